@@ -62,3 +62,8 @@ function(vp_add_benchmark name)
     VP_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VP_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# The application folder: the program, its connection file, string tables, asset library and the
+# generated art, laid out as the game looks them up relative to its own folder.
+set(VP_APP_DIR ${PROJECT_BINARY_DIR}/app)
+add_compile_definitions(VP_APP_DIR="${VP_APP_DIR}")
