@@ -1,0 +1,305 @@
+#include "server/accounts/AccountStore.hpp"
+
+#include <string>
+
+#include "server/world/Levels.hpp"
+#include "server/world/StageCatalog.hpp"
+
+namespace server::accounts {
+
+using platform::base::Error;
+using platform::base::Result;
+using platform::base::Status;
+using storage::Statement;
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS users (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  kind TEXT NOT NULL,
+  loginKey TEXT,
+  nombre TEXT NOT NULL,
+  idIdioma TEXT NOT NULL,
+  fechaAlta INTEGER NOT NULL,
+  ultimoAcceso INTEGER NOT NULL,
+  lastBonusAt INTEGER NOT NULL,
+  fichas INTEGER NOT NULL CHECK (fichas >= 0 AND fichas <= 2147483647),
+  gemas INTEGER NOT NULL CHECK (gemas >= 0),
+  puntosExperiencia INTEGER NOT NULL CHECK (puntosExperiencia >= 0),
+  currentStage INTEGER NOT NULL,
+  tutorial INTEGER NOT NULL,
+  tutorialDobleNada INTEGER NOT NULL,
+  freeBonusGames INTEGER NOT NULL CHECK (freeBonusGames >= 0),
+  sonido INTEGER NOT NULL,
+  UNIQUE (kind, loginKey)
+);
+CREATE TABLE IF NOT EXISTS user_stages (
+  userId INTEGER NOT NULL REFERENCES users(id),
+  stageId INTEGER NOT NULL,
+  razonDesbloqueo INTEGER NOT NULL,
+  fechaDesbloqueo INTEGER NOT NULL,
+  fechaUltimoAcceso INTEGER NOT NULL,
+  gananciaAcumulada INTEGER NOT NULL,
+  gastoAcumulado INTEGER NOT NULL,
+  numJugadasPremiadasParaMinijuego INTEGER NOT NULL,
+  estadoReto INTEGER NOT NULL,
+  retosConseguidos INTEGER NOT NULL CHECK (retosConseguidos BETWEEN 0 AND 3),
+  PRIMARY KEY (userId, stageId)
+);
+)sql";
+
+constexpr const char* kUserColumns =
+    "id, kind, loginKey, nombre, idIdioma, fechaAlta, ultimoAcceso, lastBonusAt, fichas, gemas, "
+    "puntosExperiencia, currentStage, tutorial, tutorialDobleNada, freeBonusGames, sonido";
+
+constexpr const char* kStageColumns =
+    "userId, stageId, razonDesbloqueo, fechaDesbloqueo, fechaUltimoAcceso, gananciaAcumulada, gastoAcumulado, "
+    "numJugadasPremiadasParaMinijuego, estadoReto, retosConseguidos";
+
+const char* kindName(AccountKind kind) {
+  switch (kind) {
+    case AccountKind::Guest: return "guest";
+    case AccountKind::Facebook: return "facebook";
+    case AccountKind::Session: return "session";
+    case AccountKind::Standalone: return "standalone";
+  }
+  return "guest";
+}
+
+AccountKind kindFromName(const std::string& name) {
+  if (name == "facebook") return AccountKind::Facebook;
+  if (name == "session") return AccountKind::Session;
+  if (name == "standalone") return AccountKind::Standalone;
+  return AccountKind::Guest;
+}
+
+Account readAccount(const Statement& row) {
+  Account account;
+  account.id = row.columnInt(0);
+  account.kind = kindFromName(row.columnText(1));
+  if (!row.columnIsNull(2)) {
+    account.loginKey = row.columnText(2);
+  }
+  account.nombre = row.columnText(3);
+  account.idIdioma = row.columnText(4);
+  account.fechaAlta = row.columnInt(5);
+  account.ultimoAcceso = row.columnInt(6);
+  account.lastBonusAt = row.columnInt(7);
+  account.fichas = row.columnInt(8);
+  account.gemas = row.columnInt(9);
+  account.puntosExperiencia = row.columnInt(10);
+  account.currentStage = static_cast<int>(row.columnInt(11));
+  account.tutorial = row.columnInt(12) != 0;
+  account.tutorialDobleNada = row.columnInt(13) != 0;
+  account.freeBonusGames = static_cast<int>(row.columnInt(14));
+  account.sonido = row.columnInt(15) != 0;
+  return account;
+}
+
+UserStage readStage(const Statement& row) {
+  UserStage stage;
+  stage.userId = row.columnInt(0);
+  stage.stageId = static_cast<int>(row.columnInt(1));
+  stage.razonDesbloqueo = static_cast<int>(row.columnInt(2));
+  stage.fechaDesbloqueo = row.columnInt(3);
+  stage.fechaUltimoAcceso = row.columnInt(4);
+  stage.gananciaAcumulada = row.columnInt(5);
+  stage.gastoAcumulado = row.columnInt(6);
+  stage.numJugadasPremiadasParaMinijuego = static_cast<int>(row.columnInt(7));
+  stage.estadoReto = row.columnInt(8);
+  stage.retosConseguidos = static_cast<int>(row.columnInt(9));
+  return stage;
+}
+
+Result<std::optional<Account>> firstAccount(Result<Statement> query) {
+  if (!query) {
+    return query.error();
+  }
+  auto row = query->step();
+  if (!row) {
+    return row.error();
+  }
+  if (!*row) {
+    return std::optional<Account>();
+  }
+  return std::optional<Account>(readAccount(*query));
+}
+
+}  // namespace
+
+AccountStore::AccountStore(storage::Database& database, const core::WallClock& clock)
+    : _database(database), _clock(clock) {}
+
+Status AccountStore::createSchema(storage::Database& database) { return database.exec(kSchema); }
+
+Result<std::optional<Account>> AccountStore::find(std::int64_t id) {
+  auto query = _database.prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?");
+  if (query) {
+    query->bind(1, id);
+  }
+  return firstAccount(std::move(query));
+}
+
+Result<std::optional<Account>> AccountStore::findByLogin(AccountKind kind, std::string_view loginKey) {
+  auto query = _database.prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE kind = ? AND loginKey = ?");
+  if (query) {
+    query->bind(1, kindName(kind)).bind(2, loginKey);
+  }
+  return firstAccount(std::move(query));
+}
+
+Result<Account> AccountStore::create(AccountKind kind, std::optional<std::string> loginKey) {
+  Account account;
+  account.kind = kind;
+  account.loginKey = std::move(loginKey);
+  account.fechaAlta = account.ultimoAcceso = _clock.nowSeconds();
+  // The first timed bonus is due at once.
+  account.lastBonusAt = account.fechaAlta - Account::BONUS_TIME;
+  const Status status = _database.transaction([&]() -> Status {
+    auto insert = _database.prepare(
+        "INSERT INTO users (kind, loginKey, nombre, idIdioma, fechaAlta, ultimoAcceso, lastBonusAt, fichas, gemas, "
+        "puntosExperiencia, currentStage, tutorial, tutorialDobleNada, freeBonusGames, sonido) "
+        "VALUES (?, ?, '', ?, ?, ?, ?, ?, 0, 0, 1, 1, 1, 0, 1)");
+    if (!insert) {
+      return insert.error();
+    }
+    insert->bind(1, kindName(kind));
+    if (account.loginKey) {
+      insert->bind(2, *account.loginKey);
+    } else {
+      insert->bindNull(2);
+    }
+    insert->bind(3, account.idIdioma).bind(4, account.fechaAlta).bind(5, account.ultimoAcceso)
+        .bind(6, account.lastBonusAt).bind(7, account.fichas);
+    if (auto done = insert->run(); !done) {
+      return done;
+    }
+    account.id = _database.lastInsertId();
+    account.nombre = "Invitado " + std::to_string(account.id);
+    if (auto saved = save(account); !saved) {
+      return saved;
+    }
+    return unlockStage(account.id, 1, UNLOCK_START);
+  });
+  if (!status) {
+    return status.error();
+  }
+  return account;
+}
+
+Status AccountStore::save(const Account& account) {
+  return _database.transaction([&]() -> Status {
+    auto update = _database.prepare(
+        "UPDATE users SET nombre = ?, idIdioma = ?, ultimoAcceso = ?, lastBonusAt = ?, fichas = ?, gemas = ?, "
+        "puntosExperiencia = ?, currentStage = ?, tutorial = ?, tutorialDobleNada = ?, freeBonusGames = ?, "
+        "sonido = ? WHERE id = ?");
+    if (!update) {
+      return update.error();
+    }
+    update->bind(1, account.nombre).bind(2, account.idIdioma).bind(3, account.ultimoAcceso)
+        .bind(4, account.lastBonusAt).bind(5, account.fichas).bind(6, account.gemas)
+        .bind(7, account.puntosExperiencia).bind(8, account.currentStage).bind(9, account.tutorial ? 1 : 0)
+        .bind(10, account.tutorialDobleNada ? 1 : 0).bind(11, account.freeBonusGames).bind(12, account.sonido ? 1 : 0)
+        .bind(13, account.id);
+    if (auto done = update->run(); !done) {
+      return done;
+    }
+    if (_database.changes() != 1) {
+      return Error{storage::DATABASE_ERROR, "no account " + std::to_string(account.id)};
+    }
+    return platform::base::okStatus();
+  });
+}
+
+Result<std::vector<UserStage>> AccountStore::stages(std::int64_t userId) {
+  auto query = _database.prepare(std::string("SELECT ") + kStageColumns +
+                                 " FROM user_stages WHERE userId = ? ORDER BY stageId");
+  if (!query) {
+    return query.error();
+  }
+  query->bind(1, userId);
+  std::vector<UserStage> result;
+  for (;;) {
+    auto row = query->step();
+    if (!row) {
+      return row.error();
+    }
+    if (!*row) {
+      return result;
+    }
+    result.push_back(readStage(*query));
+  }
+}
+
+Result<std::optional<UserStage>> AccountStore::stage(std::int64_t userId, int stageId) {
+  auto query = _database.prepare(std::string("SELECT ") + kStageColumns +
+                                 " FROM user_stages WHERE userId = ? AND stageId = ?");
+  if (!query) {
+    return query.error();
+  }
+  query->bind(1, userId).bind(2, stageId);
+  auto row = query->step();
+  if (!row) {
+    return row.error();
+  }
+  return *row ? std::optional<UserStage>(readStage(*query)) : std::optional<UserStage>();
+}
+
+Status AccountStore::saveStage(const UserStage& stage) {
+  return _database.transaction([&]() -> Status {
+    auto update = _database.prepare(
+        "UPDATE user_stages SET fechaUltimoAcceso = ?, gananciaAcumulada = ?, gastoAcumulado = ?, "
+        "numJugadasPremiadasParaMinijuego = ?, estadoReto = ?, retosConseguidos = ? WHERE userId = ? AND stageId = ?");
+    if (!update) {
+      return update.error();
+    }
+    update->bind(1, stage.fechaUltimoAcceso).bind(2, stage.gananciaAcumulada).bind(3, stage.gastoAcumulado)
+        .bind(4, stage.numJugadasPremiadasParaMinijuego).bind(5, stage.estadoReto).bind(6, stage.retosConseguidos)
+        .bind(7, stage.userId).bind(8, stage.stageId);
+    if (auto done = update->run(); !done) {
+      return done;
+    }
+    if (_database.changes() != 1) {
+      return Error{storage::DATABASE_ERROR, "stage " + std::to_string(stage.stageId) + " is not unlocked"};
+    }
+    return platform::base::okStatus();
+  });
+}
+
+Status AccountStore::unlockStage(std::int64_t userId, int stageId, UnlockReason reason) {
+  return _database.transaction([&]() -> Status {
+    auto insert = _database.prepare(
+        "INSERT OR IGNORE INTO user_stages (userId, stageId, razonDesbloqueo, fechaDesbloqueo, fechaUltimoAcceso, "
+        "gananciaAcumulada, gastoAcumulado, numJugadasPremiadasParaMinijuego, estadoReto, retosConseguidos) "
+        "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 0)");
+    if (!insert) {
+      return insert.error();
+    }
+    insert->bind(1, userId).bind(2, stageId).bind(3, static_cast<int>(reason)).bind(4, _clock.nowSeconds());
+    return insert->run();
+  });
+}
+
+Result<int> AccountStore::unlockByLevel(const Account& account) {
+  const int level = world::Levels::forPoints(account.puntosExperiencia).nivel;
+  int unlocked = 0;
+  const Status status = _database.transaction([&]() -> Status {
+    for (const world::Stage& stage : world::StageCatalog::all()) {
+      if (stage.requiredLevel > level) {
+        continue;
+      }
+      if (auto done = unlockStage(account.id, stage.id, UNLOCK_LEVEL); !done) {
+        return done;
+      }
+      unlocked += _database.changes();
+    }
+    return platform::base::okStatus();
+  });
+  if (!status) {
+    return status.error();
+  }
+  return unlocked;
+}
+
+}  // namespace server::accounts

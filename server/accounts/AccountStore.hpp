@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Result.hpp"
+#include "server/accounts/Account.hpp"
+#include "server/accounts/UserStage.hpp"
+#include "server/core/WallClock.hpp"
+#include "server/storage/Database.hpp"
+
+namespace server::accounts {
+
+/**
+ * The players and their stage progress in the database. Every method runs its statements inside a
+ * transaction (nested in the caller's when there is one), so a method never applies half of a change.
+ */
+class AccountStore {
+ public:
+  AccountStore(storage::Database& database, const core::WallClock& clock);
+
+  /** Creates the tables when missing. */
+  static platform::base::Status createSchema(storage::Database& database);
+
+  platform::base::Result<std::optional<Account>> find(std::int64_t id);
+  platform::base::Result<std::optional<Account>> findByLogin(AccountKind kind, std::string_view loginKey);
+  /** A new account with the starting credits and its first stage unlocked. */
+  platform::base::Result<Account> create(AccountKind kind, std::optional<std::string> loginKey);
+  /** Writes every changeable field of the account. */
+  platform::base::Status save(const Account& account);
+
+  /** The player's unlocked stages, by stage id. */
+  platform::base::Result<std::vector<UserStage>> stages(std::int64_t userId);
+  platform::base::Result<std::optional<UserStage>> stage(std::int64_t userId, int stageId);
+  platform::base::Status saveStage(const UserStage& stage);
+  /** Unlocks a stage (nothing when it already is). */
+  platform::base::Status unlockStage(std::int64_t userId, int stageId, UnlockReason reason);
+  /** Unlocks every stage the account's level has reached; gives how many were newly unlocked. */
+  platform::base::Result<int> unlockByLevel(const Account& account);
+
+  storage::Database& database() { return _database; }
+
+ private:
+  storage::Database& _database;
+  const core::WallClock& _clock;
+};
+
+}  // namespace server::accounts

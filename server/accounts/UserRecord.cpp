@@ -1,0 +1,109 @@
+#include "server/accounts/UserRecord.hpp"
+
+#include <algorithm>
+
+#include "server/world/Levels.hpp"
+#include "server/world/StageCatalog.hpp"
+
+namespace server::accounts {
+
+using nlohmann::json;
+
+namespace {
+
+int toInt32(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, -2147483647 - 1, 2147483647));
+}
+
+json level(const world::LevelBand& band) {
+  return json{{"nivel", band.nivel}, {"puntosDesde", band.puntosDesde}, {"puntosHasta", band.puntosHasta}};
+}
+
+json stageObject(const world::Stage& stage) {
+  return json{{"idStage", stage.id},
+              {"nombre", stage.nombre},
+              {"extensionName", stage.extensionName},
+              {"idSfs", stage.roomId},
+              {"fase", {{"idFase", stage.faseId}, {"nombre", stage.faseNombre}}},
+              {"nivelDesbloqueo", level(world::Levels::band(stage.requiredLevel))},
+              {"tipoReto", stage.tipoReto},
+              {"retoConfig", stage.retoConfig},
+              {"idPack2UnlockNextStage", stage.unlockPackId}};
+}
+
+}  // namespace
+
+json UserRecord::state(const Account& account, const std::vector<UserStage>& stages, std::int64_t nowSeconds) {
+  int maxActiveStage = 0;
+  for (const UserStage& stage : stages) {
+    maxActiveStage = std::max(maxActiveStage, stage.stageId);
+  }
+  const world::LevelBand band = world::Levels::forPoints(account.puntosExperiencia);
+  const std::int64_t dueAt = account.lastBonusAt + Account::BONUS_TIME;
+  return json{{"bonusTime", Account::BONUS_TIME},
+              {"bonusCredit", 500 + 50 * (band.nivel - 1)},
+              {"secondsToNextBonus", toInt32(std::max<std::int64_t>(0, dueAt - nowSeconds))},
+              {"fichas", toInt32(account.fichas)},
+              {"gemas", toInt32(account.gemas)},
+              {"nivelExperiencia", level(band)},
+              {"puntosExperiencia", toInt32(account.puntosExperiencia)},
+              {"currentStage", account.currentStage},
+              {"maxActiveStage", maxActiveStage},
+              {"tutorial", account.tutorial},
+              {"tutorialDobleNada", account.tutorialDobleNada},
+              {"ultimoAcceso", toInt32(account.ultimoAcceso)},
+              {"freeBonusGames", account.freeBonusGames}};
+}
+
+json UserRecord::user(const Account& account, const std::vector<UserStage>& stages, std::int64_t idSession,
+                      std::int64_t nowSeconds) {
+  return json{{"id", toInt32(account.id)},
+              {"idFacebook", account.idFacebook()},
+              {"idSession", toInt32(idSession)},
+              {"idUsuario", toInt32(account.id)},
+              {"fechaAlta", toInt32(account.fechaAlta)},
+              {"origen", account.kind == AccountKind::Facebook ? "facebook" : "guest"},
+              {"userConfig", {{"sonido", account.sonido}}},
+              {"userPerfil",
+               {{"descripcion", ""},
+                {"email", ""},
+                {"idIdioma", account.idIdioma},
+                {"isAdmin", false},
+                {"nombre", account.nombre},
+                {"sexomasculino", false}}},
+              {"userStateData", state(account, stages, nowSeconds)}};
+}
+
+json UserRecord::unlockedStage(const UserStage& stage) {
+  const world::Stage* definition = world::StageCatalog::byId(stage.stageId);
+  json item{{"stage", definition ? stageObject(*definition) : json::object()},
+            {"fechaUltimoAcceso", toInt32(stage.fechaUltimoAcceso)},
+            {"razonDesbloqueo", stage.razonDesbloqueo},
+            {"fechaDesbloqueo", toInt32(stage.fechaDesbloqueo)},
+            {"gananciaAcumulada", stage.gananciaAcumulada},
+            {"gastoAcumulado", stage.gastoAcumulado},
+            {"numJugadasPremiadasParaMinijuego", stage.numJugadasPremiadasParaMinijuego},
+            {"estadoReto", toInt32(stage.estadoReto)}};
+  // Only the presence of a star's key counts for the client.
+  for (int star = 1; star <= stage.retosConseguidos && star <= 3; ++star) {
+    item["objetivoReto" + std::to_string(star)] = 1;
+  }
+  return item;
+}
+
+json UserRecord::unlockedStages(const std::vector<UserStage>& stages) {
+  std::vector<UserStage> newestFirst = stages;
+  std::sort(newestFirst.begin(), newestFirst.end(),
+            [](const UserStage& a, const UserStage& b) { return a.stageId > b.stageId; });
+  json items = json::array();
+  for (const UserStage& stage : newestFirst) {
+    items.push_back(unlockedStage(stage));
+  }
+  return items;
+}
+
+json UserRecord::refused(int errorCode, const std::string& description) {
+  return json{{"id", -1}, {"_err", errorCode}, {"_errDescription", description}};
+}
+
+}  // namespace server::accounts

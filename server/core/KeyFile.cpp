@@ -1,0 +1,68 @@
+#include "server/core/KeyFile.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace server::core {
+
+using platform::base::Error;
+using platform::base::Result;
+
+namespace {
+
+std::string trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) {
+    return {};
+  }
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+bool isHexKey(const std::string& value) {
+  return value.size() == 32 &&
+         std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+}  // namespace
+
+Result<std::string> KeyFile::parse(const std::string& content) {
+  std::istringstream lines(content);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::string trimmed = trim(line);
+    if (trimmed.empty() || trimmed.front() == '#') {
+      continue;
+    }
+    const auto equals = trimmed.find('=');
+    if (equals == std::string::npos || trim(trimmed.substr(0, equals)) != "cipherKey") {
+      continue;
+    }
+    std::string value = trim(trimmed.substr(equals + 1));
+    if (!isHexKey(value)) {
+      return Error{2, "cipherKey must be 32 hexadecimal digits"};
+    }
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return value;
+  }
+  return Error{2, "no cipherKey line"};
+}
+
+Result<std::string> KeyFile::read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    return Error{2, "cannot read key file " + file.string()};
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  auto key = parse(content.str());
+  if (!key) {
+    return Error{2, file.string() + ": " + key.error().message};
+  }
+  return key;
+}
+
+}  // namespace server::core

@@ -1,0 +1,29 @@
+#include "server/core/Logger.hpp"
+
+#include <chrono>
+#include <ctime>
+#include <ostream>
+
+namespace server::core {
+
+Logger::Logger(std::ostream& out) : _out(out) {}
+
+void Logger::info(std::string_view text) { write("INFO", text); }
+void Logger::warn(std::string_view text) { write("WARN", text); }
+void Logger::error(std::string_view text) { write("ERROR", text); }
+
+void Logger::write(std::string_view level, std::string_view text) {
+  const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  // Control characters from client data would forge or break log lines.
+  _out << stamp << ' ' << level << ' ';
+  for (const char c : text) {
+    _out << ((static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c);
+  }
+  _out << '\n' << std::flush;
+}
+
+}  // namespace server::core

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <iosfwd>
+#include <string_view>
+
+namespace server::core {
+
+/**
+ * The server's log: one line per event, with its level, on a stream (standard error in the program).
+ * Warnings are for clients that send wrong or unexpected data; errors are the server's own faults.
+ * Never give it a key, a password or a session token.
+ */
+class Logger {
+ public:
+  explicit Logger(std::ostream& out);
+
+  void info(std::string_view text);
+  void warn(std::string_view text);
+  void error(std::string_view text);
+
+ private:
+  void write(std::string_view level, std::string_view text);
+
+  std::ostream& _out;
+};
+
+}  // namespace server::core

@@ -1,0 +1,84 @@
+#include "server/core/ServerOptions.hpp"
+
+#include <asio/ip/address.hpp>
+#include <charconv>
+
+namespace server::core {
+
+using platform::base::Error;
+using platform::base::Result;
+
+namespace {
+
+Result<std::uint16_t> parsePort(std::string_view option, std::string_view text) {
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || value > 65535 || text.empty()) {
+    return Error{1, std::string(option) + " needs a port number from 0 to 65535"};
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+bool isLoopback(const std::string& host) {
+  if (host == "localhost") {
+    return true;
+  }
+  std::error_code ec;
+  const auto address = asio::ip::make_address(host, ec);
+  return !ec && address.is_loopback();
+}
+
+}  // namespace
+
+Result<ServerOptions> ServerOptions::parse(std::span<const std::string_view> args) {
+  ServerOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view option = args[i];
+    if (i + 1 >= args.size()) {
+      return Error{1, std::string(option) + (option.starts_with("--") ? " needs a value" : ": unknown argument")};
+    }
+    const std::string_view value = args[++i];
+    if (option == "--host") {
+      options.host = value;
+    } else if (option == "--port") {
+      auto port = parsePort(option, value);
+      if (!port) return port.error();
+      options.port = *port;
+    } else if (option == "--http-port") {
+      auto port = parsePort(option, value);
+      if (!port) return port.error();
+      options.httpPort = *port;
+    } else if (option == "--data") {
+      options.dataDir = std::filesystem::path(value);
+    } else if (option == "--key-file") {
+      options.keyFile = std::filesystem::path(value);
+    } else if (option == "--answer-format") {
+      if (value == "xml") {
+        options.answerFormat = AnswerFormat::Xml;
+      } else if (value == "json") {
+        options.answerFormat = AnswerFormat::Json;
+      } else {
+        return Error{1, "--answer-format is xml or json"};
+      }
+    } else {
+      return Error{1, "unknown option " + std::string(option)};
+    }
+  }
+  if (!isLoopback(options.host)) {
+    return Error{1, "--host must be a loopback address (the server serves this machine only)"};
+  }
+  if (options.dataDir.empty()) {
+    return Error{1, "--data DIR is required"};
+  }
+  if (options.keyFile.empty()) {
+    return Error{1, "--key-file FILE is required"};
+  }
+  return options;
+}
+
+std::string ServerOptions::usage() {
+  return "usage: videopoker-server --data DIR --key-file FILE [--host 127.0.0.1] [--port 9339]\n"
+         "                         [--http-port PORT] [--answer-format xml|json]\n";
+}
+
+}  // namespace server::core

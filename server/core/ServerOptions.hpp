@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Result.hpp"
+
+namespace server::core {
+
+/** How extension answers are written on the wire. */
+enum class AnswerFormat { Xml, Json };
+
+/** The command line of `videopoker-server`. */
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  /** 0 asks the system for a free port; the bound port is printed as "listening on <port>". */
+  std::uint16_t port = 9339;
+  /** Port of the web host; kept for the web-host files served on it. */
+  std::optional<std::uint16_t> httpPort;
+  std::filesystem::path dataDir;
+  std::filesystem::path keyFile;
+  AnswerFormat answerFormat = AnswerFormat::Xml;
+
+  /**
+   * Reads the arguments after the program name. Every value is checked: the host must be a loopback
+   * address, ports are whole numbers up to 65535, `--data` and `--key-file` are required.
+   */
+  static platform::base::Result<ServerOptions> parse(std::span<const std::string_view> args);
+  static std::string usage();
+};
+
+}  // namespace server::core

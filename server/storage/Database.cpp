@@ -1,0 +1,124 @@
+#include "server/storage/Database.hpp"
+
+#include <string>
+#include <utility>
+
+#include "server/storage/DatabaseHandle.hpp"
+
+namespace server::storage {
+
+using platform::base::Error;
+using platform::base::Result;
+using platform::base::Status;
+
+Error DatabaseHandle::lastError(std::string_view what) const {
+  return Error{DATABASE_ERROR, std::string(what) + ": " + sqlite3_errmsg(db)};
+}
+
+bool DatabaseHandle::consumeFault() {
+  if (faultCountdown < 0) {
+    return false;
+  }
+  if (faultCountdown == 0) {
+    return true;
+  }
+  --faultCountdown;
+  return false;
+}
+
+namespace {
+
+Result<Database> configure(Result<Database> database, bool durable) {
+  if (!database) {
+    return database;
+  }
+  // Foreign keys hold the rows together; WAL with full syncs keeps every commit across a crash.
+  const char* pragmas = durable ? "PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                                : "PRAGMA foreign_keys=ON;";
+  if (auto status = database->exec(pragmas); !status) {
+    return status.error();
+  }
+  return database;
+}
+
+}  // namespace
+
+Database::Database(sqlite3* db) : _handle(std::make_unique<DatabaseHandle>()) { _handle->db = db; }
+
+Result<Database> Database::open(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return Error{DATABASE_ERROR, "cannot open " + file.string() + ": " + message};
+  }
+  sqlite3_busy_timeout(db, 5000);
+  return configure(Database(db), true);
+}
+
+Result<Database> Database::openInMemory() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+    sqlite3_close(db);
+    return Error{DATABASE_ERROR, "cannot open a database in memory"};
+  }
+  return configure(Database(db), false);
+}
+
+Database::Database(Database&& other) noexcept = default;
+Database& Database::operator=(Database&& other) noexcept = default;
+Database::~Database() = default;
+
+Error Database::lastError(std::string_view what) const { return _handle->lastError(what); }
+
+Status Database::exec(std::string_view sql) {
+  char* message = nullptr;
+  const std::string text(sql);
+  if (sqlite3_exec(_handle->db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    Error error{DATABASE_ERROR, message ? message : "exec failed"};
+    sqlite3_free(message);
+    return error;
+  }
+  return platform::base::okStatus();
+}
+
+Result<Statement> Database::prepare(std::string_view sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(_handle->db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+    return lastError("prepare");
+  }
+  return Statement(*_handle, statement);
+}
+
+bool Database::inTransaction() const { return sqlite3_get_autocommit(_handle->db) == 0; }
+
+Status Database::transaction(const std::function<Status()>& work) {
+  const bool nested = _handle->depth > 0;
+  const std::string savepoint = "sp" + std::to_string(_handle->depth);
+  if (auto begun = exec(nested ? "SAVEPOINT " + savepoint : std::string("BEGIN IMMEDIATE")); !begun) {
+    return begun;
+  }
+  ++_handle->depth;
+  Status result = work();
+  --_handle->depth;
+  if (result) {
+    result = exec(nested ? "RELEASE " + savepoint : std::string("COMMIT"));
+  }
+  if (!result) {
+    // Roll back whatever the work or a failed commit left; the original error is what the caller sees.
+    (void)exec(nested ? "ROLLBACK TO " + savepoint + "; RELEASE " + savepoint : std::string("ROLLBACK"));
+  }
+  return result;
+}
+
+std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(_handle->db); }
+
+int Database::changes() const { return sqlite3_changes(_handle->db); }
+
+void Database::simulateFaultAfter(int steps) { _handle->faultCountdown = steps; }
+
+void Database::clearFault() { _handle->faultCountdown = -1; }
+
+}  // namespace server::storage

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Result.hpp"
+#include "server/storage/Statement.hpp"
+
+struct sqlite3;
+
+namespace server::storage {
+
+struct DatabaseHandle;
+
+/** Error code of any storage failure, as the server reports it to a client (its "DATABASE_ERROR"). */
+inline constexpr int DATABASE_ERROR = 6;
+
+/**
+ * An open SQLite database: the server's only store. Writes go through `transaction`, so a change made
+ * of several statements is applied whole or not at all, also when the process dies half-way (the file
+ * is opened in write-ahead-log mode with full syncs). Failures come back as `Error{DATABASE_ERROR, ...}`
+ * carrying SQLite's message.
+ */
+class Database {
+ public:
+  /** Opens (creating it when missing) the database file. */
+  static platform::base::Result<Database> open(const std::filesystem::path& file);
+  /** A private database in memory, for tests. */
+  static platform::base::Result<Database> openInMemory();
+
+  Database(Database&& other) noexcept;
+  Database& operator=(Database&& other) noexcept;
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+  ~Database();
+
+  /** Runs SQL written in our own code (schema, pragmas); never pass client text here. */
+  platform::base::Status exec(std::string_view sql);
+  platform::base::Result<Statement> prepare(std::string_view sql);
+
+  /**
+   * Runs `work` inside a transaction: committed when it returns success, rolled back when it fails
+   * (its error is returned as it is) or when the commit itself fails. Nested calls use savepoints, so a
+   * helper may open its own transaction inside a handler's.
+   */
+  platform::base::Status transaction(const std::function<platform::base::Status()>& work);
+  bool inTransaction() const;
+
+  std::int64_t lastInsertId() const;
+  /** Rows changed by the last write. */
+  int changes() const;
+
+  /**
+   * Test seam in the manner of SQLite's own fault simulation: after `steps` more statement steps, every
+   * step fails with an I/O error until `clearFault` is called. Lets a test break a write half-way.
+   */
+  void simulateFaultAfter(int steps);
+  void clearFault();
+
+ private:
+  explicit Database(sqlite3* db);
+  platform::base::Error lastError(std::string_view what) const;
+
+  // What statements share with their database; it stays put when the Database object is moved.
+  std::unique_ptr<DatabaseHandle> _handle;
+};
+
+}  // namespace server::storage
