@@ -1,0 +1,54 @@
+#include "games/videopoker/model/constants/VideoPokerErrors.hpp"
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using games::videopoker::model::constants::VideoPokerErrors;
+
+const std::map<std::string, std::string> table{
+    {"SALDO_INSUFICIENTE", "No te quedan fichas"},
+    {"SALDO_INSUFICIENTE_TITLE", "Saldo"},
+    {"PARTIDA_NOT_FOUND", "Partida perdida"},
+    {"", "text under the empty key"},
+    {"_TITLE", "title under the empty key"},
+};
+
+std::string lookup(const std::string& key) {
+  const auto it = table.find(key);
+  return it == table.end() ? std::string() : it->second;
+}
+
+TEST(VideoPokerErrors, KeysFollowTheServerNumbers) {
+  EXPECT_EQ(VideoPokerErrors::CODES.size(), 27u);
+  EXPECT_EQ(VideoPokerErrors::getKey(2), "CONNECTION_LOST");
+  EXPECT_EQ(VideoPokerErrors::getKey(14), "SALDO_INSUFICIENTE");
+  EXPECT_EQ(VideoPokerErrors::getKey(18), "FACEBOOK_ERROR");
+  for (int n : {-1, 0, 19, 26, 27, 1000}) EXPECT_EQ(VideoPokerErrors::getKey(n), "") << n;
+}
+
+TEST(VideoPokerErrors, DescribeFallsBackToTheServersDescription) {
+  const struct {
+    int err;
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {14, "Saldo", "No te quedan fichas"},
+      {16, "Error", "Partida perdida"},                // a text without a title
+      {3, "Error", "from the server"},                 // a key the table lacks
+      {0, "Error", "from the server"},                 // the empty key
+      {22, "Error", "from the server"},
+      {-5, "Error", "from the server"},                // outside the table: no index past its end
+      {27, "Error", "from the server"},
+      {2147483647, "Error", "from the server"},
+  };
+  for (const auto& c : cases) {
+    const auto described = VideoPokerErrors::describe(c.err, "from the server", lookup);
+    EXPECT_EQ(described.title, c.title) << c.err;
+    EXPECT_EQ(described.text, c.text) << c.err;
+  }
+}
+
+}  // namespace
