@@ -19,7 +19,9 @@ namespace {
 struct SdlMixerFixture : ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    folder = std::filesystem::path(VP_BINARY_DIR) / "test-output" / "sdl-mixer";
+    // One folder per test: ctest runs the cases of this file in parallel.
+    folder = std::filesystem::path(VP_BINARY_DIR) / "test-output" / "sdl-mixer" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(folder);
     fixtures::writeWav(folder / "short.wav", 30);
     fixtures::writeWav(folder / "long.wav", 60000);

@@ -16,7 +16,9 @@ namespace {
 
 struct LibraryFixture : ::testing::Test {
   void SetUp() override {
-    folder = std::filesystem::path(VP_BINARY_DIR) / "test-output" / "sound-library";
+    // One folder per test: ctest runs the cases of this file in parallel.
+    folder = std::filesystem::path(VP_BINARY_DIR) / "test-output" / "sound-library" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
   }
