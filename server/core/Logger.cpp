@@ -20,6 +20,10 @@ void Logger::write(std::string_view level, std::string_view text) {
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
   // Control characters from client data would forge or break log lines.
   _out << stamp << ' ' << level << ' ';
+  constexpr std::size_t kMaxLine = 1000;
+  if (text.size() > kMaxLine) {
+    text = text.substr(0, kMaxLine);
+  }
   for (const char c : text) {
     _out << ((static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c);
   }

@@ -16,6 +16,8 @@ struct Session {
   int roomId = -1;
   /** Language code the client last gave ("es", "en", "pt", "fr" or "de"). */
   std::string language = "es";
+  /** The signed-in player's display name, listed when it joins a room. */
+  std::string userName;
 
   bool signedIn() const { return accountId != 0; }
 };

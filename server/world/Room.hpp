@@ -2,9 +2,10 @@
 
 #include <string_view>
 
+#include "server/world/Stage.hpp"
+
 namespace server::world {
 
-struct Stage;
 
 /** A room of the zone: the lobby, or the room of one stage (named like its extension). */
 struct Room {

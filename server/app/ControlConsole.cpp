@@ -1,0 +1,62 @@
+#include "server/app/ControlConsole.hpp"
+
+#include <asio/read_until.hpp>
+#include <charconv>
+#include <istream>
+
+namespace server::app {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 4096;
+
+}  // namespace
+
+ControlConsole::ControlConsole(asio::io_context& io, int fd, GameServer& server, core::Logger& log, ReplyFn reply)
+    : _input(io, fd), _buffer(kMaxLine), _server(server), _log(log), _reply(std::move(reply)) {}
+
+void ControlConsole::start() { readLine(); }
+
+void ControlConsole::readLine() {
+  asio::async_read_until(_input, _buffer, '\n', [this](std::error_code ec, std::size_t) {
+    if (ec == asio::error::not_found) {
+      _reply("error line too long");
+      _log.warn("control: a line beyond " + std::to_string(kMaxLine) + " bytes; the console stops");
+      return;
+    }
+    if (ec) {
+      _log.info("control: input ended");
+      return;
+    }
+    std::istream in(&_buffer);
+    std::string line;
+    std::getline(in, line);
+    _reply(execute(line));
+    readLine();
+  });
+}
+
+std::string ControlConsole::execute(const std::string& line) {
+  const auto space = line.find(' ');
+  const std::string command = line.substr(0, space);
+  const std::string argument = space == std::string::npos ? std::string() : line.substr(space + 1);
+  if (command == "admin" && !argument.empty()) {
+    return "ok admin " + std::to_string(_server.sendAdminMessage(argument));
+  }
+  if (command == "moderator" && !argument.empty()) {
+    return "ok moderator " + std::to_string(_server.sendModeratorMessage(argument));
+  }
+  if (command == "close" && argument == "all") {
+    return "ok close " + std::to_string(_server.closeConnections(std::nullopt));
+  }
+  if (command == "close") {
+    std::int64_t id = 0;
+    const auto [end, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), id);
+    if (!argument.empty() && ec == std::errc{} && end == argument.data() + argument.size()) {
+      return "ok close " + std::to_string(_server.closeConnections(id));
+    }
+  }
+  return "error unknown command (admin TEXT, moderator TEXT, close all, close USER_ID)";
+}
+
+}  // namespace server::app

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <asio/io_context.hpp>
+#include <asio/posix/stream_descriptor.hpp>
+#include <asio/streambuf.hpp>
+#include <functional>
+#include <string>
+
+#include "server/app/GameServer.hpp"
+#include "server/core/Logger.hpp"
+
+namespace server::app {
+
+/**
+ * The administrator's console: one command per line on the server's standard input, one reply line on
+ * its standard output. Only whoever started the server can reach it; nothing listens on the network.
+ *
+ *     admin <text>        administrator message to every signed-in connection   -> "ok admin <n>"
+ *     moderator <text>    moderator message to every signed-in connection       -> "ok moderator <n>"
+ *     close all           closes every connection                                -> "ok close <n>"
+ *     close <user id>     closes the connections signed in as that user          -> "ok close <n>"
+ *
+ * Anything else gets "error <why>". At the end of the input the console stops; the server goes on.
+ */
+class ControlConsole {
+ public:
+  using ReplyFn = std::function<void(const std::string&)>;
+
+  /** Reads commands from `fd` (which it takes over) and replies through `reply`. */
+  ControlConsole(asio::io_context& io, int fd, GameServer& server, core::Logger& log, ReplyFn reply);
+
+  void start();
+  /** Runs one command line; gives the reply. */
+  std::string execute(const std::string& line);
+
+ private:
+  void readLine();
+
+  asio::posix::stream_descriptor _input;
+  asio::streambuf _buffer;
+  GameServer& _server;
+  core::Logger& _log;
+  ReplyFn _reply;
+};
+
+}  // namespace server::app

@@ -1,0 +1,85 @@
+// videopoker-server: the local game server that stands in for the real one on this machine.
+
+#include <asio/io_context.hpp>
+#include <asio/signal_set.hpp>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "platform/cipher/Aes128Ecb.hpp"
+#include "server/app/ControlConsole.hpp"
+#include "server/app/GameServer.hpp"
+#include "server/core/KeyFile.hpp"
+#include "server/core/Logger.hpp"
+#include "server/core/ServerOptions.hpp"
+#include "server/core/SystemWallClock.hpp"
+#include "server/storage/Database.hpp"
+#ifdef VP_SERVER_GAME
+#include "server/game/StageExtensions.hpp"
+#endif
+
+namespace {
+
+int fail(const std::string& message) {
+  std::cerr << "videopoker-server: " << message << '\n';
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  auto options = server::core::ServerOptions::parse(args);
+  if (!options) {
+    return fail(options.error().message + "\n" + server::core::ServerOptions::usage());
+  }
+  auto key = server::core::KeyFile::read(options->keyFile);
+  if (!key) {
+    return fail(key.error().message);
+  }
+  auto cipher = platform::cipher::Aes128Ecb::fromHexKey(*key);
+  if (!cipher) {
+    return fail("unusable cipher key: " + cipher.error().message);
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options->dataDir, ec);
+  std::filesystem::permissions(options->dataDir, std::filesystem::perms::owner_all, ec);
+  auto database = server::storage::Database::open(options->dataDir / "server.sqlite3");
+  if (!database) {
+    return fail(database.error().message);
+  }
+
+  server::core::Logger log(std::cerr);
+  server::core::SystemWallClock clock;
+  asio::io_context io;
+  server::app::GameServer gameServer(io, *database, log, clock, std::move(*cipher), options->answerFormat);
+#ifdef VP_SERVER_GAME
+  server::game::addStageExtensions(gameServer.extensions());
+#endif
+  if (auto prepared = gameServer.prepare(); !prepared) {
+    return fail(prepared.error().message);
+  }
+  auto port = gameServer.listen(options->host, options->port);
+  if (!port) {
+    return fail(port.error().message);
+  }
+  log.info("listening on " + options->host + ":" + std::to_string(*port));
+  std::cout << "listening on " << *port << std::endl;
+
+  server::app::ControlConsole console(io, ::dup(STDIN_FILENO), gameServer, log,
+                                      [](const std::string& reply) { std::cout << reply << std::endl; });
+  console.start();
+  asio::signal_set signals(io, SIGINT, SIGTERM);
+  signals.async_wait([&](std::error_code, int) {
+    log.info("stopping");
+    gameServer.stop();
+    io.stop();
+  });
+  io.run();
+  return 0;
+}
