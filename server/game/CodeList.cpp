@@ -1,0 +1,32 @@
+#include "server/game/CodeList.hpp"
+
+#include <charconv>
+
+namespace server::game {
+
+std::optional<std::vector<int>> CodeList::parse(std::string_view text) {
+  std::vector<int> codes;
+  if (text.empty()) return codes;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string_view item = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
+    if (item.empty() || ec != std::errc() || end != item.data() + item.size()) return std::nullopt;
+    codes.push_back(value);
+    if (comma == std::string_view::npos) return codes;
+    start = comma + 1;
+  }
+}
+
+std::string CodeList::join(const std::vector<int>& codes) {
+  std::string text;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (i) text += ',';
+    text += std::to_string(codes[i]);
+  }
+  return text;
+}
+
+}  // namespace server::game

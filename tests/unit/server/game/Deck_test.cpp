@@ -1,0 +1,77 @@
+#include "server/game/Deck.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+
+#include "server/game/SecureRandomSource.hpp"
+
+namespace server::game {
+namespace {
+
+/** Hands out the 32-bit words it was given, little-endian, then fails. */
+class ScriptedRandom final : public RandomSource {
+ public:
+  explicit ScriptedRandom(std::deque<std::uint32_t> words) : _words(std::move(words)) {}
+  bool fill(std::span<std::uint8_t> bytes) override {
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+      if (_words.empty()) return false;
+      const std::uint32_t w = _words.front();
+      _words.pop_front();
+      for (std::size_t b = 0; b < 4 && i + b < bytes.size(); ++b) bytes[i + b] = static_cast<std::uint8_t>(w >> (8 * b));
+    }
+    return true;
+  }
+  std::size_t left() const { return _words.size(); }
+
+ private:
+  std::deque<std::uint32_t> _words;
+};
+
+TEST(RandomSource, RejectsDrawsThatWouldFavourLowNumbers) {
+  // For a bound of 3 the top of the 32-bit range (4294967295 >= 4294967295 - 4294967296 % 3) is thrown away.
+  ScriptedRandom random({0xFFFFFFFFu, 7u});
+  EXPECT_EQ(random.below(3), 7u % 3);
+  EXPECT_EQ(random.left(), 0u);
+  EXPECT_FALSE(random.below(3)) << "a failed source gives no number";
+}
+
+TEST(Deck, ShuffleIsAPermutationDrivenByTheSource) {
+  // Every draw 0 swaps each position with the first: the top card ends up being card 1.
+  std::deque<std::uint32_t> zeros(51, 0u);
+  ScriptedRandom random(zeros);
+  auto deck = Deck::shuffled(random);
+  ASSERT_TRUE(deck);
+  EXPECT_EQ(deck->cards().front(), 1);
+  EXPECT_EQ(std::set<int>(deck->cards().begin(), deck->cards().end()).size(), 52u);
+
+  SecureRandomSource secure;
+  auto a = Deck::shuffled(secure);
+  auto b = Deck::shuffled(secure);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(std::set<int>(a->cards().begin(), a->cards().end()).size(), 52u);
+  EXPECT_NE(a->cards(), b->cards());
+}
+
+TEST(Deck, AFailingSourceDealsNothing) {
+  ScriptedRandom random({1, 2, 3});
+  EXPECT_FALSE(Deck::shuffled(random));
+}
+
+TEST(Deck, StoredTextReadsBackAndBadTextIsRefused) {
+  SecureRandomSource secure;
+  auto deck = Deck::shuffled(secure);
+  ASSERT_TRUE(deck);
+  const int top = deck->draw();
+  auto back = Deck::fromText(deck->text());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->cards(), deck->cards());
+  EXPECT_EQ(back->size(), 51u);
+  EXPECT_NE(back->cards().front(), top);
+
+  for (const char* bad : {"1,1", "1,52", "-1", "1,,2", "a", "1, 2", "1,2,"}) EXPECT_FALSE(Deck::fromText(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace server::game
