@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "server/accounts/AccountStore.hpp"
+#include "server/accounts/UserRecord.hpp"
+#include "server/core/FixedWallClock.hpp"
+
+namespace {
+
+using server::accounts::Account;
+using server::accounts::AccountKind;
+using server::accounts::AccountStore;
+using server::storage::Database;
+
+class AccountStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = Database::openInMemory();
+    ASSERT_TRUE(opened.ok());
+    _db = std::make_unique<Database>(std::move(*opened));
+    ASSERT_TRUE(AccountStore::createSchema(*_db).ok());
+    _store = std::make_unique<AccountStore>(*_db, _clock);
+  }
+
+  int rows(const char* table) {
+    auto statement = _db->prepare(std::string("SELECT COUNT(*) FROM ") + table);
+    EXPECT_TRUE(statement.ok());
+    EXPECT_TRUE(*statement->step());
+    return static_cast<int>(statement->columnInt(0));
+  }
+
+  server::core::FixedWallClock _clock{1'700'000'000'000};
+  std::unique_ptr<Database> _db;
+  std::unique_ptr<AccountStore> _store;
+};
+
+TEST_F(AccountStoreTest, ANewAccountStartsWithCreditsAndTheFirstStage) {
+  auto created = _store->create(AccountKind::Guest, std::nullopt);
+  ASSERT_TRUE(created.ok());
+  auto found = _store->find(created->id);
+  ASSERT_TRUE(found.ok() && found->has_value());
+  EXPECT_EQ((*found)->fichas, Account::START_CREDITS);
+  EXPECT_EQ((*found)->nombre, "Invitado " + std::to_string(created->id));
+  auto stages = _store->stages(created->id);
+  ASSERT_TRUE(stages.ok());
+  ASSERT_EQ(stages->size(), 1u);
+  EXPECT_EQ(stages->front().stageId, 1);
+  EXPECT_EQ(stages->front().fechaUltimoAcceso, 0);
+}
+
+// Creating an account takes several statements; a disk failure at any of them leaves no trace.
+TEST_F(AccountStoreTest, ACreationBrokenAtAnyStepLeavesNothing) {
+  for (int step = 0; step < 3; ++step) {
+    _db->simulateFaultAfter(step);
+    EXPECT_FALSE(_store->create(AccountKind::Facebook, std::string("1234")).ok()) << "fault at step " << step;
+    _db->clearFault();
+    EXPECT_EQ(rows("users"), 0) << "fault at step " << step;
+    EXPECT_EQ(rows("user_stages"), 0) << "fault at step " << step;
+  }
+  EXPECT_TRUE(_store->create(AccountKind::Facebook, std::string("1234")).ok());
+}
+
+TEST_F(AccountStoreTest, FindsAccountsAgainByTheirLogin) {
+  auto facebook = _store->create(AccountKind::Facebook, std::string("100000000000000042"));
+  ASSERT_TRUE(facebook.ok());
+  auto again = _store->findByLogin(AccountKind::Facebook, "100000000000000042");
+  ASSERT_TRUE(again.ok() && again->has_value());
+  EXPECT_EQ((*again)->id, facebook->id);
+  EXPECT_EQ((*again)->idFacebook(), "100000000000000042");
+  auto other = _store->findByLogin(AccountKind::Session, "100000000000000042");
+  ASSERT_TRUE(other.ok());
+  EXPECT_FALSE(other->has_value());
+  EXPECT_FALSE(_store->create(AccountKind::Facebook, std::string("100000000000000042")).ok());
+}
+
+TEST_F(AccountStoreTest, ReachingALevelUnlocksItsStages) {
+  auto account = _store->create(AccountKind::Guest, std::nullopt);
+  ASSERT_TRUE(account.ok());
+  account->puntosExperiencia = 6000;  // level 4
+  ASSERT_TRUE(_store->save(*account).ok());
+  auto unlocked = _store->unlockByLevel(*account);
+  ASSERT_TRUE(unlocked.ok());
+  EXPECT_EQ(*unlocked, 2);  // stages 2 (level 2) and 3 (level 4)
+  auto again = _store->unlockByLevel(*account);
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(*again, 0);
+}
+
+TEST_F(AccountStoreTest, CreditsCannotGoNegative) {
+  auto account = _store->create(AccountKind::Guest, std::nullopt);
+  ASSERT_TRUE(account.ok());
+  account->fichas = -1;
+  EXPECT_FALSE(_store->save(*account).ok());
+  auto found = _store->find(account->id);
+  ASSERT_TRUE(found.ok() && found->has_value());
+  EXPECT_EQ((*found)->fichas, Account::START_CREDITS);
+}
+
+TEST(UserRecord, StateCarriesTheThirteenFieldsAndTheLevelBand) {
+  Account account;
+  account.id = 7;
+  account.puntosExperiencia = 1500;
+  account.lastBonusAt = 1000;
+  server::accounts::UserStage stage;
+  stage.stageId = 3;
+  const auto state = server::accounts::UserRecord::state(account, {stage}, 1000 + 600);
+  EXPECT_EQ(state.size(), 13u);
+  EXPECT_EQ(state["nivelExperiencia"]["nivel"], 2);
+  EXPECT_EQ(state["nivelExperiencia"]["puntosDesde"], 1000);
+  EXPECT_EQ(state["nivelExperiencia"]["puntosHasta"], 3000);
+  EXPECT_EQ(state["secondsToNextBonus"], Account::BONUS_TIME - 600);
+  EXPECT_EQ(state["maxActiveStage"], 3);
+}
+
+TEST(UserRecord, UnlockedStagesComeNewestFirstWithTheirStars) {
+  server::accounts::UserStage first, second;
+  first.stageId = 1;
+  first.retosConseguidos = 2;
+  second.stageId = 2;
+  const auto items = server::accounts::UserRecord::unlockedStages({first, second});
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]["stage"]["idStage"], 2);
+  EXPECT_EQ(items[1]["stage"]["extensionName"], "VIDEO_POKER_1");
+  EXPECT_TRUE(items[1].contains("objetivoReto2"));
+  EXPECT_FALSE(items[1].contains("objetivoReto3"));
+  EXPECT_FALSE(items[0].contains("objetivoReto1"));
+}
+
+}  // namespace

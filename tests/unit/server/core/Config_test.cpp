@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/core/KeyFile.hpp"
+#include "server/core/ServerOptions.hpp"
+
+namespace {
+
+using server::core::AnswerFormat;
+using server::core::KeyFile;
+using server::core::ServerOptions;
+
+constexpr const char* kKey = "00112233445566778899AABBCCDDEEFF";
+
+TEST(KeyFile, ReadsTheCipherKeyLine) {
+  const auto key = KeyFile::parse(std::string("# deployment\nwebHost=http://127.0.0.1:9340\n  cipherKey = ") + kKey +
+                                  "\r\nfbAppID=1\n");
+  ASSERT_TRUE(key.ok());
+  EXPECT_EQ(*key, "00112233445566778899aabbccddeeff");
+}
+
+TEST(KeyFile, RefusesAMissingOrMalformedKeyWithoutQuotingIt) {
+  for (const std::string content : {"webHost=x\n", "cipherKey=0011\n", "cipherKey=zz112233445566778899aabbccddeeff\n",
+                                    "#cipherKey=00112233445566778899aabbccddeeff\n"}) {
+    const auto key = KeyFile::parse(content);
+    ASSERT_FALSE(key.ok()) << content;
+    EXPECT_EQ(key.error().message.find("0011"), std::string::npos) << content;
+  }
+}
+
+
+platform::base::Result<ServerOptions> parseArgs(std::vector<std::string_view> args) {
+  return ServerOptions::parse(args);
+}
+
+TEST(ServerOptions, DefaultsToLoopbackPort9339AndXml) {
+  const auto options = parseArgs({"--data", "d", "--key-file", "k"});
+  ASSERT_TRUE(options.ok());
+  EXPECT_EQ(options->host, "127.0.0.1");
+  EXPECT_EQ(options->port, 9339);
+  EXPECT_EQ(options->answerFormat, AnswerFormat::Xml);
+  EXPECT_FALSE(options->httpPort.has_value());
+}
+
+TEST(ServerOptions, ReadsEveryOption) {
+  const auto options = parseArgs({"--host", "::1", "--port", "0", "--http-port", "9340", "--data", "/tmp/d",
+                                  "--key-file", "/tmp/k", "--answer-format", "json"});
+  ASSERT_TRUE(options.ok());
+  EXPECT_EQ(options->host, "::1");
+  EXPECT_EQ(options->port, 0);
+  EXPECT_EQ(options->httpPort, 9340);
+  EXPECT_EQ(options->dataDir, "/tmp/d");
+  EXPECT_EQ(options->keyFile, "/tmp/k");
+  EXPECT_EQ(options->answerFormat, AnswerFormat::Json);
+}
+
+TEST(ServerOptions, RefusesBadCommandLines) {
+  const std::vector<std::vector<std::string_view>> cases{
+      {"--data", "d"},                                            // no key file
+      {"--key-file", "k"},                                        // no data folder
+      {"--data", "d", "--key-file", "k", "--host", "0.0.0.0"},    // not loopback
+      {"--data", "d", "--key-file", "k", "--host", "192.168.1.2"},
+      {"--data", "d", "--key-file", "k", "--port", "65536"},
+      {"--data", "d", "--key-file", "k", "--port", "12a"},
+      {"--data", "d", "--key-file", "k", "--answer-format", "str"},
+      {"--data", "d", "--key-file", "k", "--verbose", "1"},
+      {"--data", "d", "--key-file"},
+  };
+  for (const auto& args : cases) {
+    EXPECT_FALSE(parseArgs(args).ok()) << args.back();
+  }
+}
+
+}  // namespace

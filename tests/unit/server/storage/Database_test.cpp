@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "server/storage/Database.hpp"
+
+namespace {
+
+using platform::base::Error;
+using platform::base::Status;
+using server::storage::Database;
+
+class DatabaseTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    auto opened = Database::openInMemory();
+    ASSERT_TRUE(opened.ok());
+    _db = std::make_unique<Database>(std::move(*opened));
+    ASSERT_TRUE(_db->exec("CREATE TABLE t (k TEXT PRIMARY KEY, v INTEGER NOT NULL)").ok());
+  }
+
+  Status insert(const std::string& key, std::int64_t value) {
+    auto statement = _db->prepare("INSERT INTO t (k, v) VALUES (?, ?)");
+    if (!statement) return statement.error();
+    return statement->bind(1, key).bind(2, value).run();
+  }
+
+  int count() {
+    auto statement = _db->prepare("SELECT COUNT(*) FROM t");
+    EXPECT_TRUE(statement.ok());
+    EXPECT_TRUE(*statement->step());
+    return static_cast<int>(statement->columnInt(0));
+  }
+
+  std::unique_ptr<Database> _db;
+};
+
+TEST_F(DatabaseTest, CommitsWorkThatSucceeds) {
+  ASSERT_TRUE(_db->transaction([&] {
+                   if (auto s = insert("a", 1); !s) return s;
+                   return insert("b", 2);
+                 }).ok());
+  EXPECT_EQ(count(), 2);
+  EXPECT_FALSE(_db->inTransaction());
+}
+
+// Each way a transaction can break half-way leaves nothing of it behind.
+TEST_F(DatabaseTest, AppliesNothingWhenTheWorkFailsHalfWay) {
+  struct Case {
+    const char* name;
+    std::function<Status(DatabaseTest&)> secondStep;
+  };
+  const std::vector<Case> cases{
+      {"the work reports an error", [](DatabaseTest&) -> Status { return Error{16, "no open hand"}; }},
+      {"a constraint fails", [](DatabaseTest& t) { return t.insert("a", 9); }},
+      {"the disk fails", [](DatabaseTest& t) {
+         t._db->simulateFaultAfter(0);
+         return t.insert("c", 3);
+       }}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(_db->exec("DELETE FROM t").ok());
+    const Status status = _db->transaction([&] {
+      if (auto s = insert("a", 1); !s) return s;
+      return c.secondStep(*this);
+    });
+    _db->clearFault();
+    EXPECT_FALSE(status.ok()) << c.name;
+    EXPECT_EQ(count(), 0) << c.name;
+    EXPECT_FALSE(_db->inTransaction()) << c.name;
+  }
+}
+
+TEST_F(DatabaseTest, TheWorksOwnErrorComesBack) {
+  const Status status = _db->transaction([] { return Status(Error{14, "not enough credits"}); });
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().code, 14);
+  EXPECT_EQ(status.error().message, "not enough credits");
+}
+
+TEST_F(DatabaseTest, ANestedFailureUndoesOnlyItsOwnPart) {
+  ASSERT_TRUE(_db->transaction([&] {
+                   if (auto s = insert("outer", 1); !s) return s;
+                   EXPECT_FALSE(_db->transaction([&] {
+                                      if (auto s = insert("inner", 2); !s) return s;
+                                      return Status(Error{3, "refused"});
+                                    }).ok());
+                   return platform::base::okStatus();
+                 }).ok());
+  EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DatabaseTest, HostileTextIsStoredAsData) {
+  const std::string hostile = "x'); DROP TABLE t; --\xc3\xa9";
+  ASSERT_TRUE(insert(hostile, 7).ok());
+  auto statement = _db->prepare("SELECT v FROM t WHERE k = ?");
+  ASSERT_TRUE(statement.ok());
+  statement->bind(1, hostile);
+  ASSERT_TRUE(*statement->step());
+  EXPECT_EQ(statement->columnInt(0), 7);
+}
+
+TEST_F(DatabaseTest, ErrorsCarrySqliteMessages) {
+  auto bad = _db->prepare("SELECT 1 FROM nowhere");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error().code, server::storage::DATABASE_ERROR);
+  EXPECT_NE(bad.error().message.find("nowhere"), std::string::npos);
+}
+
+TEST(DatabaseFile, KeepsCommittedRowsAcrossReopening) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vp-db-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    auto db = Database::open(dir / "s.sqlite3");
+    ASSERT_TRUE(db.ok());
+    ASSERT_TRUE(db->exec("CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (42);").ok());
+  }
+  {
+    auto db = Database::open(dir / "s.sqlite3");
+    ASSERT_TRUE(db.ok());
+    auto statement = db->prepare("SELECT v FROM t");
+    ASSERT_TRUE(statement.ok());
+    ASSERT_TRUE(*statement->step());
+    EXPECT_EQ(statement->columnInt(0), 42);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
