@@ -1,0 +1,104 @@
+// Draws at build time what an artist would have drawn for the game: the card faces and back, the
+// stage backgrounds and the sound effects, into the application folder's assets/.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "CardPainter.hpp"
+#include "SoundSynth.hpp"
+#include "StagePainter.hpp"
+#include "Text.hpp"
+
+namespace fs = std::filesystem;
+using namespace tools::assetgen;
+
+namespace {
+
+struct Options {
+  fs::path out;
+  fs::path stamp;
+  std::string fonts = "/usr/share/fonts/truetype/dejavu";
+};
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view key = argv[i];
+    if (key == "--out") options.out = argv[i + 1];
+    else if (key == "--stamp") options.stamp = argv[i + 1];
+    else if (key == "--fonts") options.fonts = argv[i + 1];
+    else return false;
+  }
+  return !options.out.empty() && argc % 2 == 1;
+}
+
+bool fail(const std::string& what) {
+  std::cerr << "assetgen: " << what << "\n";
+  return false;
+}
+
+bool paintCards(Text& text, const fs::path& folder) {
+  fs::create_directories(folder);
+  CardPainter painter(text);
+  for (int code = 0; code < 52; ++code) {
+    const auto file = folder / (std::to_string(code) + ".png");
+    if (!painter.face(code).savePng(file.string())) return fail("cannot write " + file.string() + ": " + IMG_GetError());
+  }
+  const auto back = folder / "back.png";
+  if (!painter.back().savePng(back.string())) return fail("cannot write " + back.string());
+  return true;
+}
+
+bool paintStages(const fs::path& folder) {
+  fs::create_directories(folder);
+  StagePainter painter;
+  for (int id = 1; id <= StagePainter::kStages; ++id) {
+    const auto file = folder / ("stage" + std::to_string(id) + ".jpg");
+    if (!painter.paint(id).saveJpg(file.string(), 90)) return fail("cannot write " + file.string() + ": " + IMG_GetError());
+  }
+  return true;
+}
+
+bool synthesizeSounds(const fs::path& folder) {
+  fs::create_directories(folder);
+  SoundSynth synth;
+  for (const auto& name : SoundSynth::names()) {
+    const auto file = folder / (name + ".wav");
+    if (!SoundSynth::writeWav(file.string(), synth.synthesize(name))) return fail("cannot write " + file.string());
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) {
+    std::cerr << "usage: assetgen --out ASSETS_DIR [--stamp FILE] [--fonts DIR]\n";
+    return 2;
+  }
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  bool ok = false;
+  {
+    Text text(options.fonts);
+    if (!text.ready()) {
+      fail(std::string("no text rendering: ") + SDL_GetError());
+    } else if (text.inkSize("DejaVuSans", 20, "A").first == 0) {
+      fail("no DejaVu fonts in " + options.fonts);
+    } else {
+      std::error_code ec;
+      ok = paintCards(text, options.out / "cards" / "default") && paintStages(options.out / "machines") &&
+           synthesizeSounds(options.out / "sounds");
+    }
+  }
+  IMG_Quit();
+  SDL_Quit();
+  if (!ok) return 1;
+  if (!options.stamp.empty()) std::ofstream(options.stamp) << "generated\n";
+  return 0;
+}
