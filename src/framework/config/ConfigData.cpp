@@ -105,19 +105,18 @@ void ConfigData::loadXML(const std::string& url, platform::net::Loader& loader) 
     if (alive.expired()) return;
     if (!text) {
       tools::output("Hubo un problema cargando el XML de config");
-      fail(url, Error{ERROR_LOAD, "cannot load the connection file " + url + ": " + text.error().message});
+      fail(Error{ERROR_LOAD, "cannot load the connection file " + url + ": " + text.error().message});
       return;
     }
     if (auto status = readXML(*text); !status) {
-      fail(url, Error{ERROR_MALFORMED, "the connection file " + url + " " + status.error().message});
+      fail(Error{ERROR_MALFORMED, "the connection file " + url + " " + status.error().message});
       return;
     }
     sigCompleted.dispatch();
   });
 }
 
-void ConfigData::fail(const std::string& url, Error error) {
-  (void)url;
+void ConfigData::fail(Error error) {
   tools::output("ConfigData: " + error.message);
   sigError.dispatch(error);
 }

@@ -62,7 +62,7 @@ class ConfigData {
 
  private:
   void setDefaults();
-  void fail(const std::string& url, platform::base::Error error);
+  void fail(platform::base::Error error);
 
   std::map<std::string, ConfigValue, std::less<>> _values;
   bool _loaded = false;
