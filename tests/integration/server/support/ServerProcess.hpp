@@ -1,0 +1,54 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+/**
+ * A `videopoker-server` started for a test: its own temporary data folder and deployment settings file
+ * with a fresh random cipher key, a free loopback port (the server reports the one it bound), and its
+ * control console on a pipe. The destructor stops it and removes the folder.
+ */
+class ServerProcess {
+ public:
+  /** `answerFormat` is "xml" or "json". */
+  explicit ServerProcess(std::string answerFormat = "xml");
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  std::uint16_t port() const { return _port; }
+  /** The shared cipher key, 32 hexadecimal digits. */
+  const std::string& cipherKey() const { return _key; }
+  const std::filesystem::path& dataDir() const { return _dataDir; }
+  /** What the server logged so far. */
+  std::string log() const;
+
+  /** Sends one console command ("admin TEXT", "moderator TEXT", "close all", "close ID") and gives the reply. */
+  std::string control(const std::string& command);
+  /** Stops the server and starts it again on the same data and key (on a new port). */
+  void restart();
+
+ private:
+  void start();
+  void stop();
+  std::string readLine(std::chrono::milliseconds limit);
+
+  std::string _format;
+  std::filesystem::path _dir;
+  std::filesystem::path _dataDir;
+  std::string _key;
+  pid_t _pid = -1;
+  int _stdin = -1;
+  int _stdout = -1;
+  std::string _pending;
+  std::uint16_t _port = 0;
+};
+
+}  // namespace testsupport
