@@ -19,6 +19,7 @@ add_library(vp_asio INTERFACE)
 target_compile_definitions(vp_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(vp_asio INTERFACE Threads::Threads)
 
-# cpp-httplib is header-only too.
+# Debian builds cpp-httplib as a shared library (its header declares, the library defines).
+pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(vp_httplib INTERFACE)
-target_link_libraries(vp_httplib INTERFACE OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+target_link_libraries(vp_httplib INTERFACE PkgConfig::CPP_HTTPLIB OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
