@@ -1,0 +1,215 @@
+#include "platform/display/RenderContext.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/BitmapData.hpp"
+#include "platform/display/BitmapFilter.hpp"
+#include "platform/display/DisplayObjectContainer.hpp"
+#include "platform/display/PixelOps.hpp"
+#include "platform/display/RenderCache.hpp"
+
+namespace platform::display {
+
+namespace {
+
+constexpr std::uint64_t kTextureIdleFrames = 600;
+constexpr int kMaxPicture = 4096;
+
+SDL_Color colorOf(std::uint32_t rgb, double alpha) {
+  const auto a = static_cast<Uint8>(std::clamp(std::lround(alpha * 255), 0L, 255L));
+  return {Uint8((rgb >> 16) & 255), Uint8((rgb >> 8) & 255), Uint8(rgb & 255), a};
+}
+
+/** Picture pixels per local unit: the larger scale of the transform, in steps of a quarter octave. */
+double pictureScale(const Transform3D& t) {
+  const double sx = std::sqrt(t.m[0] * t.m[0] + t.m[4] * t.m[4] + t.m[8] * t.m[8]);
+  const double sy = std::sqrt(t.m[1] * t.m[1] + t.m[5] * t.m[5] + t.m[9] * t.m[9]);
+  const double s = std::clamp(std::max(sx, sy), 1.0 / 16, 4.0);
+  return std::exp2(std::round(std::log2(s) * 4) / 4);
+}
+
+}  // namespace
+
+RenderContext::RenderContext(SDL_Renderer* renderer, const Projection& projection, const Matrix& output)
+    : _renderer(renderer), _projection(projection), _output(output) {}
+
+RenderContext::~RenderContext() {
+  for (auto& [id, e] : _textures) SDL_DestroyTexture(e.texture);
+}
+
+void RenderContext::drawTree(const DisplayObject& root) {
+  double alpha = 1;
+  for (const DisplayObject* p = root.parent(); p; p = p->parent()) {
+    if (!p->visible()) return;
+    alpha *= p->alpha();
+  }
+  drawObject(root, root.concatenatedTransform(), alpha, true);
+}
+
+void RenderContext::drawObject(const DisplayObject& object, const Transform3D& transform, double parentAlpha,
+                               bool ownEffects) {
+  if (!object.visible()) return;
+  const double alpha = ownEffects ? parentAlpha * object.alpha() : parentAlpha;
+  if (alpha <= 0) return;
+  if (ownEffects && (object.cacheAsBitmap() || !object.filters().empty())) {
+    drawWithEffects(object, transform, alpha);
+    return;
+  }
+  object.renderContent(*this, transform, alpha);
+  drawChildren(object, transform, alpha);
+}
+
+void RenderContext::drawChildren(const DisplayObject& object, const Transform3D& transform, double alpha) {
+  const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object);
+  if (!container) return;
+  for (const auto& child : container->children())
+    drawObject(*child, child->localTransform().within(transform), alpha, true);
+}
+
+void RenderContext::drawWithEffects(const DisplayObject& object, const Transform3D& transform, double alpha) {
+  const double scale = pictureScale(transform);
+  auto* cache = object.renderCache();
+  if (!cache || cache->version != object.contentVersion() || cache->scale != scale) {
+    auto fresh = std::make_unique<DisplayObject::RenderCache>();
+    fresh->version = object.contentVersion();
+    fresh->scale = scale;
+    const Rectangle bounds = object.localBounds();
+    BitmapFilter::Margin margin;
+    for (const auto& f : object.filters()) {
+      const auto m = f->margin();
+      margin.left += m.left; margin.top += m.top; margin.right += m.right; margin.bottom += m.bottom;
+    }
+    const int pw = std::min(kMaxPicture, int(std::ceil(bounds.width * scale)) + margin.left + margin.right);
+    const int ph = std::min(kMaxPicture, int(std::ceil(bounds.height * scale)) + margin.top + margin.bottom);
+    if (!bounds.isEmpty() && pw > 0 && ph > 0) {
+      auto picture = std::make_shared<BitmapData>(pw, ph, true, 0);
+      SDL_Surface* surface = picture->surface();
+      if (SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {
+        const Matrix place{scale, 0, 0, scale, margin.left - bounds.x * scale, margin.top - bounds.y * scale};
+        {
+          RenderContext sub(soft, {pw / 2.0, ph / 2.0, _projection.focalLength});
+          sub.drawObject(object, Transform3D::fromMatrix(place), 1.0, false);
+          SDL_RenderFlush(soft);
+        }
+        SDL_DestroyRenderer(soft);
+      }
+      BitmapFilter::Pixels px = pixelops::read(surface);
+      for (const auto& f : object.filters()) f->apply(px);
+      pixelops::writeStraight(px, surface);
+      picture->touch();
+      fresh->picture = std::move(picture);
+      fresh->placement = {bounds.x - margin.left / scale, bounds.y - margin.top / scale, pw / scale, ph / scale};
+    }
+    const_cast<DisplayObject&>(object).setRenderCache(std::move(fresh));
+    cache = object.renderCache();
+  }
+  if (!cache->picture) return;
+  const bool exact = scale == 1 && transform.isFlat() && transform.m[0] == 1 && transform.m[5] == 1 &&
+                     transform.m[1] == 0 && transform.m[4] == 0;
+  drawImage(*cache->picture, cache->picture->rect(), cache->placement, transform, alpha, !exact);
+}
+
+Point RenderContext::toScreen(const Transform3D& t, double x, double y) const {
+  const Point3D p = t.apply(x, y);
+  return _output.apply(p.z == 0 ? Point{p.x, p.y} : _projection.project(p));
+}
+
+SDL_Texture* RenderContext::textureFor(const BitmapData& image, bool smoothing) {
+  SDL_Surface* surface = image.surface();
+  if (!surface || surface->w == 0 || surface->h == 0) return nullptr;
+  auto& e = _textures[image.id()];
+  if (e.texture && (e.width != surface->w || e.height != surface->h)) {
+    SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+  }
+  if (!e.texture) {
+    e.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    if (!e.texture) {
+      _textures.erase(image.id());
+      return nullptr;
+    }
+    e.width = surface->w;
+    e.height = surface->h;
+    e.version = 0;
+    SDL_SetTextureBlendMode(e.texture, image.transparent() ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    e.smoothing = !smoothing;  // forces the scale mode below
+  }
+  if (e.version != image.version()) {
+    SDL_UpdateTexture(e.texture, nullptr, surface->pixels, surface->pitch);
+    e.version = image.version();
+  }
+  if (e.smoothing != smoothing) {
+    SDL_SetTextureScaleMode(e.texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    e.smoothing = smoothing;
+  }
+  e.lastUsed = _frame;
+  return e.texture;
+}
+
+void RenderContext::fillTriangles(const std::vector<Point>& points, const Transform3D& t, std::uint32_t rgb,
+                                  double alpha) {
+  if (points.size() < 3) return;
+  const SDL_Color c = colorOf(rgb, alpha);
+  if (c.a == 0) return;
+  std::vector<SDL_Vertex> v;
+  v.reserve(points.size());
+  for (const Point& p : points) {
+    const Point s = toScreen(t, p.x, p.y);
+    v.push_back({{float(s.x), float(s.y)}, c, {0, 0}});
+  }
+  SDL_RenderGeometry(_renderer, nullptr, v.data(), int(v.size() / 3 * 3), nullptr, 0);
+}
+
+void RenderContext::drawImage(const BitmapData& image, const Rectangle& src, const Rectangle& dst,
+                              const Transform3D& t, double alpha, bool smoothing) {
+  SDL_Texture* tex = textureFor(image, smoothing);
+  if (!tex) return;
+  const SDL_Color c = colorOf(0xFFFFFF, alpha);
+  if (c.a == 0) return;
+  const float iw = float(image.width()), ih = float(image.height());
+  const float u0 = float(src.left()) / iw, v0 = float(src.top()) / ih;
+  const float u1 = float(src.right()) / iw, v1 = float(src.bottom()) / ih;
+  const Point p0 = toScreen(t, dst.left(), dst.top()), p1 = toScreen(t, dst.right(), dst.top());
+  const Point p2 = toScreen(t, dst.right(), dst.bottom()), p3 = toScreen(t, dst.left(), dst.bottom());
+  const SDL_Vertex v[4] = {{{float(p0.x), float(p0.y)}, c, {u0, v0}},
+                           {{float(p1.x), float(p1.y)}, c, {u1, v0}},
+                           {{float(p2.x), float(p2.y)}, c, {u1, v1}},
+                           {{float(p3.x), float(p3.y)}, c, {u0, v1}}};
+  static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(_renderer, tex, v, 4, indices, 6);
+}
+
+void RenderContext::drawImageTriangles(const BitmapData& image, const std::vector<Point>& points,
+                                       const std::vector<Point>& uv, const Transform3D& t, double alpha,
+                                       bool smoothing) {
+  if (points.size() < 3 || uv.size() != points.size()) return;
+  SDL_Texture* tex = textureFor(image, smoothing);
+  if (!tex) return;
+  const SDL_Color c = colorOf(0xFFFFFF, alpha);
+  const float iw = float(image.width()), ih = float(image.height());
+  std::vector<SDL_Vertex> v;
+  v.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point s = toScreen(t, points[i].x, points[i].y);
+    v.push_back({{float(s.x), float(s.y)}, c, {float(uv[i].x) / iw, float(uv[i].y) / ih}});
+  }
+  SDL_RenderGeometry(_renderer, tex, v.data(), int(v.size() / 3 * 3), nullptr, 0);
+}
+
+void RenderContext::endFrame() {
+  ++_frame;
+  if (_frame % 60 != 0) return;
+  for (auto it = _textures.begin(); it != _textures.end();) {
+    if (_frame - it->second.lastUsed > kTextureIdleFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = _textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform::display

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/Matrix.hpp"
+#include "platform/display/Rectangle.hpp"
+#include "platform/display/Transform3D.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::display {
+
+class BitmapData;
+class DisplayObject;
+
+/**
+ * Draws display trees with one SDL renderer, as triangles (SDL_RenderGeometry), so rotation, the turn
+ * about the vertical axis under the perspective projection, and alpha are drawn as they are. Objects
+ * with filters or a bitmap cache are drawn into a picture of their own first (in their own space) and
+ * the picture is drawn in their place; the picture is kept until the object's content changes.
+ *
+ * `output` maps stage space (after projection) onto the renderer's pixels. Textures are kept per
+ * picture and dropped when their picture was not drawn for a while.
+ */
+class RenderContext {
+ public:
+  RenderContext(SDL_Renderer* renderer, const Projection& projection, const Matrix& output = {});
+  ~RenderContext();
+  RenderContext(const RenderContext&) = delete;
+  RenderContext& operator=(const RenderContext&) = delete;
+
+  SDL_Renderer* renderer() const { return _renderer; }
+  void setProjection(const Projection& p) { _projection = p; }
+  const Projection& projection() const { return _projection; }
+  void setOutput(const Matrix& m) { _output = m; }
+
+  /** Draws the object placed by its concatenated transform (the whole stage for a stage). */
+  void drawTree(const DisplayObject& root);
+  /** Draws the object with `transform` as its full transform to stage space. */
+  void drawObject(const DisplayObject& object, const Transform3D& transform, double alpha, bool ownEffects = true);
+  /** Ends a frame: forgets textures not used for a while. */
+  void endFrame();
+
+  // --- Primitives for renderContent. Points are in the object's space. ---
+  /** A triangle list (3 points each) of one colour (0xRRGGBB). */
+  void fillTriangles(const std::vector<Point>& points, const Transform3D& t, std::uint32_t rgb, double alpha);
+  /** Part `src` of a picture drawn over the local rectangle `dst`. */
+  void drawImage(const BitmapData& image, const Rectangle& src, const Rectangle& dst, const Transform3D& t,
+                 double alpha, bool smoothing);
+  /** A triangle list with texture coordinates in the picture's pixels. */
+  void drawImageTriangles(const BitmapData& image, const std::vector<Point>& points, const std::vector<Point>& uv,
+                          const Transform3D& t, double alpha, bool smoothing);
+
+  /** Statistics of the last frames, for benchmarks. */
+  std::size_t textureCount() const { return _textures.size(); }
+
+ private:
+  struct TextureEntry {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t version = 0;
+    std::uint64_t lastUsed = 0;
+    bool smoothing = false;
+    int width = 0, height = 0;
+  };
+  SDL_Texture* textureFor(const BitmapData& image, bool smoothing);
+  Point toScreen(const Transform3D& t, double x, double y) const;
+  void drawWithEffects(const DisplayObject& object, const Transform3D& transform, double alpha);
+  void drawChildren(const DisplayObject& object, const Transform3D& transform, double alpha);
+
+  SDL_Renderer* _renderer;
+  Projection _projection;
+  Matrix _output;
+  std::unordered_map<std::uint64_t, TextureEntry> _textures;
+  std::uint64_t _frame = 0;
+};
+
+}  // namespace platform::display
