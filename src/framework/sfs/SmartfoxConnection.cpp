@@ -1,0 +1,335 @@
+#include "framework/sfs/SmartfoxConnection.hpp"
+
+#include "framework/crypto/QuentaCrypt.hpp"
+#include "framework/language/LangParser.hpp"
+#include "framework/sfs/SmartfoxFactory.hpp"
+#include "framework/tools/output.hpp"
+#include "platform/runtime/Trace.hpp"
+#include "platform/store/LocalStore.hpp"
+
+namespace framework::sfs {
+
+using crypto::QuentaCrypt;
+using platform::sfs::Room;
+
+namespace {
+
+constexpr const char* kName = "SmartfoxConnection";
+
+void log(const std::string& text) { tools::output(kName + text); }
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// A parameter as the text that is enciphered: numbers in decimal, lists joined by ",".
+std::string parameterText(const SmartfoxConnection::Answer::Value& v) {
+  if (v.is_array()) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + parameterText(v[i]);
+    return out;
+  }
+  if (v.is_null()) return {};
+  return SmartfoxConnection::Answer::textOf(v);
+}
+
+// The machine tutorial is done once the tutorial runner stored 1 under its key.
+bool tutorialDone() {
+  const auto v = platform::store::LocalStore::getLocal("vpStandalone").get("IDS_TUTORIAL_STEP_");
+  return SmartfoxConnection::Answer::integerOf(v) == 1;
+}
+
+std::string roomNotListed(const std::string& name) {
+  return "Error de conexión: the room '" + name + "' is not in the room list";
+}
+
+}  // namespace
+
+SmartfoxConnection::SmartfoxConnection(std::string /*address*/, int /*port*/, std::shared_ptr<SmartfoxObject> record)
+    : _record(std::move(record)) {
+  if (!_record) return;
+  connect2SFS();
+}
+
+SmartfoxConnection::~SmartfoxConnection() {
+  *_alive = false;
+  detachListeners();
+}
+
+platform::sfs::SmartFoxClient& SmartfoxConnection::sfs() const { return SmartfoxFactory::sfs(); }
+
+void SmartfoxConnection::attachListeners() {
+  if (_listenersAttached) return;
+  auto& c = sfs();
+  c.sigConnection.add(this, &SmartfoxConnection::onConnection);
+  c.sigConnectionLost.add(this, &SmartfoxConnection::onConnectionLost);
+  c.sigLogin.add(this, &SmartfoxConnection::onLogin);
+  c.sigLogout.add(this, &SmartfoxConnection::onLogout);
+  c.sigRoomListUpdate.add(this, &SmartfoxConnection::onRoomListUpdate);
+  c.sigJoinRoom.add(this, &SmartfoxConnection::onJoinRoom);
+  c.sigJoinRoomError.add(this, &SmartfoxConnection::onJoinRoomError);
+  c.sigExtensionResponse.add(this, &SmartfoxConnection::onExtensionResponse);
+  c.sigAdminMessage.add(this, &SmartfoxConnection::onAdminMessage);
+  c.sigModeratorMessage.add(this, &SmartfoxConnection::onModeratorMessage);
+  _listenersAttached = true;
+}
+
+void SmartfoxConnection::detachListeners() {
+  _listenersAttached = false;
+  auto* c = SmartfoxFactory::existing();
+  if (!c) return;
+  c->sigConnection.removeAllOf(this);
+  c->sigConnectionLost.removeAllOf(this);
+  c->sigLogin.removeAllOf(this);
+  c->sigLogout.removeAllOf(this);
+  c->sigRoomListUpdate.removeAllOf(this);
+  c->sigJoinRoom.removeAllOf(this);
+  c->sigJoinRoomError.removeAllOf(this);
+  c->sigExtensionResponse.removeAllOf(this);
+  c->sigAdminMessage.removeAllOf(this);
+  c->sigModeratorMessage.removeAllOf(this);
+}
+
+void SmartfoxConnection::connect2SFS() {
+  auto& c = sfs();
+  if (c.isConnected()) {
+    log(": connect2SFS: sfs already connected");
+    return;
+  }
+  attachListeners();
+  _retryTimer = std::make_unique<platform::runtime::Timer>(SmartfoxFactory::scheduler(), CONST_TIMEOUT_SFS);
+  _retryTimer->sigTimer.add(this, &SmartfoxConnection::onRetryTick);
+  _retryTimer->start();
+  platform::runtime::Trace::write("connect to >> " + _record->ipAddress + ":" + std::to_string(_record->port));
+  c.connect(_record->ipAddress, _record->port);
+}
+
+void SmartfoxConnection::onRetryTick() {
+  platform::runtime::Timer* timer = _retryTimer.get();
+  if (timer->currentCount() > MAX_LOGIN_ATTEMPS) {
+    timer->stop();
+    auto alive = _alive;
+    raiseMessage(SmartfoxCustomEvent::ON_CONNECTION_ERROR, "msg", "Connection to SFS timed out");
+    // A listener may have dropped this session or started a new attempt; this tick is then done.
+    if (!*alive || _retryTimer.get() != timer) return;
+  }
+  sfs().connect(_record->ipAddress, _record->port);
+}
+
+void SmartfoxConnection::reconnect() {
+  log(": reconnect");
+  if (_record) connect2SFS();
+}
+
+void SmartfoxConnection::disconnect() {
+  detachListeners();
+  sfs().sigConnectionLost.add(this, &SmartfoxConnection::onConnectionLost);
+  // A disconnected session must not go on connecting in the background.
+  _retryTimer.reset();
+  sfs().disconnect();
+}
+
+void SmartfoxConnection::loginUser() {
+  const SmartfoxObject& r = *_record;
+  std::string name;
+  std::string password;
+  std::string shownName;
+  if (!r.session.empty()) {
+    name = "zv_" + r.session;
+    shownName = "zv_***";  // the session is the page's credential
+  } else if (startsWith(r.username, "tp") || startsWith(r.username, "an")) {
+    name = QuentaCrypt::encode(r.username);
+  } else if (!r.username.empty()) {
+    name = QuentaCrypt::encode(r.username);
+    password = QuentaCrypt::encode(r.password);
+  }
+  if (shownName.empty()) shownName = name;
+  sfs().login(r.defaultZone, name, password);
+  log(": loginUser: login to '" + r.defaultZone + "' with '" + shownName + "'");
+}
+
+void SmartfoxConnection::sendMessage(const std::string& kind, const std::string& command, Params& params,
+                                     const std::string& format) {
+  std::vector<std::string> enciphered;
+  enciphered.reserve(params.size());
+  for (auto& p : params) {
+    p = QuentaCrypt::encode(parameterText(p));
+    enciphered.push_back(p.get<std::string>());
+  }
+  std::string extension;
+  if (kind == "xt") {
+    extension = _record->roomToJoin;
+  } else if (kind == "zt") {
+    extension = _record->zoneExtensionName;
+  } else {
+    return;
+  }
+  auto sent = sfs().sendXtMessage(extension, QuentaCrypt::encode(command), enciphered, format.empty() ? "str" : format);
+  if (!sent) {
+    log(": sendMessage: " + command + " not sent: " + sent.error().message);
+    endWaits(command, false, nullptr);
+  }
+}
+
+void SmartfoxConnection::joinRoom(const std::string& name) {
+  _record->roomToJoin = name;
+  const Room* room = sfs().getRoomByName(name);
+  if (!room) {
+    log(": joinRoom: " + name + " is not in the room list");
+    endWaits("joinRoom", false, nullptr);
+    raiseMessage(SmartfoxCustomEvent::ON_ERROR, "msg", roomNotListed(name));
+    return;
+  }
+  Params params{std::to_string(room->id), language::LangParser::me().currentLanguage()};
+  if (tutorialDone()) params.emplace_back("0");
+  sendMessage("zt", "joinRoom", params);
+}
+
+void SmartfoxConnection::changeRoom(const std::string& name, bool join) {
+  _record->roomToJoin = name;
+  if (join) joinRoom(name);
+}
+
+void SmartfoxConnection::changeZone(const std::string& name) { _record->defaultZone = name; }
+
+SmartfoxConnection::WaitId SmartfoxConnection::awaitAnswer(std::string command, AnswerHandler handler) {
+  const WaitId id = _nextWait++;
+  _waits.emplace(id, Wait{std::move(command), std::move(handler)});
+  return id;
+}
+
+void SmartfoxConnection::cancelAwait(WaitId id) { _waits.erase(id); }
+
+void SmartfoxConnection::endWaits(const std::string& command, bool all, const Answer* answer) {
+  std::vector<AnswerHandler> due;
+  for (auto it = _waits.begin(); it != _waits.end();) {
+    if (all || it->second.command == command) {
+      due.push_back(std::move(it->second.handler));
+      it = _waits.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto alive = _alive;
+  for (auto& handler : due) {
+    if (handler) handler(answer);
+    if (!*alive) return;
+  }
+}
+
+void SmartfoxConnection::raise(const char* type, SmartfoxCustomEvent::Params params) {
+  dispatchEvent(SmartfoxCustomEvent(type, std::move(params)));
+}
+
+void SmartfoxConnection::raiseMessage(const char* type, const std::string& key, const std::string& text) {
+  SmartfoxCustomEvent::Params params;
+  params.fields.set(key, text);
+  raise(type, std::move(params));
+}
+
+void SmartfoxConnection::onConnection(bool success, const std::string& /*error*/) {
+  if (!success) {
+    log(": onConnection: connection error");
+    return;
+  }
+  _retryTimer.reset();
+  log(": onConnection: Connection successfull! (" + sfs().serverAddress() + ").");
+  loginUser();
+}
+
+void SmartfoxConnection::onConnectionLost(const std::string& message) {
+  auto alive = _alive;
+  // No answer can come any more for what is awaited.
+  endWaits({}, true, nullptr);
+  if (!*alive) return;
+  raiseMessage(SmartfoxCustomEvent::ON_CONNECTION_ERROR, "msg", "Conexión perdida: " + message);
+  if (*alive) log(": onConnectionLost");
+}
+
+void SmartfoxConnection::onLogin(bool /*success*/, const std::string& /*text*/) { tools::output("login"); }
+
+void SmartfoxConnection::onLogout() { log(": onLogout"); }
+
+void SmartfoxConnection::onRoomListUpdate() {
+  log(": onRoomListUpdate");
+  auto& c = sfs();
+  if (c.activeRoomId() == -1) {
+    log(": onRoomListUpdate: autoJoin");
+    c.autoJoin();
+    return;
+  }
+  log(": onRoomListUpdate: sfs.activeRoomId!=-1 (" + std::to_string(c.activeRoomId()) + ")");
+  SmartfoxCustomEvent::Params params;
+  if (const Room* room = c.getActiveRoom()) params.room = *room;
+  raise(SmartfoxCustomEvent::ON_READY, std::move(params));
+}
+
+void SmartfoxConnection::onJoinRoom(const Room& room) {
+  const std::string& wanted = _record->roomToJoin;
+  const std::string where = " (current room=" + room.name + ", room to join=" + wanted + ")";
+  log(": onJoinRoom: " + room.name + where);
+  if (room.name == wanted) {
+    log(": onJoinRoom OK: " + room.name + " (dispatch SmartfoxCustomEvent.ON_READY)");
+    SmartfoxCustomEvent::Params params;
+    params.room = room;
+    raise(SmartfoxCustomEvent::ON_READY, std::move(params));
+    return;
+  }
+  const Room* target = sfs().getRoomByName(wanted);
+  log(": onJoinRoom (2): " + (target ? target->name : std::string()) + where);
+  if (!target) {
+    // The wanted room's id comes from the room list; without it there is nothing to ask for.
+    raiseMessage(SmartfoxCustomEvent::ON_ERROR, "msg", roomNotListed(wanted));
+    return;
+  }
+  Params params{std::to_string(target->id)};
+  sendMessage("zt", "joinRoom", params);
+}
+
+void SmartfoxConnection::onJoinRoomError(const std::string& error) {
+  log(": onJoinRoomError");
+  raiseMessage(SmartfoxCustomEvent::ON_ERROR, "msg", "Error de conexión: " + error);
+}
+
+void SmartfoxConnection::onExtensionResponse(const Answer& answer, const std::string& /*type*/) {
+  const std::string command = answer.command();
+  log(": onExtensionResponse: " + command);
+  if (command == "loginReturn" || command == "loginRequest") return onLoginFromExtension(answer);
+  // Waits are matched before the answer goes out, so a wait armed by a listener takes the next one.
+  std::vector<WaitId> matched;
+  const bool unmatchedError = command.empty() && answer.has("_err");
+  for (const auto& [id, wait] : _waits)
+    if (unmatchedError || wait.command == command) matched.push_back(id);
+  auto alive = _alive;
+  sigResponse.dispatch(answer);
+  for (WaitId id : matched) {
+    if (!*alive) return;
+    auto it = _waits.find(id);
+    if (it == _waits.end()) continue;
+    AnswerHandler handler = std::move(it->second.handler);
+    _waits.erase(it);
+    if (handler) handler(&answer);
+  }
+}
+
+void SmartfoxConnection::onLoginFromExtension(const Answer& answer) {
+  if (answer.isSet("err")) {
+    log(": onLoginFromExtension: login error: " + answer.getText("err"));
+    SmartfoxCustomEvent::Params params;
+    params.fields.set("err", *answer.find("err"));
+    raise(SmartfoxCustomEvent::ON_ERROR, std::move(params));
+    return;
+  }
+  sfs().getRoomList();
+  sigLogin.dispatch(answer);
+}
+
+void SmartfoxConnection::onAdminMessage(const std::string& message) {
+  raiseMessage(SmartfoxCustomEvent::ON_ADMIN_MESSAGE, "message", message);
+}
+
+void SmartfoxConnection::onModeratorMessage(const std::string& message, int sender) {
+  SmartfoxCustomEvent::Params params;
+  params.fields.set("message", message).set("sender", sender);
+  raise(SmartfoxCustomEvent::ON_MODERATOR_MESSAGE, std::move(params));
+}
+
+}  // namespace framework::sfs
