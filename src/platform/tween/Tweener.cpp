@@ -19,9 +19,47 @@ Tweener::~Tweener() {
 }
 
 TweenId Tweener::to(const void* target, double seconds, std::vector<Property> properties, TweenOptions options) {
+  return add(target, {}, false, seconds, std::move(properties), std::move(options));
+}
+
+TweenId Tweener::to(const std::shared_ptr<const void>& target, double seconds, std::vector<Property> properties,
+                    TweenOptions options) {
+  return add(target.get(), target, true, seconds, std::move(properties), std::move(options));
+}
+
+TweenId Tweener::to(const display::DisplayObjectPtr& target, double seconds, std::vector<Property> properties,
+                    TweenOptions options) {
+  const display::DisplayObject* object = target.get();
+  return add(object, target, true, seconds, std::move(properties), std::move(options));
+}
+
+TweenId Tweener::to(const display::DisplayObjectPtr& target, double seconds, const DisplayProps& props,
+                    TweenOptions options) {
+  display::DisplayObject* o = target.get();
+  std::vector<Property> properties;
+  auto push = [&](const char* name, const std::optional<double>& to, double (display::DisplayObject::*get)() const,
+                 void (display::DisplayObject::*set)(double)) {
+    if (to) properties.push_back({name, [o, get] { return (o->*get)(); }, [o, set](double v) { (o->*set)(v); }, *to});
+  };
+  using D = display::DisplayObject;
+  push("x", props.x, &D::x, &D::setX);
+  push("y", props.y, &D::y, &D::setY);
+  push("z", props.z, &D::z, &D::setZ);
+  push("alpha", props.alpha, &D::alpha, &D::setAlpha);
+  push("scaleX", props.scaleX ? props.scaleX : props.scale, &D::scaleX, &D::setScaleX);
+  push("scaleY", props.scaleY ? props.scaleY : props.scale, &D::scaleY, &D::setScaleY);
+  push("rotation", props.rotation, &D::rotation, &D::setRotation);
+  push("rotationY", props.rotationY, &D::rotationY, &D::setRotationY);
+  return to(target, seconds, std::move(properties), std::move(options));
+}
+
+TweenId Tweener::add(const void* target, std::weak_ptr<const void> life, bool watched, double seconds,
+                     std::vector<Property> properties, TweenOptions options) {
   auto tween = std::make_shared<Tween>();
   tween->id = _nextId++;
   tween->target = target;
+  tween->life = std::move(life);
+  tween->watched = watched;
   for (auto& property : properties) tween->tracks.push_back({std::move(property), 0.0});
   if (!options.ease) options.ease = ease::kDefault;
   tween->options = std::move(options);
@@ -37,8 +75,16 @@ TweenId Tweener::to(const void* target, double seconds, std::vector<Property> pr
   return tween->id;
 }
 
+bool Tweener::alive(Tween& tween) {
+  if (tween.dead) return false;
+  if (!tween.watched || !tween.life.expired()) return true;
+  drop(tween);
+  return false;
+}
+
 void Tweener::start(const TweenPtr& tween) {
   tween->startTask = 0;
+  if (!alive(*tween)) return forget(tween);
   tween->started = true;
   takeOver(*tween);
   for (auto& track : tween->tracks) track.from = track.property.get ? track.property.get() : 0.0;
@@ -62,29 +108,33 @@ void Tweener::onFrame() {
   // Callbacks may add or kill tweens; step over a snapshot and skip whatever died on the way.
   const auto snapshot = _tweens;
   for (const auto& tween : snapshot) {
-    if (tween->dead || !tween->started || now >= tween->endAt) continue;
+    if (!tween->started || now >= tween->endAt) continue;
+    if (!alive(*tween)) {
+      forget(tween);
+      continue;
+    }
     const double span = static_cast<double>(tween->endAt - tween->startAt);
     render(tween, static_cast<float>(static_cast<double>(now - tween->startAt) / span));
   }
+  std::erase_if(_tweens, [](const TweenPtr& t) { return t->dead; });
 }
 
 void Tweener::render(const TweenPtr& tween, float progress) {
   const double eased = tween->options.ease(std::clamp(progress, 0.0f, 1.0f));
-  for (std::size_t i = 0; i < tween->tracks.size() && !tween->dead; ++i) {
+  for (std::size_t i = 0; i < tween->tracks.size() && alive(*tween); ++i) {
     const auto& track = tween->tracks[i];
     const double value = progress >= 1.0f ? track.property.to : track.from + (track.property.to - track.from) * eased;
     if (track.property.set) track.property.set(value);
   }
-  if (!tween->dead && tween->options.onUpdate) tween->options.onUpdate();
+  if (alive(*tween) && tween->options.onUpdate) tween->options.onUpdate();
 }
 
 void Tweener::finish(const TweenPtr& tween) {
   tween->endTask = 0;
-  if (tween->dead) return;
-  render(tween, 1.0f);
-  if (tween->dead) return;
+  if (alive(*tween)) render(tween, 1.0f);
+  if (!alive(*tween)) return forget(tween);
   drop(*tween);
-  std::erase_if(_tweens, [&](const TweenPtr& t) { return t == tween; });
+  forget(tween);
   if (tween->options.onComplete) {
     auto onComplete = std::move(tween->options.onComplete);
     onComplete();
@@ -96,6 +146,10 @@ void Tweener::drop(Tween& tween) {
   if (tween.startTask) _loop.scheduler().cancel(tween.startTask);
   if (tween.endTask) _loop.scheduler().cancel(tween.endTask);
   tween.startTask = tween.endTask = 0;
+}
+
+void Tweener::forget(const TweenPtr& tween) {
+  std::erase_if(_tweens, [&](const TweenPtr& t) { return t == tween; });
 }
 
 bool Tweener::kill(TweenId id) {

@@ -1,5 +1,7 @@
 #include "platform/tween/Tweener.hpp"
 
+#include "platform/display/Sprite.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -157,4 +159,26 @@ TEST_F(TweenerFixture, ZeroDurationSetsTheFinalValueOnTheNextTurn) {
   clock.advance(0);
   EXPECT_EQ(box.x, 42.0);
   EXPECT_TRUE(completed);
+}
+
+TEST_F(TweenerFixture, DisplayObjectTweensMoveItsPropertiesAndDieWithIt) {
+  auto sprite = std::make_shared<platform::display::Sprite>();
+  int callbacks = 0;
+  tweener.to(sprite, 1.0, DisplayProps{.x = 100, .alpha = 0, .scale = 2, .rotationY = 180},
+             {.ease = ease::linear, .onComplete = [&] { ++callbacks; }});
+  clock.advance(500);
+  EXPECT_NEAR(sprite->x(), 50.0, 1e-9);
+  EXPECT_NEAR(sprite->alpha(), 0.5, 1e-9);
+  EXPECT_NEAR(sprite->scaleX(), 1.5, 1e-9);
+  EXPECT_NEAR(sprite->scaleY(), 1.5, 1e-9);
+  EXPECT_NEAR(sprite->rotationY(), 90.0, 1e-9);
+  EXPECT_TRUE(tweener.isTweening(sprite.get()));
+
+  // Dropped mid-tween: nothing reaches the freed object, and the tween is gone.
+  tweener.to(sprite, 1.0, DisplayProps{.y = 10}, {.onUpdate = [&] { ++callbacks; }, .onComplete = [&] { ++callbacks; }});
+  const int seen = callbacks;
+  sprite.reset();
+  clock.advance(2000);
+  EXPECT_EQ(callbacks, seen);
+  EXPECT_EQ(tweener.numTweens(), 0u);
 }
