@@ -1,5 +1,7 @@
 #include "games/videopoker/model/constants/VideoPokerErrors.hpp"
 
+#include "framework/language/LangParser.hpp"
+
 namespace games::videopoker::model::constants {
 
 const std::array<std::string_view, VideoPokerErrors::COUNT> VideoPokerErrors::CODES{
@@ -39,6 +41,11 @@ VideoPokerErrors::ServerError VideoPokerErrors::describe(int err, std::string_vi
   if (text.empty()) text = std::string(errDescription);
   if (title.empty()) title = "Error";
   return {std::move(title), std::move(text)};
+}
+
+VideoPokerErrors::ServerError VideoPokerErrors::describe(int err, std::string_view errDescription) {
+  return describe(err, errDescription,
+                  [](const std::string& key) { return framework::language::LangParser::me().getString(key); });
 }
 
 }  // namespace games::videopoker::model::constants

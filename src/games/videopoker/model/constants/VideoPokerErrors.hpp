@@ -34,6 +34,8 @@ class VideoPokerErrors {
    * (0, 19 to 26 and every number outside the table) fall back the same way.
    */
   static ServerError describe(int err, std::string_view errDescription, const Lookup& getString);
+  /** The same with the loaded string table (`LangParser`). */
+  static ServerError describe(int err, std::string_view errDescription);
 };
 
 }  // namespace games::videopoker::model::constants

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/language/LangParser.hpp"
+
 namespace {
 
 using games::videopoker::model::constants::VideoPokerErrors;
@@ -49,6 +51,19 @@ TEST(VideoPokerErrors, DescribeFallsBackToTheServersDescription) {
     EXPECT_EQ(described.title, c.title) << c.err;
     EXPECT_EQ(described.text, c.text) << c.err;
   }
+}
+
+TEST(VideoPokerErrors, DescribeReadsTheLoadedStringTable) {
+  ASSERT_TRUE(framework::language::LangParser::me()
+                  .readTable(R"(<xliff><file><body>
+                    <trans-unit resname="DUPLICATED_SECOND_HAND"><source>Mano repetida</source></trans-unit>
+                    <trans-unit resname="DUPLICATED_SECOND_HAND_TITLE"><source>Aviso</source></trans-unit>
+                  </body></file></xliff>)")
+                  .ok());
+  const auto described = VideoPokerErrors::describe(17, "duplicated");
+  EXPECT_EQ(described.title, "Aviso");
+  EXPECT_EQ(described.text, "Mano repetida");
+  EXPECT_EQ(VideoPokerErrors::describe(15, "first hand open").text, "first hand open");
 }
 
 }  // namespace
