@@ -257,7 +257,9 @@ void TextField::setHtmlText(std::string_view html) {
   std::size_t i = 0;
   while (i < html.size()) {
     const char c = html[i];
-    if (c == '<') {
+    const bool tagStart = c == '<' && i + 1 < html.size() &&
+                          (std::isalpha(static_cast<unsigned char>(html[i + 1])) || html[i + 1] == '/');
+    if (tagStart) {
       const auto close = html.find('>', i);
       if (close == std::string_view::npos) { emit(html.substr(i)); break; }
       std::string_view tag = html.substr(i + 1, close - i - 1);
@@ -311,7 +313,7 @@ void TextField::setHtmlText(std::string_view html) {
       emit("&");
       ++i;
     } else {
-      const auto next = html.find_first_of("<&", i);
+      const auto next = html.find_first_of("<&", i + 1);
       std::string chunk(html.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i));
       std::erase(chunk, '\r');
       emit(chunk);

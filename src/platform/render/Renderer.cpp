@@ -1,0 +1,126 @@
+#include "platform/render/Renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/display/RenderContext.hpp"
+#include "platform/render/SdlInput.hpp"
+#include "platform/runtime/Trace.hpp"
+
+namespace platform::render {
+
+using display::BitmapData;
+
+Renderer::Renderer(display::Stage& stage, const Options& options) : _stage(stage), _options(options) {}
+
+base::Result<std::unique_ptr<Renderer>> Renderer::create(display::Stage& stage, const Options& options) {
+  std::unique_ptr<Renderer> r(new Renderer(stage, options));
+  if (auto status = r->open(); !status) return status.error();
+  return r;
+}
+
+base::Status Renderer::open() {
+  const int w = _stage.stageWidth(), h = _stage.stageHeight();
+  if (_options.headless) {
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    _renderer = _surface ? SDL_CreateSoftwareRenderer(_surface) : nullptr;
+    if (!_renderer) return base::Error{1, std::string("cannot create the off-screen renderer: ") + SDL_GetError()};
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      return base::Error{1, std::string("cannot open a window (") + SDL_GetError() + "); run with --headless"};
+    _videoStarted = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               _options.windowWidth > 0 ? _options.windowWidth : w,
+                               _options.windowHeight > 0 ? _options.windowHeight : h, SDL_WINDOW_RESIZABLE);
+    if (!_window) return base::Error{1, std::string("cannot open a window (") + SDL_GetError() + "); run with --headless"};
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer) return base::Error{1, std::string("cannot create a renderer: ") + SDL_GetError()};
+    // The stage keeps its design size; SDL scales it to the window with bars where the shapes differ.
+    SDL_RenderSetLogicalSize(_renderer, w, h);
+    _input = std::make_unique<SdlInput>(_stage, _stage.loop());
+    _cursors[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    _cursors[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    _cursors[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+    _cursorListener = _stage.sigCursorChanged.add([this] { applyCursor(); });
+    _textListener = _stage.sigTextInput.add([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
+  }
+  _context = std::make_unique<display::RenderContext>(_renderer, _stage.stageProjection());
+  _renderListener = _stage.loop().sigRender.add([this] { render(); });
+  if (_options.screenshot)
+    _screenshotTask = _stage.loop().setTimeout([this] { takeScheduledScreenshot(); },
+                                               std::max<std::int64_t>(0, _options.screenshotAfterMs));
+  return base::okStatus();
+}
+
+Renderer::~Renderer() {
+  _stage.loop().sigRender.remove(_renderListener);
+  _stage.loop().clearTimeout(_screenshotTask);
+  _stage.sigCursorChanged.remove(_cursorListener);
+  _stage.sigTextInput.remove(_textListener);
+  _input.reset();
+  _context.reset();
+  for (SDL_Cursor* c : _cursors)
+    if (c) SDL_FreeCursor(c);
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_surface) SDL_FreeSurface(_surface);
+  if (_window) SDL_DestroyWindow(_window);
+  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Renderer::applyCursor() {
+  SDL_ShowCursor(_stage.cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+  if (SDL_Cursor* c = _cursors[static_cast<int>(_stage.cursor())]) SDL_SetCursor(c);
+}
+
+void Renderer::drawFrame() {
+  _drawnVersion = _stage.displayVersion();
+  _context->setProjection(_stage.stageProjection());
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(_renderer);
+  _context->drawTree(_stage);
+  _context->endFrame();
+  SDL_RenderFlush(_renderer);
+  ++_framesDrawn;
+}
+
+bool Renderer::render(bool force) {
+  if (!force && _stage.displayVersion() == _drawnVersion) return false;
+  drawFrame();
+  if (_window) SDL_RenderPresent(_renderer);
+  return true;
+}
+
+std::shared_ptr<BitmapData> Renderer::capture() {
+  render();
+  if (_surface) {
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    return BitmapData::adopt(copy, false);
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  auto picture = std::make_shared<BitmapData>(w, h, false, 0);
+  // A presented frame is gone from the back buffer: draw it again and read it before presenting.
+  drawFrame();
+  SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->surface()->pixels,
+                       picture->surface()->pitch);
+  picture->touch();
+  return picture;
+}
+
+base::Status Renderer::saveFrame(const std::string& path) { return capture()->savePng(path); }
+
+void Renderer::takeScheduledScreenshot() {
+  _screenshotTask = 0;
+  const std::string path = *_options.screenshot;
+  if (auto status = saveFrame(path); !status) {
+    runtime::Trace::write("screenshot failed: " + status.error().message);
+    sigScreenshotFailed.dispatch(status.error().message);
+    return;
+  }
+  runtime::Trace::write("screenshot saved: " + path);
+  sigScreenshotSaved.dispatch(path);
+}
+
+}  // namespace platform::render

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/Result.hpp"
+#include "platform/display/BitmapData.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/signals/Signal.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Cursor;
+
+namespace platform::display {
+class RenderContext;
+}
+
+namespace platform::render {
+
+class SdlInput;
+
+/**
+ * Shows a stage: in a resizable window, scaled to fit with letterboxing, or headless on an off-screen
+ * surface drawn by SDL's software renderer (no display and no sound device needed). It draws after each
+ * frame of the loop, and only when something in the tree changed, so a still screen costs almost nothing.
+ * In a window it also turns SDL's input and window events into stage input and the loop's activate,
+ * deactivate and quit.
+ */
+class Renderer {
+ public:
+  struct Options {
+    bool headless = false;
+    std::string title = "Video Poker";
+    /** Window size at start (0: the stage's size). */
+    int windowWidth = 0;
+    int windowHeight = 0;
+    /** Saves one frame as PNG once `screenshotAfterMs` of the loop's clock have passed. */
+    std::optional<std::string> screenshot;
+    std::int64_t screenshotAfterMs = 0;
+  };
+
+  /** Opens the window or the off-screen surface; an error when no window can be opened. */
+  static base::Result<std::unique_ptr<Renderer>> create(display::Stage& stage, const Options& options);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  bool headless() const { return _window == nullptr; }
+  /** Draws the stage when it changed since the last frame (always with `force`); true when it drew. */
+  bool render(bool force = false);
+  /** The frame as it is now (drawn first when the tree changed). */
+  std::shared_ptr<display::BitmapData> capture();
+  /** Saves the frame as it is now as PNG. */
+  base::Status saveFrame(const std::string& path);
+  std::uint64_t framesDrawn() const { return _framesDrawn; }
+
+  /** A screenshot asked for by the options was written (the path) or failed (the error text). */
+  signals::Signal<std::string> sigScreenshotSaved;
+  signals::Signal<std::string> sigScreenshotFailed;
+
+ private:
+  Renderer(display::Stage& stage, const Options& options);
+  base::Status open();
+  void drawFrame();
+  void applyCursor();
+  void takeScheduledScreenshot();
+
+  display::Stage& _stage;
+  Options _options;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  SDL_Surface* _surface = nullptr;
+  std::unique_ptr<display::RenderContext> _context;
+  std::unique_ptr<SdlInput> _input;
+  SDL_Cursor* _cursors[3] = {nullptr, nullptr, nullptr};
+  std::uint64_t _drawnVersion = 0;
+  std::uint64_t _framesDrawn = 0;
+  signals::ListenerId _renderListener = 0;
+  signals::ListenerId _cursorListener = 0;
+  signals::ListenerId _textListener = 0;
+  std::uint64_t _screenshotTask = 0;
+  bool _videoStarted = false;
+};
+
+}  // namespace platform::render
