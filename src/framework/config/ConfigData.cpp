@@ -85,6 +85,8 @@ ConfigValue ConfigData::getValue(std::string_view key) const {
   return it == _values.end() ? ConfigValue{} : it->second;
 }
 
+bool ConfigData::has(std::string_view key) const { return _values.find(key) != _values.end(); }
+
 void ConfigData::setValue(std::string_view key, ConfigValue value) {
   if (key == "password" || key == "session") platform::runtime::Trace::addSecret(value.text());
   _values.insert_or_assign(std::string(key), std::move(value));

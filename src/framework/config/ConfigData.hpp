@@ -36,6 +36,8 @@ class ConfigData {
 
   /** The value under key; none when it was never set. */
   ConfigValue getValue(std::string_view key) const;
+  /** True once key was written, even with no value (which `getValue` cannot tell from never set). */
+  bool has(std::string_view key) const;
   /** Stores value under key. The values of "password" and "session" are masked in every log line. */
   void setValue(std::string_view key, ConfigValue value);
 

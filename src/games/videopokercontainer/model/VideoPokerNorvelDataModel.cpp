@@ -64,7 +64,8 @@ void VideoPokerNorvelDataModel::setMotd(std::string_view text) {
 bool VideoPokerNorvelDataModel::canBuy() const {
   const auto& settings = framework::config::ConfigData::me();
   if (settings.getValue("platform").text() != VideoPokerPlatform::WEB) return true;
-  return !settings.getValue("idFacebook").isNone();
+  // Only a setting written with no value blocks buying; an unset one does not.
+  return !(settings.has("idFacebook") && settings.getValue("idFacebook").isNone());
 }
 
 bool VideoPokerNorvelDataModel::isMobile() const {

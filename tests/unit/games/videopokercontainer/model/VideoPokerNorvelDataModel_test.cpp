@@ -114,6 +114,12 @@ TEST_F(DataModelTest, PurchasePermissionAndMobileByPlatform) {
   }
 }
 
+TEST_F(DataModelTest, UnsetSocialIdDoesNotBlockBuyingOnTheWeb) {
+  ConfigData::unload();
+  ConfigData::me().setValue("platform", "web");
+  EXPECT_TRUE(VideoPokerNorvelDataModel::me().canBuy());
+}
+
 TEST_F(DataModelTest, UnreadableStoredPositionIsIgnored) {
   platform::store::LocalStore::getLocal(VideoPokerNorvelDataModel::SO_NAME).set("_lastMapPosition", "garbage");
   VideoPokerNorvelDataModel::reset();
