@@ -5,7 +5,7 @@
 namespace server::accounts {
 
 /** Why a stage was unlocked. */
-enum UnlockReason : int { UNLOCK_START = 0, UNLOCK_LEVEL = 1, UNLOCK_PURCHASE = 2 };
+enum UnlockReason : int { UNLOCK_START = 0, UNLOCK_LEVEL = 1, UNLOCK_PURCHASE = 2, UNLOCK_CHALLENGE = 3 };
 
 /** A player's progress on one unlocked stage. */
 struct UserStage {

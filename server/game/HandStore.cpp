@@ -1,0 +1,151 @@
+#include "server/game/HandStore.hpp"
+
+#include <string>
+
+#include "server/game/CodeList.hpp"
+
+namespace server::game {
+
+using platform::base::Error;
+using platform::base::Result;
+using platform::base::Status;
+using storage::Statement;
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS vp_hands (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  userId INTEGER NOT NULL REFERENCES users(id),
+  stageId INTEGER NOT NULL,
+  connectionId INTEGER NOT NULL,
+  state INTEGER NOT NULL CHECK (state BETWEEN 0 AND 3),
+  betId INTEGER NOT NULL,
+  bet INTEGER NOT NULL CHECK (bet > 0),
+  cards TEXT NOT NULL,
+  deck TEXT NOT NULL,
+  prizeId INTEGER NOT NULL,
+  prize INTEGER NOT NULL CHECK (prize >= 0),
+  offerClase INTEGER,
+  offerTipo INTEGER,
+  offerCondicion INTEGER,
+  offerDat INTEGER,
+  steps INTEGER NOT NULL,
+  finalPrize INTEGER NOT NULL CHECK (finalPrize >= 0)
+);
+CREATE INDEX IF NOT EXISTS vp_hands_open ON vp_hands(userId, stageId, state);
+)sql";
+
+constexpr const char* kColumns =
+    "id, userId, stageId, connectionId, state, betId, bet, cards, deck, prizeId, prize, offerClase, offerTipo, "
+    "offerCondicion, offerDat, steps, finalPrize";
+
+Result<HandRecord> read(const Statement& row) {
+  HandRecord hand;
+  hand.id = row.columnInt(0);
+  hand.userId = row.columnInt(1);
+  hand.stageId = static_cast<int>(row.columnInt(2));
+  hand.connectionId = row.columnInt(3);
+  hand.state = static_cast<HandRecord::State>(row.columnInt(4));
+  hand.betId = static_cast<int>(row.columnInt(5));
+  hand.bet = static_cast<int>(row.columnInt(6));
+  auto cards = CodeList::parse(row.columnText(7));
+  if (!cards || cards->size() != hand.cards.size()) {
+    return Error{storage::DATABASE_ERROR, "hand " + std::to_string(hand.id) + " has unreadable cards"};
+  }
+  std::copy(cards->begin(), cards->end(), hand.cards.begin());
+  hand.deck = row.columnText(8);
+  hand.prizeId = static_cast<int>(row.columnInt(9));
+  hand.prize = row.columnInt(10);
+  if (!row.columnIsNull(11)) {
+    hand.offer = MiniGameOffer{hand.id,
+                               static_cast<int>(row.columnInt(11)),
+                               static_cast<int>(row.columnInt(12)),
+                               static_cast<int>(row.columnInt(13)),
+                               static_cast<int>(row.columnInt(14)),
+                               hand.prize};
+  }
+  hand.steps = static_cast<int>(row.columnInt(15));
+  hand.finalPrize = row.columnInt(16);
+  return hand;
+}
+
+Result<std::optional<HandRecord>> first(Result<Statement> query) {
+  if (!query) return query.error();
+  auto row = query->step();
+  if (!row) return row.error();
+  if (!*row) return std::optional<HandRecord>();
+  auto hand = read(*query);
+  if (!hand) return hand.error();
+  return std::optional<HandRecord>(std::move(*hand));
+}
+
+std::string cardsText(const HandRecord& hand) { return CodeList::join({hand.cards.begin(), hand.cards.end()}); }
+
+/** Binds the columns after `id` from index 1 on, in the order of kColumns. */
+void bindFields(Statement& statement, const HandRecord& hand) {
+  statement.bind(1, hand.userId)
+      .bind(2, hand.stageId)
+      .bind(3, hand.connectionId)
+      .bind(4, static_cast<int>(hand.state))
+      .bind(5, hand.betId)
+      .bind(6, hand.bet)
+      .bind(7, cardsText(hand))
+      .bind(8, hand.deck)
+      .bind(9, hand.prizeId)
+      .bind(10, hand.prize);
+  if (hand.offer) {
+    statement.bind(11, hand.offer->clase).bind(12, hand.offer->tipo).bind(13, hand.offer->condicion)
+        .bind(14, hand.offer->dat);
+  } else {
+    statement.bindNull(11).bindNull(12).bindNull(13).bindNull(14);
+  }
+  statement.bind(15, hand.steps).bind(16, hand.finalPrize);
+}
+
+}  // namespace
+
+Status HandStore::createSchema(storage::Database& database) { return database.exec(kSchema); }
+
+Result<std::int64_t> HandStore::insert(const HandRecord& hand) {
+  auto insert = _database.prepare(
+      "INSERT INTO vp_hands (userId, stageId, connectionId, state, betId, bet, cards, deck, prizeId, prize, "
+      "offerClase, offerTipo, offerCondicion, offerDat, steps, finalPrize) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  if (!insert) return insert.error();
+  bindFields(*insert, hand);
+  if (auto done = insert->run(); !done) return done.error();
+  return _database.lastInsertId();
+}
+
+Status HandStore::update(const HandRecord& hand) {
+  auto update = _database.prepare(
+      "UPDATE vp_hands SET userId = ?, stageId = ?, connectionId = ?, state = ?, betId = ?, bet = ?, cards = ?, "
+      "deck = ?, prizeId = ?, prize = ?, offerClase = ?, offerTipo = ?, offerCondicion = ?, offerDat = ?, steps = ?, "
+      "finalPrize = ? WHERE id = ?");
+  if (!update) return update.error();
+  bindFields(*update, hand);
+  update->bind(17, hand.id);
+  if (auto done = update->run(); !done) return done;
+  if (_database.changes() != 1) return Error{storage::DATABASE_ERROR, "no hand " + std::to_string(hand.id)};
+  return platform::base::okStatus();
+}
+
+Result<std::optional<HandRecord>> HandStore::find(std::int64_t id) {
+  auto query = _database.prepare(std::string("SELECT ") + kColumns + " FROM vp_hands WHERE id = ?");
+  if (query) query->bind(1, id);
+  return first(std::move(query));
+}
+
+Result<std::optional<HandRecord>> HandStore::findOpen(std::int64_t userId, int stageId) {
+  auto query = _database.prepare(std::string("SELECT ") + kColumns +
+                                 " FROM vp_hands WHERE userId = ? AND stageId = ? AND state IN (?, ?) ORDER BY id DESC "
+                                 "LIMIT 1");
+  if (query) {
+    query->bind(1, userId).bind(2, stageId).bind(3, static_cast<int>(HandRecord::State::Dealt))
+        .bind(4, static_cast<int>(HandRecord::State::Offered));
+  }
+  return first(std::move(query));
+}
+
+}  // namespace server::game

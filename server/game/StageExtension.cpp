@@ -1,0 +1,130 @@
+#include "server/game/StageExtension.hpp"
+
+#include <cassert>
+#include <limits>
+
+#include "server/accounts/UserRecord.hpp"
+#include "server/ext/ServerErrors.hpp"
+#include "server/game/CodeList.hpp"
+#include "server/game/HandDocument.hpp"
+#include "server/game/HandStore.hpp"
+#include "server/game/PayTableDocument.hpp"
+#include "server/game/StagePayTables.hpp"
+#include "server/game/StageRanking.hpp"
+
+namespace server::game {
+
+using platform::base::Error;
+using platform::base::Status;
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kLanguages{"es", "en", "pt", "fr", "de"};
+
+const PayTable& tableOf(const world::Stage& stage) {
+  const PayTable* table = StagePayTables::find(stage.id);
+  assert(table && "every stage of the catalogue has a pay table");
+  return *table;
+}
+
+Status expectParams(const ext::Request& request, std::size_t count) {
+  if (request.params.size() == count) return platform::base::okStatus();
+  return Error{ext::GENERAL_ERROR, request.command + " takes " + std::to_string(count) + " parameter(s)"};
+}
+
+}  // namespace
+
+StageExtension::StageExtension(const world::Stage& stage, std::shared_ptr<RandomSource> random)
+    : Extension(std::string(stage.extensionName)),
+      _stage(stage),
+      _random(std::move(random)),
+      _engine(stage, tableOf(stage), *_random) {
+  for (std::size_t i = 0; i < kLanguages.size(); ++i)
+    _payTables[i] = PayTableDocument::write(_engine.table(), kLanguages[i]);
+  on("getStageInfo", &StageExtension::getStageInfo);
+  on("getFirstHand", &StageExtension::getFirstHand);
+  on("getSecondHand", &StageExtension::getSecondHand);
+  on("setMiniJuegoResult", &StageExtension::setMiniJuegoResult);
+}
+
+Status StageExtension::prepareStorage(storage::Database& database) {
+  if (auto hands = HandStore::createSchema(database); !hands) return hands;
+  return StageRanking::createSchema(database);
+}
+
+Status StageExtension::getStageInfo(ext::Context& ctx) {
+  const ext::Request& request = ctx.request();
+  if (auto ok = expectParams(request, 1); !ok) return ok;
+  // An unknown language gets the Spanish texts.
+  std::size_t lang = 0;
+  for (std::size_t i = 0; i < kLanguages.size(); ++i)
+    if (kLanguages[i] == request.params[0]) lang = i;
+  auto ranking = StageRanking::entries(ctx.database(), _stage.id, ctx.session().accountId);
+  if (!ranking) return ranking.error();
+  ctx.answer(std::move(ext::Answer("getStageInfo").text("_resultXML", _payTables[lang]).json("_rankingByStage", *ranking)));
+  return platform::base::okStatus();
+}
+
+Status StageExtension::getFirstHand(ext::Context& ctx) {
+  const ext::Request& request = ctx.request();
+  if (auto ok = expectParams(request, 1); !ok) return ok;
+  auto position = request.integer(0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  if (!position) return position.error();
+  auto out = _engine.deal(ctx, static_cast<int>(*position));
+  if (!out) return out.error();
+  ctx.answer(handAnswer(request.command, ctx, *out));
+  return platform::base::okStatus();
+}
+
+Status StageExtension::getSecondHand(ext::Context& ctx) {
+  const ext::Request& request = ctx.request();
+  if (auto ok = expectParams(request, 2); !ok) return ok;
+  auto handId = request.integer(0, 0, std::numeric_limits<std::int64_t>::max());
+  if (!handId) return handId.error();
+  auto discards = CodeList::parse(request.params[1]);
+  if (!discards) return Error{ext::GENERAL_ERROR, "parameter 2 of getSecondHand is not a list of cards"};
+  auto out = _engine.draw(ctx, *handId, *discards);
+  if (!out) return out.error();
+  ext::Answer answer = handAnswer(request.command, ctx, *out);
+  const bool offered = out->hand.state == HandRecord::State::Offered;
+  nlohmann::json minijuego{
+      {"porcentajeObjetivo",
+       offered ? 100 : MiniGameOffer::meterPercent(out->progress.numJugadasPremiadasParaMinijuego)}};
+  if (offered) minijuego["miniJuegoData"] = out->hand.offer->data();
+  answer.json("_minijuego", minijuego);
+  ctx.answer(std::move(answer));
+  return platform::base::okStatus();
+}
+
+Status StageExtension::setMiniJuegoResult(ext::Context& ctx) {
+  const ext::Request& request = ctx.request();
+  if (auto ok = expectParams(request, 2); !ok) return ok;
+  auto handId = request.integer(0, 0, std::numeric_limits<std::int64_t>::max());
+  if (!handId) return handId.error();
+  auto steps = request.integer(1, 0, std::numeric_limits<int>::max());
+  if (!steps) return steps.error();
+  auto out = _engine.settle(ctx, *handId, static_cast<int>(*steps));
+  if (!out) return out.error();
+  ext::Answer answer = handAnswer(request.command, ctx, *out);
+  answer.json("_minijuego",
+              {{"porcentajeObjetivo", MiniGameOffer::meterPercent(out->progress.numJugadasPremiadasParaMinijuego)},
+               {"miniJuegoData", out->hand.offer->data(out->hand.finalPrize)}});
+  ctx.answer(std::move(answer));
+  return platform::base::okStatus();
+}
+
+ext::Answer StageExtension::handAnswer(const std::string& command, const ext::Context& ctx,
+                                       const HandEngine::Outcome& out) const {
+  HandDocument::Content doc{out.hand.betId, out.hand.bet, out.account.fichas, out.hand.cards, std::nullopt};
+  if (command == "getSecondHand") doc.win = out.win;
+  nlohmann::json reto = _engine.challenge().object(out.progress);
+  if (out.newUnlockedStage) reto["_newUnlockedStage"] = out.newUnlockedStage->dump();
+  ext::Answer answer(command);
+  answer.number("_idPartida", out.hand.id)
+      .text("_resultXML", HandDocument::write(doc))
+      .json("_user", accounts::UserRecord::state(out.account, out.stages, ctx.clock().nowSeconds()))
+      .json("_reto", reto);
+  return answer;
+}
+
+}  // namespace server::game
