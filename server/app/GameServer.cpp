@@ -105,8 +105,11 @@ void GameServer::onMessage(net::ClientConnection& connection, std::string messag
     onSystem(client, *system);
   } else if (auto* request = std::get_if<platform::sfs::protocol::ExtensionRequest>(&*decoded)) {
     onRequest(client, *request);
-  } else {
+  } else if (message.empty() || message.front() == '<' || message.front() == '{') {
+    // Well-formed kinds a client may send but this server does not serve (a policy request, XML or JSON requests).
     _log.warn(label(client) + ": ignored a message (" + std::get<MessageDecoder::Ignored>(*decoded).what + ")");
+  } else {
+    connection.close("malformed message: no known format");
   }
 }
 

@@ -237,6 +237,7 @@ TEST_P(GameServerTest, MalformedOrOversizedMessagesCloseOnlyTheirConnection) {
       {"a short string request", true, std::string("%xt%") + kZone + "%" + '\0'},
       {"an undecipherable command", true, std::string("%xt%") + kZone + "%nothex%-1%" + '\0'},
       {"a bad version", true, SystemMessage::verChk("1x5") + '\0'},
+      {"text of no known format", true, std::string("hello") + '\0'},
   };
   for (const Case& c : cases) {
     auto attacker = connect();
