@@ -17,10 +17,8 @@
 #include "server/core/Logger.hpp"
 #include "server/core/ServerOptions.hpp"
 #include "server/core/SystemWallClock.hpp"
-#include "server/storage/Database.hpp"
-#ifdef VP_SERVER_GAME
 #include "server/game/StageExtensions.hpp"
-#endif
+#include "server/storage/Database.hpp"
 
 namespace {
 
@@ -58,9 +56,7 @@ int main(int argc, char** argv) {
   server::core::SystemWallClock clock;
   asio::io_context io;
   server::app::GameServer gameServer(io, *database, log, clock, std::move(*cipher), options->answerFormat);
-#ifdef VP_SERVER_GAME
   server::game::addStageExtensions(gameServer.extensions());
-#endif
   if (auto prepared = gameServer.prepare(); !prepared) {
     return fail(prepared.error().message);
   }
