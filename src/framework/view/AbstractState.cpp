@@ -1,6 +1,5 @@
 #include "framework/view/AbstractState.hpp"
 
-#include "framework/view/fadeAlpha.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/runtime/Trace.hpp"
 
@@ -33,7 +32,7 @@ void AbstractState::showModalBG() {
   g.beginFill(0x000000, 0.5);
   g.drawRect(-130, 0, width + 260, height);
   g.endFill();
-  fadeAlpha(_tweener, _backdrop, 1, MODAL_FADE_SECONDS);
+  _tweener.to(_backdrop, MODAL_FADE_SECONDS, platform::tween::DisplayProps{.alpha = 1});
 }
 
 void AbstractState::hideModalBG() {

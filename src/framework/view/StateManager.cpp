@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "framework/view/AbstractState.hpp"
-#include "framework/view/fadeAlpha.hpp"
 #include "platform/display/Stage.hpp"
 
 namespace framework::view {
@@ -84,7 +83,7 @@ void StateManager::set(const DisplayObjectPtr& state, const std::string& name) {
   // A set that comes while an earlier cross-fade runs takes the cover over; `_leaving` keeps the
   // screens that earlier one was replacing, so they leave with this swap.
   std::weak_ptr<DisplayObject> self = weak_from_this();
-  fadeAlpha(_tweener, _cover, 1, FADE_SECONDS, [this, self] {
+  fadeCover(1, [this, self] {
     if (!self.expired()) onCoverBlack();
   });
   _sigChange.dispatch(name);
@@ -97,9 +96,15 @@ void StateManager::onCoverBlack() {
     if (!onStack(old.get())) takeOff(old.get());
   if (auto entering = std::move(_entering)) entering->setAlpha(1);
   std::weak_ptr<DisplayObject> self = weak_from_this();
-  fadeAlpha(_tweener, _cover, 0, FADE_SECONDS, [this, self] {
+  fadeCover(0, [this, self] {
     if (!self.expired()) onCoverClear();
   });
+}
+
+void StateManager::fadeCover(double alpha, std::function<void()> onComplete) {
+  platform::tween::TweenOptions options;
+  options.onComplete = std::move(onComplete);
+  _tweener.to(_cover, FADE_SECONDS, platform::tween::DisplayProps{.alpha = alpha}, std::move(options));
 }
 
 void StateManager::onCoverClear() { takeOff(_cover.get()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -70,6 +71,7 @@ class StateManager : public platform::display::Sprite {
   void onAddedToStage(platform::display::Event&);
   void drawCover(double extraHeight);
   void drawArea();
+  void fadeCover(double alpha, std::function<void()> onComplete);
   void onCoverBlack();
   void onCoverClear();
   bool onStack(const platform::display::DisplayObject* object) const;
