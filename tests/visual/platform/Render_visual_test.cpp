@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/display/Bitmap.hpp"
+#include "platform/display/BitmapData.hpp"
+#include "platform/display/ColorMatrixFilter.hpp"
+#include "platform/display/DropShadowFilter.hpp"
+#include "platform/display/GlowFilter.hpp"
+#include "platform/display/Shape.hpp"
+#include "platform/display/Sprite.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/TextField.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/runtime/EventLoop.hpp"
+
+using namespace platform::display;
+using platform::render::Renderer;
+using platform::runtime::EventLoop;
+using platform::runtime::VirtualClock;
+
+namespace {
+
+std::uint32_t rgb(std::uint32_t argb) { return argb & 0xFFFFFF; }
+int channel(std::uint32_t argb, int shift) { return int((argb >> shift) & 255); }
+
+std::shared_ptr<Sprite> rect(std::uint32_t color, double x, double y, double w, double h, double alpha = 1) {
+  auto s = std::make_shared<Sprite>();
+  s->graphics().beginFill(color, alpha);
+  s->graphics().drawRect(0, 0, w, h);
+  s->setPosition(x, y);
+  return s;
+}
+
+struct Headless : ::testing::Test {
+  VirtualClock clock;
+  EventLoop loop{clock};
+  std::shared_ptr<Stage> stage = std::make_shared<Stage>(loop, 960, 640);
+  std::unique_ptr<Renderer> renderer;
+
+  void SetUp() override {
+    auto r = Renderer::create(*stage, {.headless = true});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    renderer = std::move(*r);
+  }
+  /** Renders and saves the frame for a person to look at. */
+  std::shared_ptr<BitmapData> frame(const std::string& name) {
+    auto f = renderer->capture();
+    const std::filesystem::path dir = std::filesystem::path(VP_BINARY_DIR) / "visual" / "platform";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(f->savePng((dir / (name + ".png")).string()).ok());
+    return f;
+  }
+};
+
+}  // namespace
+
+TEST_F(Headless, FilledShapeAndStrokeHaveTheirColours) {
+  auto box = rect(0xFF0000, 100, 100, 200, 100);
+  box->graphics().endFill();
+  box->graphics().lineStyle(4, 0x00FF00);
+  box->graphics().drawRoundRect(300, 0, 120, 100, 30);
+  stage->addChild(box);
+  auto f = frame("filled-shape");
+  EXPECT_EQ(rgb(f->getPixel32(150, 150)), 0xFF0000u);
+  EXPECT_EQ(rgb(f->getPixel32(50, 50)), 0x000000u);
+  EXPECT_EQ(rgb(f->getPixel32(299, 199)), 0xFF0000u);
+  EXPECT_EQ(rgb(f->getPixel32(300, 200)), 0x000000u);
+  EXPECT_EQ(rgb(f->getPixel32(460, 150)), 0x000000u);  // inside the stroked frame: not filled
+  EXPECT_EQ(rgb(f->getPixel32(460, 101)), 0x00FF00u);  // on its top edge
+}
+
+TEST_F(Headless, GreyColourMatrixAveragesTheChannels) {
+  auto button = rect(0x3366CC, 100, 100, 100, 60);
+  const double third = 1.0 / 3;
+  button->setFilters({std::make_shared<ColorMatrixFilter>(ColorMatrixFilter::Matrix{
+      third, third, third, 0, 0, third, third, third, 0, 0, third, third, third, 0, 0, 0, 0, 0, 1, 0})});
+  stage->addChild(button);
+  auto f = frame("grey-matrix");
+  const std::uint32_t p = f->getPixel32(150, 130);
+  for (int shift : {16, 8, 0}) EXPECT_NEAR(channel(p, shift), (0x33 + 0x66 + 0xCC) / 3, 1);
+}
+
+TEST_F(Headless, TextIsDrawnInsideItsBox) {
+  auto field = std::make_shared<TextField>();
+  field->setDefaultTextFormat({.size = 24.0, .color = 0xFFFFFFu});
+  field->setText("You won 250 credits!");
+  field->setAutoSize(TextFieldAutoSize::Left);
+  field->setPosition(200, 300);
+  stage->addChild(field);
+  auto f = frame("text-in-box");
+  const Rectangle box = field->getBounds(nullptr);
+  int inside = 0, outside = 0;
+  for (int y = 250; y < 400; ++y)
+    for (int x = 150; x < 700; ++x) {
+      const bool lit = channel(f->getPixel32(x, y), 8) > 128;
+      if (!lit) continue;
+      if (box.contains(x, y)) ++inside;
+      else ++outside;
+    }
+  EXPECT_GT(inside, 200);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Headless, BitmapIsDrawnInPlaceAndScaled) {
+  auto data = std::make_shared<BitmapData>(40, 60, false, 0xFF2080F0);
+  data->fillRect({0, 0, 10, 10}, 0xFFFFFF00);
+  auto a = std::make_shared<Bitmap>(data);
+  a->setPosition(500, 100);
+  auto b = std::make_shared<Bitmap>(data);  // the same pixels, shown twice as large
+  b->setPosition(600, 100);
+  b->setScale(2);
+  stage->addChild(a);
+  stage->addChild(b);
+  auto f = frame("bitmap-in-place");
+  EXPECT_EQ(rgb(f->getPixel32(505, 105)), 0xFFFF00u);
+  EXPECT_EQ(rgb(f->getPixel32(520, 140)), 0x2080F0u);
+  EXPECT_EQ(rgb(f->getPixel32(499, 140)), 0x000000u);
+  EXPECT_EQ(rgb(f->getPixel32(618, 118)), 0xFFFF00u);
+  EXPECT_EQ(rgb(f->getPixel32(679, 219)), 0x2080F0u);
+  EXPECT_EQ(rgb(f->getPixel32(681, 221)), 0x000000u);
+  // Changing the shared pixels redraws both.
+  data->fillRect({0, 0, 40, 60}, 0xFFFF0000);
+  auto g = frame("bitmap-changed");
+  EXPECT_EQ(rgb(g->getPixel32(520, 140)), 0xFF0000u);
+  EXPECT_EQ(rgb(g->getPixel32(650, 200)), 0xFF0000u);
+}
+
+TEST_F(Headless, CardTurnedAboutTheVerticalAxisIsNarrowerAndAlphaBlends) {
+  auto card = std::make_shared<Sprite>();
+  card->graphics().beginFill(0xFFFFFF);
+  card->graphics().drawRect(-50, -70, 100, 140);  // origin at the centre, as a card flips
+  card->setPosition(480, 320);
+  card->setRotationY(60);
+  stage->addChild(card);
+  auto veil = rect(0x0000FF, 0, 600, 960, 40, 0.5);
+  stage->addChild(veil);
+  auto f = frame("card-turned");
+  int lit = 0;
+  for (int x = 380; x < 580; ++x)
+    if (channel(f->getPixel32(x, 320), 16) > 200) ++lit;
+  EXPECT_NEAR(lit, 50, 4);  // cos 60 = 0.5 of its width, a little perspective either way
+  EXPECT_NEAR(channel(f->getPixel32(10, 620), 0), 128, 2);
+}
+
+TEST_F(Headless, DropShadowAndGlowDrawAroundTheShape) {
+  auto lit = rect(0xFFFFFF, 100, 100, 100, 100);
+  lit->setFilters({std::make_shared<DropShadowFilter>(10, 90, 0xFF0000, 1, 4, 4)});
+  auto glowing = rect(0x000000, 400, 100, 100, 100);
+  glowing->setFilters({std::make_shared<GlowFilter>(0x00FF00, 1, 8, 8, 2)});
+  stage->addChild(lit);
+  stage->addChild(glowing);
+  auto f = frame("shadow-and-glow");
+  EXPECT_EQ(rgb(f->getPixel32(150, 150)), 0xFFFFFFu);     // the shape itself
+  EXPECT_GT(channel(f->getPixel32(150, 205), 16), 150);  // its shadow 10 px below
+  EXPECT_EQ(rgb(f->getPixel32(150, 95)), 0x000000u);      // nothing above
+  EXPECT_GT(channel(f->getPixel32(450, 98), 8), 60);     // glow just outside the black square
+  EXPECT_EQ(rgb(f->getPixel32(450, 150)), 0x000000u);
+}
+
+TEST_F(Headless, SnapshotKeepsTransparencyAndIgnoresTheSourcePlacement) {
+  auto source = rect(0xFF0000, 300, 300, 20, 20, 0.5);
+  source->setRotation(45);
+  auto inner = rect(0x00FF00, 20, 0, 10, 10);
+  source->addChild(inner);
+  BitmapData snap(40, 20, true, 0);
+  snap.draw(*source);
+  const std::uint32_t half = snap.getPixel32(5, 5);
+  EXPECT_NEAR(int(half >> 24), 128, 2);
+  EXPECT_EQ(rgb(half), 0xFF0000u);
+  EXPECT_EQ(rgb(snap.getPixel32(25, 5)), 0x00FF00u);
+  EXPECT_EQ(snap.getPixel32(35, 15), 0u);
+  snap.draw(*source, Matrix::translation(10, 0));
+  EXPECT_EQ(rgb(snap.getPixel32(35, 5)), 0x00FF00u);
+}
+
+TEST_F(Headless, DrawsOnlyWhenSomethingChanged) {
+  auto box = rect(0xFF0000, 0, 0, 10, 10);
+  stage->addChild(box);
+  EXPECT_TRUE(renderer->render());
+  EXPECT_FALSE(renderer->render());
+  clock.advance(1000);  // frames pass: nothing new to draw
+  const auto drawn = renderer->framesDrawn();
+  box->setX(5);
+  clock.advance(100);
+  EXPECT_EQ(renderer->framesDrawn(), drawn + 1);
+}
+
+TEST_F(Headless, ScreenshotOptionSavesAFrameOnTheClock) {
+  const auto path = (std::filesystem::path(VP_BINARY_DIR) / "visual" / "platform" / "scheduled.png").string();
+  std::filesystem::remove(path);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  auto r = Renderer::create(*stage, {.headless = true, .screenshot = path, .screenshotAfterMs = 500});
+  ASSERT_TRUE(r.ok());
+  stage->addChild(rect(0x00FF00, 0, 0, 960, 640));
+  clock.advance(499);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  clock.advance(1);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  auto saved = BitmapData::load(path);
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(rgb((*saved)->getPixel32(10, 10)), 0x00FF00u);
+}
+
+TEST(BitmapData, BrokenImageFilesAreErrorsNamingThem) {
+  const char junk[] = "not an image";
+  auto r = BitmapData::decode(junk, sizeof junk, "cards/0.png");
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().message.find("cards/0.png"), std::string::npos);
+  EXPECT_FALSE(BitmapData::load("/nonexistent/stage1.jpg").ok());
+}
