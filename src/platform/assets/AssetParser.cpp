@@ -17,8 +17,6 @@ namespace {
 using Source = SymbolDef::Source;
 
 const std::set<std::string, std::less<>> kChildElements = {"shape", "text", "bitmap", "instance", "sprite"};
-const std::set<std::string, std::less<>> kCommonAttributes = {"name",  "x",        "y",       "scaleX", "scaleY",
-                                                              "scale", "rotation", "alpha",   "visible", "frames"};
 
 std::string trim(std::string_view s) {
   const auto b = s.find_first_not_of(" \t\r\n");
@@ -376,6 +374,7 @@ bool AssetParser::parseChild(Context& ctx, const pugi::xml_node& node, SymbolDef
     Attributes a(ctx, node);
     child.name = trim(a.text("name").value_or(""));
     readPlacement(a, child.base);
+    child.base.tween = a.boolean("tween").value_or(false);
     if (auto frames = a.text("frames")) {
       auto ranges = parseRanges(*frames);
       if (ranges) child.frames = *ranges;
