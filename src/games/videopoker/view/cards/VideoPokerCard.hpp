@@ -42,7 +42,7 @@ class VideoPokerCard : public platform::display::Sprite {
    * Builds the card face down. The store must be complete (or hold this code); the library provides
    * the card's symbols, the tweener runs its flip.
    */
-  VideoPokerCard(platform::assets::AssetLibrary& library, platform::tween::Tweener& tweener, int code,
+  VideoPokerCard(const platform::assets::AssetLibrary& library, platform::tween::Tweener& tweener, int code,
                  const VideoPokerCardShapes& store, std::string type = TYPE_FIRST_HAND);
   ~VideoPokerCard() override;
 
@@ -91,13 +91,13 @@ class VideoPokerCard : public platform::display::Sprite {
   static bool isWild(int code);
 
  private:
-  void onClick(platform::display::MouseEvent& event);
+  void onClick(platform::display::Event& event);
   void updateDisplay();
   void onFlipStep();
   void onFlipEnd();
   std::shared_ptr<VideoPokerCard> self();
 
-  platform::assets::AssetLibrary& _library;
+  const platform::assets::AssetLibrary& _library;
   platform::tween::Tweener& _tweener;
   int _cardId = 0;
   std::string _type;
