@@ -23,8 +23,8 @@ namespace {
 
 SfsObject toRecord(const ext::Answer& answer) {
   SfsObject record;
-  for (const auto& [name, value] : answer.fields()) {
-    std::visit([&](const auto& v) { record.set(name, SfsObject::Value(v)); }, value);
+  for (const auto& field : answer.fields()) {
+    std::visit([&](const auto& v) { record.set(field.first, SfsObject::Value(v)); }, field.second);
   }
   return record;
 }

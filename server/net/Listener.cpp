@@ -6,7 +6,7 @@ namespace server::net {
 
 using platform::base::Error;
 
-Listener::Listener(asio::io_context& io, core::Logger& log) : _io(io), _log(log), _acceptor(io) {}
+Listener::Listener(asio::io_context& io, core::Logger& log) : _log(log), _acceptor(io) {}
 
 platform::base::Result<std::uint16_t> Listener::listen(const std::string& host, std::uint16_t port, AcceptFn onAccept) {
   std::error_code ec;

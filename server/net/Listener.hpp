@@ -25,7 +25,6 @@ class Listener {
  private:
   void acceptNext();
 
-  asio::io_context& _io;
   core::Logger& _log;
   asio::ip::tcp::acceptor _acceptor;
   AcceptFn _onAccept;
