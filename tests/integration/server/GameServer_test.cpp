@@ -104,6 +104,9 @@ TEST_P(GameServerTest, SocialAndStandaloneLoginsFindTheirAccountsAgain) {
     const int id = jsonField(signIn(*first, name), "user")["id"].get<int>();
     auto second = connect();
     EXPECT_EQ(jsonField(signIn(*second, name), "user")["id"], id) << name;
+    // A guest name with that account's id does not open it.
+    auto guest = connect();
+    EXPECT_EQ(jsonField(signIn(*guest, "an_" + std::to_string(id)), "user")["id"], -1) << name;
   }
   auto session = connect();
   EXPECT_EQ(systemOf(session->versionCheck()).action, "apiOK");
