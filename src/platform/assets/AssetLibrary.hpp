@@ -36,7 +36,9 @@ namespace platform::assets {
  * default a clip when it has more than one frame, labels, scripts or is a button), `frames` (the
  * frame count, 1), `width` and `height` (the drawn size, for those who lay it out), `originX` and
  * `originY` (the registration point within the box: children are placed relative to it), `button`
- * ("true": frame 1 is the idle picture, frame 2 the hover picture, a child "label" is a text field).
+ * ("true": frame 1 is the idle picture, frame 2 the hover picture, a child "label" is a text field; the
+ * clip stops on frame 1). A clip plays and loops unless a script or code stops it, so a clip whose
+ * frames are states rather than an animation starts with <script frame="1" action="stop"/>.
  *
  * Inside a symbol, in any order:
  *  - <label name="win" frame="5"/>: a frame label.

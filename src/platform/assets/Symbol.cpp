@@ -76,6 +76,8 @@ display::ChildState Symbol::resolve(const SymbolDef::Key& key, const display::Ch
 void Symbol::buildTimeline() {
   auto timeline = std::make_shared<display::Timeline>(_def.frames);
   for (const auto& label : _def.labels) timeline->addLabel(label.name, label.frame);
+  // A button shows its idle picture until the pointer says otherwise; it never runs through its looks.
+  if (_def.button) timeline->addScript(1, [](display::MovieClip& clip) { clip.stop(); });
   for (const auto& script : _def.scripts) timeline->addScript(script.frame, scriptFor(script));
 
   for (std::size_t i = 0; i < _def.children.size(); ++i) {

@@ -70,6 +70,10 @@ TEST_F(AssetsFixture, SymbolsAreMadeByClassNameWithTheirNamedChildrenPlacedAbout
   auto button = child<MovieClip>(panel, "btn");
   EXPECT_EQ(button->totalFrames(), 2);
   EXPECT_EQ(button->x(), -40.0);
+  stage->addChild(panel);
+  clock.advance(1000);
+  EXPECT_EQ(button->currentFrame(), 1);  // a button waits on its idle picture
+  EXPECT_EQ(child<Shape>(button, "bg")->graphics().bounds().width, 80.0);
   EXPECT_TRUE(child<TextField>(panel, "btn/label"));
   auto picture = child<Bitmap>(panel, "holder/picture");
   ASSERT_TRUE(picture->bitmapData());
