@@ -143,9 +143,9 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, bool sm
     p.centerX = width() / 2.0;
     p.centerY = height() / 2.0;
     {
-      RenderContext ctx(renderer, p);
+      RenderContext ctx(renderer, p, {}, _surface);
       ctx.drawObject(source, Transform3D::fromMatrix(matrix), 1.0, false);
-      SDL_RenderFlush(renderer);
+      ctx.endFrame();
     }
     SDL_DestroyRenderer(renderer);
   }

@@ -103,6 +103,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool mouseEnabled() const { return _mouseEnabled; }
   void setMouseEnabled(bool on) { _mouseEnabled = on; }
 
+  /** This object as a container, or null; cheaper than a cast on paths run every frame. */
+  virtual DisplayObjectContainer* asContainer() { return nullptr; }
+  virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+
   /** Sprites, clips, text fields and the stage can be targets of pointer events; shapes and bitmaps cannot. */
   virtual bool isInteractive() const { return false; }
 

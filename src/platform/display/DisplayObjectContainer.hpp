@@ -63,6 +63,8 @@ class DisplayObjectContainer : public DisplayObject {
   void setMouseChildren(bool on) { _mouseChildren = on; }
 
   bool isInteractive() const override { return true; }
+  DisplayObjectContainer* asContainer() override { return this; }
+  const DisplayObjectContainer* asContainer() const override { return this; }
 
  protected:
   /** Called after the children list changed (timelines keep their own records). */

@@ -10,6 +10,7 @@
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/PixelOps.hpp"
 #include "platform/display/RenderCache.hpp"
+#include "platform/display/SoftwareRaster.hpp"
 
 namespace platform::display {
 
@@ -33,8 +34,9 @@ double pictureScale(const Transform3D& t) {
 
 }  // namespace
 
-RenderContext::RenderContext(SDL_Renderer* renderer, const Projection& projection, const Matrix& output)
-    : _renderer(renderer), _projection(projection), _output(output) {}
+RenderContext::RenderContext(SDL_Renderer* renderer, const Projection& projection, const Matrix& output,
+                             SDL_Surface* softwareTarget)
+    : _renderer(renderer), _target(softwareTarget), _projection(projection), _output(output) {}
 
 RenderContext::~RenderContext() {
   for (auto& [id, e] : _textures) SDL_DestroyTexture(e.texture);
@@ -90,9 +92,9 @@ void RenderContext::drawWithEffects(const DisplayObject& object, const Transform
       if (SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {
         const Matrix place{scale, 0, 0, scale, margin.left - bounds.x * scale, margin.top - bounds.y * scale};
         {
-          RenderContext sub(soft, {pw / 2.0, ph / 2.0, _projection.focalLength});
+          RenderContext sub(soft, {pw / 2.0, ph / 2.0, _projection.focalLength}, {}, surface);
           sub.drawObject(object, Transform3D::fromMatrix(place), 1.0, false);
-          SDL_RenderFlush(soft);
+          sub.endFrame();
         }
         SDL_DestroyRenderer(soft);
       }
@@ -154,6 +156,13 @@ void RenderContext::fillTriangles(const std::vector<Point>& points, const Transf
   if (points.size() < 3) return;
   const SDL_Color c = colorOf(rgb, alpha);
   if (c.a == 0) return;
+  if (_target) {
+    std::vector<Point> screen;
+    screen.reserve(points.size());
+    for (const Point& p : points) screen.push_back(toScreen(t, p.x, p.y));
+    raster::fillTriangles(_target, screen.data(), screen.size(), rgb, c.a);
+    return;
+  }
   std::vector<SDL_Vertex> v;
   v.reserve(points.size());
   for (const Point& p : points) {
@@ -161,10 +170,20 @@ void RenderContext::fillTriangles(const std::vector<Point>& points, const Transf
     v.push_back({{float(s.x), float(s.y)}, c, {0, 0}});
   }
   SDL_RenderGeometry(_renderer, nullptr, v.data(), int(v.size() / 3 * 3), nullptr, 0);
+  _queued = true;
 }
 
 void RenderContext::drawImage(const BitmapData& image, const Rectangle& src, const Rectangle& dst,
                               const Transform3D& t, double alpha, bool smoothing) {
+  if (_target) {
+    if (_queued) SDL_RenderFlush(_renderer);  // keep the drawing order
+    _queued = false;
+    const Point q[4] = {toScreen(t, dst.left(), dst.top()), toScreen(t, dst.right(), dst.top()),
+                        toScreen(t, dst.right(), dst.bottom()), toScreen(t, dst.left(), dst.bottom())};
+    raster::drawQuad(_target, image.surface(), src, q, int(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)),
+                     smoothing, !image.transparent());
+    return;
+  }
   SDL_Texture* tex = textureFor(image, smoothing);
   if (!tex) return;
   const SDL_Color c = colorOf(0xFFFFFF, alpha);
@@ -180,6 +199,7 @@ void RenderContext::drawImage(const BitmapData& image, const Rectangle& src, con
                            {{float(p3.x), float(p3.y)}, c, {u0, v1}}};
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(_renderer, tex, v, 4, indices, 6);
+  _queued = true;
 }
 
 void RenderContext::drawImageTriangles(const BitmapData& image, const std::vector<Point>& points,
@@ -197,9 +217,12 @@ void RenderContext::drawImageTriangles(const BitmapData& image, const std::vecto
     v.push_back({{float(s.x), float(s.y)}, c, {float(uv[i].x) / iw, float(uv[i].y) / ih}});
   }
   SDL_RenderGeometry(_renderer, tex, v.data(), int(v.size() / 3 * 3), nullptr, 0);
+  _queued = true;
 }
 
 void RenderContext::endFrame() {
+  if (_queued) SDL_RenderFlush(_renderer);
+  _queued = false;
   ++_frame;
   if (_frame % 60 != 0) return;
   for (auto it = _textures.begin(); it != _textures.end();) {

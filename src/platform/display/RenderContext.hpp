@@ -10,6 +10,7 @@
 #include "platform/display/Transform3D.hpp"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform::display {
@@ -24,11 +25,14 @@ class DisplayObject;
  * the picture is drawn in their place; the picture is kept until the object's content changes.
  *
  * `output` maps stage space (after projection) onto the renderer's pixels. Textures are kept per
- * picture and dropped when their picture was not drawn for a while.
+ * picture and dropped when their picture was not drawn for a while. When the renderer is SDL's software
+ * renderer on a known surface (`softwareTarget`), pictures are drawn straight into that surface, which is
+ * much faster there for turned and faded pictures; shapes still go through SDL_RenderGeometry.
  */
 class RenderContext {
  public:
-  RenderContext(SDL_Renderer* renderer, const Projection& projection, const Matrix& output = {});
+  RenderContext(SDL_Renderer* renderer, const Projection& projection, const Matrix& output = {},
+                SDL_Surface* softwareTarget = nullptr);
   ~RenderContext();
   RenderContext(const RenderContext&) = delete;
   RenderContext& operator=(const RenderContext&) = delete;
@@ -72,6 +76,8 @@ class RenderContext {
   void drawChildren(const DisplayObject& object, const Transform3D& transform, double alpha);
 
   SDL_Renderer* _renderer;
+  SDL_Surface* _target;
+  bool _queued = false;  ///< SDL holds drawing not yet done on the target
   Projection _projection;
   Matrix _output;
   std::unordered_map<std::uint64_t, TextureEntry> _textures;

@@ -98,20 +98,31 @@ DisplayObject* Stage::hitTarget(double x, double y) const {
   return h.target ? h.target : const_cast<Stage*>(this);
 }
 
+namespace {
+
+// Clips and enter-frame listeners are gathered first, so what they do to the tree cannot upset the walk.
+void collectFrameWork(const DisplayObject& o, std::vector<std::weak_ptr<MovieClip>>& clips,
+                      std::vector<std::weak_ptr<DisplayObject>>& listeners) {
+  const auto* container = o.asContainer();
+  if (!container) return;
+  for (const auto& child : container->children()) {
+    if (child->hasEventListener(Event::ENTER_FRAME)) listeners.push_back(child);
+    if (!child->asContainer()) continue;
+    if (dynamic_cast<MovieClip*>(child.get())) clips.push_back(std::static_pointer_cast<MovieClip>(child));
+    collectFrameWork(*child, clips, listeners);
+  }
+}
+
+}  // namespace
+
 void Stage::stepFrame() {
-  std::vector<std::weak_ptr<MovieClip>> clips;
-  std::vector<Weak> listeners;
-  const std::function<void(const DisplayObjectPtr&)> collect = [&](const DisplayObjectPtr& o) {
-    if (auto clip = std::dynamic_pointer_cast<MovieClip>(o)) clips.push_back(clip);
-    if (o->hasEventListener(Event::ENTER_FRAME)) listeners.push_back(o);
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get()))
-      for (const auto& child : c->children()) collect(child);
-  };
-  for (const auto& child : children()) collect(child);
-  for (const auto& w : clips)
+  _frameClips.clear();
+  _frameListeners.clear();
+  collectFrameWork(*this, _frameClips, _frameListeners);
+  for (const auto& w : _frameClips)
     if (auto clip = w.lock(); clip && clip->stage() == this) clip->stepFrame();
   if (hasEventListener(Event::ENTER_FRAME)) dispatchEvent(Event::ENTER_FRAME);
-  for (const auto& w : listeners)
+  for (const auto& w : _frameListeners)
     if (auto o = lockOnStage(w, this)) o->dispatchEvent(Event::ENTER_FRAME);
 }
 

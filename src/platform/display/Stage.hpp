@@ -11,6 +11,7 @@
 
 namespace platform::display {
 
+class MovieClip;
 class TextField;
 
 /**
@@ -91,6 +92,8 @@ class Stage : public DisplayObjectContainer {
   std::vector<Weak> chainOf(DisplayObject* target) const;
 
   runtime::EventLoop& _loop;
+  std::vector<std::weak_ptr<MovieClip>> _frameClips;  // reused every frame
+  std::vector<Weak> _frameListeners;
   int _width;
   int _height;
   Projection _projection;

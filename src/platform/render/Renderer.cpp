@@ -46,7 +46,8 @@ base::Status Renderer::open() {
     _cursorListener = _stage.sigCursorChanged.add([this] { applyCursor(); });
     _textListener = _stage.sigTextInput.add([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
   }
-  _context = std::make_unique<display::RenderContext>(_renderer, _stage.stageProjection());
+  _context = std::make_unique<display::RenderContext>(_renderer, _stage.stageProjection(), display::Matrix{},
+                                                      _surface);
   _renderListener = _stage.loop().sigRender.add([this] { render(); });
   if (_options.screenshot)
     _screenshotTask = _stage.loop().setTimeout([this] { takeScheduledScreenshot(); },

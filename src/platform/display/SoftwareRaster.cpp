@@ -1,0 +1,207 @@
+#include "platform/display/SoftwareRaster.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::display::raster {
+
+namespace {
+
+inline std::uint32_t div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+/** SDL's BLEND: rgb = src*a + dst*(1-a), alpha = a + dstA*(1-a); `a` already includes the fade. */
+inline std::uint32_t blend(std::uint32_t dst, std::uint32_t src, std::uint32_t a) {
+  if (a == 0) return dst;
+  if (a == 255) return src | 0xFF000000u;
+  const std::uint32_t ia = 255 - a;
+  // Red and blue share one multiply; the sums stay below 2^32.
+  std::uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * ia + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t g = (src & 0xFF00u) * a + (dst & 0xFF00u) * ia + 0x8000u;
+  g = ((g + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u;
+  const std::uint32_t outA = a + div255((dst >> 24) * ia);
+  return (outA << 24) | rb | g;
+}
+
+inline std::uint32_t fetch(const SDL_Surface* s, int x, int y) {
+  return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x];
+}
+
+inline std::uint32_t bilinear(const SDL_Surface* s, double u, double v, int x0, int y0, int x1, int y1) {
+  u -= 0.5;
+  v -= 0.5;
+  const int ix = int(std::floor(u)), iy = int(std::floor(v));
+  const auto fx = std::uint32_t((u - ix) * 256), fy = std::uint32_t((v - iy) * 256);
+  const int ax = std::clamp(ix, x0, x1), bx = std::clamp(ix + 1, x0, x1);
+  const int ay = std::clamp(iy, y0, y1), by = std::clamp(iy + 1, y0, y1);
+  const std::uint32_t p[4] = {fetch(s, ax, ay), fetch(s, bx, ay), fetch(s, ax, by), fetch(s, bx, by)};
+  const std::uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+  std::uint32_t out = 0;
+  for (int sh = 0; sh < 32; sh += 8) {
+    std::uint64_t acc = 0;
+    for (int k = 0; k < 4; ++k) acc += std::uint64_t((p[k] >> sh) & 255) * w[k];
+    out |= std::uint32_t((acc + 32768) >> 16) << sh;
+  }
+  return out;
+}
+
+/** The projective map taking the unit square's corners (0,0) (1,0) (1,1) (0,1) to the quad. */
+struct Homography {
+  double m[9];
+  static bool fromSquare(const Point q[4], Homography& h) {
+    const double dx1 = q[1].x - q[2].x, dx2 = q[3].x - q[2].x, sx = q[0].x - q[1].x + q[2].x - q[3].x;
+    const double dy1 = q[1].y - q[2].y, dy2 = q[3].y - q[2].y, sy = q[0].y - q[1].y + q[2].y - q[3].y;
+    double g = 0, hh = 0;
+    if (std::abs(sx) > 1e-9 || std::abs(sy) > 1e-9) {
+      const double det = dx1 * dy2 - dx2 * dy1;
+      if (std::abs(det) < 1e-12) return false;
+      g = (sx * dy2 - dx2 * sy) / det;
+      hh = (dx1 * sy - sx * dy1) / det;
+    }
+    h.m[0] = q[1].x - q[0].x + g * q[1].x; h.m[1] = q[3].x - q[0].x + hh * q[3].x; h.m[2] = q[0].x;
+    h.m[3] = q[1].y - q[0].y + g * q[1].y; h.m[4] = q[3].y - q[0].y + hh * q[3].y; h.m[5] = q[0].y;
+    h.m[6] = g; h.m[7] = hh; h.m[8] = 1;
+    return true;
+  }
+  bool inverted(Homography& r) const {
+    const double* a = m;
+    const double c0 = a[4] * a[8] - a[5] * a[7], c1 = a[5] * a[6] - a[3] * a[8], c2 = a[3] * a[7] - a[4] * a[6];
+    const double det = a[0] * c0 + a[1] * c1 + a[2] * c2;
+    if (std::abs(det) < 1e-12) return false;
+    const double k = 1 / det;
+    r.m[0] = c0 * k; r.m[1] = (a[2] * a[7] - a[1] * a[8]) * k; r.m[2] = (a[1] * a[5] - a[2] * a[4]) * k;
+    r.m[3] = c1 * k; r.m[4] = (a[0] * a[8] - a[2] * a[6]) * k; r.m[5] = (a[2] * a[3] - a[0] * a[5]) * k;
+    r.m[6] = c2 * k; r.m[7] = (a[1] * a[6] - a[0] * a[7]) * k; r.m[8] = (a[0] * a[4] - a[1] * a[3]) * k;
+    return true;
+  }
+};
+
+/** The span [x0, x1) of target pixel centres on row y inside the convex quad. */
+bool rowSpan(const Point q[4], double y, double& x0, double& x1) {
+  x0 = 1e30;
+  x1 = -1e30;
+  for (int i = 0; i < 4; ++i) {
+    const Point a = q[i], b = q[(i + 1) % 4];
+    if ((y < a.y && y < b.y) || (y > a.y && y > b.y) || a.y == b.y) continue;
+    const double x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+  }
+  return x1 > x0;
+}
+
+/** Straight copy of a picture at whole-pixel offsets and scale 1: the common case of a still screen. */
+void blitAligned(SDL_Surface* t, const SDL_Surface* p, int sx, int sy, int w, int h, int dx, int dy, int alpha,
+                 bool opaque) {
+  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  w = std::min(w, t->w - dx);
+  h = std::min(h, t->h - dy);
+  for (int y = 0; y < h; ++y) {
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(p->pixels) + (sy + y) * p->pitch) + sx;
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + (dy + y) * t->pitch) + dx;
+    if (opaque && alpha == 255) {
+      std::copy(src, src + w, dst);
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t s = src[x];
+      const std::uint32_t a = opaque ? std::uint32_t(alpha) : (alpha == 255 ? s >> 24 : div255((s >> 24) * alpha));
+      if (a == 255) dst[x] = s | 0xFF000000u;
+      else if (a) dst[x] = blend(dst[x], s, a);
+    }
+  }
+}
+
+void fillTriangle(SDL_Surface* t, const Point& a, const Point& b, const Point& c, std::uint32_t color,
+                  std::uint32_t alpha) {
+  const Point tri[3] = {a, b, c};
+  const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+  // Rows and columns whose pixel centres lie inside, top and left edges included.
+  const int y0 = std::max(0, int(std::ceil(minY - 0.5))), y1 = std::min(t->h, int(std::ceil(maxY - 0.5)));
+  for (int y = y0; y < y1; ++y) {
+    const double cy = y + 0.5;
+    double x0 = 1e30, x1 = -1e30;
+    for (int i = 0; i < 3; ++i) {
+      const Point p = tri[i], q = tri[(i + 1) % 3];
+      if ((cy < p.y && cy < q.y) || (cy > p.y && cy > q.y) || p.y == q.y) continue;
+      const double x = p.x + (cy - p.y) * (q.x - p.x) / (q.y - p.y);
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+    }
+    const int from = std::max(0, int(std::ceil(x0 - 0.5))), to = std::min(t->w, int(std::ceil(x1 - 0.5)));
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + y * t->pitch);
+    for (int x = from; x < to; ++x) dst[x] = blend(dst[x], color, alpha);
+  }
+}
+
+}  // namespace
+
+void fillTriangles(SDL_Surface* t, const Point* points, std::size_t count, std::uint32_t rgb, int alpha) {
+  if (!t || !t->pixels || alpha <= 0) return;
+  const auto a = std::uint32_t(std::min(alpha, 255));
+  for (std::size_t i = 0; i + 2 < count; i += 3) fillTriangle(t, points[i], points[i + 1], points[i + 2], rgb & 0xFFFFFF, a);
+}
+
+void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha,
+              bool smoothing, bool opaque) {
+  if (!t || !p || !t->pixels || !p->pixels || alpha <= 0 || src.isEmpty()) return;
+  alpha = std::min(alpha, 255);
+  const int px0 = std::clamp(int(std::floor(src.left())), 0, p->w - 1), py0 = std::clamp(int(std::floor(src.top())), 0, p->h - 1);
+  const int px1 = std::clamp(int(std::ceil(src.right())) - 1, 0, p->w - 1), py1 = std::clamp(int(std::ceil(src.bottom())) - 1, 0, p->h - 1);
+
+  // Axis-aligned at scale 1 on whole pixels: rows are copied straight.
+  const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
+  if (aligned && q[1].x - q[0].x == src.width && q[3].y - q[0].y == src.height && q[0].x == std::floor(q[0].x) &&
+      q[0].y == std::floor(q[0].y) && src.x == std::floor(src.x) && src.y == std::floor(src.y)) {
+    blitAligned(t, p, int(src.x), int(src.y), int(src.width), int(src.height), int(q[0].x), int(q[0].y), alpha, opaque);
+    return;
+  }
+
+  Homography h, inv;
+  if (!Homography::fromSquare(q, h) || !h.inverted(inv)) return;
+  const double minY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), maxY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+  const int y0 = std::max(0, int(std::ceil(minY - 0.5))), y1 = std::min(t->h - 1, int(std::floor(maxY - 0.5)));
+  const double* m = inv.m;
+  const bool affine = std::abs(m[6]) < 1e-12 && std::abs(m[7]) < 1e-12;
+  for (int y = y0; y <= y1; ++y) {
+    const double cy = y + 0.5;
+    double sx0, sx1;
+    if (!rowSpan(q, cy, sx0, sx1)) continue;
+    const int x0 = std::max(0, int(std::ceil(sx0 - 0.5))), x1 = std::min(t->w - 1, int(std::ceil(sx1 - 0.5)) - 1);
+    if (x1 < x0) continue;
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + y * t->pitch);
+    // Unit-square coordinates step linearly along the row before the perspective division.
+    double a = m[0] * (x0 + 0.5) + m[1] * cy + m[2];
+    double b = m[3] * (x0 + 0.5) + m[4] * cy + m[5];
+    double w = m[6] * (x0 + 0.5) + m[7] * cy + m[8];
+    if (affine && !smoothing) {
+      // Without perspective the picture coordinates step by constants: 16.16 fixed point, no division.
+      const double k = 65536.0 / w;
+      auto u = std::int64_t((src.x + a / w * src.width) * 65536.0), v = std::int64_t((src.y + b / w * src.height) * 65536.0);
+      const auto du = std::int64_t(m[0] * src.width * k), dv = std::int64_t(m[3] * src.height * k);
+      for (int x = x0; x <= x1; ++x, u += du, v += dv) {
+        const std::uint32_t s = fetch(p, std::clamp(int(u >> 16), px0, px1), std::clamp(int(v >> 16), py0, py1));
+        const std::uint32_t sa = opaque ? 255u : s >> 24;
+        dst[x] = blend(dst[x], s, alpha == 255 ? sa : div255(sa * std::uint32_t(alpha)));
+      }
+      continue;
+    }
+    for (int x = x0; x <= x1; ++x, a += m[0], b += m[3], w += m[6]) {
+      const double u = src.x + (a / w) * src.width, v = src.y + (b / w) * src.height;
+      std::uint32_t s;
+      if (smoothing) {
+        s = bilinear(p, u, v, px0, py0, px1, py1);
+      } else {
+        s = fetch(p, std::clamp(int(u), px0, px1), std::clamp(int(v), py0, py1));
+      }
+      const std::uint32_t sa = opaque ? 255u : s >> 24;
+      const std::uint32_t fa = alpha == 255 ? sa : div255(sa * std::uint32_t(alpha));
+      dst[x] = blend(dst[x], s, fa);
+    }
+  }
+}
+
+}  // namespace platform::display::raster
