@@ -1,0 +1,383 @@
+#include "games/videopoker/serverconn/VideoPokerProxy.hpp"
+
+#include "framework/config/ConfigData.hpp"
+#include "framework/crypto/QuentaCrypt.hpp"
+#include "framework/error/Errors.hpp"
+#include "framework/language/LangParser.hpp"
+#include "framework/sfs/SmartfoxCustomEvent.hpp"
+#include "framework/sfs/SmartfoxFactory.hpp"
+#include "framework/tools/output.hpp"
+#include "framework/tools/utils.hpp"
+#include "games/videopoker/model/constants/VideoPokerErrors.hpp"
+#include "games/videopoker/model/entities/ServerJson.hpp"
+#include "games/videopoker/model/serverdata/TableData.hpp"
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+
+namespace games::videopoker::serverconn {
+
+using framework::config::ConfigData;
+using framework::error::Errors;
+using framework::sfs::SmartfoxCustomEvent;
+using model::constants::VideoPokerErrors;
+using model::entities::ServerJson;
+using model::serverdata::FirstHandResult;
+using model::serverdata::MiniGameResult;
+using model::serverdata::SecondHandResult;
+using model::serverdata::TableData;
+
+namespace {
+
+void log(const std::string& text) { framework::tools::output("VideoPokerProxy: " + text); }
+
+std::string builtInText(int code) { return Errors::getErrorMessage(ConfigData::me().getValue("lang").text(), code); }
+
+std::string eventText(const framework::events::QuentaEvent& event, const char* key) {
+  const auto* params = SmartfoxCustomEvent::paramsOf(event);
+  return params ? params->fields.getText(key) : std::string();
+}
+
+bool isHandCommand(const std::string& command) {
+  return command == VideoPokerProxy::GET_FIRST_HAND || command == VideoPokerProxy::GET_SECOND_HAND ||
+         command == VideoPokerProxy::SET_MINI_JUEGO_RESULT;
+}
+
+}  // namespace
+
+VideoPokerProxy::VideoPokerProxy(bool standAlone, platform::runtime::Scheduler& scheduler)
+    : _standAlone(standAlone),
+      _scheduler(scheduler),
+      _sfoxData(std::make_shared<framework::sfs::SmartfoxObject>()),
+      _rankingTimer(scheduler, RANKING_REFRESH_MS) {
+  _rankingTimer.sigTimer.add(this, &VideoPokerProxy::onRankingTick);
+}
+
+VideoPokerProxy::~VideoPokerProxy() {
+  *_alive = false;
+  unlisten();
+}
+
+// ---- the session -------------------------------------------------------------------------------
+
+void VideoPokerProxy::connect(platform::net::Loader& loader) {
+  sigBusy.dispatch();
+  ConfigData& settings = ConfigData::me();
+  const std::string file = settings.dev() ? "config_dev.xml" : "config.xml";
+  const std::string address = framework::tools::utils::getSWFPath(_localPath) + "/" + file;
+  _sfoxData->configFile = address;
+  auto alive = _alive;
+  auto done = std::make_shared<std::pair<platform::signals::ListenerId, platform::signals::ListenerId>>();
+  done->first = settings.sigCompleted.addOnce([this, alive, done] {
+    if (!*alive) return;
+    ConfigData::me().sigError.remove(done->second);
+    startConnection();
+  });
+  done->second = settings.sigError.addOnce([this, alive, done](const platform::base::Error& error) {
+    if (!*alive) return;
+    ConfigData::me().sigCompleted.remove(done->first);
+    // Without the connection file there is no session to wait for: say so rather than stay busy.
+    log("no connection file: " + error.message);
+    sigError.dispatch(Errors::GENERAL_ERROR, "Error", builtInText(Errors::GENERAL_ERROR));
+  });
+  settings.loadXML(address, loader);
+}
+
+void VideoPokerProxy::startConnection() {
+  const ConfigData& s = ConfigData::me();
+  _sfoxData->ipAddress = s.getValue("ipAddress").text();
+  _sfoxData->port = s.getValue("port").toInt().value_or(-1);
+  _sfoxData->username = s.getValue("username").text();
+  _sfoxData->password = s.getValue("password").text();
+  _sfoxData->zoneExtensionName = s.getValue("zoneExtensionName").text();
+  _sfoxData->defaultZone = s.getValue("defaultZone").text();
+  _sfoxData->session = s.getValue("session").text();
+  _sfoxData->roomToJoin = s.getValue("room").text();
+  _sfoxData->lang = s.getValue("lang").text();
+  unlisten();
+  _sfox = std::make_shared<Session>(std::string(), -1, _sfoxData);
+  listen(*_sfox);
+}
+
+void VideoPokerProxy::reconnect() {
+  if (_sfox) _sfox->reconnect();
+}
+
+void VideoPokerProxy::setExternalSfox(std::shared_ptr<Session> session) {
+  unlisten();
+  _sfox = std::move(session);
+  _connected = true;
+  if (_sfox) listen(*_sfox);
+}
+
+void VideoPokerProxy::listen(Session& session) {
+  session.sigResponse.add(this, &VideoPokerProxy::onResponse);
+  if (!_standAlone) return;
+  session.sigLogin.add(this, &VideoPokerProxy::onLogin);
+  session.addEventListener(SmartfoxCustomEvent::ON_ERROR, this, &VideoPokerProxy::onSessionError);
+  session.addEventListener(SmartfoxCustomEvent::ON_CONNECTION_ERROR, this, &VideoPokerProxy::onSessionConnectionError);
+  session.addEventListener(SmartfoxCustomEvent::ON_ADMIN_MESSAGE, this, &VideoPokerProxy::onAdminMessage);
+  session.addEventListener(SmartfoxCustomEvent::ON_MODERATOR_MESSAGE, this, &VideoPokerProxy::onModeratorMessage);
+}
+
+void VideoPokerProxy::unlisten() {
+  if (!_sfox) return;
+  _sfox->sigResponse.removeAllOf(this);
+  _sfox->sigLogin.removeAllOf(this);
+  _sfox->removeAllOf(this);
+  for (const auto& [command, wait] : _outstanding) _sfox->cancelAwait(wait);
+  _outstanding.clear();
+}
+
+void VideoPokerProxy::dispose() {
+  _rankingTimer.stop();
+  unlisten();
+  sigResponse.removeAll();
+  _waits.clear();
+}
+
+// ---- requests ----------------------------------------------------------------------------------
+
+std::vector<pugi::xml_node> VideoPokerProxy::getPrizeData() { return TableData::getPrizeData(); }
+
+std::vector<pugi::xml_node> VideoPokerProxy::getBetLadder() { return TableData::getBetLadder(); }
+
+void VideoPokerProxy::getTablaPremios() {
+  _connected = true;
+  sendStageInfo();
+}
+
+void VideoPokerProxy::sendStageInfo() {
+  auto* client = framework::sfs::SmartfoxFactory::existing();
+  const platform::sfs::Room* room = client ? client->getActiveRoom() : nullptr;
+  if (!room) {
+    log("getStageInfo not sent: in no room");
+    return;
+  }
+  using framework::crypto::QuentaCrypt;
+  const std::string lang = framework::language::LangParser::me().currentLanguage();
+  auto sent = client->sendXtMessage(room->name, QuentaCrypt::encode(GET_STAGE_INFO), {QuentaCrypt::encode(lang)}, "str");
+  if (!sent) log("getStageInfo not sent: " + sent.error().message);
+}
+
+void VideoPokerProxy::getFirstHand(int ladderIndex) { sendHand(GET_FIRST_HAND, {std::to_string(ladderIndex)}); }
+
+void VideoPokerProxy::getSecondHand(const std::vector<int>& discarded) {
+  Session::Params params{std::to_string(std::max(_gameID, 0)), Answer::Value(discarded)};
+  sendHand(GET_SECOND_HAND, std::move(params));
+}
+
+void VideoPokerProxy::setMiniJuegoResult(int stepsPlayed) {
+  sendHand(SET_MINI_JUEGO_RESULT, {std::to_string(std::max(_gameID, 0)), std::to_string(stepsPlayed)});
+}
+
+void VideoPokerProxy::reportError(unsigned code) {
+  if (!_sfox) return;
+  Session::Params params{std::to_string(code)};
+  _sfox->sendMessage("xt", REPORT_ERROR, params);
+}
+
+void VideoPokerProxy::sendHand(const std::string& command, Session::Params params) {
+  if (!_sfox) {
+    log(command + " not sent: no session");
+    auto alive = _alive;
+    _scheduler.scheduleIn(0, [this, alive, command] {
+      if (*alive) fail(command);
+    });
+    return;
+  }
+  if (auto it = _outstanding.find(command); it != _outstanding.end()) _sfox->cancelAwait(it->second);
+  auto alive = _alive;
+  // The session ends its wait without an answer when the request cannot go out or the connection
+  // drops; the caller must then not stay busy.
+  _outstanding[command] = _sfox->awaitAnswer(command, [this, alive, command](const Answer* answer) {
+    if (!*alive || answer) return;
+    _outstanding.erase(command);
+    if (!_sending) return fail(command);
+    _scheduler.scheduleIn(0, [this, alive, command] {
+      if (*alive) fail(command);
+    });
+  });
+  _sending = true;
+  _sfox->sendMessage("xt", command, params);
+  _sending = false;
+  if (*alive) sigBusy.dispatch();
+}
+
+// ---- waits -------------------------------------------------------------------------------------
+
+VideoPokerProxy::WaitId VideoPokerProxy::awaitResponse(std::string command, ResponseHandler handler) {
+  const WaitId id = _nextWait++;
+  _waits.emplace(id, Wait{std::move(command), std::move(handler)});
+  return id;
+}
+
+void VideoPokerProxy::cancelResponse(WaitId id) { _waits.erase(id); }
+
+void VideoPokerProxy::fail(const std::string& command) {
+  if (auto it = _outstanding.find(command); it != _outstanding.end()) {
+    if (_sfox) _sfox->cancelAwait(it->second);
+    _outstanding.erase(it);
+  }
+  auto alive = _alive;
+  sigRequestFailed.dispatch(command);
+  if (!*alive) return;
+  std::vector<ResponseHandler> due;
+  for (auto it = _waits.begin(); it != _waits.end();) {
+    if (it->second.command != command) {
+      ++it;
+      continue;
+    }
+    due.push_back(std::move(it->second.handler));
+    it = _waits.erase(it);
+  }
+  for (auto& handler : due) {
+    if (handler) handler(nullptr);
+    if (!*alive) return;
+  }
+}
+
+// ---- answers -----------------------------------------------------------------------------------
+
+void VideoPokerProxy::onResponse(const Answer& answer) {
+  _connected = true;
+  const std::string command = answer.command();
+  if (answer.has("_err")) return onErrorAnswer(command, answer);
+  if (command == JOIN_ROOM) {
+    sendStageInfo();
+    dispatchRanking(answer);
+  } else if (command == GET_STAGE_INFO || command == GET_TABLA_PREMIOS) {
+    onStageInfo(answer);
+  } else if (isHandCommand(command)) {
+    onHandAnswer(command, answer);
+  } else if (command == REPORT_ERROR) {
+    _connected = false;
+  }
+}
+
+void VideoPokerProxy::onErrorAnswer(const std::string& command, const Answer& answer) {
+  log("error answer to " + command + ": " + answer.getText("_err") + " " + answer.getText("_errDescription"));
+  if (_standAlone) {
+    const auto error = VideoPokerErrors::describe(answer.getInt("_err").value_or(0), answer.getText("_errDescription"));
+    auto alive = _alive;
+    sigError.dispatch(Errors::GENERAL_ERROR, error.title, error.text);
+    if (!*alive) return;
+  }
+  // An error answer ends the wait for its request, so the machine never stays busy.
+  if (_outstanding.count(command)) fail(command);
+}
+
+void VideoPokerProxy::onStageInfo(const Answer& answer) {
+  if (auto parsed = TableData::parse(answer.getText("_resultXML")); !parsed) {
+    log("the pay table does not parse: " + parsed.error().message);
+    sigError.dispatch(Errors::GENERAL_ERROR, "Error", builtInText(Errors::GENERAL_ERROR));
+    return;
+  }
+  auto alive = _alive;
+  dispatchRanking(answer);
+  if (!*alive || _rankingTimer.running()) return;
+  sigCompleted.dispatch();
+  if (*alive) _rankingTimer.start();
+}
+
+void VideoPokerProxy::dispatchRanking(const Answer& answer) {
+  if (!answer.has("_rankingByStage")) return;
+  auto ranking = ServerJson::parseField(answer.fields(), "_rankingByStage");
+  if (!ranking) {
+    log("the stage ranking does not parse: " + ranking.error().message);
+    return;
+  }
+  sigRanking.dispatch(model::entities::RankingUserList(*ranking));
+}
+
+void VideoPokerProxy::onHandAnswer(const std::string& command, const Answer& answer) {
+  const int id = answer.getInt("_idPartida").value_or(0);
+  if (command == GET_FIRST_HAND) {
+    _gameID = id;
+    if (id <= 0) return refuse(command, "ID Partida incorrecto en primera mano");
+  } else if (id != _gameID) {
+    return refuse(command, command == GET_SECOND_HAND ? "ID Partida incorrecto en segunda mano"
+                                                      : "ID Partida incorrecto en resultado de mini juego");
+  }
+  std::optional<Response> response;
+  std::optional<platform::base::Error> error;
+  auto take = [&](auto result) {
+    if (result) response.emplace(std::move(*result));
+    else error = result.error();
+  };
+  if (command == GET_FIRST_HAND) take(FirstHandResult::fromAnswer(answer.fields()));
+  if (command == GET_SECOND_HAND) take(SecondHandResult::fromAnswer(answer.fields()));
+  if (command == SET_MINI_JUEGO_RESULT) take(MiniGameResult::fromAnswer(answer.fields()));
+  if (error) {
+    log(command + ": " + error->message);
+    auto alive = _alive;
+    sigError.dispatch(Errors::SPIN_RESULT_FORMAT_ERROR, "Error", builtInText(Errors::SPIN_RESULT_FORMAT_ERROR));
+    if (*alive) fail(command);
+    return;
+  }
+  if (auto it = _outstanding.find(command); it != _outstanding.end()) {
+    _sfox->cancelAwait(it->second);
+    _outstanding.erase(it);
+  }
+  // Waits armed before this answer take it; one armed by a listener waits for the next.
+  std::vector<WaitId> matched;
+  for (const auto& [waitId, wait] : _waits)
+    if (wait.command == command) matched.push_back(waitId);
+  auto alive = _alive;
+  sigResponse.dispatch(*response);
+  for (WaitId waitId : matched) {
+    if (!*alive) return;
+    auto it = _waits.find(waitId);
+    if (it == _waits.end()) continue;
+    ResponseHandler handler = std::move(it->second.handler);
+    _waits.erase(it);
+    if (handler) handler(&*response);
+  }
+}
+
+void VideoPokerProxy::refuse(const std::string& command, const std::string& message) {
+  log(message);
+  auto alive = _alive;
+  sigError.dispatch(Errors::GENERAL_ERROR, "Error", message);
+  // A refused hand id ends the wait as well.
+  if (*alive) fail(command);
+}
+
+void VideoPokerProxy::onRankingTick() {
+  const bool background = games::videopokercontainer::model::VideoPokerNorvelDataModel::me().appOnBackground();
+  if (background && _rankingTimer.currentCount() % BACKGROUND_TICKS != 0) return;
+  sendStageInfo();
+}
+
+// ---- standalone session events -----------------------------------------------------------------
+
+void VideoPokerProxy::onLogin(const Answer& answer) {
+  _connected = true;
+  auto user = ServerJson::parseObject(answer.getText("user"));
+  if (user && ServerJson::intOf(*user, "id") != -1) {
+    const auto& state = ServerJson::get(*user, "userStateData");
+    ConfigData::me().setValue("tutorial", ServerJson::flagOf(state, "tutorial"));
+    sigLogin.dispatch(std::make_shared<model::entities::UserData>(*user));
+    return;
+  }
+  const auto error = VideoPokerErrors::describe(answer.getInt("_err").value_or(0), answer.getText("_errDescription"));
+  sigError.dispatch(Errors::GENERAL_ERROR, error.title, error.text);
+}
+
+void VideoPokerProxy::onSessionError(const framework::events::QuentaEvent&) {
+  _connected = false;
+  sigError.dispatch(Errors::GENERAL_ERROR, "Error", builtInText(Errors::GENERAL_ERROR));
+}
+
+void VideoPokerProxy::onSessionConnectionError(const framework::events::QuentaEvent&) {
+  _connected = false;
+  sigError.dispatch(Errors::CONNECTION_LOST, "Error", builtInText(Errors::CONNECTION_LOST));
+}
+
+void VideoPokerProxy::onAdminMessage(const framework::events::QuentaEvent& event) {
+  sigError.dispatch(Errors::SFS_MESSAGE, "Mensaje del Administrador", eventText(event, "message"));
+}
+
+void VideoPokerProxy::onModeratorMessage(const framework::events::QuentaEvent& event) {
+  sigError.dispatch(Errors::SFS_MESSAGE, "Mensaje del Moderador", eventText(event, "message"));
+}
+
+}  // namespace games::videopoker::serverconn
