@@ -1,0 +1,92 @@
+#include "framework/error/view/MainPopUpError.hpp"
+
+#include "framework/error/Errors.hpp"
+#include "framework/error/view/MainPopUpErrorEvent.hpp"
+#include "framework/tools/output.hpp"
+#include "platform/assets/Child.hpp"
+#include "platform/display/MouseEvent.hpp"
+#include "platform/store/LocalStore.hpp"
+
+namespace framework::error::view {
+
+using platform::assets::child;
+using platform::display::Event;
+using platform::display::MouseEvent;
+using platform::display::Sprite;
+using platform::display::TextField;
+
+MainPopUpError::MainPopUpError(const platform::assets::AssetLibrary& library, std::string extensionName,
+                               int errorCode, std::string title, std::string message)
+    : _extensionName(std::move(extensionName)),
+      _errorCode(errorCode),
+      _title(std::move(title)),
+      _message(std::move(message)),
+      _view(library.create(SYMBOL)),
+      _lblErrorTitle(child<TextField>(_view, "lblErrorTitle")),
+      _lblErrorMessage(child<TextField>(_view, "lblErrorMessage")),
+      _btnOK(child<Sprite>(_view, "btnOK")),
+      _btnReconnect(child<Sprite>(_view, "btnReconnect")),
+      _btnRecargarFichas(child<Sprite>(_view, "btnRecargarFichas")) {
+  addChild(_view);
+  addEventListener(Event::ADDED_TO_STAGE, this, &MainPopUpError::onAddedToStage);
+}
+
+MainPopUpError::~MainPopUpError() = default;
+
+void MainPopUpError::onAddedToStage(Event& event) {
+  if (_placed || event.target() != this) return;
+  _placed = true;
+  _lblErrorTitle->setText(_title);
+  _lblErrorMessage->setText(_message);
+  for (const auto& button : {_btnOK, _btnReconnect, _btnRecargarFichas}) button->setVisible(false);
+  switch (_errorCode) {
+    case Errors::SALDO_INSUFICIENTE:
+      _btnRecargarFichas->setVisible(true);
+      break;
+    case Errors::SFS_MESSAGE:
+      _btnOK->setVisible(true);
+      break;
+    case Errors::CONNECTION_LOST:
+      _btnReconnect->setVisible(true);
+      break;
+    case Errors::GENERAL_ERROR: {
+      _btnReconnect->setVisible(true);
+      MainPopUpErrorEvent ok(MainPopUpErrorEvent::ON_OK);
+      dispatchEvent(ok);
+      break;
+    }
+    default:
+      break;
+  }
+  _btnOK->addEventListener(MouseEvent::CLICK, this, &MainPopUpError::btnOKClick);
+  _btnReconnect->addEventListener(MouseEvent::CLICK, this, &MainPopUpError::btnReconnectClick);
+  _btnRecargarFichas->addEventListener(MouseEvent::CLICK, this, &MainPopUpError::btnRecargarFichasClick);
+}
+
+void MainPopUpError::destroy() {
+  _btnOK->removeEventListener(MouseEvent::CLICK, this, &MainPopUpError::btnOKClick);
+  _btnReconnect->removeEventListener(MouseEvent::CLICK, this, &MainPopUpError::btnReconnectClick);
+  _btnRecargarFichas->removeEventListener(MouseEvent::CLICK, this, &MainPopUpError::btnRecargarFichasClick);
+}
+
+void MainPopUpError::btnOKClick(Event&) {
+  tools::output("MainPopUpError: btnOKClick");
+  MainPopUpErrorEvent ok(MainPopUpErrorEvent::ON_OK);
+  dispatchEvent(ok);
+}
+
+void MainPopUpError::btnReconnectClick(Event&) {
+  tools::output("MainPopUpError: btnReconnectClick");
+  MainPopUpErrorEvent reconnect(MainPopUpErrorEvent::ON_RECONNECT);
+  dispatchEvent(reconnect);
+}
+
+// Outside a web page there is no page to reload: the flag is left in the store for the next start.
+void MainPopUpError::btnRecargarFichasClick(Event&) {
+  tools::output("MainPopUpError: btnRecargarFichasClick");
+  auto& store = platform::store::LocalStore::getLocal(STORE);
+  store.set(REFRESH_KEY, true);
+  store.flush();  // a failed write is logged by the store
+}
+
+}  // namespace framework::error::view

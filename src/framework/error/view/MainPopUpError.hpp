@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/assets/AssetLibrary.hpp"
+#include "platform/display/Sprite.hpp"
+#include "platform/display/TextField.hpp"
+
+namespace framework::error::view {
+
+/**
+ * A small pop-up for a game error over the drawn `UIPopUpError`: the error's title and message and, by
+ * the error code, one button (OK, reconnect or reload credits). The player's choice is raised on the
+ * pop-up as a `MainPopUpErrorEvent`. It sets itself up when it is first placed on the display.
+ */
+class MainPopUpError : public platform::display::Sprite {
+ public:
+  static constexpr const char* SYMBOL = "UIPopUpError";
+  /** The local store and key the reload button leaves for the next start. */
+  static constexpr const char* STORE = "videopokerStandalone";
+  static constexpr const char* REFRESH_KEY = "refresh";
+
+  /** Makes the drawn pop-up and binds its children; AssetError when the library's symbol lacks one. */
+  MainPopUpError(const platform::assets::AssetLibrary& library, std::string extensionName = "", int errorCode = -1,
+                 std::string title = "", std::string message = "");
+  ~MainPopUpError() override;
+
+  /** Takes the button handlers away. */
+  void destroy();
+
+  const std::string& extensionName() const { return _extensionName; }
+  int errorCode() const { return _errorCode; }
+
+ private:
+  void onAddedToStage(platform::display::Event& event);
+  void btnOKClick(platform::display::Event&);
+  void btnReconnectClick(platform::display::Event&);
+  void btnRecargarFichasClick(platform::display::Event&);
+
+  std::string _extensionName;
+  int _errorCode;
+  std::string _title;
+  std::string _message;
+  bool _placed = false;
+  std::shared_ptr<platform::display::Sprite> _view;
+  std::shared_ptr<platform::display::TextField> _lblErrorTitle;
+  std::shared_ptr<platform::display::TextField> _lblErrorMessage;
+  std::shared_ptr<platform::display::Sprite> _btnOK;
+  std::shared_ptr<platform::display::Sprite> _btnReconnect;
+  std::shared_ptr<platform::display::Sprite> _btnRecargarFichas;
+};
+
+}  // namespace framework::error::view
