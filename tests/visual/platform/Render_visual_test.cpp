@@ -210,3 +210,31 @@ TEST(BitmapData, BrokenImageFilesAreErrorsNamingThem) {
   EXPECT_NE(r.error().message.find("cards/0.png"), std::string::npos);
   EXPECT_FALSE(BitmapData::load("/nonexistent/stage1.jpg").ok());
 }
+
+TEST_F(Headless, CachedAndFilteredPicturesFollowChangesInside) {
+  auto holder = std::make_shared<Sprite>();
+  holder->setPosition(100, 100);
+  auto inner = rect(0xFF0000, 0, 0, 50, 50);
+  holder->addChild(inner);
+  holder->setCacheAsBitmap(true);
+  auto card = std::make_shared<Sprite>();  // a held card: tinted and turned in depth
+  auto face = rect(0xFFFFFF, -40, -55, 80, 110);
+  card->addChild(face);
+  face->setFilters({std::make_shared<ColorMatrixFilter>(ColorMatrixFilter::Matrix{
+      1, 0.47, 0.35, 1, 0, 0.3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0})});
+  card->setPosition(500, 300);
+  card->setRotationY(30);
+  card->setZ(-30);
+  stage->addChild(holder);
+  stage->addChild(card);
+  auto f = frame("cached-before");
+  EXPECT_EQ(rgb(f->getPixel32(125, 125)), 0xFF0000u);
+  EXPECT_EQ(rgb(f->getPixel32(500, 300)), 0xFFFF00u);  // red and green saturate, blue is dropped
+  inner->graphics().clear();
+  inner->graphics().beginFill(0x0000FF);
+  inner->graphics().drawRect(0, 0, 50, 50);
+  holder->setX(200);
+  auto g = frame("cached-after");
+  EXPECT_EQ(rgb(g->getPixel32(225, 125)), 0x0000FFu);
+  EXPECT_EQ(rgb(g->getPixel32(125, 125)), 0x000000u);
+}
