@@ -119,6 +119,10 @@ void VideoPokerProxy::listen(Session& session) {
 }
 
 void VideoPokerProxy::unlisten() {
+  if (auto* client = framework::sfs::SmartfoxFactory::existing(); client && _joinListener) {
+    client->sigJoinRoom.remove(_joinListener);
+    _joinListener = 0;
+  }
   if (!_sfox) return;
   _sfox->sigResponse.removeAllOf(this);
   _sfox->sigLogin.removeAllOf(this);
@@ -156,6 +160,22 @@ void VideoPokerProxy::sendStageInfo() {
   const std::string lang = framework::language::LangParser::me().currentLanguage();
   auto sent = client->sendXtMessage(room->name, QuentaCrypt::encode(GET_STAGE_INFO), {QuentaCrypt::encode(lang)}, "str");
   if (!sent) log("getStageInfo not sent: " + sent.error().message);
+}
+
+void VideoPokerProxy::stageInfoInJoinedRoom() {
+  auto* client = framework::sfs::SmartfoxFactory::existing();
+  const platform::sfs::Room* room = client ? client->getActiveRoom() : nullptr;
+  const std::string wanted = _sfox ? _sfox->record()->roomToJoin : std::string();
+  if (!client || (room && room->name == wanted) || wanted.empty()) return sendStageInfo();
+  // The server moves the client only after its join answer: asked at once, the stage information
+  // would go to the room being left.
+  if (_joinListener) client->sigJoinRoom.remove(_joinListener);
+  auto alive = _alive;
+  _joinListener = client->sigJoinRoom.addOnce([this, alive](const platform::sfs::Room&) {
+    if (!*alive) return;
+    _joinListener = 0;
+    sendStageInfo();
+  });
 }
 
 void VideoPokerProxy::getFirstHand(int ladderIndex) { sendHand(GET_FIRST_HAND, {std::to_string(ladderIndex)}); }
@@ -242,7 +262,7 @@ void VideoPokerProxy::onResponse(const Answer& answer) {
   const std::string command = answer.command();
   if (answer.has("_err")) return onErrorAnswer(command, answer);
   if (command == JOIN_ROOM) {
-    sendStageInfo();
+    stageInfoInJoinedRoom();
     dispatchRanking(answer);
   } else if (command == GET_STAGE_INFO || command == GET_TABLA_PREMIOS) {
     onStageInfo(answer);

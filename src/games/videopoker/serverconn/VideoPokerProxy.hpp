@@ -134,6 +134,7 @@ class VideoPokerProxy {
  private:
   void startConnection();
   void sendStageInfo();
+  void stageInfoInJoinedRoom();
   void sendHand(const std::string& command, Session::Params params);
   void onResponse(const Answer& answer);
   void onLogin(const Answer& answer);
@@ -162,6 +163,8 @@ class VideoPokerProxy {
   /** The hand commands sent and not yet answered, with the session's wait for each. */
   std::map<std::string, Session::WaitId> _outstanding;
   bool _sending = false;
+  /** Waits for the room-joined notice that follows a join answer. */
+  platform::signals::ListenerId _joinListener = 0;
   struct Wait {
     std::string command;
     ResponseHandler handler;

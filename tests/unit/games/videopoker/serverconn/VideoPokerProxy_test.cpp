@@ -61,6 +61,19 @@ TEST_F(ProxyTest, RoutesAnswersByCommand) {
   EXPECT_TRUE(proxy->connected()) << "any answer counts the proxy connected again";
 }
 
+TEST_F(ProxyTest, AJoinAnswerAsksForTheStageInformationOnceTheRoomIsJoined) {
+  embedded();
+  // The server answers the join first and moves the client after: asked at once, the request would
+  // go to the room being left.
+  record->roomToJoin = "lobby";
+  answer(SfsObject().set("_cmd", "joinRoom"));
+  EXPECT_TRUE(requestsOf("getStageInfo").empty());
+  fake->deliver(platform::sfs::protocol::SystemMessage::joinOK(1, 0, 17, "an_17"));
+  run();
+  ASSERT_EQ(requestsOf("getStageInfo").size(), 1u);
+  EXPECT_EQ(requestsOf("getStageInfo")[0].extension, "lobby");
+}
+
 TEST_F(ProxyTest, SendsTheHandIdItKnowsAndZeroBeforeTheFirst) {
   embedded();
   proxy->getSecondHand({});
