@@ -8,7 +8,6 @@
 #include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/cards/VideoPokerCardShapes.hpp"
-#include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/BitmapData.hpp"
@@ -67,8 +66,8 @@ VideoPokerCard::VideoPokerCard(const platform::assets::AssetLibrary& library, pl
   setMouseEnabled(false);
   setMouseChildren(false);
 
-  _reverse = library.create<MovieClip>("CardReverse");
-  _front = library.create<MovieClip>("CardLoader");
+  _reverse = library.create<MovieClip>(BACK_SYMBOL);
+  _front = library.create<MovieClip>(FRONT_SYMBOL);
   _frames = platform::assets::child<DisplayObjectContainer>(*_front, "frames");
   _holdIco = platform::assets::child<DisplayObject>(*_front, "holdIco");
   _glow = platform::assets::child<MovieClip>(*_front, "glow");
@@ -95,7 +94,7 @@ void VideoPokerCard::loadCard(int code, const VideoPokerCardShapes& store) {
   auto image = store.getCard(code);
   if (!image) return;  // a store without this face: the card stays blank rather than failing the hand
   if (isWild(code)) {
-    auto joker = _library.create("CardJokerIcon");
+    auto joker = _library.create(JOKER_SYMBOL);
     auto marked = std::make_shared<BitmapData>(image->width(), image->height(), true, 0x00000000);
     marked->copyPixels(*image, image->rect(), Point{0, 0});
     marked->draw(*joker, Matrix::translation(kJokerOffset.x, kJokerOffset.y), true);
@@ -176,7 +175,7 @@ void VideoPokerCard::keep() {
 
 void VideoPokerCard::highlight() {
   reset();
-  _winAnim = _library.create<MovieClip>("CardWinAnim");
+  _winAnim = _library.create<MovieClip>(WIN_SYMBOL);
   _winAnim->setMouseEnabled(false);
   _winAnim->setMouseChildren(false);
   addChild(_winAnim);

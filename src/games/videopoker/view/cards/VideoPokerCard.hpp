@@ -1,17 +1,15 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
+#include "platform/assets/AssetLibrary.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/signals/Signal.hpp"
 #include "platform/tween/Tweener.hpp"
-
-namespace platform::assets {
-class AssetLibrary;
-}
 
 namespace games::videopoker::view::cards {
 
@@ -33,6 +31,19 @@ class VideoPokerCard : public platform::display::Sprite {
   static constexpr const char* TYPE_LOCKED = "1stHandLocked";
   static constexpr const char* TYPE_SECOND_HAND = "2ndHand";
   static constexpr const char* FLIP_SOUND = "com.quenta.videopoker.audio.Flip";
+
+  /** The symbols a card is made of, and the children of its face. */
+  static constexpr const char* BACK_SYMBOL = "CardReverse";
+  static constexpr const char* FRONT_SYMBOL = "CardLoader";
+  static constexpr const char* WIN_SYMBOL = "CardWinAnim";
+  static constexpr const char* JOKER_SYMBOL = "CardJokerIcon";
+  static constexpr const char* HOLD_ICON_SYMBOL = "HoldIco";
+  static constexpr std::array<platform::assets::AssetLibrary::ChildSpec, 4> FRONT_CHILDREN{{
+      {"frames", platform::assets::ChildKind::Container},
+      {"holdIco", platform::assets::ChildKind::Any},
+      {"holdBG", platform::assets::ChildKind::Any},
+      {"glow", platform::assets::ChildKind::Clip},
+  }};
 
   /** Seconds of the flip's turn; its lift lasts until `FLIP_SETTLE_SECONDS`. */
   static constexpr double FLIP_TURN_SECONDS = 0.6;

@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include <array>
+
 #include "framework/components/IncrementalDisplay.hpp"
+#include "platform/assets/AssetLibrary.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
@@ -28,6 +31,13 @@ class VideoPokerGameInfo {
   static constexpr const char* LOADING = "loading";
   static constexpr const char* TXT_DISPLAY = "textHolder/txtDisplay";
   static constexpr const char* TXT_USER_NAME = "txtUserName";
+  static constexpr std::array<platform::assets::AssetLibrary::ChildSpec, 3> CHILDREN{{
+      {LOADING, platform::assets::ChildKind::Clip},
+      {TXT_DISPLAY, platform::assets::ChildKind::Text},
+      {TXT_USER_NAME, platform::assets::ChildKind::Text, true},
+  }};
+  /** The panel's symbol in the asset library. */
+  static constexpr const char* SYMBOL = "VideoPokerInfoUI";
 
   /** Binds the children (AssetError when one is missing), stops and hides `loading`, builds the counter. */
   VideoPokerGameInfo(platform::runtime::EventLoop& loop, std::shared_ptr<platform::display::DisplayObjectContainer> infoUI);

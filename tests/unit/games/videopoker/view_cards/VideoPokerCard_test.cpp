@@ -242,3 +242,24 @@ TEST_F(Card, InjectedHoldIconTakesTheOwnIconsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Card, TheLibraryHoldsTheCardSymbolsTheCodeBinds) {
+  auto status = library->check(VideoPokerCard::FRONT_SYMBOL, VideoPokerCard::FRONT_CHILDREN);
+  EXPECT_TRUE(status) << status.error().message;
+  for (const char* clip : {VideoPokerCard::BACK_SYMBOL, VideoPokerCard::FRONT_SYMBOL, VideoPokerCard::WIN_SYMBOL}) {
+    ASSERT_TRUE(library->has(clip)) << clip;
+    EXPECT_TRUE(library->find(clip)->isClip()) << clip;
+  }
+  EXPECT_TRUE(library->has(VideoPokerCard::JOKER_SYMBOL));
+  EXPECT_TRUE(library->has(VideoPokerCard::HOLD_ICON_SYMBOL));
+  // The drawn card and the card pictures share one size, centred on the card's registration point.
+  const auto front = library->find(VideoPokerCard::FRONT_SYMBOL);
+  EXPECT_EQ(front->width(), loadedStore().getCard(0)->width());
+  EXPECT_EQ(front->height(), loadedStore().getCard(0)->height());
+  EXPECT_EQ(front->originX(), front->width() / 2);
+  EXPECT_EQ(front->originY(), front->height() / 2);
+}
+
+}  // namespace

@@ -31,7 +31,7 @@ struct InfoPanel : ::testing::Test {
     auto loaded = AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets" / "ui", VP_APP_DIR);
     ASSERT_TRUE(loaded) << loaded.error().message;
     library = *loaded;
-    ui = library->create("VideoPokerInfoUI");
+    ui = library->create(VideoPokerGameInfo::SYMBOL);
     info = std::make_unique<VideoPokerGameInfo>(loop, ui);
     info->sigCompleted.add([this](int v) { completed.push_back(v); });
   }
@@ -40,6 +40,8 @@ struct InfoPanel : ::testing::Test {
 };
 
 TEST_F(InfoPanel, BuildsOverTheDrawnPanel) {
+  auto status = library->check(VideoPokerGameInfo::SYMBOL, VideoPokerGameInfo::CHILDREN);
+  EXPECT_TRUE(status) << status.error().message;
   EXPECT_FALSE(info->loading()->visible());
   EXPECT_FALSE(info->loading()->isPlaying());
   EXPECT_FALSE(ui->mouseChildren());

@@ -1,0 +1,20 @@
+#include "games/videopoker/view/actions/DisableDeal.hpp"
+
+#include "framework/buttons/Buttonize.hpp"
+#include "framework/buttons/ButtonizeFilterCatalog.hpp"
+#include "games/videopoker/view/actions/MainViewChildren.hpp"
+#include "platform/assets/Child.hpp"
+
+namespace games::videopoker::view::actions {
+
+DisableDeal::DisableDeal(std::shared_ptr<platform::display::DisplayObjectContainer> mainView)
+    : _mainView(std::move(mainView)) {}
+
+void DisableDeal::execute() {
+  auto deal = platform::assets::child<platform::display::MovieClip>(*_mainView, MainViewChildren::BTN_DEAL);
+  deal->setFilters({framework::buttons::ButtonizeFilterCatalog::FILTER_DISABLE()});
+  framework::buttons::Buttonize::me().disable(deal);
+  reportEnd();
+}
+
+}  // namespace games::videopoker::view::actions

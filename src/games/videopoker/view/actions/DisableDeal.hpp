@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "games/videopoker/view/actions/VideoPokerAction.hpp"
+#include "platform/display/DisplayObjectContainer.hpp"
+
+namespace games::videopoker::view::actions {
+
+/**
+ * Greys out the deal button; it takes no clicks.
+ * Built on the machine's main-view layout, whose children it reaches by name; reports its end before
+ * `execute()` returns.
+ */
+class DisableDeal : public VideoPokerAction {
+ public:
+  explicit DisableDeal(std::shared_ptr<platform::display::DisplayObjectContainer> mainView);
+
+  void execute() override;
+
+ private:
+  std::shared_ptr<platform::display::DisplayObjectContainer> _mainView;
+};
+
+}  // namespace games::videopoker::view::actions

@@ -1,0 +1,29 @@
+#include "games/videopoker/view/actions/EnableBet.hpp"
+
+#include "framework/buttons/Buttonize.hpp"
+#include "games/videopoker/view/actions/MainViewChildren.hpp"
+#include "platform/assets/Child.hpp"
+
+namespace games::videopoker::view::actions {
+
+using framework::buttons::Buttonize;
+using platform::display::MovieClip;
+
+EnableBet::EnableBet(std::shared_ptr<platform::display::DisplayObjectContainer> mainView)
+    : _mainView(std::move(mainView)) {}
+
+void EnableBet::execute() {
+  // The two buttons come back in a different order on purpose: bet-max keeps the idle filter that
+  // enabling applies, the bet button ends with none.
+  if (auto betMax = platform::assets::findChild<MovieClip>(*_mainView, MainViewChildren::BTN_BET_MAX)) {
+    betMax->clearFilters();
+    betMax->setMouseChildren(false);
+    Buttonize::me().enable(betMax);
+  }
+  auto bet = platform::assets::child<MovieClip>(*_mainView, MainViewChildren::BTN_BET);
+  Buttonize::me().enable(bet);
+  bet->clearFilters();
+  reportEnd();
+}
+
+}  // namespace games::videopoker::view::actions

@@ -1,0 +1,20 @@
+#include "games/videopoker/view/actions/MuteController.hpp"
+
+#include "framework/audio/SoundManager.hpp"
+#include "games/videopoker/view/actions/MainViewChildren.hpp"
+#include "platform/assets/Child.hpp"
+
+namespace games::videopoker::view::actions {
+
+using framework::audio::SoundManager;
+
+MuteController::MuteController(std::shared_ptr<platform::display::DisplayObjectContainer> mainView)
+    : _mainView(std::move(mainView)) {}
+
+void MuteController::execute() {
+  SoundManager::setMute(!SoundManager::mute());
+  if (auto button = platform::assets::findChild<platform::display::MovieClip>(*_mainView, MainViewChildren::BTN_SOUND))
+    button->gotoAndStop(SoundManager::mute() ? FRAME_MUTED : FRAME_SOUND);
+}
+
+}  // namespace games::videopoker::view::actions
