@@ -91,6 +91,23 @@ TEST_P(CardsTable, FiveDealtCardsWithTwoHeld) {
   EXPECT_GT(blue(shot->getPixel32(int(noBadge.x), int(noBadge.y))), 200);
 }
 
+TEST_P(CardsTable, WinningCardsLightUp) {
+  auto cards = hand({0, 13, 26, 10, 51});  // three aces
+  FirstHandAnim deal(tweener, container, cards);
+  deal.execute();
+  clock.advance(2100);
+  for (int i : {0, 1, 2}) cards[i]->highlight();
+  info->updateInstant(15);
+  clock.advance(400);
+  auto shot = frame("three_aces_lit");
+
+  // The halo lies just outside a lit card's edge; an unlit card has the table's green there.
+  const auto lit = onScreen(*cards[1], 0, -126);
+  const auto unlit = onScreen(*cards[3], 0, -126);
+  EXPECT_GT(red(shot->getPixel32(int(lit.x), int(lit.y))), 150);
+  EXPECT_LT(red(shot->getPixel32(int(unlit.x), int(unlit.y))), 100);
+}
+
 TEST_P(CardsTable, AFlipSeenEdgeOnUnderPerspective) {
   auto c = card(0);
   c->setPosition(478, 10);
