@@ -4,6 +4,7 @@
 
 #include "framework/audio/SoundManager.hpp"
 #include "framework/config/ConfigData.hpp"
+#include "framework/tools/output.hpp"
 #include "games/videopoker/model/constants/VideoPokerPlatform.hpp"
 #include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
@@ -92,7 +93,11 @@ VideoPokerCard::~VideoPokerCard() = default;
 
 void VideoPokerCard::loadCard(int code, const VideoPokerCardShapes& store) {
   auto image = store.getCard(code);
-  if (!image) return;  // a store without this face: the card stays blank rather than failing the hand
+  if (!image) {
+    // A store without this face: the card stays blank rather than failing the hand.
+    framework::tools::output("VideoPokerCard: no picture for card " + std::to_string(code));
+    return;
+  }
   if (isWild(code)) {
     auto joker = _library.create(JOKER_SYMBOL);
     auto marked = std::make_shared<BitmapData>(image->width(), image->height(), true, 0x00000000);
