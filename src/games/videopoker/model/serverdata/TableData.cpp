@@ -1,9 +1,9 @@
 #include "games/videopoker/model/serverdata/TableData.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <sstream>
 
-#include "games/videopoker/model/entities/LenientNumber.hpp"
 #include "games/videopoker/model/entities/ServerXml.hpp"
 
 namespace games::videopoker::model::serverdata {
@@ -79,8 +79,11 @@ std::vector<int> TableData::getWildcards() {
   while (!list.empty()) {
     const auto comma = list.find(',');
     const std::string_view item = trimmed(list.substr(0, comma));
-    // A blank item (an empty attribute, a trailing comma) names no rank; it is not rank 0, the kings.
-    if (!item.empty()) ranks.push_back(entities::LenientNumber::toInt(item));
+    // A blank or non-numeric item (an empty attribute, a trailing comma, a word) names no rank; it
+    // is not rank 0, the kings.
+    int rank = 0;
+    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), rank);
+    if (!item.empty() && ec == std::errc() && end == item.data() + item.size()) ranks.push_back(rank);
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }

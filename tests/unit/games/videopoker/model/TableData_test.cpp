@@ -45,6 +45,7 @@ TEST_F(TableDataTest, WildcardListsMarkFaceValues) {
       // Regression: an empty list or a trailing comma used to read as rank 0 and made kings wild.
       {"<t wildcard=''/>", {}},
       {"<t wildcard='2,'/>", {1, 14, 27, 40}},
+      {"<t wildcard='x,2'/>", {1, 14, 27, 40}},  // a word names no rank either
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(TableData::parse(c.root).ok()) << c.root;
