@@ -1,6 +1,7 @@
 #include "server/game/HandEngine.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "server/accounts/UserRecord.hpp"
@@ -29,7 +30,12 @@ void pay(Account& account, std::int64_t credits) {
 }  // namespace
 
 HandEngine::HandEngine(const world::Stage& stage, const PayTable& table, RandomSource& random)
-    : _stage(stage), _table(table), _random(random), _challenge(stage.tipoReto, stage.retoConfig) {}
+    : _stage(stage),
+      _table(table),
+      _random(random),
+      _challenge(stage.tipoReto, stage.retoConfig),
+      _serverRun(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count()) {}
 
 Result<HandEngine::Outcome> HandEngine::begin(ext::Context& ctx) {
   Outcome out;
@@ -54,7 +60,8 @@ Result<HandEngine::Outcome> HandEngine::deal(ext::Context& ctx, int position) {
   auto open = hands.findOpen(out.account.id, _stage.id);
   if (!open) return open.error();
   if (*open) {
-    const bool sameConnection = (*open)->connectionId == static_cast<std::int64_t>(ctx.session().connectionId);
+    const bool sameConnection = (*open)->serverRun == _serverRun &&
+                                (*open)->connectionId == static_cast<std::int64_t>(ctx.session().connectionId);
     if ((*open)->state == HandRecord::State::Dealt && sameConnection)
       return Error{ext::FIRST_HAND_NOT_TERMINATED, handName((*open)->id) + " is not finished"};
     if (auto taken = takeOver(ctx, out, std::move(**open)); !taken) return taken.error();
@@ -74,6 +81,7 @@ Result<HandEngine::Outcome> HandEngine::deal(ext::Context& ctx, int position) {
   hand.userId = out.account.id;
   hand.stageId = _stage.id;
   hand.connectionId = static_cast<std::int64_t>(ctx.session().connectionId);
+  hand.serverRun = _serverRun;
   hand.betId = position;
   hand.bet = *bet;
   for (int& card : hand.cards) card = deck->draw();

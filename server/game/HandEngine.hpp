@@ -69,6 +69,8 @@ class HandEngine {
   const PayTable& _table;
   RandomSource& _random;
   StageChallenge _challenge;
+  /** Tells this run of the server from earlier ones, whose connection numbers start again at 1. */
+  std::int64_t _serverRun;
 };
 
 }  // namespace server::game

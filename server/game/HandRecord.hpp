@@ -21,8 +21,12 @@ struct HandRecord {
   std::int64_t id = 0;
   std::int64_t userId = 0;
   int stageId = 0;
-  /** The connection that dealt it; another connection may take an abandoned hand over. */
+  /**
+   * The connection that dealt it, numbered within one run of the server (`serverRun`); another
+   * connection may take an abandoned hand over.
+   */
   std::int64_t connectionId = 0;
+  std::int64_t serverRun = 0;
   State state = State::Dealt;
   int betId = 0;
   int bet = 0;

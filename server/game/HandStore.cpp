@@ -19,6 +19,7 @@ CREATE TABLE IF NOT EXISTS vp_hands (
   userId INTEGER NOT NULL REFERENCES users(id),
   stageId INTEGER NOT NULL,
   connectionId INTEGER NOT NULL,
+  serverRun INTEGER NOT NULL,
   state INTEGER NOT NULL CHECK (state BETWEEN 0 AND 3),
   betId INTEGER NOT NULL,
   bet INTEGER NOT NULL CHECK (bet > 0),
@@ -37,8 +38,8 @@ CREATE INDEX IF NOT EXISTS vp_hands_open ON vp_hands(userId, stageId, state);
 )sql";
 
 constexpr const char* kColumns =
-    "id, userId, stageId, connectionId, state, betId, bet, cards, deck, prizeId, prize, offerClase, offerTipo, "
-    "offerCondicion, offerDat, steps, finalPrize";
+    "id, userId, stageId, connectionId, serverRun, state, betId, bet, cards, deck, prizeId, prize, offerClase, "
+    "offerTipo, offerCondicion, offerDat, steps, finalPrize";
 
 Result<HandRecord> read(const Statement& row) {
   HandRecord hand;
@@ -46,27 +47,28 @@ Result<HandRecord> read(const Statement& row) {
   hand.userId = row.columnInt(1);
   hand.stageId = static_cast<int>(row.columnInt(2));
   hand.connectionId = row.columnInt(3);
-  hand.state = static_cast<HandRecord::State>(row.columnInt(4));
-  hand.betId = static_cast<int>(row.columnInt(5));
-  hand.bet = static_cast<int>(row.columnInt(6));
-  auto cards = CodeList::parse(row.columnText(7));
+  hand.serverRun = row.columnInt(4);
+  hand.state = static_cast<HandRecord::State>(row.columnInt(5));
+  hand.betId = static_cast<int>(row.columnInt(6));
+  hand.bet = static_cast<int>(row.columnInt(7));
+  auto cards = CodeList::parse(row.columnText(8));
   if (!cards || cards->size() != hand.cards.size()) {
     return Error{storage::DATABASE_ERROR, "hand " + std::to_string(hand.id) + " has unreadable cards"};
   }
   std::copy(cards->begin(), cards->end(), hand.cards.begin());
-  hand.deck = row.columnText(8);
-  hand.prizeId = static_cast<int>(row.columnInt(9));
-  hand.prize = row.columnInt(10);
-  if (!row.columnIsNull(11)) {
+  hand.deck = row.columnText(9);
+  hand.prizeId = static_cast<int>(row.columnInt(10));
+  hand.prize = row.columnInt(11);
+  if (!row.columnIsNull(12)) {
     hand.offer = MiniGameOffer{hand.id,
-                               static_cast<int>(row.columnInt(11)),
                                static_cast<int>(row.columnInt(12)),
                                static_cast<int>(row.columnInt(13)),
                                static_cast<int>(row.columnInt(14)),
+                               static_cast<int>(row.columnInt(15)),
                                hand.prize};
   }
-  hand.steps = static_cast<int>(row.columnInt(15));
-  hand.finalPrize = row.columnInt(16);
+  hand.steps = static_cast<int>(row.columnInt(16));
+  hand.finalPrize = row.columnInt(17);
   return hand;
 }
 
@@ -87,31 +89,37 @@ void bindFields(Statement& statement, const HandRecord& hand) {
   statement.bind(1, hand.userId)
       .bind(2, hand.stageId)
       .bind(3, hand.connectionId)
-      .bind(4, static_cast<int>(hand.state))
-      .bind(5, hand.betId)
-      .bind(6, hand.bet)
-      .bind(7, cardsText(hand))
-      .bind(8, hand.deck)
-      .bind(9, hand.prizeId)
-      .bind(10, hand.prize);
+      .bind(4, hand.serverRun)
+      .bind(5, static_cast<int>(hand.state))
+      .bind(6, hand.betId)
+      .bind(7, hand.bet)
+      .bind(8, cardsText(hand))
+      .bind(9, hand.deck)
+      .bind(10, hand.prizeId)
+      .bind(11, hand.prize);
   if (hand.offer) {
-    statement.bind(11, hand.offer->clase).bind(12, hand.offer->tipo).bind(13, hand.offer->condicion)
-        .bind(14, hand.offer->dat);
+    statement.bind(12, hand.offer->clase).bind(13, hand.offer->tipo).bind(14, hand.offer->condicion)
+        .bind(15, hand.offer->dat);
   } else {
-    statement.bindNull(11).bindNull(12).bindNull(13).bindNull(14);
+    statement.bindNull(12).bindNull(13).bindNull(14).bindNull(15);
   }
-  statement.bind(15, hand.steps).bind(16, hand.finalPrize);
+  statement.bind(16, hand.steps).bind(17, hand.finalPrize);
 }
 
 }  // namespace
 
-Status HandStore::createSchema(storage::Database& database) { return database.exec(kSchema); }
+Status HandStore::createSchema(storage::Database& database) {
+  if (auto created = database.exec(kSchema); !created) return created;
+  // Tables made before hands knew their server run get the column, every old hand counted as foreign.
+  if (database.prepare("SELECT serverRun FROM vp_hands LIMIT 0")) return platform::base::okStatus();
+  return database.exec("ALTER TABLE vp_hands ADD COLUMN serverRun INTEGER NOT NULL DEFAULT 0");
+}
 
 Result<std::int64_t> HandStore::insert(const HandRecord& hand) {
   auto insert = _database.prepare(
-      "INSERT INTO vp_hands (userId, stageId, connectionId, state, betId, bet, cards, deck, prizeId, prize, "
-      "offerClase, offerTipo, offerCondicion, offerDat, steps, finalPrize) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+      "INSERT INTO vp_hands (userId, stageId, connectionId, serverRun, state, betId, bet, cards, deck, prizeId, "
+      "prize, offerClase, offerTipo, offerCondicion, offerDat, steps, finalPrize) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   if (!insert) return insert.error();
   bindFields(*insert, hand);
   if (auto done = insert->run(); !done) return done.error();
@@ -120,12 +128,12 @@ Result<std::int64_t> HandStore::insert(const HandRecord& hand) {
 
 Status HandStore::update(const HandRecord& hand) {
   auto update = _database.prepare(
-      "UPDATE vp_hands SET userId = ?, stageId = ?, connectionId = ?, state = ?, betId = ?, bet = ?, cards = ?, "
-      "deck = ?, prizeId = ?, prize = ?, offerClase = ?, offerTipo = ?, offerCondicion = ?, offerDat = ?, steps = ?, "
-      "finalPrize = ? WHERE id = ?");
+      "UPDATE vp_hands SET userId = ?, stageId = ?, connectionId = ?, serverRun = ?, state = ?, betId = ?, bet = ?, "
+      "cards = ?, deck = ?, prizeId = ?, prize = ?, offerClase = ?, offerTipo = ?, offerCondicion = ?, offerDat = ?, "
+      "steps = ?, finalPrize = ? WHERE id = ?");
   if (!update) return update.error();
   bindFields(*update, hand);
-  update->bind(17, hand.id);
+  update->bind(18, hand.id);
   if (auto done = update->run(); !done) return done;
   if (_database.changes() != 1) return Error{storage::DATABASE_ERROR, "no hand " + std::to_string(hand.id)};
   return platform::base::okStatus();

@@ -41,7 +41,7 @@ class StageExtensionTest : public test::StageFixture {
       auto query = database.prepare(sql);
       EXPECT_TRUE(query);
       while (*query->step()) {
-        for (int c = 0; c < 17; ++c) text += query->columnText(c) + "|";
+        for (int c = 0; c < 20; ++c) text += query->columnText(c) + "|";  // past the last column reads empty
         text += "\n";
       }
     }
@@ -185,6 +185,17 @@ TEST_F(StageExtensionTest, AHandAnEarlierConnectionLeftIsFinishedAsItStands) {
   EXPECT_EQ(next.json("_user")["fichas"], 10000 - 2 + 2 - 1);
   EXPECT_EQ(account().fichas, 10000 - 2 + 2 - 1);
   EXPECT_NE(logText.str().find("left open was closed"), std::string::npos);
+}
+
+// Connection numbers start again at 1 when the server starts again: the same number then is another connection.
+TEST_F(StageExtensionTest, AfterARestartTheSameConnectionNumberTakesTheHandOver) {
+  random->stackDeck({card("J0"), card("J3"), card("40"), card("61"), card("92")});
+  ok("getFirstHand", {"1"});
+  StageExtension restarted(stage, random);
+  active = &restarted;
+  random->stackDeck({card("20"), card("71"), card("92"), card("J3"), card("K2")});
+  ok("getFirstHand", {"0"});
+  EXPECT_EQ(account().fichas, 10000 - 2 + 2 - 1);
 }
 
 TEST_F(StageExtensionTest, APrizeLeftOnOfferIsPaidWhenTheNextHandIsDealt) {

@@ -113,7 +113,7 @@ class StageFixture : public ::testing::Test {
                                      const ext::Session* as = nullptr) {
     ext::Request request{std::string(stage.extensionName), command, stage.roomId, std::move(params)};
     TestContext ctx(request, as ? *as : session, accounts, clock, log);
-    const auto status = database.transaction([&] { return extension.handle(ctx); });
+    const auto status = database.transaction([&] { return active->handle(ctx); });
     if (!status) return status.error();
     EXPECT_EQ(ctx.answers.size(), 1u);
     if (ctx.answers.empty()) return platform::base::Error{-1, "no answer"};
@@ -148,6 +148,8 @@ class StageFixture : public ::testing::Test {
   std::shared_ptr<ScriptedRandom> random;
   const world::Stage& stage;
   StageExtension extension;
+  /** The extension requests go to (another one stands for the server started again). */
+  ext::Extension* active = &extension;
   std::uint64_t nextConnection = 1;
   ext::Session session;
 };
