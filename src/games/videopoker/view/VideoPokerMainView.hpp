@@ -1,6 +1,8 @@
 #pragma once
 
 #include <any>
+#include <functional>
+#include <map>
 #include <array>
 #include <memory>
 #include <optional>

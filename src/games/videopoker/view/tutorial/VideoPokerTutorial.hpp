@@ -1,17 +1,16 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+
+#include "platform/assets/AssetLibrary.hpp"
 
 #include "platform/display/Event.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/signals/Signal.hpp"
-
-namespace platform::assets {
-class AssetLibrary;
-}
 
 namespace games::videopoker::view::tutorial {
 
@@ -43,6 +42,12 @@ class VideoPokerTutorial : public platform::display::Sprite {
   static constexpr const char* EVENT_CHANGE = "change";
   static constexpr const char* EVENT_CHECKPOINT = "checkpoint";
   static constexpr const char* EVENT_COMPLETE = "complete";
+  /** What the machine tutorial's clip holds; other tutorials' clips need only the step text. */
+  static constexpr std::array<platform::assets::AssetLibrary::ChildSpec, 3> CHILDREN{{
+      {TXT_CURRENT_STEP, platform::assets::ChildKind::Text},
+      {BTN_SKIP, platform::assets::ChildKind::Sprite, true},
+      {"btnSkip/label", platform::assets::ChildKind::Text, true},
+  }};
 
   /** The machine tutorial over a new `VideoPokerTutorialUI` from the library. */
   explicit VideoPokerTutorial(const platform::assets::AssetLibrary& library);
