@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "framework/analytics/QuentaAnalytics.hpp"
+#include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
+#include "platform/analytics/AnalyticsService.hpp"
+#include "unit/games/videopoker/view/MachineViewFixture.hpp"
+
+namespace {
+
+using games::videopoker::view::tutorial::VideoPokerTutorial;
+using platform::display::MovieClip;
+using platform::display::Sprite;
+
+struct RecordingAnalytics : platform::analytics::AnalyticsService {
+  bool isSupported() const override { return true; }
+  void trackPage(const std::string&, const std::string&) override {}
+  void trackEvent(const std::string&, const platform::analytics::AnalyticsEvent& event) override { events.push_back(event); }
+  std::vector<platform::analytics::AnalyticsEvent> events;
+};
+
+RecordingAnalytics& analytics() {
+  // The facade is made once per process, over the service given before its first use.
+  static auto service = [] {
+    auto s = std::make_shared<RecordingAnalytics>();
+    framework::analytics::QuentaAnalytics::useService(s);
+    framework::analytics::QuentaAnalytics::me();
+    return s;
+  }();
+  return *service;
+}
+
+class Tutorial : public machinetest::MachineViewTest {
+ protected:
+  void SetUp() override {
+    MachineViewTest::SetUp();
+    analytics().events.clear();
+    framework::config::ConfigData::me().setValue("tutorial", true);
+    stage->addChild(host);
+  }
+
+  std::shared_ptr<VideoPokerTutorial> machineTutorial() {
+    auto runner = std::make_shared<VideoPokerTutorial>(*library);
+    runner->sigCompleted.add([this](VideoPokerTutorial&) { ++completions; });
+    host->addChild(runner);
+    runner->start();
+    return runner;
+  }
+  std::string text(const VideoPokerTutorial& runner) const {
+    auto field = std::dynamic_pointer_cast<platform::display::TextField>(runner.clip()->getChildByName("txtCurrentStep"));
+    return field ? field->text() : std::string();
+  }
+  static std::string step(int n) { return framework::language::LangParser::me().getString("IDS_TUTORIAL_STEP_" + std::to_string(n)); }
+  nlohmann::json storedOnDisk() const {
+    return nlohmann::json::parse(machinetest::readFile(platform::store::LocalStore::getLocal("vpStandalone").file()), nullptr, false);
+  }
+
+  std::shared_ptr<Sprite> host = std::make_shared<Sprite>();
+  int completions = 0;
+};
+
+TEST_F(Tutorial, FiveStepsPlayedAtTheStopsCompleteTheMachineTutorial) {
+  auto runner = machineTutorial();
+  EXPECT_EQ(runner->currentStep(), 1);
+  EXPECT_EQ(text(*runner), step(1));
+  advance(1000);
+  EXPECT_EQ(runner->clip()->currentFrame(), 1) << "step 1 waits for the player";
+
+  for (int expected : {3, 4, 5, 6}) {
+    EXPECT_TRUE(runner->next());
+    advance(3000);
+    EXPECT_EQ(runner->currentStep(), expected);
+    EXPECT_EQ(text(*runner), step(expected));
+    EXPECT_FALSE(runner->clip()->isPlaying());
+  }
+  ASSERT_EQ(analytics().events.size(), 5u) << "one event per step change";
+  EXPECT_EQ(analytics().events[0].category, "tp_1");
+  EXPECT_EQ(analytics().events[0].action, "IDS_TUTORIAL_STEP_");
+  EXPECT_EQ(analytics().events[0].label, "2");
+  EXPECT_EQ(analytics().events[4].label, "6");
+  EXPECT_EQ(completions, 0);
+
+  EXPECT_TRUE(runner->next());
+  advance(1000);
+  EXPECT_TRUE(runner->completed());
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(runner->parent(), nullptr) << "the tutorial leaves the screen";
+  EXPECT_FALSE(runner->next());
+  const auto stored = storedOnDisk();
+  EXPECT_EQ(stored["passed"], 1);
+  EXPECT_EQ(stored["IDS_TUTORIAL_STEP_"], 1);
+  EXPECT_FALSE(framework::config::ConfigData::me().getValue("tutorial").toBool());
+  EXPECT_EQ(framework::config::ConfigData::me().getValue("IDS_TUTORIAL_STEP_").toInt(), 1);
+}
+
+TEST_F(Tutorial, APlayOnWhileTheClipMovesChangesNothing) {
+  auto runner = machineTutorial();
+  runner->next();
+  advance(1000);  // between step 2 and step 3
+  EXPECT_TRUE(runner->clip()->isPlaying());
+  EXPECT_TRUE(runner->next());
+  advance(3000);
+  EXPECT_EQ(runner->currentStep(), 3);
+  EXPECT_EQ(runner->clip()->currentFrame(), 69);
+}
+
+TEST_F(Tutorial, SkipCompletesAtOnceAndLaterAnnouncementsChangeNothing) {
+  auto runner = machineTutorial();
+  auto skip = runner->clip()->getChildByName("btnSkip");
+  ASSERT_TRUE(skip);
+  EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(
+                std::dynamic_pointer_cast<Sprite>(skip)->getChildByName("label"))->text(),
+            "Skip");
+  runner->next();
+  advance(500);
+  EXPECT_EQ(runner->currentStep(), 2);
+  auto clip = runner->clip();
+  click(*skip);
+  EXPECT_TRUE(runner->completed());
+  EXPECT_EQ(completions, 1);
+  clip->dispatchEvent("change");
+  clip->dispatchEvent("complete");
+  runner->end();
+  EXPECT_EQ(runner->currentStep(), 2);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(storedOnDisk()["passed"], 1);
+}
+
+// Other tutorials run their own clips: one that announces a step without a text field still runs, and
+// its completion is stored under its own root without touching the machine tutorial's setting.
+TEST_F(Tutorial, AClipWithoutStepTextRunsToItsEnd) {
+  auto bare = platform::assets::AssetLibrary::fromSources(
+      {{"bare.xml", R"(<library><symbol class="Bare" frames="3">
+           <script frame="2" action="dispatch" event="change"/>
+           <script frame="2" action="dispatch" event="checkpoint"/>
+           <script frame="3" action="dispatch" event="complete"/>
+           <shape name="bg"><rect width="10" height="10" fill="#000000"/></shape></symbol></library>)"}},
+      VP_APP_DIR);
+  ASSERT_TRUE(bare.ok()) << bare.error().message;
+  auto runner = std::make_shared<VideoPokerTutorial>(*library, (*bare)->create<MovieClip>("Bare"), "IDS_MINIJUEGO_STEP_");
+  int checkpoints = 0;
+  runner->sigCheckpoint.add([&] { ++checkpoints; });
+  host->addChild(runner);
+  runner->start();
+  runner->next();
+  advance(200);
+  EXPECT_TRUE(runner->completed());
+  EXPECT_EQ(runner->currentStep(), 2);
+  EXPECT_EQ(checkpoints, 1);
+  const auto stored = storedOnDisk();
+  EXPECT_EQ(stored["IDS_MINIJUEGO_STEP_"], 1);
+  EXPECT_EQ(stored["passed"], 1);
+  EXPECT_FALSE(stored.contains("IDS_TUTORIAL_STEP_"));
+  EXPECT_TRUE(framework::config::ConfigData::me().getValue("tutorial").toBool());
+}
+
+}  // namespace
