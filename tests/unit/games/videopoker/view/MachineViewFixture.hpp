@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -41,7 +42,10 @@ class FakeMachine : public games::videopoker::model::interfaces::IVideoPokerMach
   void handle(const std::string&) override {}
   void handleUserData(const UserData&) override {}
   void handleMachineData(int, std::shared_ptr<const pugi::xml_document>) override {}
-  void onAction(const std::string& action, bool flag) override { actions.emplace_back(action, flag); }
+  void onAction(const std::string& action, bool flag) override {
+    if (onActionHook) onActionHook(action);
+    actions.emplace_back(action, flag);
+  }
   void getTablaPremios() override {}
   void dispose() override {}
   void setExternalSfox(std::shared_ptr<framework::sfs::SmartfoxConnection>) override {}
@@ -55,6 +59,8 @@ class FakeMachine : public games::videopoker::model::interfaces::IVideoPokerMach
   Signal<>& sigSlot() override { return _slot; }
 
   std::vector<std::pair<std::string, bool>> actions;
+  /** Runs as an action arrives, before it is recorded. */
+  std::function<void(const std::string&)> onActionHook;
 
  private:
   Signal<> _ready, _slot;
