@@ -169,6 +169,9 @@ void RenderContext::fillTriangles(const std::vector<Point>& points, const Transf
     const Point s = toScreen(t, p.x, p.y);
     v.push_back({{float(s.x), float(s.y)}, c, {0, 0}});
   }
+  // Untextured geometry takes the renderer's draw blend mode, which starts as NONE: translucent fills
+  // would replace what lies under them instead of blending as pictures and the headless rasterizer do.
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(_renderer, nullptr, v.data(), int(v.size() / 3 * 3), nullptr, 0);
   _queued = true;
 }
