@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "games/videopoker/view/VideoPokerMainView.hpp"
 #include "games/videopoker/view/bar/VideoPokerBottomBar.hpp"
@@ -82,6 +83,26 @@ TEST(AssetContract, ScreensFindTheChildrenTheyBind) {
     const auto status = lib->check(c.symbol, c.children);
     EXPECT_TRUE(status.ok()) << (status.ok() ? "" : status.error().message);
   }
+}
+
+// The panel and the bar are bound inside the machine layout: the layout's own instances must hold them.
+TEST(AssetContract, TheMachineLayoutHoldsThePanelAndTheBarItsViewBinds) {
+  using games::videopoker::view::VideoPokerMainView;
+  using games::videopoker::view::bar::VideoPokerBottomBar;
+  using games::videopoker::view::info::VideoPokerGameInfo;
+  std::vector<std::string> paths;
+  std::vector<ChildSpec> specs;
+  const auto nest = [&](const char* prefix, std::span<const ChildSpec> children) {
+    for (const auto& c : children) paths.push_back(std::string(prefix) + "/" + std::string(c.path));
+    for (std::size_t i = 0; i < children.size(); ++i) specs.push_back({{}, children[i].kind, children[i].optional});
+  };
+  nest(VideoPokerMainView::INFO_UI, VideoPokerGameInfo::CHILDREN);
+  nest(VideoPokerMainView::BOTTOM_BAR_UI, VideoPokerBottomBar::CHILDREN);
+  for (std::size_t i = 0; i < specs.size(); ++i) specs[i].path = paths[i];
+  auto lib = library();
+  ASSERT_TRUE(lib);
+  const auto status = lib->check(VideoPokerMainView::LAYOUT, specs);
+  EXPECT_TRUE(status.ok()) << (status.ok() ? "" : status.error().message);
 }
 
 }  // namespace

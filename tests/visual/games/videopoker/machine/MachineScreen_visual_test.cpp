@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "games/videopoker/model/entities/ServerXml.hpp"
 #include "games/videopoker/view/VideoPokerMainActions.hpp"
 #include "platform/render/Renderer.hpp"
 #include "unit/games/videopoker/view/MachineViewFixture.hpp"
@@ -35,6 +36,17 @@ class MachineScreen : public machinetest::MachineViewTest, public ::testing::Wit
     view->handleData("current-step", std::string("bet"));
     view->handle(VideoPokerMainActions::ENABLE_BET);
     view->handle(VideoPokerMainActions::ENABLE_DEAL);
+    // A machine in play: one challenge star of three earned, the mini-game meter past half, 3rd place.
+    auto config = games::videopoker::model::entities::ServerXml::parse(
+        "<retoConfig><objetivo>100</objetivo><objetivo>300</objetivo><objetivo>600</objetivo></retoConfig>");
+    ASSERT_TRUE(config);
+    view->handleData("achievements-config", std::shared_ptr<const pugi::xml_document>(*config));
+    view->handleData("achievements-completed", 1);
+    view->handleData("minijuego-progress", 60);
+    platform::store::LocalStore::getLocal("sovideopokernorvel").set("tmp_uid", "7");
+    view->handleData("machine-ranking", std::make_shared<games::videopoker::model::entities::RankingUserList>(
+                                            nlohmann::json::parse(R"([{"rankPosition":3,"idUser":7}])")));
+    advance(1000);
   }
   void TearDown() override {
     renderer.reset();
@@ -94,6 +106,19 @@ TEST_P(MachineScreen, WithAMarkedPrize) {
   advance(4 * 800 + 100);
   for (int slot : {0, 1, 2, 3}) EXPECT_TRUE(view->cards[slot]->winAnim()) << slot;
   shoot("prize");
+}
+
+TEST_P(MachineScreen, TutorialSteps) {
+  view->handle(VideoPokerMainActions::SHOW_TUTORIAL);
+  advance(500);
+  shoot("tutorial_step1");
+  for (int i = 0; i < 2; ++i) {
+    view->handle(VideoPokerMainActions::NEXT_TUTORIAL_STEP);
+    advance(3000);
+  }
+  deal();
+  EXPECT_EQ(view->tutorial->currentStep(), 4);
+  shoot("tutorial_step4");
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceSizes, MachineScreen, ::testing::Values(Size{960, 640}, Size{1024, 768}),
