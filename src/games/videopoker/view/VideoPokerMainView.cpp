@@ -586,6 +586,10 @@ void VideoPokerMainView::onCardsFailed() {
 
 // --- Cached cards layer, mini-game alert, disposal. ------------------------------------------------
 
+void VideoPokerMainView::setCurrentBet(int, int column) {
+  if (_table && !_disposed) _table->selectColumn(column);
+}
+
 void VideoPokerMainView::rasterize() { _cardsContainer->setCacheAsBitmap(true); }
 
 void VideoPokerMainView::showAllUI() { _cardsContainer->setCacheAsBitmap(false); }

@@ -464,6 +464,42 @@ TEST_F(MainView, AFailedCardImageIsAskedForAgain) {
   EXPECT_EQ(infoLine(), "Mixing cards 100%");
 }
 
+/** The in-machine pay table as the view drives it. */
+class RecordingTable : public games::videopoker::view::IVideoPokerTableSmall {
+ public:
+  explicit RecordingTable(std::shared_ptr<platform::display::Sprite> clip) : _clip(std::move(clip)) {}
+  void rows(IVideoPokerAction&) override { calls.push_back("rows"); }
+  void selectColumn(int column) override { calls.push_back("column " + std::to_string(column)); }
+  void highlight(platform::display::Point prize) override { calls.push_back("prize " + std::to_string(int(prize.x))); }
+  void stopAnimation() override { calls.push_back("stop"); }
+  std::shared_ptr<platform::display::Sprite> view() const override { return _clip; }
+  std::vector<std::string> calls;
+
+ private:
+  std::shared_ptr<platform::display::Sprite> _clip;
+};
+
+TEST_F(MainView, ThePayTableFollowsBetsPrizesAndTheClear) {
+  std::shared_ptr<RecordingTable> table;
+  VideoPokerScreens screens;
+  screens.smallTable = [&](auto&, std::shared_ptr<platform::display::Sprite> clip) {
+    EXPECT_EQ(clip->name(), "prizeTableUI");
+    return table = std::make_shared<RecordingTable>(clip);
+  };
+  screens.actions[VideoPokerScreens::FILL_PRIZE_TABLE] = [](auto&) { return std::make_shared<ScriptedAction>(nullptr, true); };
+  buildLoaded(std::move(screens));
+  ASSERT_TRUE(table);
+  EXPECT_EQ(view->table(), table);
+  view->handle(M::INIT_TABLE);
+  view->setCurrentBet(25, 3);
+  dealt();
+  view->handleData("prize-info", games::videopoker::view::VideoPokerMainView::Prize{50, {0}, 550, "Pair", 6});
+  view->handle(M::SHOW_MINIGAME);
+  view->handle(M::SHOW_PRIZE);
+  view->newGame();
+  EXPECT_EQ(table->calls, (std::vector<std::string>{"rows", "column 3", "prize 6", "prize 6", "stop"}));
+}
+
 TEST_F(MainView, ADisposedViewHandlesNothing) {
   buildLoaded();
   dealt();
