@@ -35,12 +35,18 @@ const char* kPanel = R"(<library>
 </library>)";
 
 struct AssetsFixture : ::testing::Test {
-  static void SetUpTestSuite() {
+  void SetUp() override {
+    fs::remove_all(appFolder());
     fs::create_directories(appFolder() / "pictures");
     BitmapData dot(4, 3, true, 0xFFFF0000);
     ASSERT_TRUE(dot.savePng((appFolder() / "pictures" / "dot.png").string()));
   }
-  static fs::path appFolder() { return fs::path(VP_BINARY_DIR) / "test-output" / "asset-library"; }
+  /** One folder per test: ctest runs the cases in parallel processes, and a picture half written by one
+      is unreadable to another. */
+  static fs::path appFolder() {
+    return fs::path(VP_BINARY_DIR) / "test-output" / "asset-library" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
 
   std::shared_ptr<AssetLibrary> library(const std::vector<AssetLibrary::SourceFile>& files) {
     auto loaded = AssetLibrary::fromSources(files, appFolder());
