@@ -127,7 +127,7 @@ TEST_F(ConfigDataTest, ReadsTheShippedConnectionFile) {
   EXPECT_EQ(cfg().getValue("port"), ConfigValue(9339));
   EXPECT_EQ(cfg().getValue("defaultZone"), ConfigValue("videoPokerNorvelLobby"));
   EXPECT_EQ(cfg().getValue("zoneExtensionName"), ConfigValue("videoPokerNorvelLobby"));
-  EXPECT_EQ(cfg().getValue("room"), ConfigValue("lobby"));
+  EXPECT_EQ(cfg().getValue("room"), ConfigValue("VIDEO_POKER_1"));
   EXPECT_EQ(cfg().getValue("lang"), ConfigValue("en"));
   EXPECT_EQ(cfg().getValue("sound"), ConfigValue("false"));  // as text, from the file
   EXPECT_TRUE(cfg().getValue("fbAppID").isNone());

@@ -1,0 +1,192 @@
+#include "shells/StandaloneShell.hpp"
+
+#include <stdexcept>
+
+#include "framework/audio/SoundManager.hpp"
+#include "framework/error/view/MainPopUpError.hpp"
+#include "framework/error/view/MainPopUpErrorEvent.hpp"
+#include "framework/error/Errors.hpp"
+#include "framework/tools/output.hpp"
+#include "games/videopoker/MainVideoPoker.hpp"
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "platform/assets/Child.hpp"
+#include "platform/display/MouseEvent.hpp"
+#include "platform/net/AppFolder.hpp"
+#include "platform/sound/SdlMixer.hpp"
+#include "platform/sound/SilentMixer.hpp"
+
+namespace shells {
+
+using framework::error::Errors;
+using framework::error::view::MainPopUpError;
+using framework::error::view::MainPopUpErrorEvent;
+using framework::tools::output;
+using games::videopoker::MainVideoPoker;
+using games::videopokercontainer::model::VideoPokerNorvelDataModel;
+using platform::display::Event;
+using platform::display::MouseEvent;
+
+namespace {
+
+/**
+ * The pop-up shows a button only for some codes; every other error gets the OK button, so no pop-up
+ * is left without a way on.
+ */
+int popUpCodeFor(int code) {
+  switch (code) {
+    case Errors::SALDO_INSUFICIENTE:
+    case Errors::CONNECTION_LOST:
+    case Errors::GENERAL_ERROR:
+      return code;
+    default:
+      return Errors::SFS_MESSAGE;
+  }
+}
+
+/** Whether the click landed on one of the pop-up's buttons (they have no other clickable part). */
+bool isButtonOf(const platform::display::Sprite& popUp, const Event& event) {
+  for (auto* at = dynamic_cast<const platform::display::DisplayObject*>(event.target()); at && at != &popUp;
+       at = at->parent()) {
+    const std::string& name = at->name();
+    if (name == "btnOK" || name == "btnReconnect" || name == "btnRecargarFichas") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options options)
+    : _loop(loop), _options(std::move(options)) {
+  const auto app = platform::net::AppFolder::path();
+  auto library = platform::assets::AssetLibrary::load(app / "ui", app);
+  if (!library) throw std::runtime_error(library.error().message);
+  _library = *library;
+
+  _stage = std::make_shared<platform::display::Stage>(_loop, _options.width, _options.height + BAR_HEIGHT);
+  platform::render::Renderer::Options view;
+  view.headless = _options.headless;
+  view.screenshot = _options.screenshot;
+  view.screenshotAfterMs = _options.screenshotAfter;
+  auto renderer = platform::render::Renderer::create(*_stage, view);
+  if (!renderer) throw std::runtime_error(renderer.error().message);
+  _renderer = std::move(*renderer);
+
+  openSound();
+  _loader = std::make_unique<platform::net::UrlLoader>(_loop);
+  _tweener = std::make_unique<platform::tween::Tweener>(_loop);
+
+  MainVideoPoker::Services services{_loop, *_library, *_loader, *_tweener, _options.applicationUrl};
+  _machine = std::make_shared<MainVideoPoker>(services, true, nullptr, &_options.parameters);
+  _machine->setName(MACHINE);
+  // The machine's drawing is larger than what the player uses; that part is centred on the stage.
+  _machine->setPosition((_options.width - games::videopoker::view::VideoPokerMainView::WIDTH) / 2,
+                        BAR_HEIGHT + (_options.height - games::videopoker::view::VideoPokerMainView::HEIGHT) / 2);
+  _machine->sigError().add([this](int code, const std::string& title, const std::string& text) {
+    showError(code, title, text);
+  });
+  _machine->sigUserState().add([this](const auto& state) { showCredits(state.fichas()); });
+  _stage->addChild(_machine);
+  // The proxy exists once the machine is on the stage; the login's user is the first balance.
+  if (_machine->gameconn)
+    _machine->gameconn->sigLogin.add([this](const auto& user) {
+      if (user) showCredits(user->userState().fichas());
+    });
+
+  // Over the machine: what its drawing holds beyond the machine's area stays under the strip.
+  _bar = _library->create("UIStandaloneBar");
+  _bar->setName(BAR);
+  _bar->setScaleX(_options.width / _bar->width());
+  _txtCredits = platform::assets::child<platform::display::TextField>(_bar, "txtCredits");
+  _stage->addChild(_bar);
+
+  // The proxy refreshes the ranking less often while the window is in the background.
+  _activateListener = _loop.sigActivate.add([] { VideoPokerNorvelDataModel::me().setAppOnBackground(false); });
+  _deactivateListener = _loop.sigDeactivate.add([] { VideoPokerNorvelDataModel::me().setAppOnBackground(true); });
+
+  if (_options.script) startScript();
+  if (_options.quitAfter) _quitTask = _loop.setTimeout([this] { _loop.quit(); }, *_options.quitAfter);
+}
+
+StandaloneShell::~StandaloneShell() {
+  _loop.clearTimeout(_quitTask);
+  _loop.sigActivate.remove(_activateListener);
+  _loop.sigDeactivate.remove(_deactivateListener);
+  _script.reset();
+  if (_machine) {
+    _machine->dispose();
+    _stage->removeChild(_machine.get());
+  }
+  _machine.reset();
+  _stage->removeChildren();
+  _tweener.reset();
+  framework::audio::SoundManager::attach(nullptr);
+  _sounds.reset();
+  _mixer.reset();
+}
+
+void StandaloneShell::openSound() {
+  if (!_options.headless) {
+    if (auto mixer = platform::sound::SdlMixer::open(_loop)) _mixer = std::move(*mixer);
+    else output("videopoker: no sound (" + mixer.error().message + ")");
+  }
+  if (!_mixer) _mixer = std::make_unique<platform::sound::SilentMixer>(_loop);
+  _sounds = std::make_unique<platform::sound::SoundLibrary>(*_mixer, platform::net::AppFolder::path() / "assets/sounds");
+  framework::audio::SoundManager::attach(_sounds.get());
+}
+
+void StandaloneShell::startScript() {
+  auto script = platform::input::InputScript::load(*_options.script);
+  if (!script) throw std::runtime_error(script.error().message);
+  _script = std::make_unique<platform::input::InputScriptPlayer>(*_stage, std::move(*script));
+  _script->sigError.add([this](const std::string& what) {
+    output("videopoker: input script: " + what);
+    _scriptFailed = true;
+  });
+  _script->start();
+}
+
+int StandaloneShell::run() {
+  _loop.run();
+  return _scriptFailed ? 1 : 0;
+}
+
+void StandaloneShell::showCredits(int credits) {
+  _credits = credits;
+  _txtCredits->setText(std::to_string(credits));
+}
+
+// One error at a time: a newer one replaces the pop-up on the screen.
+void StandaloneShell::showError(int code, const std::string& title, const std::string& text) {
+  closeError();
+  output("videopoker: error " + std::to_string(code) + ": " + title + ": " + text);
+  _cover = _library->create("DimmingCover");
+  _cover->setScaleX(_options.width / _cover->width());
+  _cover->setScaleY(_stage->stageHeight() / _cover->height());
+  auto popUp = std::make_shared<MainPopUpError>(*_library, "", popUpCodeFor(code), title, text);
+  popUp->setName(ERROR_POPUP);
+  popUp->setPosition((_stage->stageWidth() - popUp->width()) / 2, (_stage->stageHeight() - popUp->height()) / 2);
+  popUp->addEventListener(MainPopUpErrorEvent::ON_RECONNECT, [this](Event&) {
+    closeError();
+    _machine->reconnect();
+  });
+  // OK and reload credits close the pop-up: the player goes on where the error left them.
+  auto* raw = popUp.get();
+  popUp->addEventListener(MouseEvent::CLICK, [this, raw](Event& event) {
+    if (_popUp.get() == raw && isButtonOf(*raw, event)) closeError();
+  });
+  _popUp = popUp;
+  _stage->addChild(_cover);
+  _stage->addChild(_popUp);
+}
+
+void StandaloneShell::closeError() {
+  if (_popUp) {
+    if (auto* popUp = dynamic_cast<MainPopUpError*>(_popUp.get())) popUp->destroy();
+    _stage->removeChild(_popUp.get());
+  }
+  if (_cover) _stage->removeChild(_cover.get());
+  _popUp.reset();
+  _cover.reset();
+}
+
+}  // namespace shells

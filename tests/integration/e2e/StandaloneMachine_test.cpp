@@ -1,0 +1,219 @@
+// Twenty hands on the standalone machine, as a player plays them: the input script bets, deals, holds
+// two cards and draws, against a real videopoker-server on loopback. After each hand the balance the
+// program shows must be the balance the server stored; the last hand is saved as a screenshot.
+//
+// The program runs on a virtual clock that stands still while a request is on its way to the server,
+// so the script's timing holds however slowly the server answers.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/config/ConfigData.hpp"
+#include "framework/crypto/QuentaCrypt.hpp"
+#include "framework/sfs/SmartfoxFactory.hpp"
+#include "games/videopoker/MainVideoPoker.hpp"
+#include "games/videopoker/model/constants/VideoPokerStatus.hpp"
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "platform/runtime/Clock.hpp"
+#include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/Trace.hpp"
+#include "platform/store/DataFolder.hpp"
+#include "platform/store/LocalStore.hpp"
+#include "server/storage/Database.hpp"
+#include "shells/StandaloneShell.hpp"
+#include "support/ServerProcess.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using games::videopoker::MainVideoPoker;
+using games::videopoker::serverconn::VideoPokerProxy;
+
+constexpr int kHands = 20;
+/** Virtual milliseconds from one deal press to the next; a hand takes a little over four seconds. */
+constexpr int kHandPeriod = 5000;
+constexpr int kFirstDeal = 1500;
+
+// Stage points of the machine's 960 x 640 area below the balance strip: the deal button, the card
+// slots and the tutorial's skip button.
+constexpr int kTop = shells::StandaloneShell::BAR_HEIGHT;
+constexpr int kDealX = 878, kDealY = kTop + 586;
+constexpr int kCardY = kTop + 410;
+int cardX(int slot) { return 91 + 190 * slot; }
+// A new player is shown the machine tutorial over the table; this one skips it.
+constexpr int kSkipX = 729, kSkipY = kTop + 426, kSkipAt = 1000;
+
+/** Deal; hold the cards in slots 1 and 3 once they are up; draw. The first deal of a later hand clears the table first. */
+std::string handScript() {
+  std::ostringstream script;
+  script << "# skip the tutorial, then " << kHands << " hands: deal, hold two cards, draw\n";
+  script << kSkipAt << " click " << kSkipX << "," << kSkipY << "\n";
+  for (int hand = 0; hand < kHands; ++hand) {
+    const int deal = kFirstDeal + hand * kHandPeriod;
+    const int up = deal + (hand == 0 ? 0 : 700) + 1500;  // the clear, then the deal animation
+    script << deal << " click " << kDealX << "," << kDealY << "\n";
+    script << up << " click " << cardX(1) << "," << kCardY << "\n";
+    script << up + 200 << " click " << cardX(3) << "," << kCardY << "\n";
+    script << up + 600 << " click " << kDealX << "," << kDealY << "\n";
+  }
+  return script.str();
+}
+
+class StandaloneMachine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    scratch = fs::temp_directory_path() / ("vp-e2e-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "app");
+    fs::create_directories(scratch / "data");
+    platform::runtime::Trace::setSink([this](std::string_view line) { log << line << "\n"; });
+
+    server = std::make_unique<testsupport::ServerProcess>("xml");
+    framework::crypto::QuentaCrypt::clearKey();
+    ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server->cipherKey()).ok());
+    // The connection file beside the program: the test's server and the room of stage 1.
+    std::ofstream(scratch / "app" / "config.xml")
+        << "<SmartFoxClient><ip>127.0.0.1</ip><port>" << server->port()
+        << "</port><zone>videoPokerNorvelLobby</zone><room>VIDEO_POKER_1</room>"
+           "<options><lang>en</lang></options></SmartFoxClient>";
+    std::ofstream(scratch / "hands.script") << handScript();
+
+    platform::store::DataFolder::setPath(scratch / "data");
+    // A player who has seen the tutorial.
+    auto& store = platform::store::LocalStore::getLocal(MainVideoPoker::STANDALONE_STORE);
+    store.set("passed", 1);
+    store.flush();
+    framework::config::ConfigData::unload();
+    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+    framework::sfs::SmartfoxFactory::init(loop);
+  }
+
+  void TearDown() override {
+    shell.reset();
+    framework::sfs::SmartfoxFactory::reset();
+    server.reset();
+    platform::store::LocalStore::closeAll();
+    platform::store::DataFolder::reset();
+    framework::config::ConfigData::unload();
+    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+    framework::crypto::QuentaCrypt::clearKey();
+    platform::runtime::Trace::setSink({});
+    platform::runtime::Trace::clearSecrets();
+    fs::remove_all(scratch);
+  }
+
+  void start() {
+    shells::StandaloneShell::Options options;
+    options.headless = true;
+    options.script = (scratch / "hands.script").string();
+    options.applicationUrl = "file://" + (scratch / "app" / "videopoker").string();
+    shell = std::make_unique<shells::StandaloneShell>(loop, options);
+    auto& proxy = *shell->machine().gameconn;
+    // What is on its way to the server: time stands still until the answer is in.
+    proxy.sigBusy.add([this] { waiting = true; });
+    proxy.sigCompleted.add([this] { waiting = false; });
+    proxy.sigResponse.add([this](const VideoPokerProxy::Response&) { waiting = false; });
+    proxy.sigRequestFailed.add([this](const std::string&) { waiting = false; });
+    proxy.sigError.add([this](int code, const std::string&, const std::string& text) {
+      waiting = false;
+      errors.push_back(std::to_string(code) + " " + text);
+    });
+    proxy.sigLogin.add([this](const auto& user) { userId = user->id(); });
+  }
+
+  /** Turns the loop, moving the virtual clock only while nothing is awaited from the server. */
+  bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      const bool worked = loop.runOnce();
+      if (waiting) {
+        if (!worked) loop.io().run_one_for(std::chrono::milliseconds(2));
+      } else if (!worked) {
+        clock.advance(10);
+      }
+    }
+    return true;
+  }
+
+  std::int64_t storedCredits() {
+    if (!store)
+      store = std::make_unique<server::storage::Database>(
+          server::storage::Database::open(server->dataDir() / "server.sqlite3").value());
+    auto query = store->prepare("SELECT fichas FROM users WHERE id = ?");
+    EXPECT_TRUE(query);
+    query->bind(1, static_cast<std::int64_t>(userId));
+    EXPECT_TRUE(*query->step());
+    return query->columnInt(0);
+  }
+
+  std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0) + server->log(); }
+
+  fs::path scratch;
+  std::unique_ptr<testsupport::ServerProcess> server;
+  platform::runtime::VirtualClock clock;
+  platform::runtime::EventLoop loop{clock};
+  std::unique_ptr<shells::StandaloneShell> shell;
+  std::unique_ptr<server::storage::Database> store;
+  std::ostringstream log;
+  std::vector<std::string> errors;
+  bool waiting = false;
+  int userId = 0;
+};
+
+TEST_F(StandaloneMachine, TwentyScriptedHandsShowTheStoredBalance) {
+  start();
+  auto& machine = shell->machine();
+  ASSERT_TRUE(pumpUntil([&] { return machine.gamemachine && machine.gamemachine->currentLadder() >= 0; },
+                        std::chrono::seconds(30)))
+      << context();
+  ASSERT_GT(userId, 0);
+  ASSERT_TRUE(shell->shownCredits());
+  EXPECT_EQ(*shell->shownCredits(), storedCredits()) << "the balance at sign-in";
+
+  int hands = 0;
+  std::vector<std::string> mismatches;
+  machine.gamemachine->sigEndGame.add([&] {
+    ++hands;
+    EXPECT_EQ(machine.gamemachine->discarded().size(), 3u) << "hand " << hands << ": two cards held";
+  });
+  // Every balance the player is shown, after the deal and after the result, is the stored one.
+  machine.sigUserState().add([&](const auto&) {
+    const auto shown = shell->shownCredits();
+    const auto stored = storedCredits();
+    if (!shown || *shown != stored)
+      mismatches.push_back("hand " + std::to_string(hands) + ": shown " + (shown ? std::to_string(*shown) : "none") +
+                           ", stored " + std::to_string(stored));
+  });
+
+  const auto handOver = [&] {
+    return hands == kHands &&
+           machine.gamemachine->currentState() == games::videopoker::model::constants::VideoPokerStatus::NEW_GAME;
+  };
+  ASSERT_TRUE(pumpUntil(handOver, std::chrono::seconds(240))) << hands << " hands\n" << context();
+  pumpUntil([] { return false; }, std::chrono::seconds(0));
+  EXPECT_TRUE(mismatches.empty()) << mismatches.front();
+  EXPECT_TRUE(errors.empty()) << errors.front() << "\n" << context();
+  EXPECT_FALSE(shell->scriptFailed()) << context();
+  EXPECT_FALSE(shell->errorPopUp());
+  EXPECT_EQ(*shell->shownCredits(), storedCredits());
+
+  // Let the result settle on the screen (the drawn cards and the prize marking), then keep it.
+  const auto until = clock.now() + 2500;
+  pumpUntil([&] { return clock.now() >= until; }, std::chrono::seconds(20));
+  const fs::path shot = fs::path(VP_BINARY_DIR) / "visual" / "e2e" / "standalone_last_hand.png";
+  fs::create_directories(shot.parent_path());
+  ASSERT_TRUE(shell->renderer().saveFrame(shot.string()).ok());
+  EXPECT_GT(fs::file_size(shot), 10000u);
+}
+
+}  // namespace
