@@ -10,28 +10,22 @@ EventDispatcher::~EventDispatcher() {
 }
 
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener fn) {
-  return insert(type, std::move(fn), nullptr, {}, nullptr);
+  return insert(type, std::move(fn), {});
 }
 
-ListenerId EventDispatcher::insert(const std::string& type, Listener fn, const void* object,
-                                   const MethodKey& key, const std::type_info* methodType) {
+ListenerId EventDispatcher::insert(const std::string& type, Listener fn, const signals::MemberKey& member) {
   auto e = std::make_shared<Entry>();
   e->id = _nextId++;
   e->type = type;
   e->fn = std::move(fn);
-  e->object = object;
-  e->method = key;
-  e->methodType = methodType;
+  e->member = member;
   _entries.push_back(std::move(e));
   return _entries.back()->id;
 }
 
-ListenerId EventDispatcher::findMember(const std::string& type, const void* object, const MethodKey& key,
-                                       const std::type_info& methodType) const {
+ListenerId EventDispatcher::findMember(const std::string& type, const signals::MemberKey& key) const {
   for (const auto& e : _entries)
-    if (e->object == object && e->methodType && *e->methodType == methodType && e->method == key &&
-        e->type == type)
-      return e->id;
+    if (e->member.matches(key) && e->type == type) return e->id;
   return 0;
 }
 
@@ -47,7 +41,7 @@ bool EventDispatcher::removeEventListener(const std::string& type, ListenerId id
 
 void EventDispatcher::removeEventListenersOf(const void* object) {
   std::erase_if(_entries, [object](const auto& e) {
-    if (e->object != object) return false;
+    if (e->member.object() != object) return false;
     e->removed = true;
     return true;
   });

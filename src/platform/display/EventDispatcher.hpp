@@ -1,16 +1,14 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/display/Event.hpp"
+#include "platform/signals/MemberKey.hpp"
 
 namespace platform::display {
 
@@ -39,16 +37,16 @@ class EventDispatcher {
   template <typename T, typename Method>
     requires std::is_member_function_pointer_v<Method>
   ListenerId addEventListener(const std::string& type, T* object, Method method) {
-    const auto key = methodKey(method);
-    if (auto id = findMember(type, object, key, typeid(Method))) return id;
-    return insert(type, [object, method](Event& e) { (object->*method)(e); }, object, key, &typeid(Method));
+    const signals::MemberKey key(object, method);
+    if (auto id = findMember(type, key)) return id;
+    return insert(type, [object, method](Event& e) { (object->*method)(e); }, key);
   }
 
   bool removeEventListener(const std::string& type, ListenerId id);
   template <typename T, typename Method>
     requires std::is_member_function_pointer_v<Method>
   bool removeEventListener(const std::string& type, T* object, Method method) {
-    const auto id = findMember(type, object, methodKey(method), typeid(Method));
+    const auto id = findMember(type, signals::MemberKey(object, method));
     return id != 0 && removeEventListener(type, id);
   }
   /** Removes every listener given as a member of this object, of any type. */
@@ -73,28 +71,16 @@ class EventDispatcher {
   virtual std::shared_ptr<const void> retain() const { return nullptr; }
 
  private:
-  using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
   struct Entry {
     ListenerId id = 0;
     std::string type;
     Listener fn;
-    const void* object = nullptr;
-    MethodKey method{};
-    const std::type_info* methodType = nullptr;
+    signals::MemberKey member;
     bool removed = false;
   };
 
-  template <typename Method>
-  static MethodKey methodKey(Method method) {
-    static_assert(sizeof(Method) <= sizeof(MethodKey), "unsupported member pointer size");
-    MethodKey key{};
-    std::memcpy(key.data(), &method, sizeof(Method));
-    return key;
-  }
-  ListenerId findMember(const std::string& type, const void* object, const MethodKey& key,
-                        const std::type_info& methodType) const;
-  ListenerId insert(const std::string& type, Listener fn, const void* object, const MethodKey& key,
-                    const std::type_info* methodType);
+  ListenerId findMember(const std::string& type, const signals::MemberKey& key) const;
+  ListenerId insert(const std::string& type, Listener fn, const signals::MemberKey& member);
   /** Runs this object's listeners for the event; false when the dispatcher died meanwhile. */
   bool invoke(Event& event);
 

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "platform/signals/MemberKey.hpp"
 
 namespace platform::signals {
 
@@ -35,9 +34,9 @@ class Signal {
   ~Signal() { _state->alive = false; }
 
   /** Adds a function; every call adds a new listener. */
-  ListenerId add(Function fn) { return insert(std::move(fn), nullptr, {}, nullptr, false); }
+  ListenerId add(Function fn) { return insert(std::move(fn), {}, false); }
   /** Adds a function that is removed just before its first call. */
-  ListenerId addOnce(Function fn) { return insert(std::move(fn), nullptr, {}, nullptr, true); }
+  ListenerId addOnce(Function fn) { return insert(std::move(fn), {}, true); }
 
   /** Adds `object->method`; a no-op when that pair is already listening. */
   template <typename T, typename Method>
@@ -59,12 +58,12 @@ class Signal {
   template <typename T, typename Method>
     requires std::is_member_function_pointer_v<Method>
   bool remove(T* object, Method method) {
-    const auto key = methodKey(method);
-    return eraseIf([&](const Listener& l) { return sameMember(l, object, key, &typeid(Method)); });
+    const MemberKey key(object, method);
+    return eraseIf([&](const Listener& l) { return l.member.matches(key); });
   }
   /** Removes every listener that belongs to this object. */
   void removeAllOf(const void* object) {
-    while (eraseIf([object](const Listener& l) { return l.object == object; })) {
+    while (eraseIf([object](const Listener& l) { return l.member.object() == object; })) {
     }
   }
   void removeAll() {
@@ -74,10 +73,7 @@ class Signal {
 
   template <typename T, typename Method>
   bool has(T* object, Method method) const {
-    const auto key = methodKey(method);
-    for (const auto& l : _state->listeners)
-      if (sameMember(*l, object, key, &typeid(Method))) return true;
-    return false;
+    return find(MemberKey(object, method)) != nullptr;
   }
   std::size_t numListeners() const { return _state->listeners.size(); }
 
@@ -94,14 +90,10 @@ class Signal {
   }
 
  private:
-  using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
-
   struct Listener {
     ListenerId id = 0;
     Function fn;
-    const void* object = nullptr;
-    MethodKey method{};
-    const std::type_info* methodType = nullptr;
+    MemberKey member;
     bool once = false;
     bool removed = false;
   };
@@ -111,35 +103,25 @@ class Signal {
     bool alive = true;
   };
 
-  template <typename Method>
-  static MethodKey methodKey(Method method) {
-    static_assert(sizeof(Method) <= sizeof(MethodKey), "unsupported member pointer size");
-    MethodKey key{};
-    std::memcpy(key.data(), &method, sizeof(Method));
-    return key;
-  }
-  static bool sameMember(const Listener& l, const void* object, const MethodKey& key,
-                         const std::type_info* type) {
-    return l.object == object && l.methodType && *l.methodType == *type && l.method == key;
+  const Listener* find(const MemberKey& key) const {
+    for (const auto& l : _state->listeners)
+      if (l->member.matches(key)) return l.get();
+    return nullptr;
   }
 
   template <typename T, typename Method>
   ListenerId insertMember(T* object, Method method, bool once) {
-    const auto key = methodKey(method);
-    for (const auto& l : _state->listeners)
-      if (sameMember(*l, object, key, &typeid(Method))) return l->id;
+    const MemberKey key(object, method);
+    if (const Listener* existing = find(key)) return existing->id;
     Function fn = [object, method](Args... args) { std::invoke(method, object, args...); };
-    return insert(std::move(fn), object, key, &typeid(Method), once);
+    return insert(std::move(fn), key, once);
   }
 
-  ListenerId insert(Function fn, const void* object, MethodKey key, const std::type_info* type,
-                    bool once) {
+  ListenerId insert(Function fn, const MemberKey& member, bool once) {
     auto l = std::make_shared<Listener>();
     l->id = _state->nextId++;
     l->fn = std::move(fn);
-    l->object = object;
-    l->method = key;
-    l->methodType = type;
+    l->member = member;
     l->once = once;
     _state->listeners.push_back(l);
     return l->id;
