@@ -354,7 +354,8 @@ void VideoPokerProxy::onHandAnswer(const std::string& command, const Answer& ans
 }
 
 void VideoPokerProxy::refuse(const std::string& command, const std::string& message) {
-  log(message);
+  // The line is the message as shown, so the log and the pop-up read alike.
+  framework::tools::output(message);
   auto alive = _alive;
   sigError.dispatch(Errors::GENERAL_ERROR, "Error", message);
   // A refused hand id ends the wait as well.

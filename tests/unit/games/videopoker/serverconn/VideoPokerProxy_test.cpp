@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "games/videopoker/model/serverdata/TableData.hpp"
 #include "unit/games/videopoker/serverconn/ProxyFixture.hpp"
 
@@ -97,6 +99,8 @@ TEST_F(ProxyTest, ChecksHandIdsAndARefusalEndsTheWait) {
   proxy->getFirstHand(0);
   answer(firstHandAnswer(0));
   EXPECT_EQ(errors, std::vector<std::string>{"2|Error|ID Partida incorrecto en primera mano"});
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "ID Partida incorrecto en primera mano"), lines.end())
+      << "the refusal is logged as the message itself";
   EXPECT_EQ(ended, std::vector<std::string>{"failed"});
   EXPECT_TRUE(responses.empty()) << "no record of a refused answer";
   EXPECT_EQ(proxy->gameID(), 0) << "the refused id stays stored";
