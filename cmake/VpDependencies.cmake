@@ -14,9 +14,14 @@ pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 
-# Standalone Asio is header-only.
+# Standalone Asio is header-only. Whether it allocates with aligned_alloc depends on a libstdc++ macro
+# that is only defined once a standard header came first, so two translation units could pick different
+# allocators for one inline function (freeing with the wrong one). Every unit uses operator new instead.
+add_compile_definitions(ASIO_DISABLE_STD_ALIGNED_ALLOC)
 add_library(vp_asio INTERFACE)
-target_compile_definitions(vp_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+# Whether Asio allocates with aligned_alloc depends on the headers a file includes before it; one rule
+# for every file keeps its inline allocator and deallocator matched across the program.
+target_compile_definitions(vp_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_DISABLE_STD_ALIGNED_ALLOC)
 target_link_libraries(vp_asio INTERFACE Threads::Threads)
 
 # Debian builds cpp-httplib as a shared library (its header declares, the library defines).
