@@ -22,6 +22,7 @@
 #include "games/videopoker/MainVideoPoker.hpp"
 #include "games/videopoker/model/constants/VideoPokerStatus.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "platform/assets/Child.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Trace.hpp"
@@ -58,7 +59,7 @@ std::string handScript() {
   script << kSkipAt << " click " << kSkipX << "," << kSkipY << "\n";
   for (int hand = 0; hand < kHands; ++hand) {
     const int deal = kFirstDeal + hand * kHandPeriod;
-    const int up = deal + (hand == 0 ? 0 : 700) + 1500;  // the clear, then the deal animation
+    const int up = deal + (hand == 0 ? 0 : 700) + 1800;  // the clear, then the deal and the cards turning up
     script << deal << " click " << kDealX << "," << kDealY << "\n";
     script << up << " click " << cardX(1) << "," << kCardY << "\n";
     script << up + 200 << " click " << cardX(3) << "," << kCardY << "\n";
@@ -111,10 +112,10 @@ class StandaloneMachine : public ::testing::Test {
     fs::remove_all(scratch);
   }
 
-  void start() {
+  void start(bool withScript = true) {
     shells::StandaloneShell::Options options;
     options.headless = true;
-    options.script = (scratch / "hands.script").string();
+    if (withScript) options.script = (scratch / "hands.script").string();
     options.applicationUrl = "file://" + (scratch / "app" / "videopoker").string();
     shell = std::make_unique<shells::StandaloneShell>(loop, options);
     auto& proxy = *shell->machine().gameconn;
@@ -156,12 +157,21 @@ class StandaloneMachine : public ::testing::Test {
     return query->columnInt(0);
   }
 
+  void clickOn(const platform::display::DisplayObject& target) {
+    const auto b = target.getBounds(nullptr);
+    const double x = b.x + b.width / 2, y = b.y + b.height / 2;
+    shell->stage().pointerMove(x, y);
+    shell->stage().pointerDown(x, y);
+    shell->stage().pointerUp(x, y);
+  }
+
   std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0) + server->log(); }
 
   fs::path scratch;
   std::unique_ptr<testsupport::ServerProcess> server;
   platform::runtime::VirtualClock clock;
-  platform::runtime::EventLoop loop{clock};
+  // Fewer frames than a window would draw: the run is about the hands, and the sanitizer build draws slowly.
+  platform::runtime::EventLoop loop{clock, 15};
   std::unique_ptr<shells::StandaloneShell> shell;
   std::unique_ptr<server::storage::Database> store;
   std::ostringstream log;
@@ -214,6 +224,42 @@ TEST_F(StandaloneMachine, TwentyScriptedHandsShowTheStoredBalance) {
   fs::create_directories(shot.parent_path());
   ASSERT_TRUE(shell->renderer().saveFrame(shot.string()).ok());
   EXPECT_GT(fs::file_size(shot), 10000u);
+}
+
+TEST_F(StandaloneMachine, ALostConnectionShowsAPopUpWhoseButtonReconnects) {
+  start(false);
+  auto& machine = shell->machine();
+  ASSERT_TRUE(pumpUntil([&] { return machine.gamemachine && machine.gamemachine->currentLadder() >= 0; },
+                        std::chrono::seconds(30)))
+      << context();
+  int signIns = 0;
+  bool backInTheRoom = false;
+  machine.gameconn->sigLogin.add([&](const auto&) { ++signIns; });
+  // The stage's information comes again once the new session is back in the stage's room.
+  machine.gameconn->sigRanking.add([&](const auto&) { backInTheRoom = signIns == 1; });
+
+  EXPECT_NE(server->control("close all").find("ok close 1"), std::string::npos);
+  ASSERT_TRUE(pumpUntil([&] { return shell->errorPopUp() != nullptr; }, std::chrono::seconds(20))) << context();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back().substr(0, 2), "4 ") << errors.back();
+  auto popUp = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(shell->errorPopUp()->getChildAt(0));
+  ASSERT_TRUE(popUp);
+  auto reconnect = popUp->getChildByName("btnReconnect");
+  ASSERT_TRUE(reconnect && reconnect->visible());
+
+  clickOn(*reconnect);
+  EXPECT_FALSE(shell->errorPopUp()) << "the pop-up goes with the click";
+  ASSERT_TRUE(pumpUntil([&] { return backInTheRoom && machine.gameconn->connected(); }, std::chrono::seconds(30)))
+      << context();
+
+  // Play goes on: a deal on the new connection.
+  clickOn(*platform::assets::child<platform::display::DisplayObject>(
+      *machine.gameview->layout(), "bottomBarUI/btnDeal"));
+  ASSERT_TRUE(pumpUntil([&] { return machine.gamemachine->currentState() ==
+                                     games::videopoker::model::constants::VideoPokerStatus::HOLD; },
+                        std::chrono::seconds(30)))
+      << context();
+  EXPECT_EQ(*shell->shownCredits(), storedCredits());
 }
 
 }  // namespace

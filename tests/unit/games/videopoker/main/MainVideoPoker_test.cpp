@@ -493,6 +493,35 @@ TEST_F(MainVideoPokerTest, StandaloneItSignsInItselfAndChecksTheBetAgainstTheLog
   EXPECT_EQ(requestsOf("getFirstHand").size(), 1u);
 }
 
+TEST_F(MainVideoPokerTest, StandaloneALostConnectionEndsTheWaitAndReconnectPlaysOn) {
+  std::ofstream(scratch / "app" / "config.xml") << "<SmartFoxClient><ip>127.0.0.1</ip><port>9339</port>"
+                                                   "<zone>videoPokerNorvelLobby</zone><room>VIDEO_POKER_1</room>"
+                                                   "</SmartFoxClient>";
+  server->loginAnswer = SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17,"userStateData":{"fichas":50}})");
+  MainVideoPoker::Parameters parameters{{"standalone", "true"}};
+  machine = std::make_shared<MainVideoPoker>(services(), true, nullptr, &parameters);
+  watch();
+  stage->addChild(machine);
+  run(200);
+  stageInfo();
+  click("btnDeal");
+  ASSERT_EQ(requestsOf("getFirstHand").size(), 1u);
+  fake->hangUp("reset by peer");
+  run();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].substr(0, 2), "4 ");
+  EXPECT_EQ(status(), VideoPokerStatus::BET);
+  EXPECT_FALSE(busy());
+  EXPECT_TRUE(enabled("btnDeal"));
+
+  machine->reconnect();  // the error pop-up's button
+  run(200);
+  EXPECT_EQ(server->logins.size(), 2u);
+  stageInfo();
+  click("btnDeal");
+  EXPECT_EQ(requestsOf("getFirstHand").size(), 2u);
+}
+
 TEST_F(MainVideoPokerTest, WhatFailsToLoadIsShownAndRetriedOnReconnect) {
   // An application folder with nothing in it yet: no string table, no card images, no connection file.
   const fs::path app = scratch / "empty-app";
