@@ -19,9 +19,7 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # allocators for one inline function (freeing with the wrong one). Every unit uses operator new instead.
 add_compile_definitions(ASIO_DISABLE_STD_ALIGNED_ALLOC)
 add_library(vp_asio INTERFACE)
-# Whether Asio allocates with aligned_alloc depends on the headers a file includes before it; one rule
-# for every file keeps its inline allocator and deallocator matched across the program.
-target_compile_definitions(vp_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_DISABLE_STD_ALIGNED_ALLOC)
+target_compile_definitions(vp_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(vp_asio INTERFACE Threads::Threads)
 
 # Debian builds cpp-httplib as a shared library (its header declares, the library defines).
