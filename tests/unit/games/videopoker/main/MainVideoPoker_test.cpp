@@ -422,6 +422,37 @@ TEST_F(MainVideoPokerTest, AWinShowsItsPrizeAndAnOfferGoesThroughTheDoubleOrNoth
   EXPECT_EQ(messages, 1);
 }
 
+TEST_F(MainVideoPokerTest, TheChallengeObjectReachesTheBarAndTheModelAndUnlocksStages) {
+  embeddedMachine();
+  click("btnDeal");
+  answer(firstHand(41, 999).set("_reto", R"({"estadoActualReto":3,"retoActual":1,"_newUnlockedStage":"{\"stage\":2}"})"));
+  EXPECT_EQ(alerts.back(), VideoPokerAlertTypes::UNLOCKED_MACHINE);
+  EXPECT_EQ(VideoPokerNorvelDataModel::me().currentAchievementData().value("estadoActualReto", 0), 3);
+  run(1600);
+  click("btnDeal");
+  answer(secondHand(41, 999).set("_reto", R"({"estadoActualReto":4,"retoActual":1,"_newUnlockedStage":"{}"})"));
+  EXPECT_EQ(VideoPokerNorvelDataModel::me().currentAchievementData().value("estadoActualReto", 0), 4);
+  EXPECT_EQ(alerts.back(), VideoPokerAlertTypes::UNLOCKED_MACHINE) << "the draw itself unlocks nothing";
+  run(1700);
+  EXPECT_EQ(alerts.back(), VideoPokerAlertTypes::GAME_END) << "nothing left to unlock, seen with the result";
+}
+
+// Regression: an action while the draw animation runs showed the previous hand's prize.
+TEST_F(MainVideoPokerTest, AnActionDuringTheDrawShowsThisHandsPrizeAtOnce) {
+  embeddedMachine();
+  dealFirstHand();
+  click("btnDeal");
+  answer(secondHand(41, 1004, 5));
+  run(200);  // the draw animation runs
+  machine->onAction("view-guide");
+  ASSERT_TRUE(view().prizeInfo());
+  EXPECT_EQ(view().prizeInfo()->wonCredits, 5);
+  EXPECT_EQ(status(), VideoPokerStatus::NEW_GAME);
+  run(1500);  // the result step still follows the animation
+  EXPECT_EQ(states, (std::vector<int>{999, 1004, 1004}));
+  EXPECT_TRUE(enabled("btnDeal"));
+}
+
 TEST_F(MainVideoPokerTest, AFailedHandRequestGivesThePlayerTheTableBack) {
   embeddedMachine();
   click("btnDeal");
