@@ -3,27 +3,19 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "framework/tools/utils.hpp"
 
 namespace games::videopoker::model::entities {
 
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-  constexpr std::string_view blanks = " \t\r\n\f\v";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(blanks);
-  return text.substr(first, last - first + 1);
-}
-
-}  // namespace
-
 double LenientNumber::toReal(std::string_view text) {
-  text = trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const std::string trimmed = framework::tools::utils::trim(text);
+  std::string_view number = trimmed;
+  if (!number.empty() && number.front() == '+') number.remove_prefix(1);
   double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return 0;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return 0;
   return value;
 }
 
