@@ -23,6 +23,11 @@ VideoPokerTutorial::VideoPokerTutorial(const platform::assets::AssetLibrary& lib
     : _clip(clip ? std::move(clip) : library.create<MovieClip>(DEFAULT_CLIP)), _textRoot(std::move(textRoot)) {
   addChild(_clip);
   _txtCurrentStep = platform::assets::findChild<platform::display::TextField>(*_clip, TXT_CURRENT_STEP);
+  // The pointer figure only shows where to press; presses go through it to the button or card below.
+  if (auto pointer = _clip->getChildByName(POINTER)) {
+    pointer->setMouseEnabled(false);
+    if (auto* group = pointer->asContainer()) group->setMouseChildren(false);
+  }
   _clip->addEventListener(EVENT_CHANGE, this, &VideoPokerTutorial::onChange);
   _clip->addEventListener(EVENT_COMPLETE, this, &VideoPokerTutorial::onComplete);
   _clip->addEventListener(EVENT_CHECKPOINT, this, &VideoPokerTutorial::onCheckpoint);

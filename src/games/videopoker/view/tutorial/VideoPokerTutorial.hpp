@@ -37,6 +37,7 @@ class VideoPokerTutorial : public platform::display::Sprite {
   static constexpr const char* KEY_PASSED = "passed";
   static constexpr const char* TXT_CURRENT_STEP = "txtCurrentStep";
   static constexpr const char* BTN_SKIP = "btnSkip";
+  static constexpr const char* POINTER = "pointer";
   static constexpr const char* SKIP_LABEL = "label";
   static constexpr const char* SKIP_KEY = "IDS_TUTORIAL_SKIP";
   static constexpr const char* EVENT_CHANGE = "change";

@@ -154,3 +154,13 @@ TEST_F(Tutorial, AClipWithoutStepTextRunsToItsEnd) {
 }
 
 }  // namespace
+
+TEST_F(Tutorial, ThePointerFigureLetsPressesThroughToWhatItPointsAt) {
+  auto runner = machineTutorial();
+  auto pointer = runner->clip()->getChildByName("pointer");
+  ASSERT_NE(pointer, nullptr);
+  const auto bounds = pointer->getBounds(stage.get());
+  const double x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
+  for (auto* hit = stage->hitTarget(x, y); hit; hit = hit->parent())
+    EXPECT_NE(hit, pointer.get()) << "the pointer took a press meant for what lies below it";
+}
