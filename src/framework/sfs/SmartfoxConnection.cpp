@@ -191,23 +191,13 @@ void SmartfoxConnection::changeRoom(const std::string& name, bool join) {
 void SmartfoxConnection::changeZone(const std::string& name) { _record->defaultZone = name; }
 
 SmartfoxConnection::WaitId SmartfoxConnection::awaitAnswer(std::string command, AnswerHandler handler) {
-  const WaitId id = _nextWait++;
-  _waits.emplace(id, Wait{std::move(command), std::move(handler)});
-  return id;
+  return _waits.add(std::move(command), std::move(handler));
 }
 
-void SmartfoxConnection::cancelAwait(WaitId id) { _waits.erase(id); }
+void SmartfoxConnection::cancelAwait(WaitId id) { _waits.cancel(id); }
 
 void SmartfoxConnection::endWaits(const std::string& command, bool all, const Answer* answer) {
-  std::vector<AnswerHandler> due;
-  for (auto it = _waits.begin(); it != _waits.end();) {
-    if (all || it->second.command == command) {
-      due.push_back(std::move(it->second.handler));
-      it = _waits.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  auto due = _waits.take(command, all);
   auto alive = _alive;
   for (auto& handler : due) {
     if (handler) handler(answer);
@@ -294,19 +284,13 @@ void SmartfoxConnection::onExtensionResponse(const Answer& answer, const std::st
   log(": onExtensionResponse: " + command);
   if (command == "loginReturn" || command == "loginRequest") return onLoginFromExtension(answer);
   // Waits are matched before the answer goes out, so a wait armed by a listener takes the next one.
-  std::vector<WaitId> matched;
   const bool unmatchedError = command.empty() && answer.has("_err");
-  for (const auto& [id, wait] : _waits)
-    if (unmatchedError || wait.command == command) matched.push_back(id);
+  const auto matched = _waits.idsFor(command, unmatchedError);
   auto alive = _alive;
   sigResponse.dispatch(answer);
   for (WaitId id : matched) {
     if (!*alive) return;
-    auto it = _waits.find(id);
-    if (it == _waits.end()) continue;
-    AnswerHandler handler = std::move(it->second.handler);
-    _waits.erase(it);
-    if (handler) handler(&answer);
+    if (auto handler = _waits.takeById(id); handler && *handler) (*handler)(&answer);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/runtime/Timer.hpp"
 #include "platform/sfs/SmartFoxClient.hpp"
 #include "platform/sfs/protocol/SfsObject.hpp"
+#include "platform/signals/CommandWaits.hpp"
 #include "platform/signals/Signal.hpp"
 
 namespace framework::sfs {
@@ -110,12 +111,7 @@ class SmartfoxConnection : public events::EventDispatcher {
   std::shared_ptr<SmartfoxObject> _record;
   std::unique_ptr<platform::runtime::Timer> _retryTimer;
   bool _listenersAttached = false;
-  struct Wait {
-    std::string command;
-    AnswerHandler handler;
-  };
-  std::map<WaitId, Wait> _waits;
-  WaitId _nextWait = 1;
+  platform::signals::CommandWaits<Answer> _waits;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -225,12 +225,10 @@ void VideoPokerProxy::sendHand(const std::string& command, Session::Params param
 // ---- waits -------------------------------------------------------------------------------------
 
 VideoPokerProxy::WaitId VideoPokerProxy::awaitResponse(std::string command, ResponseHandler handler) {
-  const WaitId id = _nextWait++;
-  _waits.emplace(id, Wait{std::move(command), std::move(handler)});
-  return id;
+  return _waits.add(std::move(command), std::move(handler));
 }
 
-void VideoPokerProxy::cancelResponse(WaitId id) { _waits.erase(id); }
+void VideoPokerProxy::cancelResponse(WaitId id) { _waits.cancel(id); }
 
 void VideoPokerProxy::fail(const std::string& command) {
   if (auto it = _outstanding.find(command); it != _outstanding.end()) {
@@ -240,16 +238,7 @@ void VideoPokerProxy::fail(const std::string& command) {
   auto alive = _alive;
   sigRequestFailed.dispatch(command);
   if (!*alive) return;
-  std::vector<ResponseHandler> due;
-  for (auto it = _waits.begin(); it != _waits.end();) {
-    if (it->second.command != command) {
-      ++it;
-      continue;
-    }
-    due.push_back(std::move(it->second.handler));
-    it = _waits.erase(it);
-  }
-  for (auto& handler : due) {
+  for (auto& handler : _waits.take(command)) {
     if (handler) handler(nullptr);
     if (!*alive) return;
   }
@@ -338,18 +327,12 @@ void VideoPokerProxy::onHandAnswer(const std::string& command, const Answer& ans
     _outstanding.erase(it);
   }
   // Waits armed before this answer take it; one armed by a listener waits for the next.
-  std::vector<WaitId> matched;
-  for (const auto& [waitId, wait] : _waits)
-    if (wait.command == command) matched.push_back(waitId);
+  const auto matched = _waits.idsFor(command);
   auto alive = _alive;
   sigResponse.dispatch(*response);
   for (WaitId waitId : matched) {
     if (!*alive) return;
-    auto it = _waits.find(waitId);
-    if (it == _waits.end()) continue;
-    ResponseHandler handler = std::move(it->second.handler);
-    _waits.erase(it);
-    if (handler) handler(&*response);
+    if (auto handler = _waits.takeById(waitId); handler && *handler) (*handler)(&*response);
   }
 }
 

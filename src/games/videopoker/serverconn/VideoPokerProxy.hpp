@@ -20,6 +20,7 @@
 #include "platform/net/Loader.hpp"
 #include "platform/runtime/Scheduler.hpp"
 #include "platform/runtime/Timer.hpp"
+#include "platform/signals/CommandWaits.hpp"
 #include "platform/signals/Signal.hpp"
 
 namespace framework::events {
@@ -165,12 +166,7 @@ class VideoPokerProxy {
   bool _sending = false;
   /** Waits for the room-joined notice that follows a join answer. */
   platform::signals::ListenerId _joinListener = 0;
-  struct Wait {
-    std::string command;
-    ResponseHandler handler;
-  };
-  std::map<WaitId, Wait> _waits;
-  WaitId _nextWait = 1;
+  platform::signals::CommandWaits<Response> _waits;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
