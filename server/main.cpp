@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "server/core/SystemWallClock.hpp"
 #include "server/game/StageExtensions.hpp"
 #include "server/storage/Database.hpp"
+#include "server/web/WebHost.hpp"
 
 namespace {
 
@@ -65,6 +67,22 @@ int main(int argc, char** argv) {
     return fail(port.error().message);
   }
   log.info("listening on " + options->host + ":" + std::to_string(*port));
+  // The web host first, so a client started on "listening on" finds its status files.
+  std::unique_ptr<server::web::WebHost> webHost;
+  if (options->httpPort) {
+    auto host = server::web::WebHost::create(options->dataDir);
+    if (!host) {
+      return fail(host.error().message);
+    }
+    auto httpPort = (*host)->listen(options->host, *options->httpPort);
+    if (!httpPort) {
+      return fail(httpPort.error().message);
+    }
+    webHost = std::move(*host);
+    log.info("web host on " + options->host + ":" + std::to_string(*httpPort) + ", files in " +
+             webHost->folder().string());
+    std::cout << "web host on " << *httpPort << std::endl;
+  }
   std::cout << "listening on " << *port << std::endl;
 
   server::app::ControlConsole console(io, ::dup(STDIN_FILENO), gameServer, log,
@@ -74,6 +92,7 @@ int main(int argc, char** argv) {
   signals.async_wait([&](std::error_code, int) {
     log.info("stopping");
     gameServer.stop();
+    if (webHost) webHost->stop();
     io.stop();
   });
   io.run();

@@ -19,7 +19,7 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   /** 0 asks the system for a free port; the bound port is printed as "listening on <port>". */
   std::uint16_t port = 9339;
-  /** Port of the web host; kept for the web-host files served on it. */
+  /** Port of the web host (status and version files); none: no web host. 0: any free port. */
   std::optional<std::uint16_t> httpPort;
   std::filesystem::path dataDir;
   std::filesystem::path keyFile;

@@ -68,7 +68,8 @@ void ServerProcess::start() {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   std::vector<std::string> args{VP_SERVER_PROGRAM, "--port",          "0", "--data", _dataDir.string(),
-                                "--key-file",      (_dir / "deployment.conf").string(), "--answer-format", _format};
+                                "--key-file",      (_dir / "deployment.conf").string(), "--answer-format", _format,
+                                "--http-port",     "0"};
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -81,7 +82,11 @@ void ServerProcess::start() {
   if (rc != 0) {
     throw std::runtime_error("cannot start " + std::string(VP_SERVER_PROGRAM));
   }
-  const std::string line = readLine(std::chrono::seconds(20));
+  std::string line = readLine(std::chrono::seconds(20));
+  if (line.rfind("web host on ", 0) == 0) {
+    _httpPort = static_cast<std::uint16_t>(std::stoi(line.substr(12)));
+    line = readLine(std::chrono::seconds(20));
+  }
   if (line.rfind("listening on ", 0) != 0) {
     throw std::runtime_error("the server did not start: " + line + "\n" + log());
   }

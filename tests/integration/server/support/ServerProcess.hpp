@@ -24,6 +24,10 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   std::uint16_t port() const { return _port; }
+  /** The port of its web host (status and version files, in `dataDir()`/web). */
+  std::uint16_t httpPort() const { return _httpPort; }
+  /** The address of the web host, for the client's deployment setting "webHost". */
+  std::string webHost() const { return "http://127.0.0.1:" + std::to_string(_httpPort); }
   /** The shared cipher key, 32 hexadecimal digits. */
   const std::string& cipherKey() const { return _key; }
   const std::filesystem::path& dataDir() const { return _dataDir; }
@@ -49,6 +53,7 @@ class ServerProcess {
   int _stdout = -1;
   std::string _pending;
   std::uint16_t _port = 0;
+  std::uint16_t _httpPort = 0;
 };
 
 }  // namespace testsupport

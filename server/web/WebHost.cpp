@@ -1,0 +1,79 @@
+#include "server/web/WebHost.hpp"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <iterator>
+#include <sstream>
+
+namespace server::web {
+
+using platform::base::Error;
+using platform::base::Result;
+
+namespace {
+
+bool writeFile(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  return bool(out);
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+WebHost::WebHost(std::filesystem::path folder) : _folder(std::move(folder)), _http(std::make_unique<httplib::Server>()) {}
+
+WebHost::~WebHost() { stop(); }
+
+Result<std::unique_ptr<WebHost>> WebHost::create(const std::filesystem::path& dataDir) {
+  const auto folder = dataDir / "web";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return Error{1, "cannot create the web host's folder " + folder.string() + ": " + ec.message()};
+  const auto ensure = [&folder](const char* name, const char* text) {
+    const auto file = folder / name;
+    return std::filesystem::exists(file) || writeFile(file, text);
+  };
+  if (!ensure(STATUS_FILE, DEFAULT_STATUS)) return Error{1, "cannot write " + (folder / STATUS_FILE).string()};
+  for (const char* name : VERSION_FILES)
+    if (!ensure(name, DEFAULT_VERSION)) return Error{1, "cannot write " + (folder / name).string()};
+  return std::unique_ptr<WebHost>(new WebHost(folder));
+}
+
+bool WebHost::served(const std::string& name) {
+  return name == STATUS_FILE || std::any_of(std::begin(VERSION_FILES), std::end(VERSION_FILES),
+                                            [&name](const char* file) { return name == file; });
+}
+
+Result<std::uint16_t> WebHost::listen(const std::string& host, std::uint16_t port) {
+  // Only the known names: the request's path never becomes a path on disk.
+  _http->Get(std::string(FOLDER) + R"(([A-Za-z_]+\.txt))", [this](const httplib::Request& request, httplib::Response& response) {
+    const std::string name = request.matches[1];
+    const auto text = served(name) ? readFile(_folder / name) : std::nullopt;
+    if (!text) {
+      response.status = 404;
+      return;
+    }
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(*text, "text/plain");
+  });
+  const int bound = port == 0 ? _http->bind_to_any_port(host) : (_http->bind_to_port(host, port) ? port : -1);
+  if (bound <= 0) return Error{1, "the web host cannot listen on " + host + ":" + std::to_string(port)};
+  _thread = std::thread([this] { _http->listen_after_bind(); });
+  return static_cast<std::uint16_t>(bound);
+}
+
+void WebHost::stop() {
+  if (_http) _http->stop();
+  if (_thread.joinable()) _thread.join();
+}
+
+}  // namespace server::web

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/base/Result.hpp"
+
+namespace httplib {
+class Server;
+}
+
+namespace server::web {
+
+/**
+ * The maker's web host as this machine's client sees it: over HTTP on a loopback address it serves
+ * the server status and the client versions the start-up checks read, under
+ * "/tombolix/videopoker/vendrake/shared/". Each file is read from the folder `web/` of the server's
+ * data folder at every request, so an operator (or a test) changes what the clients see by writing the
+ * file. Missing files are created with the values of a server that is up and a client of version 111.
+ *
+ * Only those six names are served; every other path is 404. The host answers on its own thread; it
+ * shares nothing with the game server but the files.
+ */
+class WebHost {
+ public:
+  static constexpr const char* FOLDER = "/tombolix/videopoker/vendrake/shared/";
+  static constexpr const char* STATUS_FILE = "status.txt";
+  /** The version files, one per platform and the one of any other platform. */
+  static constexpr const char* VERSION_FILES[] = {"version_android.txt", "version_ipad.txt", "version_ios.txt",
+                                                  "version_web.txt", "version.txt"};
+  static constexpr const char* DEFAULT_STATUS = "1\n";
+  static constexpr const char* DEFAULT_VERSION = "111\n";
+
+  /** Serves the files of `dataDir`/web; writes the missing ones. */
+  static platform::base::Result<std::unique_ptr<WebHost>> create(const std::filesystem::path& dataDir);
+  ~WebHost();
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  /** Binds (port 0: any free port) and starts answering; gives the bound port. */
+  platform::base::Result<std::uint16_t> listen(const std::string& host, std::uint16_t port);
+  /** Stops answering and waits for the host's thread. Harmless twice. */
+  void stop();
+
+  const std::filesystem::path& folder() const { return _folder; }
+
+ private:
+  explicit WebHost(std::filesystem::path folder);
+  static bool served(const std::string& name);
+
+  std::filesystem::path _folder;
+  std::unique_ptr<httplib::Server> _http;
+  std::thread _thread;
+};
+
+}  // namespace server::web
