@@ -4,7 +4,6 @@
 #include <pugixml.hpp>
 
 #include "framework/tools/output.hpp"
-#include "platform/runtime/Trace.hpp"
 #include "platform/settings/DeviceLocale.hpp"
 
 namespace framework::config {
@@ -88,7 +87,6 @@ ConfigValue ConfigData::getValue(std::string_view key) const {
 bool ConfigData::has(std::string_view key) const { return _values.find(key) != _values.end(); }
 
 void ConfigData::setValue(std::string_view key, ConfigValue value) {
-  if (key == "password" || key == "session") platform::runtime::Trace::addSecret(value.text());
   _values.insert_or_assign(std::string(key), std::move(value));
 }
 

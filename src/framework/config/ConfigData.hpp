@@ -38,7 +38,7 @@ class ConfigData {
   ConfigValue getValue(std::string_view key) const;
   /** True once key was written, even with no value (which `getValue` cannot tell from never set). */
   bool has(std::string_view key) const;
-  /** Stores value under key. The values of "password" and "session" are masked in every log line. */
+  /** Stores value under key. */
   void setValue(std::string_view key, ConfigValue value);
 
   /** Takes the known start-up parameters (others are ignored); returns the settings for chaining. */

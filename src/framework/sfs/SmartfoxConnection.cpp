@@ -131,17 +131,19 @@ void SmartfoxConnection::loginUser() {
   const SmartfoxObject& r = *_record;
   std::string name;
   std::string password;
+  // Both the page's session and an enciphered name sign in again as they stand: the log masks them.
   std::string shownName;
   if (!r.session.empty()) {
     name = "zv_" + r.session;
-    shownName = "zv_***";  // the session is the page's credential
+    shownName = "zv_***";
   } else if (startsWith(r.username, "tp") || startsWith(r.username, "an")) {
     name = QuentaCrypt::encode(r.username);
+    shownName = "***";
   } else if (!r.username.empty()) {
     name = QuentaCrypt::encode(r.username);
     password = QuentaCrypt::encode(r.password);
+    shownName = "***";
   }
-  if (shownName.empty()) shownName = name;
   sfs().login(r.defaultZone, name, password);
   log(": loginUser: login to '" + r.defaultZone + "' with '" + shownName + "'");
 }

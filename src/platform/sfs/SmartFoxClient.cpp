@@ -64,18 +64,19 @@ void SmartFoxClient::disconnect() {
   sigConnectionLost.dispatch(std::string());
 }
 
-void SmartFoxClient::send(const std::string& message) {
+void SmartFoxClient::send(const std::string& message, const std::string& shown) {
   auto framed = protocol::MessageSplitter::frame(message);
   if (!framed) {
     trace("not sent: " + framed.error().message);
     return;
   }
-  if (_debug) trace("sent: " + message);
+  if (_debug) trace("sent: " + (shown.empty() ? message : shown));
   _transport->send(std::move(*framed));
 }
 
 void SmartFoxClient::login(std::string_view zone, std::string_view name, std::string_view password) {
-  send(SystemMessage::login(zone, name, password));
+  // The login's name and password can sign in again as they stand: the trace shows neither.
+  send(SystemMessage::login(zone, name, password), SystemMessage::login(zone, "***", "***"));
 }
 
 void SmartFoxClient::getRoomList() { send(SystemMessage::getRmList(_activeRoomId)); }

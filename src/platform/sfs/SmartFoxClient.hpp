@@ -43,7 +43,8 @@ class SmartFoxClient {
 
   std::string getVersion() const { return VERSION; }
   bool debug() const { return _debug; }
-  /** When on, every message sent and received goes to the debug trace (masked as every line is). */
+  /** When on, every message sent and received goes to the debug trace (a login without its name and
+   *  password). */
   void setDebug(bool on) { _debug = on; }
 
   /**
@@ -99,7 +100,8 @@ class SmartFoxClient {
 
  private:
   void resetState();
-  void send(const std::string& message);
+  /** Sends one message; the debug trace shows `shown` in its place when that is given. */
+  void send(const std::string& message, const std::string& shown = {});
   void onOpened(bool opened, const std::string& error);
   void onData(std::string_view bytes);
   void onClosed(const std::string& reason);

@@ -214,13 +214,14 @@ TEST_F(ConfigDataTest, AListenerMayUnloadTheSettingsThatCompleted) {
   EXPECT_FALSE(cfg().loaded());
 }
 
-TEST_F(ConfigDataTest, PasswordAndSessionNeverReachALogLine) {
-  cfg().setValue("password", "hunter2-secret");
-  cfg().parse({{"session", "Abc123sessionToken"}});
-  framework::tools::output("login with hunter2-secret as zv_Abc123sessionToken and Abc123sessionToken");
-  ASSERT_FALSE(trace.lines.empty());
-  EXPECT_EQ(trace.all().find("hunter2-secret"), std::string::npos) << trace.all();
-  EXPECT_EQ(trace.all().find("Abc123sessionToken"), std::string::npos) << trace.all();
+TEST_F(ConfigDataTest, APasswordOrSessionLeavesUnrelatedLogTextAlone) {
+  // They are masked in the fields that carry them (the login), never as substrings of other text.
+  cfg().setValue("password", "1");
+  cfg().parse({{"session", "e"}});
+  framework::tools::output("connect to >> 127.0.0.1:9339");
+  framework::tools::output("SmartfoxConnection: onRoomListUpdate");
+  EXPECT_EQ(trace.lines, (std::vector<std::string>{"connect to >> 127.0.0.1:9339",
+                                                   "SmartfoxConnection: onRoomListUpdate"}));
 }
 
 TEST(ConfigValueTest, TextFormAndConversions) {

@@ -178,11 +178,12 @@ TEST_F(SessionTest, LoginNameAndPasswordByEveryRule) {
   } const rows[] = {
       {"s3cr3t", "fb_1000", "pw", "zv_s3cr3t", "", "zv_***"},  // a session wins over every name
       {"s3cr3t", "", "", "zv_s3cr3t", "", "zv_***"},
-      {"", "an_17", "ignored", "enc:an_17", "", "="},  // guest
-      {"", "an_", "", "enc:an_", "", "="},              // first guest login
-      {"", "tp_1", "", "enc:tp_1", "", "="},            // tutorial
-      {"", "fb_1000", "", "enc:fb_1000", "enc:", "="},  // empty password goes out enciphered
-      {"", "player", "pass", "enc:player", "enc:pass", "="},
+      // An enciphered name signs in as it stands: it is masked like the session.
+      {"", "an_17", "ignored", "enc:an_17", "", "***"},  // guest
+      {"", "an_", "", "enc:an_", "", "***"},              // first guest login
+      {"", "tp_1", "", "enc:tp_1", "", "***"},            // tutorial
+      {"", "fb_1000", "", "enc:fb_1000", "enc:", "***"},  // empty password goes out enciphered
+      {"", "player", "pass", "enc:player", "enc:pass", "***"},
       {"", "", "", "", "", ""},
       {"", "", "orphan", "", "", ""},  // no name: the password is not sent alone
   };
@@ -206,9 +207,12 @@ TEST_F(SessionTest, LoginNameAndPasswordByEveryRule) {
     expect(login.name, row.name);
     expect(login.password, row.pword);
     EXPECT_EQ(login.zone, "videoPokerNorvelLobby");
-    const std::string shown = row.shownName == "=" ? login.name : row.shownName;
-    EXPECT_TRUE(logged("SmartfoxConnection: loginUser: login to 'videoPokerNorvelLobby' with '" + shown + "'"));
+    EXPECT_TRUE(logged("SmartfoxConnection: loginUser: login to 'videoPokerNorvelLobby' with '" +
+                       row.shownName + "'"));
     for (const auto& l : lines) {
+      if (!login.name.empty()) {
+        EXPECT_EQ(l.find(login.name), std::string::npos) << l;
+      }
       if (!row.password.empty()) {
         EXPECT_EQ(l.find(row.password), std::string::npos) << l;
       }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/platform/runtime/TraceCapture.hpp"
 #include "fakes/sfs/FakeTransport.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/Scheduler.hpp"
@@ -167,6 +168,19 @@ TEST_F(ClientTest, LoginRoomsAndJoins) {
   EXPECT_EQ(log.back(), "logout");
   EXPECT_TRUE(client->isConnected());
   EXPECT_EQ(client->activeRoomId(), -1);
+}
+
+TEST_F(ClientTest, TheDebugTraceShowsNeitherTheLoginNameNorThePassword) {
+  fakes::TraceCapture trace;
+  client->setDebug(true);
+  connectAndAccept();
+  client->login("zone", "4f1c0e9a", "77d2b5aa");
+  EXPECT_EQ(fake->sent.back(), SystemMessage::login("zone", "4f1c0e9a", "77d2b5aa"));
+  EXPECT_NE(trace.all().find("SmartFoxClient: sent: " + SystemMessage::login("zone", "***", "***")),
+            std::string::npos)
+      << trace.all();
+  EXPECT_EQ(trace.all().find("4f1c0e9a"), std::string::npos);
+  EXPECT_EQ(trace.all().find("77d2b5aa"), std::string::npos);
 }
 
 TEST_F(ClientTest, AnswersAndMessagesReachTheirNotices) {
