@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/buttons/ButtonizeFilterCatalog.hpp"
+#include "framework/buttons/LabelFit.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/BitmapData.hpp"
@@ -31,7 +32,7 @@ void Buttonize::create(const std::shared_ptr<DisplayObject>& clip, ClickHandler 
     mc->gotoAndStop(1);
     if (label)
       if (auto field = labelOf(*mc)) {
-        field->setText(*label);
+        LabelFit::setText(*field, *label);
         centreLabel(*mc, *field);
       }
     listen(*mc, MouseEvent::ROLL_OVER, [this, mc](MouseEvent&) { onOver(*mc); });
@@ -57,7 +58,7 @@ void Buttonize::createSimple(const std::shared_ptr<DisplayObject>& element, Clic
   element->setMouseEnabled(true);
   if (!label.empty())
     if (auto field = labelOf(*element)) {
-      field->setText(label);
+      LabelFit::setText(*field, label);
       centreLabel(*element, *field);
     }
   if (isPlatform("web")) {

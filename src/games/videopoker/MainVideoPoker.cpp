@@ -3,6 +3,7 @@
 #include "framework/analytics/QuentaAnalytics.hpp"
 #include "framework/audio/SoundManager.hpp"
 #include "framework/config/ConfigData.hpp"
+#include "framework/error/ErrorText.hpp"
 #include "framework/error/Errors.hpp"
 #include "framework/events/QuentaEvent.hpp"
 #include "framework/events/QuentaEventType.hpp"
@@ -23,6 +24,7 @@
 namespace games::videopoker {
 
 using framework::config::ConfigData;
+using framework::error::ErrorText;
 using framework::error::Errors;
 using framework::events::QuentaEvent;
 using framework::events::QuentaEventType;
@@ -59,7 +61,6 @@ const char* soundAsset(std::string_view shortName) {
 
 ConfigData& config() { return ConfigData::me(); }
 
-std::string builtInText(int code) { return Errors::getErrorMessage(config().getValue("lang").text(), code); }
 
 }  // namespace
 
@@ -133,7 +134,7 @@ void MainVideoPoker::onLangError(const QuentaEvent&) {
 
 void MainVideoPoker::reportLoadFailure(const std::string& what) {
   framework::tools::output("MainVideoPoker: " + what);
-  _sigError.dispatch(Errors::GENERAL_ERROR, "Error", builtInText(Errors::GENERAL_ERROR));
+  ErrorText::raise(_sigError, Errors::GENERAL_ERROR);
 }
 
 void MainVideoPoker::onLoadTick() {

@@ -1,7 +1,9 @@
 #include "framework/error/view/MainPopUpError.hpp"
 
+#include "framework/buttons/LabelFit.hpp"
 #include "framework/error/Errors.hpp"
 #include "framework/error/view/MainPopUpErrorEvent.hpp"
+#include "framework/language/LangParser.hpp"
 #include "framework/tools/output.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/display/MouseEvent.hpp"
@@ -28,10 +30,22 @@ MainPopUpError::MainPopUpError(const platform::assets::AssetLibrary& library, st
       _btnReconnect(child<Sprite>(_view, "btnReconnect")),
       _btnRecargarFichas(child<Sprite>(_view, "btnRecargarFichas")) {
   addChild(_view);
+  captionButtons();
   addEventListener(Event::ADDED_TO_STAGE, this, &MainPopUpError::onAddedToStage);
 }
 
 MainPopUpError::~MainPopUpError() = default;
+
+// The drawn captions stand where the player's string table has no text for a button.
+void MainPopUpError::captionButtons() {
+  const std::pair<const std::shared_ptr<Sprite>*, const char*> captions[] = {
+      {&_btnOK, OK_KEY}, {&_btnReconnect, RECONNECT_KEY}, {&_btnRecargarFichas, RELOAD_KEY}};
+  for (const auto& [button, key] : captions) {
+    const std::string text = language::LangParser::me().getString(key);
+    if (text.empty()) continue;
+    if (auto label = platform::assets::findChild<TextField>(*button, "label")) buttons::LabelFit::setText(*label, text);
+  }
+}
 
 void MainPopUpError::onAddedToStage(Event& event) {
   if (_placed || event.target() != this) return;

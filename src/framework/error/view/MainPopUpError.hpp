@@ -20,6 +20,10 @@ class MainPopUpError : public platform::display::Sprite {
   /** The local store and key the reload button leaves for the next start. */
   static constexpr const char* STORE = "videopokerStandalone";
   static constexpr const char* REFRESH_KEY = "refresh";
+  /** String-table keys of the three buttons' captions. */
+  static constexpr const char* OK_KEY = "IDS_ACEPTAR";
+  static constexpr const char* RECONNECT_KEY = "IDS_RECONECTAR";
+  static constexpr const char* RELOAD_KEY = "IDS_RECARGAR_FICHAS";
 
   /** Makes the drawn pop-up and binds its children; AssetError when the library's symbol lacks one. */
   MainPopUpError(const platform::assets::AssetLibrary& library, std::string extensionName = "", int errorCode = -1,
@@ -33,6 +37,7 @@ class MainPopUpError : public platform::display::Sprite {
   int errorCode() const { return _errorCode; }
 
  private:
+  void captionButtons();
   void onAddedToStage(platform::display::Event& event);
   void btnOKClick(platform::display::Event&);
   void btnReconnectClick(platform::display::Event&);

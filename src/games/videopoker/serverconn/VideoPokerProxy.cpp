@@ -2,6 +2,7 @@
 
 #include "framework/config/ConfigData.hpp"
 #include "framework/crypto/QuentaCrypt.hpp"
+#include "framework/error/ErrorText.hpp"
 #include "framework/error/Errors.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxCustomEvent.hpp"
@@ -16,6 +17,7 @@
 namespace games::videopoker::serverconn {
 
 using framework::config::ConfigData;
+using framework::error::ErrorText;
 using framework::error::Errors;
 using framework::sfs::SmartfoxCustomEvent;
 using model::constants::VideoPokerErrors;
@@ -29,7 +31,6 @@ namespace {
 
 void log(const std::string& text) { framework::tools::output("VideoPokerProxy: " + text); }
 
-std::string builtInText(int code) { return Errors::getErrorMessage(ConfigData::me().getValue("lang").text(), code); }
 
 std::string eventText(const framework::events::QuentaEvent& event, const char* key) {
   const auto* params = SmartfoxCustomEvent::paramsOf(event);
@@ -76,7 +77,7 @@ void VideoPokerProxy::connect(platform::net::Loader& loader) {
     ConfigData::me().sigCompleted.remove(done->first);
     // Without the connection file there is no session to wait for: say so rather than stay busy.
     log("no connection file: " + error.message);
-    sigError.dispatch(Errors::GENERAL_ERROR, "Error", builtInText(Errors::GENERAL_ERROR));
+    ErrorText::raise(sigError, Errors::GENERAL_ERROR);
   });
   settings.loadXML(address, loader);
 }
@@ -277,7 +278,7 @@ void VideoPokerProxy::onErrorAnswer(const std::string& command, const Answer& an
 void VideoPokerProxy::onStageInfo(const Answer& answer) {
   if (auto parsed = TableData::parse(answer.getText("_resultXML")); !parsed) {
     log("the pay table does not parse: " + parsed.error().message);
-    sigError.dispatch(Errors::GENERAL_ERROR, "Error", builtInText(Errors::GENERAL_ERROR));
+    ErrorText::raise(sigError, Errors::GENERAL_ERROR);
     return;
   }
   auto alive = _alive;
@@ -318,7 +319,7 @@ void VideoPokerProxy::onHandAnswer(const std::string& command, const Answer& ans
   if (error) {
     log(command + ": " + error->message);
     auto alive = _alive;
-    sigError.dispatch(Errors::SPIN_RESULT_FORMAT_ERROR, "Error", builtInText(Errors::SPIN_RESULT_FORMAT_ERROR));
+    ErrorText::raise(sigError, Errors::SPIN_RESULT_FORMAT_ERROR);
     if (*alive) fail(command);
     return;
   }
@@ -368,12 +369,12 @@ void VideoPokerProxy::onLogin(const Answer& answer) {
 
 void VideoPokerProxy::onSessionError(const framework::events::QuentaEvent&) {
   _connected = false;
-  sigError.dispatch(Errors::GENERAL_ERROR, "Error", builtInText(Errors::GENERAL_ERROR));
+  ErrorText::raise(sigError, Errors::GENERAL_ERROR);
 }
 
 void VideoPokerProxy::onSessionConnectionError(const framework::events::QuentaEvent&) {
   _connected = false;
-  sigError.dispatch(Errors::CONNECTION_LOST, "Error", builtInText(Errors::CONNECTION_LOST));
+  ErrorText::raise(sigError, Errors::CONNECTION_LOST);
 }
 
 void VideoPokerProxy::onAdminMessage(const framework::events::QuentaEvent& event) {

@@ -7,6 +7,7 @@
 
 #include "fakes/platform/runtime/TraceCapture.hpp"
 #include "framework/error/view/MainPopUpErrorEvent.hpp"
+#include "framework/language/LangParser.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/runtime/Clock.hpp"
@@ -134,6 +135,23 @@ TEST_F(MainPopUpErrorTest, ReloadCreditsOutsideAPageOnlyWritesTheStore) {
   EXPECT_TRUE(trace.contains("MainPopUpError: btnRecargarFichasClick"));
   platform::store::LocalStore::closeAll();
   EXPECT_EQ(platform::store::LocalStore::getLocal(MainPopUpError::STORE).get(MainPopUpError::REFRESH_KEY), true);
+}
+
+TEST_F(MainPopUpErrorTest, ButtonCaptionsComeFromThePlayersStringTable) {
+  auto& lang = framework::language::LangParser::me();
+  const auto captionOf = [](const MainPopUpError& popup, const char* button) {
+    const auto& view = *std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(popup.getChildAt(0));
+    return platform::assets::findChild<TextField>(view, std::string(button) + "/label")->text();
+  };
+  ASSERT_TRUE(lang.readTable(readFile(fs::path(VP_SOURCE_DIR) / "assets/lang/VIDEO_POKER_de.xml")).ok());
+  auto german = place(4);
+  EXPECT_EQ(captionOf(*german, "btnReconnect"), "Neu verbinden");
+  EXPECT_EQ(captionOf(*german, "btnRecargarFichas"), "Credits laden");
+  EXPECT_EQ(captionOf(*german, "btnOK"), "OK");
+
+  ASSERT_TRUE(lang.readTable("<xliff><file><body/></file></xliff>").ok());
+  auto drawn = place(4);
+  EXPECT_EQ(captionOf(*drawn, "btnReconnect"), "Reconectar") << "the drawn caption is the fallback";
 }
 
 TEST(MainPopUpErrorAssetTest, TheDrawnPopUpHasEveryChildTheCodeBinds) {

@@ -1,6 +1,7 @@
 #include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
 
 #include "framework/analytics/QuentaAnalytics.hpp"
+#include "framework/buttons/LabelFit.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/tools/output.hpp"
@@ -74,7 +75,7 @@ void VideoPokerTutorial::onClipOnStage(Event&) {
   _skip = platform::assets::findChild<platform::display::Sprite>(*_clip, BTN_SKIP);
   if (!_skip) return;
   if (auto label = platform::assets::findChild<platform::display::TextField>(*_skip, SKIP_LABEL))
-    label->setText(framework::language::LangParser::me().getString(SKIP_KEY));
+    framework::buttons::LabelFit::setText(*label, framework::language::LangParser::me().getString(SKIP_KEY));
   _skip->addEventListener(platform::display::MouseEvent::CLICK, this, &VideoPokerTutorial::onSkip);
   _skip->setButtonMode(true);
   _skip->setUseHandCursor(true);
