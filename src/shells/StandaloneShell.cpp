@@ -9,7 +9,7 @@
 #include "framework/tools/output.hpp"
 #include "games/videopoker/MainVideoPoker.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/net/AppFolder.hpp"
 #include "platform/sound/SdlMixer.hpp"
@@ -48,7 +48,8 @@ bool isButtonOf(const platform::display::Sprite& popUp, const Event& event) {
   for (auto* at = dynamic_cast<const platform::display::DisplayObject*>(event.target()); at && at != &popUp;
        at = at->parent()) {
     const std::string& name = at->name();
-    if (name == "btnOK" || name == "btnReconnect" || name == "btnRecargarFichas") return true;
+    if (name == MainPopUpError::BTN_OK || name == MainPopUpError::BTN_RECONNECT || name == MainPopUpError::BTN_RECARGAR_FICHAS)
+      return true;
   }
   return false;
 }
@@ -61,6 +62,8 @@ StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options opt
   auto library = platform::assets::AssetLibrary::load(app / "ui", app);
   if (!library) throw std::runtime_error(library.error().message);
   _library = *library;
+  if (_options.screens)
+    if (auto drawn = _options.screens->check(*_library); !drawn) throw std::runtime_error(drawn.error().message);
 
   _stage = std::make_shared<platform::display::Stage>(_loop, _options.width, _options.height + BAR_HEIGHT);
   platform::render::Renderer::Options view;
@@ -93,10 +96,10 @@ StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options opt
     });
 
   // Over the machine: what its drawing holds beyond the machine's area stays under the strip.
-  _bar = _library->create("UIStandaloneBar");
+  _bar = _library->create(BAR_SCREEN.symbol);
   _bar->setName(BAR);
   _bar->setScaleX(_options.width / _bar->width());
-  _txtCredits = platform::assets::child<platform::display::TextField>(_bar, "txtCredits");
+  _txtCredits = platform::assets::ScreenBinding(BAR_SCREEN, *_bar).child<platform::display::TextField>(TXT_CREDITS);
   _stage->addChild(_bar);
 
   // The proxy refreshes the ranking less often while the window is in the background.
@@ -159,7 +162,7 @@ void StandaloneShell::showCredits(int credits) {
 void StandaloneShell::showError(int code, const std::string& title, const std::string& text) {
   closeError();
   output("videopoker: error " + std::to_string(code) + ": " + title + ": " + text);
-  _cover = _library->create("DimmingCover");
+  _cover = _library->create(COVER_SCREEN.symbol);
   _cover->setScaleX(_options.width / _cover->width());
   _cover->setScaleY(_stage->stageHeight() / _cover->height());
   auto popUp = std::make_shared<MainPopUpError>(*_library, "", popUpCodeFor(code), title, text);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenRegistry.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TextField.hpp"
@@ -48,6 +50,8 @@ class StandaloneShell {
     /** The machine's area; the stage adds the balance strip above it. */
     int width = 960;
     int height = 640;
+    /** The program's screens: the library is checked against them once loaded (none: not checked). */
+    const platform::assets::ScreenRegistry* screens = nullptr;
   };
 
   /** Names of what the shell puts on the stage, for input scripts and tests. */
@@ -57,10 +61,17 @@ class StandaloneShell {
   static constexpr int BAR_HEIGHT = 48;
   static constexpr const char* ERROR_POPUP = "errorPopUp";
 
+  /** The balance strip and the cover under an error pop-up, as the shell binds them. */
+  static constexpr const char* TXT_CREDITS = "txtCredits";
+  static constexpr platform::assets::ChildSpec BAR_CHILDREN[] = {{TXT_CREDITS, platform::assets::ChildKind::Text}};
+  static constexpr platform::assets::ScreenSpec BAR_SCREEN{"StandaloneShell balance bar", "UIStandaloneBar", BAR_CHILDREN};
+  static constexpr platform::assets::ScreenSpec COVER_SCREEN{"StandaloneShell error cover", "DimmingCover"};
+
   /**
    * Loads the asset library from the application folder's ui/, opens the window or the off-screen
    * surface and the sound output, and puts the machine on the stage, which starts it.
-   * @throws std::runtime_error naming the problem when the library or the display cannot be opened.
+   * @throws std::runtime_error naming the problem when the library (or a registered screen's part of
+   * it) or the display cannot be opened.
    */
   StandaloneShell(platform::runtime::EventLoop& loop, Options options);
   ~StandaloneShell();

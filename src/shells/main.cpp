@@ -13,6 +13,7 @@
 #include "platform/runtime/LaunchOptions.hpp"
 #include "platform/settings/DeploymentSettings.hpp"
 #include "platform/store/DataFolder.hpp"
+#include "shells/RegisteredScreens.hpp"
 #include "shells/StandaloneShell.hpp"
 
 namespace {
@@ -28,6 +29,7 @@ shells::StandaloneShell::Options shellOptions(const platform::runtime::LaunchOpt
   shell.quitAfter = options.quitAfter;
   shell.parameters = options.parameters;
   shell.applicationUrl = platform::net::AppFolder::programUrl();
+  shell.screens = &shells::registeredScreens();
   return shell;
 }
 

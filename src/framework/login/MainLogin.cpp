@@ -2,23 +2,24 @@
 
 #include "framework/buttons/Buttonize.hpp"
 #include "framework/login/MainLoginEvent.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/KeyboardEvent.hpp"
 #include "platform/display/Stage.hpp"
 
 namespace framework::login {
 
-using platform::assets::child;
+using platform::assets::ScreenBinding;
 using platform::display::Event;
 using platform::display::KeyboardEvent;
 using platform::display::MovieClip;
 using platform::display::TextField;
 
 MainLogin::MainLogin(const platform::assets::AssetLibrary& library)
-    : _view(library.create(SYMBOL)),
-      _txtUsuario(child<TextField>(_view, TXT_USUARIO)),
-      _txtPassword(child<TextField>(_view, TXT_PASSWORD)),
-      _btnOK(child<MovieClip>(_view, BTN_OK)) {
+    : _view(library.create(SYMBOL)) {
+  const ScreenBinding bind(SCREEN, *_view);
+  _txtUsuario = bind.child<TextField>(TXT_USUARIO);
+  _txtPassword = bind.child<TextField>(TXT_PASSWORD);
+  _btnOK = bind.child<MovieClip>(BTN_OK);
   _view->setName(FORM);
   addChild(_view);
   // The password never shows, whatever the drawing says.

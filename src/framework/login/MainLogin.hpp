@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
@@ -28,6 +29,12 @@ class MainLogin : public platform::display::Sprite {
   static constexpr const char* TXT_USUARIO = "txtUsuario";
   static constexpr const char* TXT_PASSWORD = "txtPassword";
   static constexpr const char* BTN_OK = "btnOK";
+  static constexpr platform::assets::ChildSpec CHILDREN[] = {
+      {TXT_USUARIO, platform::assets::ChildKind::Text},
+      {TXT_PASSWORD, platform::assets::ChildKind::Text},
+      {BTN_OK, platform::assets::ChildKind::Clip},
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"MainLogin", SYMBOL, CHILDREN};
   /** The name of the drawn form inside the box, for paths of input scripts ("form/txtUsuario"). */
   static constexpr const char* FORM = "form";
 

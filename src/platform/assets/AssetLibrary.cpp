@@ -270,29 +270,50 @@ std::shared_ptr<display::Sprite> AssetLibrary::create(std::string_view className
   return symbol->instantiate();
 }
 
-base::Status AssetLibrary::check(std::string_view className, std::span<const ChildSpec> children) const {
-  auto symbol = find(className);
-  if (!symbol) return base::Error{3, "asset library: symbol \"" + std::string(className) + "\": no symbol of this class"};
-  std::vector<std::string> problems;
+namespace {
+
+/** The child at `path` below `root`, following nested symbols; null when there is none. */
+const Symbol::Child* resolve(const Symbol& root, std::string_view path) {
+  const Symbol* at = &root;
+  while (at) {
+    const auto slash = path.find('/');
+    const Symbol::Child* found = at->child(path.substr(0, slash));
+    if (!found || slash == std::string_view::npos) return found;
+    path.remove_prefix(slash + 1);
+    at = found->symbol.get();
+  }
+  return nullptr;
+}
+
+void checkChildren(const Symbol& root, const std::string& prefix, std::span<const ChildSpec> children,
+                   std::vector<std::string>& problems) {
   for (const auto& spec : children) {
-    const Symbol* at = symbol.get();
-    const Symbol::Child* found = nullptr;
-    std::string_view rest = spec.path;
-    while (at) {
-      const auto slash = rest.find('/');
-      found = at->child(rest.substr(0, slash));
-      if (!found || slash == std::string_view::npos) break;
-      rest.remove_prefix(slash + 1);
-      at = found->symbol.get();
-      if (!at) found = nullptr;
-    }
-    const std::string where = symbol->file() + ": symbol \"" + symbol->className() + "\": child \"" + std::string(spec.path) + "\": ";
+    const std::string path = prefix + std::string(spec.path);
+    const Symbol::Child* found = resolve(root, path);
+    const std::string where = root.file() + ": symbol \"" + root.className() + "\": child \"" + path + "\": ";
     if (!found) {
       if (!spec.optional) problems.push_back(where + "missing (" + describeKind(spec.kind) + " was expected)");
     } else if (!kindFits(found->kind, spec.kind)) {
       problems.push_back(where + "is " + describeKind(found->kind) + " (" + describeKind(spec.kind) + " was expected)");
+    } else if (spec.screen) {
+      checkChildren(root, path + "/", spec.screen->children, problems);
     }
   }
+}
+
+}  // namespace
+
+base::Status AssetLibrary::check(std::string_view className, std::span<const ChildSpec> children) const {
+  return check(ScreenSpec{className, className, children});
+}
+
+base::Status AssetLibrary::check(const ScreenSpec& screen) const {
+  auto symbol = find(screen.symbol);
+  if (!symbol)
+    return base::Error{3, "asset library: symbol \"" + std::string(screen.symbol) + "\": no symbol of this class (screen " +
+                              std::string(screen.name) + ")"};
+  std::vector<std::string> problems;
+  checkChildren(*symbol, {}, screen.children, problems);
   if (problems.empty()) return base::okStatus();
   std::string text = problems.front();
   for (std::size_t i = 1; i < problems.size(); ++i) text += "\n" + problems[i];

@@ -10,6 +10,7 @@
 
 #include "platform/assets/AssetError.hpp"
 #include "platform/assets/ChildKind.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/assets/Symbol.hpp"
 #include "platform/base/Result.hpp"
 #include "platform/display/Sprite.hpp"
@@ -76,12 +77,8 @@ class AssetLibrary {
     std::string text;
   };
 
-  /** A child a screen binds, for `check`; a path of names separated by '/'. */
-  struct ChildSpec {
-    std::string_view path;
-    ChildKind kind = ChildKind::Any;
-    bool optional = false;
-  };
+  /** A child a screen binds, for `check`. */
+  using ChildSpec = assets::ChildSpec;
 
   /**
    * Reads every .xml file of `uiFolder` (in name order). Pictures are looked up in `appFolder`.
@@ -116,6 +113,11 @@ class AssetLibrary {
    * only when present). Every problem names the file, the symbol and the child.
    */
   base::Status check(std::string_view className, std::span<const ChildSpec> children) const;
+  /**
+   * Checks a screen's declaration: its symbol exists and has every child of its table, children bound
+   * as widgets of their own holding those widgets' children in turn.
+   */
+  base::Status check(const ScreenSpec& screen) const;
 
  private:
   AssetLibrary() = default;

@@ -39,6 +39,7 @@ Symbol::Symbol(SymbolDef def, std::vector<Maker> makers, std::vector<std::shared
     : _def(std::move(def)), _makers(std::move(makers)) {
   for (std::size_t i = 0; i < _def.children.size(); ++i) {
     const auto& c = _def.children[i];
+    if (nested[i]) _uses.push_back(nested[i]);
     if (c.name.empty()) continue;
     Child child{c.name, ChildKind::Any, nested[i], c.frames};
     switch (c.kind) {

@@ -46,6 +46,8 @@ class Symbol : public std::enable_shared_from_this<Symbol> {
   const SymbolDef& definition() const { return _def; }
 
   const std::vector<Child>& children() const { return _children; }
+  /** The symbols drawn inside this one, as instances or sprites, named or not. */
+  const std::vector<std::shared_ptr<const Symbol>>& uses() const { return _uses; }
   /** The named child, or null. */
   const Child* child(std::string_view name) const;
 
@@ -59,6 +61,7 @@ class Symbol : public std::enable_shared_from_this<Symbol> {
   SymbolDef _def;
   std::vector<Maker> _makers;  ///< one per child of the definition, in order
   std::vector<Child> _children;
+  std::vector<std::shared_ptr<const Symbol>> _uses;
   std::shared_ptr<const display::Timeline> _timeline;
 };
 

@@ -5,13 +5,13 @@
 #include "framework/error/view/MainPopUpErrorEvent.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/tools/output.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/store/LocalStore.hpp"
 
 namespace framework::error::view {
 
-using platform::assets::child;
+using platform::assets::ScreenBinding;
 using platform::display::Event;
 using platform::display::MouseEvent;
 using platform::display::Sprite;
@@ -23,12 +23,13 @@ MainPopUpError::MainPopUpError(const platform::assets::AssetLibrary& library, st
       _errorCode(errorCode),
       _title(std::move(title)),
       _message(std::move(message)),
-      _view(library.create(SYMBOL)),
-      _lblErrorTitle(child<TextField>(_view, "lblErrorTitle")),
-      _lblErrorMessage(child<TextField>(_view, "lblErrorMessage")),
-      _btnOK(child<Sprite>(_view, "btnOK")),
-      _btnReconnect(child<Sprite>(_view, "btnReconnect")),
-      _btnRecargarFichas(child<Sprite>(_view, "btnRecargarFichas")) {
+      _view(library.create(SYMBOL)) {
+  const ScreenBinding bind(SCREEN, *_view);
+  _lblErrorTitle = bind.child<TextField>(LBL_ERROR_TITLE);
+  _lblErrorMessage = bind.child<TextField>(LBL_ERROR_MESSAGE);
+  _btnOK = bind.child<Sprite>(BTN_OK);
+  _btnReconnect = bind.child<Sprite>(BTN_RECONNECT);
+  _btnRecargarFichas = bind.child<Sprite>(BTN_RECARGAR_FICHAS);
   addChild(_view);
   captionButtons();
   addEventListener(Event::ADDED_TO_STAGE, this, &MainPopUpError::onAddedToStage);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
 
@@ -17,6 +18,19 @@ namespace framework::error::view {
 class MainPopUpError : public platform::display::Sprite {
  public:
   static constexpr const char* SYMBOL = "UIPopUpError";
+  static constexpr const char* LBL_ERROR_TITLE = "lblErrorTitle";
+  static constexpr const char* LBL_ERROR_MESSAGE = "lblErrorMessage";
+  static constexpr const char* BTN_OK = "btnOK";
+  static constexpr const char* BTN_RECONNECT = "btnReconnect";
+  static constexpr const char* BTN_RECARGAR_FICHAS = "btnRecargarFichas";
+  static constexpr platform::assets::ChildSpec CHILDREN[] = {
+      {LBL_ERROR_TITLE, platform::assets::ChildKind::Text},
+      {LBL_ERROR_MESSAGE, platform::assets::ChildKind::Text},
+      {BTN_OK, platform::assets::ChildKind::Sprite},
+      {BTN_RECONNECT, platform::assets::ChildKind::Sprite},
+      {BTN_RECARGAR_FICHAS, platform::assets::ChildKind::Sprite},
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"MainPopUpError", SYMBOL, CHILDREN};
   /** The local store and key the reload button leaves for the next start. */
   static constexpr const char* STORE = "videopokerStandalone";
   static constexpr const char* REFRESH_KEY = "refresh";

@@ -29,7 +29,7 @@
 #include "games/videopoker/view/anims/SecondHandAnim.hpp"
 #include "games/videopoker/view/bar/AchievementCompleted.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 
 namespace games::videopoker::view {
 
@@ -37,8 +37,6 @@ using model::constants::VideoPokerActions;
 using model::constants::VideoPokerAlertTypes;
 using model::constants::VideoPokerMainDataTypes;
 using model::constants::VideoPokerUserActions;
-using platform::assets::child;
-using platform::assets::findChild;
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 using platform::display::Event;
@@ -81,13 +79,14 @@ VideoPokerMainView::VideoPokerMainView(VideoPokerViewContext context, model::int
   _layout = _context.library.create<Sprite>(LAYOUT);
   addChild(_layout);
 
-  auto infoUI = child<DisplayObjectContainer>(*_layout, INFO_UI);
-  auto prizeTableUI = child<Sprite>(*_layout, PRIZE_TABLE_UI);
-  auto bottomBarUI = child<Sprite>(*_layout, BOTTOM_BAR_UI);
-  _cardsContainer = child<DisplayObjectContainer>(*_layout, CARDS_CONTAINER);
-  _btnSlot = child<MovieClip>(*_layout, BTN_SLOT);
-  _helpButton = findChild<DisplayObject>(*_layout, HELP_BUTTON);
-  _crupierTutorial = findChild<DisplayObject>(*_layout, CRUPIER_TUTORIAL);
+  const platform::assets::ScreenBinding bind(SCREEN, *_layout);
+  auto infoUI = bind.child<DisplayObjectContainer>(INFO_UI);
+  auto prizeTableUI = bind.child<Sprite>(PRIZE_TABLE_UI);
+  auto bottomBarUI = bind.child<Sprite>(BOTTOM_BAR_UI);
+  _cardsContainer = bind.child<DisplayObjectContainer>(CARDS_CONTAINER);
+  _btnSlot = bind.child<MovieClip>(BTN_SLOT);
+  _helpButton = bind.findChild<DisplayObject>(HELP_BUTTON);
+  _crupierTutorial = bind.findChild<DisplayObject>(CRUPIER_TUTORIAL);
 
   _info = std::make_unique<info::VideoPokerGameInfo>(_context.loop, infoUI);
   if (_context.screens.smallTable) _table = _context.screens.smallTable(*this, prizeTableUI);

@@ -3,7 +3,6 @@
 #include <any>
 #include <functional>
 #include <map>
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,7 +59,7 @@ class VideoPokerMainView : public platform::display::Sprite {
  public:
   using CardPtr = std::shared_ptr<cards::VideoPokerCard>;
   using Prize = controller::VideoPokerMachine::PrizeObject;
-  using ChildSpec = platform::assets::AssetLibrary::ChildSpec;
+  using ChildSpec = platform::assets::ChildSpec;
   using ChildKind = platform::assets::ChildKind;
 
   static constexpr const char* LAYOUT = "VideoPokerMainViewUI";
@@ -76,17 +75,18 @@ class VideoPokerMainView : public platform::display::Sprite {
   static constexpr const char* HELP_BUTTON = "helpButton";
   static constexpr const char* TABLE_BACKGROUND = "tableBackground";
   static constexpr const char* CRUPIER_TUTORIAL = "crupierTutorial";
-  /** The children of the layout the view binds; the panel's and the bar's own come with their classes. */
-  static constexpr std::array<ChildSpec, 8> CHILDREN{{
-      {INFO_UI, ChildKind::Container},
+  /** The children of the layout the view binds; the panel and the bar bind their own by their tables. */
+  static constexpr ChildSpec CHILDREN[] = {
+      {INFO_UI, ChildKind::Container, false, &info::VideoPokerGameInfo::SCREEN},
       {PRIZE_TABLE_UI, ChildKind::Sprite},
-      {BOTTOM_BAR_UI, ChildKind::Sprite},
+      {BOTTOM_BAR_UI, ChildKind::Sprite, false, &bar::VideoPokerBottomBar::SCREEN},
       {CARDS_CONTAINER, ChildKind::Container},
       {BTN_SLOT, ChildKind::Clip},
       {HELP_BUTTON, ChildKind::Any, true},
       {TABLE_BACKGROUND, ChildKind::Any, true},
       {CRUPIER_TUTORIAL, ChildKind::Any, true},
-  }};
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerMainView", LAYOUT, CHILDREN};
 
   /** Milliseconds between two cards lit by the prize marking. */
   static constexpr int HIGHLIGHT_MS = 800;

@@ -3,7 +3,6 @@
 #include "framework/buttons/Buttonize.hpp"
 #include "framework/buttons/ButtonizeFilterCatalog.hpp"
 #include "games/videopoker/view/actions/MainViewChildren.hpp"
-#include "platform/assets/Child.hpp"
 
 namespace games::videopoker::view::actions {
 
@@ -15,8 +14,8 @@ DisableBet::DisableBet(std::shared_ptr<platform::display::DisplayObjectContainer
     : _mainView(std::move(mainView)) {}
 
 void DisableBet::execute() {
-  auto betMax = platform::assets::findChild<MovieClip>(*_mainView, MainViewChildren::BTN_BET_MAX);
-  auto bet = platform::assets::child<MovieClip>(*_mainView, MainViewChildren::BTN_BET);
+  auto betMax = MainViewChildren::bind(*_mainView).findChild<MovieClip>(MainViewChildren::BTN_BET_MAX);
+  auto bet = MainViewChildren::bind(*_mainView).child<MovieClip>(MainViewChildren::BTN_BET);
   for (const auto& button : {betMax, bet}) {
     if (!button) continue;
     button->setFilters({ButtonizeFilterCatalog::FILTER_DISABLE()});

@@ -3,7 +3,6 @@
 #include "framework/buttons/Buttonize.hpp"
 #include "framework/buttons/ButtonizeFilterCatalog.hpp"
 #include "games/videopoker/view/actions/MainViewChildren.hpp"
-#include "platform/assets/Child.hpp"
 
 namespace games::videopoker::view::actions {
 
@@ -11,7 +10,7 @@ DisableDeal::DisableDeal(std::shared_ptr<platform::display::DisplayObjectContain
     : _mainView(std::move(mainView)) {}
 
 void DisableDeal::execute() {
-  auto deal = platform::assets::child<platform::display::MovieClip>(*_mainView, MainViewChildren::BTN_DEAL);
+  auto deal = MainViewChildren::bind(*_mainView).child<platform::display::MovieClip>(MainViewChildren::BTN_DEAL);
   deal->setFilters({framework::buttons::ButtonizeFilterCatalog::FILTER_DISABLE()});
   framework::buttons::Buttonize::me().disable(deal);
   reportEnd();

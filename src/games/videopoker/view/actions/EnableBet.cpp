@@ -2,7 +2,6 @@
 
 #include "framework/buttons/Buttonize.hpp"
 #include "games/videopoker/view/actions/MainViewChildren.hpp"
-#include "platform/assets/Child.hpp"
 
 namespace games::videopoker::view::actions {
 
@@ -15,12 +14,12 @@ EnableBet::EnableBet(std::shared_ptr<platform::display::DisplayObjectContainer> 
 void EnableBet::execute() {
   // The two buttons come back in a different order on purpose: bet-max keeps the idle filter that
   // enabling applies, the bet button ends with none.
-  if (auto betMax = platform::assets::findChild<MovieClip>(*_mainView, MainViewChildren::BTN_BET_MAX)) {
+  if (auto betMax = MainViewChildren::bind(*_mainView).findChild<MovieClip>(MainViewChildren::BTN_BET_MAX)) {
     betMax->clearFilters();
     betMax->setMouseChildren(false);
     Buttonize::me().enable(betMax);
   }
-  auto bet = platform::assets::child<MovieClip>(*_mainView, MainViewChildren::BTN_BET);
+  auto bet = MainViewChildren::bind(*_mainView).child<MovieClip>(MainViewChildren::BTN_BET);
   Buttonize::me().enable(bet);
   bet->clearFilters();
   reportEnd();

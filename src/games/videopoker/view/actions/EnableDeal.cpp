@@ -2,7 +2,6 @@
 
 #include "framework/buttons/Buttonize.hpp"
 #include "games/videopoker/view/actions/MainViewChildren.hpp"
-#include "platform/assets/Child.hpp"
 
 namespace games::videopoker::view::actions {
 
@@ -10,7 +9,7 @@ EnableDeal::EnableDeal(std::shared_ptr<platform::display::DisplayObjectContainer
     : _mainView(std::move(mainView)) {}
 
 void EnableDeal::execute() {
-  auto deal = platform::assets::child<platform::display::MovieClip>(*_mainView, MainViewChildren::BTN_DEAL);
+  auto deal = MainViewChildren::bind(*_mainView).child<platform::display::MovieClip>(MainViewChildren::BTN_DEAL);
   framework::buttons::Buttonize::me().enable(deal);
   deal->clearFilters();
   reportEnd();

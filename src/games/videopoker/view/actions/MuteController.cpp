@@ -2,7 +2,6 @@
 
 #include "framework/audio/SoundManager.hpp"
 #include "games/videopoker/view/actions/MainViewChildren.hpp"
-#include "platform/assets/Child.hpp"
 
 namespace games::videopoker::view::actions {
 
@@ -13,7 +12,7 @@ MuteController::MuteController(std::shared_ptr<platform::display::DisplayObjectC
 
 void MuteController::execute() {
   SoundManager::setMute(!SoundManager::mute());
-  if (auto button = platform::assets::findChild<platform::display::MovieClip>(*_mainView, MainViewChildren::BTN_SOUND))
+  if (auto button = MainViewChildren::bind(*_mainView).findChild<platform::display::MovieClip>(MainViewChildren::BTN_SOUND))
     button->gotoAndStop(SoundManager::mute() ? FRAME_MUTED : FRAME_SOUND);
 }
 

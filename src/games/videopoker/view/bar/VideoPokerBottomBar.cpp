@@ -10,15 +10,14 @@
 #include "games/videopoker/model/entities/ServerXml.hpp"
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/bar/AchievementCompleted.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/tween/Ease.hpp"
 
 namespace games::videopoker::view::bar {
 
 using framework::buttons::Buttonize;
 using model::entities::ServerJson;
-using platform::assets::child;
-using platform::assets::findChild;
+using platform::assets::ScreenBinding;
 using platform::display::DisplayObject;
 using platform::display::MovieClip;
 using platform::display::Sprite;
@@ -32,17 +31,18 @@ constexpr const char* GENERIC = "generic";
 VideoPokerBottomBar::VideoPokerBottomBar(platform::tween::Tweener& tweener, std::shared_ptr<Sprite> bottomBarUI,
                                          model::entities::RankingUser::PictureSource pictures)
     : _tweener(tweener), _view(std::move(bottomBarUI)) {
-  _btnBet = child<MovieClip>(*_view, BTN_BET);
-  _btnDeal = child<MovieClip>(*_view, BTN_DEAL);
-  _btnBetMax = findChild<MovieClip>(*_view, BTN_BET_MAX);
-  _btnRanking = child<MovieClip>(*_view, BTN_RANKING);
-  _btnSound = findChild<MovieClip>(*_view, BTN_SOUND);
-  _icoNextGame = child<MovieClip>(*_view, ICO_NEXT_GAME);
+  const ScreenBinding bind(SCREEN, *_view);
+  _btnBet = bind.child<MovieClip>(BTN_BET);
+  _btnDeal = bind.child<MovieClip>(BTN_DEAL);
+  _btnBetMax = bind.findChild<MovieClip>(BTN_BET_MAX);
+  _btnRanking = bind.child<MovieClip>(BTN_RANKING);
+  _btnSound = bind.findChild<MovieClip>(BTN_SOUND);
+  _icoNextGame = bind.child<MovieClip>(ICO_NEXT_GAME);
 
   _btnRanking->setVisible(settings::VideoPokerSettings::me()._showRanking);
   _rankingButton = std::make_unique<VideoPokerSocialRankingButton>(_tweener, _btnRanking, std::move(pictures));
-  bindChallengeMeter();
-  bindMiniGameMeter();
+  bindChallengeMeter(bind);
+  bindMiniGameMeter(bind);
   makeButtons();
 
   _icoNextGame->setVisible(false);
@@ -61,25 +61,28 @@ VideoPokerBottomBar::~VideoPokerBottomBar() {
   if (_miniJuegoProgress) _miniJuegoProgress->removeEventListenersOf(this);
 }
 
-void VideoPokerBottomBar::bindChallengeMeter() {
-  _achievementProgress = findChild<Sprite>(*_view, ACHIEVEMENT_PROGRESS);
+void VideoPokerBottomBar::bindChallengeMeter(const ScreenBinding& bar) {
+  _achievementProgress = bar.findChild<Sprite>(ACHIEVEMENT_PROGRESS);
   if (!_achievementProgress) return;
+  const ScreenBinding meter(CHALLENGE_METER, *_achievementProgress);
   for (int i = 0; i < 3; ++i) {
     Star& star = _stars[i];
-    star.clip = child<MovieClip>(*_achievementProgress, "star" + std::to_string(i + 1));
-    star.shape = child<DisplayObject>(*star.clip, STAR_SHAPE);
-    star.burst = child<DisplayObject>(*star.clip, STAR_BURST);
+    star.clip = meter.child<MovieClip>(CHALLENGE_METER_CHILDREN[i].path);
+    const ScreenBinding bindStar(STAR, *star.clip);
+    star.shape = bindStar.child<DisplayObject>(STAR_SHAPE);
+    star.burst = bindStar.child<DisplayObject>(STAR_BURST);
     star.shape->setVisible(false);
     star.burst->setVisible(false);
   }
-  _challengeBar = child<MovieClip>(*_achievementProgress, PROGRESS_BAR);
+  _challengeBar = meter.child<MovieClip>(PROGRESS_BAR);
 }
 
-void VideoPokerBottomBar::bindMiniGameMeter() {
-  _miniJuegoProgress = findChild<Sprite>(*_view, MINI_JUEGO_PROGRESS);
+void VideoPokerBottomBar::bindMiniGameMeter(const ScreenBinding& bar) {
+  _miniJuegoProgress = bar.findChild<Sprite>(MINI_JUEGO_PROGRESS);
   if (!_miniJuegoProgress) return;
-  _miniGameBar = child<MovieClip>(*_miniJuegoProgress, PROGRESS_BAR);
-  _miniGameIco = child<DisplayObject>(*_miniJuegoProgress, ICO);
+  const ScreenBinding meter(MINI_GAME_METER, *_miniJuegoProgress);
+  _miniGameBar = meter.child<MovieClip>(PROGRESS_BAR);
+  _miniGameIco = meter.child<DisplayObject>(ICO);
   setMinijuegoProgress(0);
   _miniJuegoProgress->setMouseChildren(false);
   _miniJuegoProgress->addEventListener(platform::display::MouseEvent::CLICK,

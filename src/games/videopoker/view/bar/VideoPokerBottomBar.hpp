@@ -10,11 +10,15 @@
 
 #include "games/videopoker/model/entities/RankingUser.hpp"
 #include "games/videopoker/view/bar/VideoPokerSocialRankingButton.hpp"
-#include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/signals/Signal.hpp"
 #include "platform/tween/Tweener.hpp"
+
+namespace platform::assets {
+class ScreenBinding;
+}
 
 namespace games::videopoker::view::bar {
 
@@ -36,8 +40,9 @@ namespace games::videopoker::view::bar {
  */
 class VideoPokerBottomBar {
  public:
-  using ChildSpec = platform::assets::AssetLibrary::ChildSpec;
+  using ChildSpec = platform::assets::ChildSpec;
   using ChildKind = platform::assets::ChildKind;
+  using ScreenSpec = platform::assets::ScreenSpec;
 
   static constexpr const char* BTN_BET = "btnBet";
   static constexpr const char* BTN_BET_MAX = "btnBetMax";
@@ -52,23 +57,39 @@ class VideoPokerBottomBar {
   static constexpr const char* STAR_SHAPE = "shape";
   static constexpr const char* STAR_BURST = "shape_anim";
 
-  /** The children of `bottomBarUI` the bar binds (the meters' own children are bound when present). */
-  static constexpr std::array<ChildSpec, 14> CHILDREN{{
+  /** A star of the challenge meter: its lit picture and its burst. */
+  static constexpr ChildSpec STAR_CHILDREN[] = {
+      {STAR_SHAPE},
+      {STAR_BURST},
+  };
+  static constexpr ScreenSpec STAR{"VideoPokerBottomBar star", "VideoPokerStarUI", STAR_CHILDREN};
+  /** The challenge meter: three stars over a bar; all of it there or none. */
+  static constexpr ChildSpec CHALLENGE_METER_CHILDREN[] = {
+      {"star1", ChildKind::Clip, false, &STAR},
+      {"star2", ChildKind::Clip, false, &STAR},
+      {"star3", ChildKind::Clip, false, &STAR},
+      {PROGRESS_BAR, ChildKind::Clip},
+  };
+  static constexpr ScreenSpec CHALLENGE_METER{"VideoPokerBottomBar challenge meter", {}, CHALLENGE_METER_CHILDREN};
+  /** The mini-game meter: a bar and an icon. */
+  static constexpr ChildSpec MINI_GAME_METER_CHILDREN[] = {
+      {PROGRESS_BAR, ChildKind::Clip},
+      {ICO},
+  };
+  static constexpr ScreenSpec MINI_GAME_METER{"VideoPokerBottomBar mini-game meter", {}, MINI_GAME_METER_CHILDREN};
+
+  /** The children of `bottomBarUI` the bar binds; the two meters are optional. */
+  static constexpr ChildSpec CHILDREN[] = {
       {BTN_BET, ChildKind::Clip},
       {BTN_DEAL, ChildKind::Clip},
       {BTN_BET_MAX, ChildKind::Clip, true},
-      {BTN_RANKING, ChildKind::Clip},
+      {BTN_RANKING, ChildKind::Clip, false, &VideoPokerSocialRankingButton::SCREEN},
       {ICO_NEXT_GAME, ChildKind::Clip},
       {BTN_SOUND, ChildKind::Clip, true},
-      {ACHIEVEMENT_PROGRESS, ChildKind::Sprite, true},
-      {"achievementProgress/star1", ChildKind::Clip, true},
-      {"achievementProgress/star2", ChildKind::Clip, true},
-      {"achievementProgress/star3", ChildKind::Clip, true},
-      {"achievementProgress/progressBar", ChildKind::Clip, true},
-      {MINI_JUEGO_PROGRESS, ChildKind::Sprite, true},
-      {"miniJuegoProgress/progressBar", ChildKind::Clip, true},
-      {"miniJuegoProgress/ico", ChildKind::Any, true},
-  }};
+      {ACHIEVEMENT_PROGRESS, ChildKind::Sprite, true, &CHALLENGE_METER},
+      {MINI_JUEGO_PROGRESS, ChildKind::Sprite, true, &MINI_GAME_METER},
+  };
+  static constexpr ScreenSpec SCREEN{"VideoPokerBottomBar", "VideoPokerBottomBarUI", CHILDREN};
 
   static constexpr const char* LABEL_BET = "ID_TXTAPUESTA";
   static constexpr const char* LABEL_BET_MAX = "ID_TXTAPUESTA_MAX";
@@ -131,8 +152,8 @@ class VideoPokerBottomBar {
     platform::display::DisplayObjectPtr burst;
   };
 
-  void bindChallengeMeter();
-  void bindMiniGameMeter();
+  void bindChallengeMeter(const platform::assets::ScreenBinding& bar);
+  void bindMiniGameMeter(const platform::assets::ScreenBinding& bar);
   void makeButtons();
   void onMiniGameMeterClick();
   void lightStar(int n);

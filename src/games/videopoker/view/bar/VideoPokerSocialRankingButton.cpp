@@ -6,7 +6,7 @@
 
 #include "games/videopoker/model/entities/LenientNumber.hpp"
 #include "games/videopoker/view/bar/RankingPositionAnim.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/BitmapData.hpp"
 #include "platform/store/LocalStore.hpp"
@@ -29,9 +29,10 @@ VideoPokerSocialRankingButton::VideoPokerSocialRankingButton(platform::tween::Tw
                                                              std::shared_ptr<platform::display::MovieClip> button,
                                                              model::entities::RankingUser::PictureSource pictures)
     : _tweener(tweener), _button(std::move(button)), _pictures(std::move(pictures)) {
-  _myRank = platform::assets::child<TextField>(*_button, MY_RANK);
-  _selector = platform::assets::child<platform::display::DisplayObject>(*_button, SELECTOR);
-  _holder = platform::assets::child<platform::display::DisplayObjectContainer>(*_button, HOLDER);
+  const platform::assets::ScreenBinding bind(SCREEN, *_button);
+  _myRank = bind.child<TextField>(MY_RANK);
+  _selector = bind.child<platform::display::DisplayObject>(SELECTOR);
+  _holder = bind.child<platform::display::DisplayObjectContainer>(HOLDER);
   _fitBox = _button->getBounds(_myRank.get());
   lookupPicture();
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 
 #include "games/videopoker/model/entities/RankingUser.hpp"
-#include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/Rectangle.hpp"
 #include "platform/display/TextField.hpp"
@@ -29,11 +28,12 @@ class VideoPokerSocialRankingButton {
   static constexpr const char* MY_RANK = "myRank";
   static constexpr const char* SELECTOR = "selector";
   static constexpr const char* HOLDER = "holder";
-  static constexpr std::array<platform::assets::AssetLibrary::ChildSpec, 3> CHILDREN{{
+  static constexpr platform::assets::ChildSpec CHILDREN[] = {
       {MY_RANK, platform::assets::ChildKind::Text},
       {SELECTOR},
       {HOLDER, platform::assets::ChildKind::Container},
-  }};
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerSocialRankingButton", "VideoPokerRankingButtonUI", CHILDREN};
   /** The position's text never shrinks below this size, however long it is. */
   static constexpr double MIN_FONT_SIZE = 8;
   static constexpr double PICTURE_FADE_SECONDS = 0.5;

@@ -9,7 +9,7 @@
 #include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/cards/VideoPokerCardShapes.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/BitmapData.hpp"
 
@@ -69,10 +69,11 @@ VideoPokerCard::VideoPokerCard(const platform::assets::AssetLibrary& library, pl
 
   _reverse = library.create<MovieClip>(BACK_SYMBOL);
   _front = library.create<MovieClip>(FRONT_SYMBOL);
-  _frames = platform::assets::child<DisplayObjectContainer>(*_front, "frames");
-  _holdIco = platform::assets::child<DisplayObject>(*_front, "holdIco");
-  _glow = platform::assets::child<MovieClip>(*_front, "glow");
-  platform::assets::child<DisplayObject>(*_front, "holdBG")->setVisible(false);
+  const platform::assets::ScreenBinding bind(FRONT, *_front);
+  _frames = bind.child<DisplayObjectContainer>(FRAMES);
+  _holdIco = bind.child<DisplayObject>(HOLD_ICO);
+  _glow = bind.child<MovieClip>(GLOW);
+  bind.child<DisplayObject>(HOLD_BG)->setVisible(false);
   _holdIco->setVisible(false);
   _front->setMouseEnabled(false);
   _front->setMouseChildren(false);
@@ -116,7 +117,7 @@ VideoPokerCard& VideoPokerCard::injectHoldIco(DisplayObjectPtr icon) {
     icon->setPosition(_holdIco->x(), _holdIco->y());
     _front->removeChild(_holdIco.get());
   }
-  icon->setName("holdIco");
+  icon->setName(HOLD_ICO);
   icon->setVisible(false);
   _holdIco = index >= 0 ? _front->addChildAt(icon, index) : _front->addChild(icon);
   return *this;

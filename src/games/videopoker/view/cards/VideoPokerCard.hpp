@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/display/Sprite.hpp"
@@ -38,12 +39,22 @@ class VideoPokerCard : public platform::display::Sprite {
   static constexpr const char* WIN_SYMBOL = "CardWinAnim";
   static constexpr const char* JOKER_SYMBOL = "CardJokerIcon";
   static constexpr const char* HOLD_ICON_SYMBOL = "HoldIco";
-  static constexpr std::array<platform::assets::AssetLibrary::ChildSpec, 4> FRONT_CHILDREN{{
-      {"frames", platform::assets::ChildKind::Container},
-      {"holdIco", platform::assets::ChildKind::Any},
-      {"holdBG", platform::assets::ChildKind::Any},
-      {"glow", platform::assets::ChildKind::Clip},
-  }};
+  static constexpr const char* FRAMES = "frames";
+  static constexpr const char* HOLD_ICO = "holdIco";
+  static constexpr const char* HOLD_BG = "holdBG";
+  static constexpr const char* GLOW = "glow";
+  static constexpr platform::assets::ChildSpec FRONT_CHILDREN[] = {
+      {FRAMES, platform::assets::ChildKind::Container},
+      {HOLD_ICO, platform::assets::ChildKind::Any},
+      {HOLD_BG, platform::assets::ChildKind::Any},
+      {GLOW, platform::assets::ChildKind::Clip},
+  };
+  /** The card's face, and the other symbols it is made of. */
+  static constexpr platform::assets::ScreenSpec FRONT{"VideoPokerCard", FRONT_SYMBOL, FRONT_CHILDREN};
+  static constexpr platform::assets::ScreenSpec BACK{"VideoPokerCard", BACK_SYMBOL};
+  static constexpr platform::assets::ScreenSpec WIN{"VideoPokerCard", WIN_SYMBOL};
+  static constexpr platform::assets::ScreenSpec JOKER{"VideoPokerCard", JOKER_SYMBOL};
+  static constexpr platform::assets::ScreenSpec HOLD_ICON{"VideoPokerCard", HOLD_ICON_SYMBOL};
 
   /** Seconds of the flip's turn; its lift lasts until `FLIP_SETTLE_SECONDS`. */
   static constexpr double FLIP_TURN_SECONDS = 0.6;

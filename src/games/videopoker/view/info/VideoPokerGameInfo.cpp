@@ -5,7 +5,7 @@
 
 #include "framework/language/LangParser.hpp"
 #include "games/videopoker/model/constants/VideoPokerStatus.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 
 namespace games::videopoker::view::info {
 
@@ -31,9 +31,10 @@ constexpr std::array<std::pair<std::string_view, const char*>, 9> kStatusKeys{{
 VideoPokerGameInfo::VideoPokerGameInfo(platform::runtime::EventLoop& loop,
                                        std::shared_ptr<platform::display::DisplayObjectContainer> infoUI)
     : _ui(std::move(infoUI)) {
-  _loading = platform::assets::child<platform::display::MovieClip>(*_ui, LOADING);
-  _txtDisplay = platform::assets::child<platform::display::TextField>(*_ui, TXT_DISPLAY);
-  _txtUserName = platform::assets::findChild<platform::display::TextField>(*_ui, TXT_USER_NAME);
+  const platform::assets::ScreenBinding bind(SCREEN, *_ui);
+  _loading = bind.child<platform::display::MovieClip>(LOADING);
+  _txtDisplay = bind.child<platform::display::TextField>(TXT_DISPLAY);
+  _txtUserName = bind.findChild<platform::display::TextField>(TXT_USER_NAME);
   _loading->stop();
   _loading->setVisible(false);
   _ui->setMouseChildren(false);

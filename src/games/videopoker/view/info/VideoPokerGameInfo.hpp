@@ -4,10 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include <array>
-
 #include "framework/components/IncrementalDisplay.hpp"
-#include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
@@ -27,17 +25,17 @@ namespace games::videopoker::view::info {
  */
 class VideoPokerGameInfo {
  public:
-  /** The children the panel binds, for the library's check. */
+  /** The panel's symbol in the asset library. */
+  static constexpr const char* SYMBOL = "VideoPokerInfoUI";
   static constexpr const char* LOADING = "loading";
   static constexpr const char* TXT_DISPLAY = "textHolder/txtDisplay";
   static constexpr const char* TXT_USER_NAME = "txtUserName";
-  static constexpr std::array<platform::assets::AssetLibrary::ChildSpec, 3> CHILDREN{{
+  static constexpr platform::assets::ChildSpec CHILDREN[] = {
       {LOADING, platform::assets::ChildKind::Clip},
       {TXT_DISPLAY, platform::assets::ChildKind::Text},
       {TXT_USER_NAME, platform::assets::ChildKind::Text, true},
-  }};
-  /** The panel's symbol in the asset library. */
-  static constexpr const char* SYMBOL = "VideoPokerInfoUI";
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerGameInfo", SYMBOL, CHILDREN};
 
   /** Binds the children (AssetError when one is missing), stops and hides `loading`, builds the counter. */
   VideoPokerGameInfo(platform::runtime::EventLoop& loop, std::shared_ptr<platform::display::DisplayObjectContainer> infoUI);

@@ -6,7 +6,7 @@
 #include "framework/language/LangParser.hpp"
 #include "framework/tools/output.hpp"
 #include "platform/assets/AssetLibrary.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/store/LocalStore.hpp"
 
@@ -23,9 +23,10 @@ VideoPokerTutorial::VideoPokerTutorial(const platform::assets::AssetLibrary& lib
                                        std::string textRoot)
     : _clip(clip ? std::move(clip) : library.create<MovieClip>(DEFAULT_CLIP)), _textRoot(std::move(textRoot)) {
   addChild(_clip);
-  _txtCurrentStep = platform::assets::findChild<platform::display::TextField>(*_clip, TXT_CURRENT_STEP);
+  const platform::assets::ScreenBinding bind(SCREEN, *_clip);
+  _txtCurrentStep = bind.findChild<platform::display::TextField>(TXT_CURRENT_STEP);
   // The pointer figure only shows where to press; presses go through it to the button or card below.
-  if (auto pointer = _clip->getChildByName(POINTER)) {
+  if (auto pointer = bind.findChild<platform::display::DisplayObject>(POINTER)) {
     pointer->setMouseEnabled(false);
     if (auto* group = pointer->asContainer()) group->setMouseChildren(false);
   }
@@ -72,9 +73,10 @@ void VideoPokerTutorial::onSkip(Event&) { complete(); }
 
 void VideoPokerTutorial::onClipOnStage(Event&) {
   if (_textRoot != DEFAULT_ROOT || !_clip || _skip) return;
-  _skip = platform::assets::findChild<platform::display::Sprite>(*_clip, BTN_SKIP);
+  const platform::assets::ScreenBinding bind(SCREEN, *_clip);
+  _skip = bind.findChild<platform::display::Sprite>(BTN_SKIP);
   if (!_skip) return;
-  if (auto label = platform::assets::findChild<platform::display::TextField>(*_skip, SKIP_LABEL))
+  if (auto label = bind.findChild<platform::display::TextField>(SKIP_LABEL_PATH))
     framework::buttons::LabelFit::setText(*label, framework::language::LangParser::me().getString(SKIP_KEY));
   _skip->addEventListener(platform::display::MouseEvent::CLICK, this, &VideoPokerTutorial::onSkip);
   _skip->setButtonMode(true);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 
 #include "platform/display/Event.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -38,17 +38,20 @@ class VideoPokerTutorial : public platform::display::Sprite {
   static constexpr const char* TXT_CURRENT_STEP = "txtCurrentStep";
   static constexpr const char* BTN_SKIP = "btnSkip";
   static constexpr const char* POINTER = "pointer";
-  static constexpr const char* SKIP_LABEL = "label";
   static constexpr const char* SKIP_KEY = "IDS_TUTORIAL_SKIP";
   static constexpr const char* EVENT_CHANGE = "change";
   static constexpr const char* EVENT_CHECKPOINT = "checkpoint";
   static constexpr const char* EVENT_COMPLETE = "complete";
-  /** What the machine tutorial's clip holds; other tutorials' clips need only the step text. */
-  static constexpr std::array<platform::assets::AssetLibrary::ChildSpec, 3> CHILDREN{{
-      {TXT_CURRENT_STEP, platform::assets::ChildKind::Text},
+  static constexpr const char* SKIP_LABEL_PATH = "btnSkip/label";
+  /** What a tutorial's clip may hold: every one is optional, a clip without the step text shows none. */
+  static constexpr platform::assets::ChildSpec CHILDREN[] = {
+      {TXT_CURRENT_STEP, platform::assets::ChildKind::Text, true},
+      {POINTER, platform::assets::ChildKind::Any, true},
       {BTN_SKIP, platform::assets::ChildKind::Sprite, true},
-      {"btnSkip/label", platform::assets::ChildKind::Text, true},
-  }};
+      {SKIP_LABEL_PATH, platform::assets::ChildKind::Text, true},
+  };
+  /** The machine tutorial. */
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerTutorial", DEFAULT_CLIP, CHILDREN};
 
   /** The machine tutorial over a new `VideoPokerTutorialUI` from the library. */
   explicit VideoPokerTutorial(const platform::assets::AssetLibrary& library);

@@ -1,0 +1,42 @@
+#include "shells/RegisteredScreens.hpp"
+
+#include "framework/error/view/MainPopUpError.hpp"
+#include "framework/login/MainLogin.hpp"
+#include "games/videopoker/view/VideoPokerMainView.hpp"
+#include "games/videopoker/view/actions/MainViewChildren.hpp"
+#include "games/videopoker/view/bar/VideoPokerBottomBar.hpp"
+#include "games/videopoker/view/bar/VideoPokerSocialRankingButton.hpp"
+#include "games/videopoker/view/cards/VideoPokerCard.hpp"
+#include "games/videopoker/view/info/VideoPokerGameInfo.hpp"
+#include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
+#include "shells/StandaloneShell.hpp"
+
+namespace shells {
+
+namespace vp = games::videopoker::view;
+
+const platform::assets::ScreenRegistry& registeredScreens() {
+  static const platform::assets::ScreenRegistry screens{
+      // The framework's windows.
+      &framework::error::view::MainPopUpError::SCREEN,
+      &framework::login::MainLogin::SCREEN,
+      // The machine.
+      &vp::VideoPokerMainView::SCREEN,
+      &vp::actions::MainViewChildren::SCREEN,
+      &vp::info::VideoPokerGameInfo::SCREEN,
+      &vp::bar::VideoPokerBottomBar::SCREEN,
+      &vp::bar::VideoPokerSocialRankingButton::SCREEN,
+      &vp::cards::VideoPokerCard::FRONT,
+      &vp::cards::VideoPokerCard::BACK,
+      &vp::cards::VideoPokerCard::WIN,
+      &vp::cards::VideoPokerCard::JOKER,
+      &vp::cards::VideoPokerCard::HOLD_ICON,
+      &vp::tutorial::VideoPokerTutorial::SCREEN,
+      // The standalone program's own.
+      &StandaloneShell::BAR_SCREEN,
+      &StandaloneShell::COVER_SCREEN,
+  };
+  return screens;
+}
+
+}  // namespace shells
