@@ -39,12 +39,13 @@ MainPopUpError::~MainPopUpError() = default;
 
 // The drawn captions stand where the player's string table has no text for a button.
 void MainPopUpError::captionButtons() {
-  const std::pair<const std::shared_ptr<Sprite>*, const char*> captions[] = {
-      {&_btnOK, OK_KEY}, {&_btnReconnect, RECONNECT_KEY}, {&_btnRecargarFichas, RELOAD_KEY}};
-  for (const auto& [button, key] : captions) {
+  const std::pair<const char*, const char*> captions[] = {
+      {BTN_OK_LABEL, OK_KEY}, {BTN_RECONNECT_LABEL, RECONNECT_KEY}, {BTN_RECARGAR_FICHAS_LABEL, RELOAD_KEY}};
+  const ScreenBinding bind(SCREEN, *_view);
+  for (const auto& [path, key] : captions) {
     const std::string text = language::LangParser::me().getString(key);
     if (text.empty()) continue;
-    if (auto label = platform::assets::findChild<TextField>(*button, "label")) buttons::LabelFit::setText(*label, text);
+    if (auto label = bind.findChild<TextField>(path)) buttons::LabelFit::setText(*label, text);
   }
 }
 

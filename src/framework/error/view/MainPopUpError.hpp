@@ -23,12 +23,19 @@ class MainPopUpError : public platform::display::Sprite {
   static constexpr const char* BTN_OK = "btnOK";
   static constexpr const char* BTN_RECONNECT = "btnReconnect";
   static constexpr const char* BTN_RECARGAR_FICHAS = "btnRecargarFichas";
+  /** The buttons' captions, each optional: a button drawn without one keeps its picture. */
+  static constexpr const char* BTN_OK_LABEL = "btnOK/label";
+  static constexpr const char* BTN_RECONNECT_LABEL = "btnReconnect/label";
+  static constexpr const char* BTN_RECARGAR_FICHAS_LABEL = "btnRecargarFichas/label";
   static constexpr platform::assets::ChildSpec CHILDREN[] = {
       {LBL_ERROR_TITLE, platform::assets::ChildKind::Text},
       {LBL_ERROR_MESSAGE, platform::assets::ChildKind::Text},
       {BTN_OK, platform::assets::ChildKind::Sprite},
       {BTN_RECONNECT, platform::assets::ChildKind::Sprite},
       {BTN_RECARGAR_FICHAS, platform::assets::ChildKind::Sprite},
+      {BTN_OK_LABEL, platform::assets::ChildKind::Text, true},
+      {BTN_RECONNECT_LABEL, platform::assets::ChildKind::Text, true},
+      {BTN_RECARGAR_FICHAS_LABEL, platform::assets::ChildKind::Text, true},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"MainPopUpError", SYMBOL, CHILDREN};
   /** The local store and key the reload button leaves for the next start. */
