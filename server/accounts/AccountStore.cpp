@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "server/accounts/Language.hpp"
 #include "server/world/Levels.hpp"
 #include "server/world/StageCatalog.hpp"
 
@@ -176,7 +177,7 @@ Result<Account> AccountStore::create(AccountKind kind, std::optional<std::string
       return done;
     }
     account.id = _database.lastInsertId();
-    account.nombre = "Invitado " + std::to_string(account.id);
+    account.nombre = Language::guestName(account.id, account.idIdioma);
     if (auto saved = save(account); !saved) {
       return saved;
     }

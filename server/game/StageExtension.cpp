@@ -3,6 +3,7 @@
 #include <cassert>
 #include <limits>
 
+#include "server/accounts/Language.hpp"
 #include "server/accounts/UserRecord.hpp"
 #include "server/ext/ServerErrors.hpp"
 #include "server/game/CodeList.hpp"
@@ -52,9 +53,19 @@ Status StageExtension::prepareStorage(storage::Database& database) {
   return StageRanking::createSchema(database);
 }
 
+// The language of the stage information is the player's: the account keeps it, and a guest's name follows it.
+Status StageExtension::rememberLanguage(ext::Context& ctx, std::string_view code) {
+  if (!accounts::Language::known(code) || !ctx.session().signedIn()) return platform::base::okStatus();
+  auto account = ctx.account();
+  if (!account) return account.error();
+  if (!accounts::Language::take(*account, code)) return platform::base::okStatus();
+  return ctx.accounts().save(*account);
+}
+
 Status StageExtension::getStageInfo(ext::Context& ctx) {
   const ext::Request& request = ctx.request();
   if (auto ok = expectParams(request, 1); !ok) return ok;
+  if (auto kept = rememberLanguage(ctx, request.params[0]); !kept) return kept;
   // An unknown language gets the Spanish texts.
   std::size_t lang = 0;
   for (std::size_t i = 0; i < kLanguages.size(); ++i)

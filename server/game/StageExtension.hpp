@@ -27,6 +27,7 @@ class StageExtension final : public ext::Extension {
 
  private:
   platform::base::Status getStageInfo(ext::Context& ctx);
+  static platform::base::Status rememberLanguage(ext::Context& ctx, std::string_view code);
   platform::base::Status getFirstHand(ext::Context& ctx);
   platform::base::Status getSecondHand(ext::Context& ctx);
   platform::base::Status setMiniJuegoResult(ext::Context& ctx);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "server/accounts/Language.hpp"
 #include "server/accounts/UserRecord.hpp"
 #include "server/ext/ServerErrors.hpp"
 #include "server/world/RoomList.hpp"
@@ -20,7 +21,6 @@ using platform::base::Status;
 namespace {
 
 constexpr const char* kLoginCommand = "loginReturn";
-constexpr std::array<std::string_view, 5> kLanguages{"es", "en", "pt", "fr", "de"};
 
 ZoneExtension::LoginOutcome refuseWithErr(const std::string& why) {
   ext::Answer answer(kLoginCommand);
@@ -127,7 +127,7 @@ Status ZoneExtension::joinRoom(ext::Context& ctx) {
     return Error{ext::ROOM_DOESNT_EXIST, "no room " + std::to_string(*roomId)};
   }
   if (request.params.size() >= 2 &&
-      std::find(kLanguages.begin(), kLanguages.end(), request.params[1]) == kLanguages.end()) {
+      !accounts::Language::known(request.params[1])) {
     return Error{ext::GENERAL_ERROR, "unknown language"};
   }
   if (request.params.size() == 3 && request.params[2] != "0") {
@@ -138,7 +138,7 @@ Status ZoneExtension::joinRoom(ext::Context& ctx) {
     return account.error();
   }
   if (request.params.size() >= 2) {
-    account->idIdioma = request.params[1];
+    accounts::Language::take(*account, request.params[1]);
   }
   if (request.params.size() == 3) {
     account->tutorial = false;  // the client has seen the machine's tutorial

@@ -318,5 +318,23 @@ TEST_F(StageExtensionTest, StageInfoCarriesThePayTableAndTheRanking) {
   EXPECT_EQ(refusal("getStageInfo", {}), ext::GENERAL_ERROR);
 }
 
+TEST_F(StageExtensionTest, TheStageInfosLanguageIsKeptAndNamesTheGuest) {
+  const std::string id = std::to_string(session.accountId);
+  EXPECT_EQ(account().nombre, "Invitado " + id) << "before the client has said its language";
+  const std::pair<const char*, const char*> asked[] = {
+      {"de", "Gast "}, {"en", "Guest "}, {"xx", "Guest "}, {"fr", "Invité "}, {"pt", "Convidado "}};
+  for (const auto& [lang, name] : asked) {
+    ok("getStageInfo", {lang});
+    EXPECT_EQ(account().nombre, name + id) << lang;
+    EXPECT_EQ(account().idIdioma, std::string(lang) == "xx" ? "en" : lang) << "an unknown code changes nothing";
+  }
+  auto named = account();
+  named.nombre = "Lucía";
+  ASSERT_TRUE(accounts.save(named));
+  ok("getStageInfo", {"en"});
+  EXPECT_EQ(account().nombre, "Lucía") << "a name the player chose stays";
+  EXPECT_EQ(account().idIdioma, "en");
+}
+
 }  // namespace
 }  // namespace server::game
