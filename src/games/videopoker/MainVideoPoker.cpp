@@ -161,8 +161,10 @@ void MainVideoPoker::buildScreen() {
     shapes->sigError.add(this, &MainVideoPoker::onCardsFailed);
     shapes->sigCompleted.add(this, &MainVideoPoker::onCardsLoaded);
   }
+  // Black text as the machine's counter has it, on a light ground of its own: the machine is dark.
   if (config().dev())
-    gameview->addChild(std::make_shared<framework::tools::display::FPSCounter>(_services.loop, 0, 0, 0x000000));
+    gameview->addChild(std::make_shared<framework::tools::display::FPSCounter>(_services.loop, 0, 0, 0x000000, true,
+                                                                               DEV_COUNTER_BACKGROUND));
   addChild(gameview);
   command(M::SHOW_COVER);
 

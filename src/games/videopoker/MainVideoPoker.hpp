@@ -69,6 +69,8 @@ class MainVideoPoker : public platform::display::Sprite, public model::interface
   static constexpr int SOUND_SLOTS = 32;
   /** The name of the main view among the machine's children, for paths of input scripts. */
   static constexpr const char* GAMEVIEW = "gameview";
+  /** Ground of the development counter's black and red figures. */
+  static constexpr std::uint32_t DEV_COUNTER_BACKGROUND = 0xFFFFFF;
   /** The local store of a machine running on its own. */
   static constexpr const char* STANDALONE_STORE = "vpStandalone";
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "framework/events/QuentaEventType.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/login/MainLogin.hpp"
+#include "framework/tools/display/FPSCounter.hpp"
 #include "framework/login/MainLoginEvent.hpp"
 #include "framework/sfs/SmartfoxConnection.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
@@ -618,6 +621,38 @@ TEST_F(MainVideoPokerTest, InDevelopmentModeWithoutANameTheLoginBoxAsksForOne) {
   run(200);
   EXPECT_EQ(ready, 1);
   for (const auto& line : lines) EXPECT_EQ(line.find("s3cret-pw"), std::string::npos) << line;
+}
+
+// Contrast ratio of two colours by their relative luminance (1 to 21; large text reads well from 3).
+double contrast(std::uint32_t a, std::uint32_t b) {
+  const auto luminance = [](std::uint32_t rgb) {
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(((rgb >> 16) & 255) / 255.0) + 0.7152 * linear(((rgb >> 8) & 255) / 255.0) +
+           0.0722 * linear((rgb & 255) / 255.0);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(MainVideoPokerTest, TheDevelopmentCounterIsReadableOverTheMachine) {
+  ConfigData::me().setValue("devel", "1");
+  ConfigData::me().setValue("username", "tp_0");
+  machine = std::make_shared<MainVideoPoker>(services(), false);
+  stage->addChild(machine);
+  run(200);
+  ASSERT_TRUE(machine->gameview);
+  std::shared_ptr<framework::tools::display::FPSCounter> counter;
+  for (const auto& child : machine->gameview->children())
+    if (auto c = std::dynamic_pointer_cast<framework::tools::display::FPSCounter>(child)) counter = c;
+  ASSERT_TRUE(counter);
+  ASSERT_EQ(counter->numChildren(), 2);
+  for (const auto& child : counter->children()) {
+    auto field = std::dynamic_pointer_cast<platform::display::TextField>(child);
+    ASSERT_TRUE(field);
+    // The machine is dark: the counter brings its own background.
+    EXPECT_TRUE(field->background()) << field->text();
+    EXPECT_GE(contrast(field->textColor(), field->backgroundColor()), 3.0) << field->text();
+  }
 }
 
 TEST_F(MainVideoPokerTest, ASecondDisposeChangesNothing) {
