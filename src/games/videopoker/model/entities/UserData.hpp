@@ -45,6 +45,15 @@ class UserData {
   bool updateUserStageList(const nlohmann::json& items);
   /** Refills the friends, then dispatches `sigFriendsUpdated`. */
   void updateUserFriends(const nlohmann::json& items);
+  /**
+   * Takes over what a record rebuilt from a bare user object lacks: the unlocked stages, the friends
+   * and the clock difference of the record it replaces.
+   */
+  void carryOverFrom(const UserData& previous) {
+    _userStages = previous._userStages;
+    _userFriends = previous._userFriends;
+    _timeDifference = previous._timeDifference;
+  }
   /** Device clock minus server clock at sign-in, in milliseconds. */
   void updateTimeDifference(double milliseconds) { _timeDifference = milliseconds; }
 
