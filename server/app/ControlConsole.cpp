@@ -46,6 +46,10 @@ std::string ControlConsole::execute(const std::string& line) {
   if (command == "moderator" && !argument.empty()) {
     return "ok moderator " + std::to_string(_server.sendModeratorMessage(argument));
   }
+  if (command == "cut" && !argument.empty() && argument.find(' ') == std::string::npos) {
+    _server.cutAfter(argument);
+    return "ok cut " + argument;
+  }
   if (command == "close" && argument == "all") {
     return "ok close " + std::to_string(_server.closeConnections(std::nullopt));
   }
@@ -56,7 +60,7 @@ std::string ControlConsole::execute(const std::string& line) {
       return "ok close " + std::to_string(_server.closeConnections(id));
     }
   }
-  return "error unknown command (admin TEXT, moderator TEXT, close all, close USER_ID)";
+  return "error unknown command (admin TEXT, moderator TEXT, close all, close USER_ID, cut COMMAND)";
 }
 
 }  // namespace server::app

@@ -1,5 +1,7 @@
 #include "server/app/GameServer.hpp"
 
+#include <algorithm>
+
 #include <charconv>
 #include <variant>
 
@@ -206,6 +208,12 @@ void GameServer::onRequest(Client& client, const platform::sfs::protocol::Extens
     client.connection->close("malformed request: " + outgoing.error().message);
     return;
   }
+  if (!_cutAfter.empty() && std::any_of(outgoing->answers.begin(), outgoing->answers.end(),
+                                        [this](const ext::Answer& a) { return a.command() == _cutAfter; })) {
+    client.connection->close("cut after " + _cutAfter + " by the administrator");
+    _cutAfter.clear();
+    return;
+  }
   for (const ext::Answer& answer : outgoing->answers) {
     sendAnswer(client, answer, outgoing->fromRoom);
   }
@@ -256,6 +264,8 @@ int GameServer::sendModeratorMessage(std::string_view text) {
   _log.info("moderator message sent to " + std::to_string(reached) + " connection(s)");
   return reached;
 }
+
+void GameServer::cutAfter(std::string command) { _cutAfter = std::move(command); }
 
 int GameServer::closeConnections(std::optional<std::int64_t> accountId) {
   int closed = 0;

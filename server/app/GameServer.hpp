@@ -55,6 +55,11 @@ class GameServer final : public net::ConnectionHandler {
   int sendModeratorMessage(std::string_view text);
   /** Closes the connections signed in as the account, or every connection when none is given. */
   int closeConnections(std::optional<std::int64_t> accountId);
+  /**
+   * The next request answered with this command is served (its changes are stored) and its
+   * connection then closed instead of answered: an answer lost on the way, as a dropped network loses it.
+   */
+  void cutAfter(std::string command);
 
   void onMessage(net::ClientConnection& connection, std::string message) override;
   void onClosed(net::ClientConnection& connection) override;
@@ -93,6 +98,7 @@ class GameServer final : public net::ConnectionHandler {
   std::map<std::uint64_t, Client> _clients;
   std::map<std::string, SystemAction, std::less<>> _actions;
   std::uint64_t _nextConnectionId = 1;
+  std::string _cutAfter;
 };
 
 }  // namespace server::app

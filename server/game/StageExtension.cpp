@@ -7,6 +7,7 @@
 #include "server/accounts/UserRecord.hpp"
 #include "server/ext/ServerErrors.hpp"
 #include "server/game/CodeList.hpp"
+#include "server/game/HandAnswers.hpp"
 #include "server/game/HandDocument.hpp"
 #include "server/game/HandStore.hpp"
 #include "server/game/PayTableDocument.hpp"
@@ -50,6 +51,7 @@ StageExtension::StageExtension(const world::Stage& stage, std::shared_ptr<Random
 
 Status StageExtension::prepareStorage(storage::Database& database) {
   if (auto hands = HandStore::createSchema(database); !hands) return hands;
+  if (auto answers = HandAnswers::createSchema(database); !answers) return answers;
   return StageRanking::createSchema(database);
 }
 
@@ -81,10 +83,12 @@ Status StageExtension::getFirstHand(ext::Context& ctx) {
   if (auto ok = expectParams(request, 1); !ok) return ok;
   auto position = request.integer(0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   if (!position) return position.error();
+  auto repeated = answerAgain(ctx, static_cast<int>(*position));
+  if (!repeated) return repeated.error();
+  if (*repeated) return platform::base::okStatus();
   auto out = _engine.deal(ctx, static_cast<int>(*position));
   if (!out) return out.error();
-  ctx.answer(handAnswer(request.command, ctx, *out));
-  return platform::base::okStatus();
+  return answerAndKeep(ctx, out->hand.id, handAnswer(request.command, ctx, *out));
 }
 
 Status StageExtension::getSecondHand(ext::Context& ctx) {
@@ -94,6 +98,9 @@ Status StageExtension::getSecondHand(ext::Context& ctx) {
   if (!handId) return handId.error();
   auto discards = CodeList::parse(request.params[1]);
   if (!discards) return Error{ext::GENERAL_ERROR, "parameter 2 of getSecondHand is not a list of cards"};
+  auto repeated = drawnAgain(ctx, *handId);
+  if (!repeated) return repeated.error();
+  if (*repeated) return platform::base::okStatus();
   auto out = _engine.draw(ctx, *handId, *discards);
   if (!out) return out.error();
   ext::Answer answer = handAnswer(request.command, ctx, *out);
@@ -103,6 +110,43 @@ Status StageExtension::getSecondHand(ext::Context& ctx) {
        offered ? 100 : MiniGameOffer::meterPercent(out->progress.numJugadasPremiadasParaMinijuego)}};
   if (offered) minijuego["miniJuegoData"] = out->hand.offer->data();
   answer.json("_minijuego", minijuego);
+  return answerAndKeep(ctx, out->hand.id, std::move(answer));
+}
+
+// A first hand whose answer was lost is asked for again with the same bet: the open hand is the answer.
+platform::base::Result<bool> StageExtension::answerAgain(ext::Context& ctx, int position) {
+  auto open = HandStore(ctx.database()).findOpen(ctx.session().accountId, _stage.id);
+  if (!open) return open.error();
+  if (!*open || (*open)->state != HandRecord::State::Dealt || (*open)->betId != position) return false;
+  return answerStored(ctx, (*open)->id, "getFirstHand");
+}
+
+// A draw whose answer was lost is asked for again: the player's latest hand, drawn, answers as it was drawn.
+platform::base::Result<bool> StageExtension::drawnAgain(ext::Context& ctx, std::int64_t handId) {
+  auto hand = HandStore(ctx.database()).find(handId);
+  if (!hand) return hand.error();
+  const std::int64_t player = ctx.session().accountId;
+  if (!*hand || (*hand)->userId != player || (*hand)->stageId != _stage.id) return false;
+  if ((*hand)->state != HandRecord::State::Drawn && (*hand)->state != HandRecord::State::Offered) return false;
+  auto latest = HandAnswers(ctx.database()).latestHand(player, _stage.id);
+  if (!latest) return latest.error();
+  if (*latest != handId) return false;
+  return answerStored(ctx, handId, "getSecondHand");
+}
+
+platform::base::Result<bool> StageExtension::answerStored(ext::Context& ctx, std::int64_t handId,
+                                                          const std::string& command) {
+  auto stored = HandAnswers(ctx.database()).find(handId, command);
+  if (!stored) return stored.error();
+  if (!*stored) return false;
+  ctx.log().info("user " + std::to_string(ctx.session().accountId) + ": hand " + std::to_string(handId) +
+                 " asked for again; " + command + " answered as before");
+  ctx.answer(std::move(**stored));
+  return true;
+}
+
+Status StageExtension::answerAndKeep(ext::Context& ctx, std::int64_t handId, ext::Answer answer) {
+  if (auto kept = HandAnswers(ctx.database()).save(handId, answer); !kept) return kept;
   ctx.answer(std::move(answer));
   return platform::base::okStatus();
 }

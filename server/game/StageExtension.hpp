@@ -16,7 +16,8 @@ namespace server::game {
 /**
  * The room extension of one stage, named like the stage's room: "getStageInfo" (language) answers the
  * pay table and the stage ranking; "getFirstHand" (bet position), "getSecondHand" (hand id, codes to
- * replace) and "setMiniJuegoResult" (hand id, steps played) play the hands.
+ * replace) and "setMiniJuegoResult" (hand id, steps played) play the hands. A first hand or a draw
+ * asked for again (its answer was lost) is answered with what the hand was, and changes nothing.
  */
 class StageExtension final : public ext::Extension {
  public:
@@ -32,6 +33,12 @@ class StageExtension final : public ext::Extension {
   platform::base::Status getSecondHand(ext::Context& ctx);
   platform::base::Status setMiniJuegoResult(ext::Context& ctx);
 
+  /** Answers a repeated first hand, or a repeated draw, with the hand's kept answer; false when it is none. */
+  platform::base::Result<bool> answerAgain(ext::Context& ctx, int position);
+  platform::base::Result<bool> drawnAgain(ext::Context& ctx, std::int64_t handId);
+  platform::base::Result<bool> answerStored(ext::Context& ctx, std::int64_t handId, const std::string& command);
+  /** Answers and keeps the answer with the hand, so that it can be given again. */
+  platform::base::Status answerAndKeep(ext::Context& ctx, std::int64_t handId, ext::Answer answer);
   ext::Answer handAnswer(const std::string& command, const ext::Context& ctx, const HandEngine::Outcome& out) const;
 
   const world::Stage& _stage;

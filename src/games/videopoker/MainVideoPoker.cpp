@@ -145,6 +145,7 @@ void MainVideoPoker::onLoadTick() {
   gamemachine->init(*gameconn);
   gamemachine->sigHandFailed.add(this, &MainVideoPoker::onHandFailed);
   gameconn->sigCompleted.add(this, &MainVideoPoker::firstPayTable);
+  gameconn->sigStageInfo.add(this, &MainVideoPoker::onStageInfo);
   gameconn->sigRanking.add(this, &MainVideoPoker::onRanking);
   buildScreen();
 }
@@ -333,8 +334,9 @@ void MainVideoPoker::onAction(const std::string& action, bool flag) {
   if (!gameconn || !gameconn->connected() || !gamemachine || !gameview) {
     if (gameconn) gameconn->reconnect();
     playFX("Error");
-    // The deal button went off with the press; a dropped deal must not leave it off.
-    if (gamemachine && gameview && !gamemachine->_gameFinished) {
+    // The deal button went off with the press; a dropped deal must not leave it off (but nothing
+    // can be dealt before the pay table has given a bet).
+    if (gamemachine && gameview && !gamemachine->_gameFinished && gamemachine->hasBet()) {
       const auto& status = gamemachine->currentState();
       if (status == VideoPokerStatus::BET || status == VideoPokerStatus::HOLD || status == VideoPokerStatus::NEW_GAME)
         command(M::ENABLE_DEAL);
@@ -346,14 +348,16 @@ void MainVideoPoker::onAction(const std::string& action, bool flag) {
     if (action == VideoPokerActions::GUIDE) {
       command(M::SHOW_COVER);
       command(M::SHOW_GUIDE);
-    } else if (action == VideoPokerActions::BET || action == VideoPokerActions::BETALL) {
+    } else if ((action == VideoPokerActions::BET || action == VideoPokerActions::BETALL) &&
+               !gamemachine->hasPendingRequest()) {
+      // A deal that waits to be sent again keeps its bet: the server may have taken it already.
       const bool max = action == VideoPokerActions::BETALL;
       const int amount = max ? gamemachine->placeBetMax() : gamemachine->placeBet();
       gameview->setCurrentBet(amount, gamemachine->currentLadder() + 1);
       if (!_standAlone) _sigBet.dispatch(amount);
       playFX(max ? "BetMaxSound" : "BetSound");
       if (gamemachine->currentState() == VideoPokerStatus::NEW_GAME) {
-        if (!max) command(M::DISABLE_DEAL);
+        // Deal stays on while the table clears: a press then is kept by the view and dealt after it.
         gameview->newGame();
         gamemachine->newGame();
         playFX("click");
@@ -386,7 +390,7 @@ void MainVideoPoker::deal() {
     if (machine.startGame()) {
       command(M::DISABLE_DEAL);
       command(M::DISABLE_BET);
-    } else {
+    } else if (machine.hasBet()) {
       command(M::ENABLE_DEAL);
     }
     command(M::HIDE_PRIZE);
@@ -398,7 +402,8 @@ void MainVideoPoker::deal() {
     command(M::DISABLE_DEAL);
   }
   if (machine.currentState() == VideoPokerStatus::HOLD) {
-    gameview->discard();
+    // A draw sent again finds its discards already off the table and its held cards locked.
+    if (!machine.hasPendingRequest()) gameview->discard();
     machine.sigEndGame.addOnce(this, &MainVideoPoker::drawStep);
     machine.startGame();
     command(M::SHOW_BUSY);
@@ -564,19 +569,36 @@ void MainVideoPoker::settlementStep() {
 }
 
 // A hand request that failed leaves the hand where the player can act again: the chain stops waiting
-// for its answer, the busy indicator goes and play is switched on for the state the hand is in.
+// for its answer, the busy indicator goes and play is switched on for the state the hand is in. A deal
+// or draw that failed is sent again as it was by the next press of deal, or by itself once the server
+// is back when the connection was lost.
 void MainVideoPoker::onHandFailed() {
   disarmHand();
   command(M::HIDE_BUSY);
   const auto& status = gamemachine->currentState();
   if (status == VideoPokerStatus::BET || status == VideoPokerStatus::NEW_GAME) {
-    if (status == VideoPokerStatus::NEW_GAME) command(M::HIDE_MINIGAME);
-    command(M::ENABLE_BET);
+    if (status == VideoPokerStatus::NEW_GAME) {
+      if (isWebOrIpad() && gameconn->lastFailure().command == serverconn::VideoPokerProxy::SET_MINI_JUEGO_RESULT)
+        command(M::HIDE_COVER);  // the mini-game's cover would lie over the buttons switched on below
+      command(M::HIDE_MINIGAME);
+    }
+    if (!gamemachine->hasPendingRequest()) command(M::ENABLE_BET);
     command(M::ENABLE_DEAL);
   } else if (status == VideoPokerStatus::HOLD) {
     command(M::ENABLE_DEAL);
   }
   statusText(status);
+}
+
+// The stage's room answers again (after a reconnect): a deal or draw whose answer was lost goes again.
+void MainVideoPoker::onStageInfo() {
+  if (!gamemachine || !gameview || !gamemachine->pendingAnswerLost() || gamemachine->_gameFinished) return;
+  const auto& status = gamemachine->currentState();
+  if (status != VideoPokerStatus::BET && status != VideoPokerStatus::HOLD) return;
+  framework::tools::output("MainVideoPoker: the server is back; the " +
+                           std::string(status == VideoPokerStatus::BET ? "deal" : "draw") + " goes again");
+  deal();
+  statusText(gamemachine->currentState());
 }
 
 // After the result and the settlement: the bar's progress, then the unlocked stage, then the model.

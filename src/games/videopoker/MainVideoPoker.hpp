@@ -157,6 +157,7 @@ class MainVideoPoker : public platform::display::Sprite, public model::interface
   void miniGameEndStep();
   void settlementStep();
   void onHandFailed();
+  void onStageInfo();
   void showResultNow();
   void unlockedStageRule(const nlohmann::json& newUnlockedStage);
   void takeChallenge(const model::serverdata::FirstHandResult& result);

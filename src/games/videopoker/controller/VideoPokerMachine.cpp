@@ -111,14 +111,15 @@ void VideoPokerMachine::arm(const char* command, void (VideoPokerMachine::*handl
 
 bool VideoPokerMachine::startGame() {
   if (_currentState == VideoPokerStatus::BET) {
-    if (!balanceCovers()) {
+    const bool retry = _pending && _pending->command == Proxy::GET_FIRST_HAND;
+    // No pay table yet, or a position off the ladder: nothing to deal at.
+    if (!retry && !hasBet()) return false;
+    if (!retry && !balanceCovers()) {
       raiseShortOfCredits();
       return false;
     }
     _currentState = VideoPokerStatus::DEALING;
-    arm(Proxy::GET_FIRST_HAND, &VideoPokerMachine::onFirstHand);
-    _gameconn->getFirstHand(_currentLadder);
-    sigBusy.dispatch();
+    send(retry ? *_pending : Request{Proxy::GET_FIRST_HAND, _currentLadder, {}});
     return true;
   }
   if (_currentState == VideoPokerStatus::DEALING) {
@@ -126,10 +127,9 @@ bool VideoPokerMachine::startGame() {
     return false;
   }
   if (_currentState == VideoPokerStatus::HOLD) {
+    const bool retry = _pending && _pending->command == Proxy::GET_SECOND_HAND;
     _currentState = VideoPokerStatus::GAME;
-    arm(Proxy::GET_SECOND_HAND, &VideoPokerMachine::onSecondHand);
-    _gameconn->getSecondHand(_discarded);
-    sigBusy.dispatch();
+    send(retry ? *_pending : Request{Proxy::GET_SECOND_HAND, -1, _discarded});
     return true;
   }
   if (_currentState == VideoPokerStatus::GAME) {
@@ -140,6 +140,42 @@ bool VideoPokerMachine::startGame() {
   return false;
 }
 
+void VideoPokerMachine::send(Request request) {
+  _sent = std::move(request);
+  if (_sent.command == std::string_view(Proxy::GET_FIRST_HAND)) {
+    arm(Proxy::GET_FIRST_HAND, &VideoPokerMachine::onFirstHand);
+    _gameconn->getFirstHand(_sent.position);
+  } else {
+    _discarded = _sent.discards;
+    arm(Proxy::GET_SECOND_HAND, &VideoPokerMachine::onSecondHand);
+    _gameconn->getSecondHand(_sent.discards);
+  }
+  sigBusy.dispatch();
+}
+
+bool VideoPokerMachine::handStandsOnServer() const {
+  const std::string_view key = model::constants::VideoPokerErrors::getKey(_gameconn->lastFailure().serverError);
+  return key == "FIRST_HAND_NOT_TERMINATED" || key == "DUPLICATED_SECOND_HAND";
+}
+
+// The server says the hand is open, or drawn: asking again is how its state is had.
+void VideoPokerMachine::askAgainOrGiveUp(const char* giveUpStatus) {
+  if (_askedAgain) return giveUp(giveUpStatus);
+  framework::tools::output("VideoPokerMachine: the server holds the hand (" +
+                           std::to_string(_gameconn->lastFailure().serverError) + "); asking again for it");
+  _askedAgain = true;
+  send(_sent);
+}
+
+// The server keeps refusing the same request: the hand cannot be had, so play goes on without it.
+void VideoPokerMachine::giveUp(const char* status) {
+  framework::tools::output("VideoPokerMachine: the server refused the hand again; it is given up");
+  _pending.reset();
+  _askedAgain = false;
+  _currentState = status;
+  sigHandFailed.dispatch();
+}
+
 void VideoPokerMachine::endMiniGame(int stepsPlayed) {
   arm(Proxy::SET_MINI_JUEGO_RESULT, &VideoPokerMachine::onMiniGame);
   _gameconn->setMiniJuegoResult(stepsPlayed);
@@ -148,11 +184,13 @@ void VideoPokerMachine::endMiniGame(int stepsPlayed) {
 void VideoPokerMachine::onFirstHand(const Proxy::Response* response) {
   const auto* hand = response ? std::get_if<FirstHandResult>(response) : nullptr;
   if (!hand) {
-    framework::tools::output("VideoPokerMachine: the first hand failed; back to the bet");
-    if (_currentState == VideoPokerStatus::DEALING) _currentState = VideoPokerStatus::BET;
-    sigHandFailed.dispatch();
+    if (handStandsOnServer()) return askAgainOrGiveUp(VideoPokerStatus::BET);
+    framework::tools::output("VideoPokerMachine: the first hand failed; the deal waits to be sent again");
+    failed(VideoPokerStatus::DEALING, VideoPokerStatus::BET);
     return;
   }
+  _pending.reset();
+  _askedAgain = false;
   _firstHand = *hand;
   _discarded = _firstHand.cards();
   _userState = _firstHand.userState();
@@ -165,11 +203,13 @@ void VideoPokerMachine::onFirstHand(const Proxy::Response* response) {
 void VideoPokerMachine::onSecondHand(const Proxy::Response* response) {
   const auto* hand = response ? std::get_if<SecondHandResult>(response) : nullptr;
   if (!hand) {
-    framework::tools::output("VideoPokerMachine: the second hand failed; back to holding");
-    if (_currentState == VideoPokerStatus::GAME) _currentState = VideoPokerStatus::HOLD;
-    sigHandFailed.dispatch();
+    if (handStandsOnServer()) return askAgainOrGiveUp(VideoPokerStatus::NEW_GAME);
+    framework::tools::output("VideoPokerMachine: the second hand failed; the draw waits to be sent again");
+    failed(VideoPokerStatus::GAME, VideoPokerStatus::HOLD);
     return;
   }
+  _pending.reset();
+  _askedAgain = false;
   _secondHand = *hand;
   _winPrize = hand->prizeData();
   _endCredits = hand->credits();
@@ -178,6 +218,14 @@ void VideoPokerMachine::onSecondHand(const Proxy::Response* response) {
   auto alive = _alive;
   startGame();
   if (*alive) sigEndGame.dispatch();
+}
+
+void VideoPokerMachine::failed(const char* waiting, const char* back) {
+  _pending = _sent;
+  _pendingLost = _gameconn->lastFailure().answerLost;
+  _askedAgain = false;
+  if (_currentState == waiting) _currentState = back;
+  sigHandFailed.dispatch();
 }
 
 void VideoPokerMachine::onMiniGame(const Proxy::Response* response) {

@@ -25,8 +25,12 @@ namespace games::videopoker::controller {
  * requests through the proxy and signals each answer. It draws nothing.
  *
  * Between a hand request and its answer exactly one handler is armed. When the request fails (an
- * error answer, a refused hand id, no answer possible) the hand goes back to where the player can
- * act again, "bet" or "hold", and `sigHandFailed` says so.
+ * error answer, a refused hand id, a malformed answer, no answer possible) the hand goes back to where
+ * the player can act again, "bet" or "hold", and `sigHandFailed` says so. The server may have dealt or
+ * drawn all the same, so a failed deal or draw stays pending: the next step sends exactly the same
+ * request again (same bet position, same hand id and discards), which the server answers with the
+ * hand as it stands. A server that still says the hand is open (15) or already drawn (17) is asked
+ * once more by itself; a second such answer gives the hand up rather than loop.
  */
 class VideoPokerMachine {
  public:
@@ -67,6 +71,12 @@ class VideoPokerMachine {
 
   /** One step of the hand; true when it sent a request or ended the hand. */
   bool startGame();
+  /** A bet position of the ladder is chosen: a deal can be asked for. */
+  bool hasBet() const { return _currentLadder >= 0 && _currentLadder < static_cast<int>(_betData.size()); }
+  /** A deal or draw failed and waits to be sent again as it was. */
+  bool hasPendingRequest() const { return _pending.has_value(); }
+  /** The pending request failed because no answer could come: it goes again once the server is back. */
+  bool pendingAnswerLost() const { return _pending && _pendingLost; }
   /** Asks the server to settle the double-or-nothing game with the steps played. */
   void endMiniGame(int stepsPlayed);
   void finishGame() { _gameFinished = false; }
@@ -120,6 +130,20 @@ class VideoPokerMachine {
   void onSecondHand(const Proxy::Response* response);
   void onMiniGame(const Proxy::Response* response);
   void arm(const char* command, void (VideoPokerMachine::*handler)(const Proxy::Response*));
+  /** A hand request as it went out, to be sent again as it was. */
+  struct Request {
+    const char* command = nullptr;
+    int position = -1;
+    std::vector<int> discards;
+  };
+  void send(Request request);
+  /** The failed request was answered 15 (a hand is open) or 17 (the hand is drawn). */
+  bool handStandsOnServer() const;
+  /** Sends the same request once more; the second time gives the hand up, with the status given. */
+  void askAgainOrGiveUp(const char* giveUpStatus);
+  void giveUp(const char* status);
+  /** A deal or draw failed: it stays pending, and the status goes back from waiting to back. */
+  void failed(const char* waiting, const char* back);
 
   Proxy* _gameconn = nullptr;
   std::string _currentState;
@@ -137,6 +161,10 @@ class VideoPokerMachine {
   bool _knowsUserState = false;
   int _endCredits = 0;
   std::optional<Proxy::WaitId> _wait;
+  Request _sent;
+  std::optional<Request> _pending;
+  bool _pendingLost = false;
+  bool _askedAgain = false;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -54,6 +54,7 @@ VideoPokerProxy::VideoPokerProxy(bool standAlone, platform::runtime::Scheduler& 
 
 VideoPokerProxy::~VideoPokerProxy() {
   *_alive = false;
+  if (_tableRetry) _scheduler.cancel(_tableRetry);
   unlisten();
 }
 
@@ -134,6 +135,8 @@ void VideoPokerProxy::unlisten() {
 
 void VideoPokerProxy::dispose() {
   _rankingTimer.stop();
+  if (_tableRetry) _scheduler.cancel(_tableRetry);
+  _tableRetry = 0;
   unlisten();
   sigResponse.removeAll();
   _waits.clear();
@@ -201,7 +204,7 @@ void VideoPokerProxy::sendHand(const std::string& command, Session::Params param
     log(command + " not sent: no session");
     auto alive = _alive;
     _scheduler.scheduleIn(0, [this, alive, command] {
-      if (*alive) fail(command);
+      if (*alive) fail(command, 0, true);
     });
     return;
   }
@@ -212,9 +215,9 @@ void VideoPokerProxy::sendHand(const std::string& command, Session::Params param
   _outstanding[command] = _sfox->awaitAnswer(command, [this, alive, command](const Answer* answer) {
     if (!*alive || answer) return;
     _outstanding.erase(command);
-    if (!_sending) return fail(command);
+    if (!_sending) return fail(command, 0, true);
     _scheduler.scheduleIn(0, [this, alive, command] {
-      if (*alive) fail(command);
+      if (*alive) fail(command, 0, true);
     });
   });
   _sending = true;
@@ -231,7 +234,8 @@ VideoPokerProxy::WaitId VideoPokerProxy::awaitResponse(std::string command, Resp
 
 void VideoPokerProxy::cancelResponse(WaitId id) { _waits.cancel(id); }
 
-void VideoPokerProxy::fail(const std::string& command) {
+void VideoPokerProxy::fail(const std::string& command, int serverError, bool answerLost) {
+  _lastFailure = Failure{command, serverError, answerLost};
   if (auto it = _outstanding.find(command); it != _outstanding.end()) {
     if (_sfox) _sfox->cancelAwait(it->second);
     _outstanding.erase(it);
@@ -272,20 +276,42 @@ void VideoPokerProxy::onErrorAnswer(const std::string& command, const Answer& an
     if (!*alive) return;
   }
   // An error answer ends the wait for its request, so the machine never stays busy.
-  if (_outstanding.count(command)) fail(command);
+  if (_outstanding.count(command)) fail(command, answer.getInt("_err").value_or(0));
 }
 
 void VideoPokerProxy::onStageInfo(const Answer& answer) {
+  auto alive = _alive;
+  dispatchRanking(answer);
+  if (!*alive) return;
   if (auto parsed = TableData::parse(answer.getText("_resultXML")); !parsed) {
+    // The ranking and its refresh go on; the pay table is reported once and asked for again.
     log("the pay table does not parse: " + parsed.error().message);
+    if (!_rankingTimer.running()) _rankingTimer.start();
+    askAgainForTable();
+    if (_tableFailed) return;
+    _tableFailed = true;
     ErrorText::raise(sigError, Errors::GENERAL_ERROR);
     return;
   }
+  _tableFailed = false;
+  sigStageInfo.dispatch();
+  if (!*alive) return;
+  if (!_completed) {
+    _completed = true;
+    sigCompleted.dispatch();
+    if (!*alive) return;
+  }
+  if (!_rankingTimer.running()) _rankingTimer.start();
+}
+
+void VideoPokerProxy::askAgainForTable() {
+  if (_tableRetry) return;
   auto alive = _alive;
-  dispatchRanking(answer);
-  if (!*alive || _rankingTimer.running()) return;
-  sigCompleted.dispatch();
-  if (*alive) _rankingTimer.start();
+  _tableRetry = _scheduler.scheduleIn(TABLE_RETRY_MS, [this, alive] {
+    if (!*alive) return;
+    _tableRetry = 0;
+    sendStageInfo();
+  });
 }
 
 void VideoPokerProxy::dispatchRanking(const Answer& answer) {

@@ -51,6 +51,14 @@ class VideoPokerProxy {
   /** Ends a wait: the response, or null when the request failed. */
   using ResponseHandler = std::function<void(const Response* response)>;
   using WaitId = std::uint64_t;
+  /** Why the last hand request ended without a result. */
+  struct Failure {
+    std::string command;
+    /** The server's error number of an error answer; 0 for any other failure. */
+    int serverError = 0;
+    /** No answer could come (the connection went, or the request could not be sent). */
+    bool answerLost = false;
+  };
 
   static constexpr const char* GET_STAGE_INFO = "getStageInfo";
   static constexpr const char* GET_TABLA_PREMIOS = "getTablaPremios";
@@ -62,6 +70,8 @@ class VideoPokerProxy {
 
   /** Period of the ranking refresh, in ms. */
   static constexpr std::int64_t RANKING_REFRESH_MS = 25000;
+  /** A pay table that did not parse is asked for again after this many ms. */
+  static constexpr std::int64_t TABLE_RETRY_MS = 3000;
   /** In the background only every this many ticks refresh. */
   static constexpr int BACKGROUND_TICKS = 4;
 
@@ -92,6 +102,8 @@ class VideoPokerProxy {
   /** The current hand's id; -1 until the first first-hand answer. */
   int gameID() const { return _gameID; }
   bool rankingRunning() const { return _rankingTimer.running(); }
+  /** Why the last hand request failed; read by a wait that ends without a result. */
+  const Failure& lastFailure() const { return _lastFailure; }
 
   /** Every `premio` element of the current pay table. */
   static std::vector<pugi::xml_node> getPrizeData();
@@ -123,6 +135,8 @@ class VideoPokerProxy {
   platform::signals::Signal<> sigBusy;
   /** The first stage information is stored: play can begin. Dispatched once. */
   platform::signals::Signal<> sigCompleted;
+  /** A stage information answer is stored (every one, the first included): the stage's room answers. */
+  platform::signals::Signal<> sigStageInfo;
   /** A hand answer passed its checks. */
   platform::signals::Signal<const Response&> sigResponse;
   /** The standalone login answer held a user. */
@@ -145,11 +159,12 @@ class VideoPokerProxy {
   void onModeratorMessage(const framework::events::QuentaEvent& event);
   void onRankingTick();
   void onStageInfo(const Answer& answer);
+  void askAgainForTable();
   void onHandAnswer(const std::string& command, const Answer& answer);
   void onErrorAnswer(const std::string& command, const Answer& answer);
   void dispatchRanking(const Answer& answer);
   void refuse(const std::string& command, const std::string& message);
-  void fail(const std::string& command);
+  void fail(const std::string& command, int serverError = 0, bool answerLost = false);
   void listen(Session& session);
   void unlisten();
 
@@ -167,6 +182,12 @@ class VideoPokerProxy {
   /** Waits for the room-joined notice that follows a join answer. */
   platform::signals::ListenerId _joinListener = 0;
   platform::signals::CommandWaits<Response> _waits;
+  Failure _lastFailure;
+  /** The first pay table has been stored (play could begin). */
+  bool _completed = false;
+  /** The last pay table did not parse (reported once until one does). */
+  bool _tableFailed = false;
+  platform::runtime::TaskId _tableRetry = 0;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

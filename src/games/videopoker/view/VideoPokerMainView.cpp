@@ -1,6 +1,7 @@
 #include "games/videopoker/view/VideoPokerMainView.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/analytics/QuentaAnalytics.hpp"
 #include "framework/buttons/Buttonize.hpp"
@@ -367,6 +368,11 @@ void VideoPokerMainView::onUserAction(const std::string& name) {
     handle(M::DISABLE_DEAL);
     stopHighlight();
     _lastUserAction = VideoPokerActions::DEAL;
+    // While the table clears, the press is kept and taken once the table is clear.
+    if (_clearing) {
+      _dealAfterClear = true;
+      return;
+    }
     _controller.onAction(VideoPokerActions::DEAL);
   } else if (name == VideoPokerUserActions::RANKING) {
     stopHighlight();
@@ -497,20 +503,27 @@ void VideoPokerMainView::endGame(const std::vector<int>& codes) {
 void VideoPokerMainView::newGame() {
   if (_disposed) return;
   stopHighlight();
+  if (_table) _table->stopAnimation();
+  _info->updateInstant(0);
+  if (_clearing) return;  // the table is clearing already
+  _clearing = true;
+  // Only a deal press starts a hand at the end of the clear: the one that started it, or one during it.
+  _dealAfterClear = _lastUserAction == VideoPokerActions::DEAL;
   auto anim = std::make_shared<anims::ClearAnim>(_context.tweener, _cardsContainer, cards);
   anim->sigEnd.addOnce([this](anims::ClearAnim& a) {
     drop(&a);
+    _clearing = false;
     _cardsContainer->removeChildren();
     disposeCards();
+    std::weak_ptr<bool> alive = _alive;
     sigReady.dispatch(CARDS_READY);
+    if (alive.expired() || _disposed) return;
     handle(M::ENABLE_DEAL);
     handle(M::ENABLE_BET);
-    if (_lastUserAction == VideoPokerActions::DEAL) _controller.onAction(VideoPokerActions::DEAL);
+    if (std::exchange(_dealAfterClear, false)) _controller.onAction(VideoPokerActions::DEAL);
   });
   keep(anim);
   anim->execute();
-  if (_table) _table->stopAnimation();
-  _info->updateInstant(0);
 }
 
 void VideoPokerMainView::disposeCards() {

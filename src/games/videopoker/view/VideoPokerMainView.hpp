@@ -129,7 +129,8 @@ class VideoPokerMainView : public platform::display::Sprite {
   void endGame(const std::vector<int>& codes);
   /**
    * Clears the table: the cards go, the pay table's win mark and the won credits are reset; then
-   * "cards-ready", deal and bet on, and a deal pressed on the finished hand reaches the controller again.
+   * "cards-ready", deal and bet on, and one deal reaches the controller when a deal press started the
+   * clear or came while it ran (such presses are kept, not passed on). A clear while one runs adds none.
    */
   void newGame();
   /** The codes of the cards not held, in slot order. */
@@ -165,6 +166,7 @@ class VideoPokerMainView : public platform::display::Sprite {
   const std::optional<model::serverdata::MiniJuegoData>& miniGameInfo() const { return _miniGameInfo; }
   /** "bet", "betall" or "deal": the bar's last click; empty at the start. */
   const std::string& lastUserAction() const { return _lastUserAction; }
+  bool clearing() const { return _clearing; }
   bool showPrizeFlag() const { return _showPrize; }
   bool highlightRunning() const { return _highlightTimer.running(); }
   bool arrowPending() const { return _arrowTimer.running(); }
@@ -261,6 +263,10 @@ class VideoPokerMainView : public platform::display::Sprite {
   std::optional<Prize> _prizeInfo;
   std::optional<model::serverdata::MiniJuegoData> _miniGameInfo;
   std::string _lastUserAction;
+  /** The table's clear animation runs. */
+  bool _clearing = false;
+  /** A deal press started the clear or came during it: one deal follows the clear. */
+  bool _dealAfterClear = false;
   bool _showPrize = false;
   platform::runtime::Timer _arrowTimer;
   platform::runtime::Timer _highlightTimer;

@@ -101,7 +101,7 @@ TEST_F(StageExtensionTest, RefusesWhatTheServerDidNotDealOrOffer) {
   const Reply first = ok("getFirstHand", {"0"});
   const std::string id = std::to_string(first.number("_idPartida"));
   const std::string before = snapshot();
-  EXPECT_EQ(refusal("getFirstHand", {"0"}), ext::FIRST_HAND_NOT_TERMINATED);
+  EXPECT_EQ(refusal("getFirstHand", {"1"}), ext::FIRST_HAND_NOT_TERMINATED) << "another bet while a hand is open";
   for (const auto& [params, code] : std::vector<std::pair<std::vector<std::string>, int>>{
            {{id, codes("Q1")}, ext::POKER_ENGINE_ERROR},  // never dealt in this hand
            {{id, codes("40 40")}, ext::POKER_ENGINE_ERROR},
@@ -117,10 +117,43 @@ TEST_F(StageExtensionTest, RefusesWhatTheServerDidNotDealOrOffer) {
   EXPECT_EQ(snapshot(), before) << "a refused request changes nothing";
 
   ok("getSecondHand", {id, ""});
-  EXPECT_EQ(refusal("getSecondHand", {id, ""}), ext::DUPLICATED_SECOND_HAND);
 
   const ext::Session other = newPlayer(1);
   EXPECT_EQ(refusal("getSecondHand", {id, ""}, &other), ext::PARTIDA_NOT_FOUND) << "another player's hand";
+}
+
+// The answer was lost on the way (the connection dropped): the same request, on this connection or the
+// next, gets what the hand was, and nothing is charged or paid again.
+TEST_F(StageExtensionTest, AHandAskedForAgainIsAnsweredAsItWasAndChangesNothing) {
+  ext::Session later = session;
+  later.connectionId = 99;
+  const ext::Session* next = &later;
+  random->stackDeck({card("J0"), card("J3"), card("40"), card("61"), card("92"), card("Q1"), card("51"), card("72")});
+  const Reply first = ok("getFirstHand", {"0"});
+  const std::string id = std::to_string(first.number("_idPartida"));
+  std::string before = snapshot();
+  for (const ext::Session* as : {static_cast<const ext::Session*>(nullptr), next}) {
+    const Reply again = ok("getFirstHand", {"0"}, as);
+    EXPECT_EQ(again.number("_idPartida"), first.number("_idPartida"));
+    EXPECT_EQ(again.cards(), first.cards());
+    EXPECT_EQ(again.json("_user")["fichas"], first.json("_user")["fichas"]);
+  }
+  EXPECT_EQ(snapshot(), before) << "the bet is taken once";
+
+  const Reply second = ok("getSecondHand", {id, codes("40 61 92")});
+  before = snapshot();
+  for (const ext::Session* as : {static_cast<const ext::Session*>(nullptr), next}) {
+    const Reply again = ok("getSecondHand", {id, codes("40 61 92")}, as);
+    EXPECT_EQ(again.cards(), second.cards());
+    EXPECT_EQ(again.prize(), second.prize());
+    EXPECT_EQ(again.json("_user")["fichas"], second.json("_user")["fichas"]);
+  }
+  EXPECT_EQ(snapshot(), before) << "the prize is paid once";
+
+  random->stackDeck({card("20"), card("71"), card("92"), card("J3"), card("K2")});
+  ok("getFirstHand", {"0"});
+  EXPECT_EQ(refusal("getSecondHand", {id, codes("40 61 92")}), ext::DUPLICATED_SECOND_HAND)
+      << "only the latest hand is answered again";
 }
 
 TEST_F(StageExtensionTest, ABetTheCreditsDoNotCoverIsRefused) {

@@ -18,10 +18,13 @@ void FirstHandAnim::start(std::size_t slot) {
   const CardPtr card = _cards[slot];
   placeAtStart(*card, _layout, static_cast<int>(slot));
   dealTo(card, _layout, static_cast<int>(slot), [this, slot, card] {
-    card->flip();
     const auto next = nextPresent(slot + 1);
-    // The deal ends as the last card lands; its flip goes on by itself.
-    if (next == NONE) return sigEnd.dispatch(*this);
+    if (next == NONE) {
+      // The hand is up, and can be held, once the last card shows its face.
+      onceFlipped(card, [this] { sigEnd.dispatch(*this); });
+      return card->flip();
+    }
+    card->flip();
     start(next);
   });
 }

@@ -180,8 +180,8 @@ class MainVideoPokerTest : public ::testing::Test {
     machine->sigReady().add([this] { ++ready; });
   }
 
-  /** The container's way in: its session in the stage's room, the machine made and shown, then handed the session. */
-  void embeddedMachine(int credits = 1000) {
+  /** The container's session, in the stage's room. */
+  void openSession() {
     auto record = std::make_shared<framework::sfs::SmartfoxObject>();
     record->ipAddress = "127.0.0.1";
     record->port = 9339;
@@ -190,6 +190,11 @@ class MainVideoPokerTest : public ::testing::Test {
     record->username = "an_17";
     session = std::make_shared<framework::sfs::SmartfoxConnection>("", -1, record);
     run();
+  }
+
+  /** The container's way in: its session in the stage's room, the machine made and shown, then handed the session. */
+  void embeddedMachine(int credits = 1000) {
+    openSession();
     auto user = std::make_shared<games::videopoker::model::entities::UserData>(
         nlohmann::json{{"id", 17}, {"userStateData", {{"fichas", credits}}}, {"userPerfil", {{"nombre", "Ana"}}}});
     VideoPokerNorvelDataModel::me().setUserData(user);
@@ -339,14 +344,16 @@ TEST_F(MainVideoPokerTest, AHandRunsFromTheDealThroughTheHoldsToTheResult) {
   answer(firstHand(41, 999));
   EXPECT_EQ(states, std::vector<int>{999});
   EXPECT_FALSE(busy());
-  run(1000);  // the deal animation
+  run(1000);  // the cards are down, the fifth one still turning
+  EXPECT_EQ(status(), VideoPokerStatus::DEALING);
+  EXPECT_FALSE(enabled("btnDeal"));
+  run(600);  // the fifth card has turned
   EXPECT_EQ(status(), VideoPokerStatus::HOLD);
   EXPECT_EQ(statusLine(), "HOLD");
   EXPECT_TRUE(enabled("btnDeal"));
   EXPECT_FALSE(enabled("btnBet"));
 
   ASSERT_EQ(view().cards.size(), 5u);
-  run(600);  // the last cards finish turning over
   for (int slot : {1, 3, 3, 0}) {  // card 3 held and released again
     clickAt(*view().cards[slot]);
     run(100);
@@ -374,6 +381,35 @@ TEST_F(MainVideoPokerTest, AHandRunsFromTheDealThroughTheHoldsToTheResult) {
   run(800);
   EXPECT_EQ(requestsOf("getFirstHand").size(), 2u);
   EXPECT_EQ(status(), VideoPokerStatus::DEALING);
+}
+
+// Regression: Max Bet then Play on a finished hand dealt and drew at once; Bet then Play lost the Play.
+TEST_F(MainVideoPokerTest, ABetThenPlayInQuickSuccessionDealsOnceAndWaitsForTheHolds) {
+  embeddedMachine();
+  dealFirstHand();
+  click("btnDeal");
+  answer(secondHand(41, 999));
+  run(1700);
+  int hand = 41;
+  for (const char* bet : {"btnBetMax", "btnBet"}) {
+    SCOPED_TRACE(bet);
+    ASSERT_EQ(status(), VideoPokerStatus::NEW_GAME);
+    const auto deals = requestsOf("getFirstHand").size();
+    const auto draws = requestsOf("getSecondHand").size();
+    click(bet);
+    run(300);
+    click("btnDeal");
+    run(400);  // the table is clear
+    ASSERT_EQ(requestsOf("getFirstHand").size(), deals + 1) << "the Play press is taken";
+    answer(firstHand(++hand, 999));
+    run(3000);
+    EXPECT_EQ(status(), VideoPokerStatus::HOLD) << "the hand waits for its holds";
+    EXPECT_EQ(requestsOf("getSecondHand").size(), draws) << "no draw without a press";
+    EXPECT_EQ(view().cards.size(), 5u);
+    click("btnDeal");
+    answer(secondHand(hand, 999));
+    run(1700);
+  }
 }
 
 TEST_F(MainVideoPokerTest, AWinShowsItsPrizeAndAnOfferGoesThroughTheDoubleOrNothingSettlement) {
@@ -456,6 +492,8 @@ TEST_F(MainVideoPokerTest, AnActionDuringTheDrawShowsThisHandsPrizeAtOnce) {
   EXPECT_TRUE(enabled("btnDeal"));
 }
 
+// The server may have dealt or drawn although its answer failed: the same request goes again, and the
+// table stays as it was sent, the held cards held.
 TEST_F(MainVideoPokerTest, AFailedHandRequestGivesThePlayerTheTableBack) {
   embeddedMachine();
   click("btnDeal");
@@ -463,22 +501,68 @@ TEST_F(MainVideoPokerTest, AFailedHandRequestGivesThePlayerTheTableBack) {
   EXPECT_EQ(status(), VideoPokerStatus::BET);
   EXPECT_FALSE(busy());
   EXPECT_TRUE(enabled("btnDeal"));
-  EXPECT_TRUE(enabled("btnBet"));
+  EXPECT_FALSE(enabled("btnBet")) << "the bet the server may have taken stays";
+  machine->onAction("betall");
+  EXPECT_EQ(machine->gamemachine->currentLadder(), 0);
 
   dealFirstHand();
+  EXPECT_EQ(requestsOf("getFirstHand").size(), 2u);
+  EXPECT_EQ(requestsOf("getFirstHand")[1].params, std::vector<std::string>{"0"});
+  clickAt(*view().cards[1]);
+  clickAt(*view().cards[3]);
+  auto held = view().cards[1];
+  for (const auto& failure : {firstHand(41, 999).set("_cmd", "getSecondHand").set("_idPartida", 40),  // refused id
+                              secondHand(41, 999).set("_resultXML", "<hand><cards>"),                 // malformed
+                              SfsObject().set("_cmd", "getSecondHand").set("_err", 6)}) {              // refused
+    click("btnDeal");
+    answer(failure);
+    EXPECT_EQ(status(), VideoPokerStatus::HOLD);
+    EXPECT_FALSE(busy());
+    EXPECT_TRUE(enabled("btnDeal"));
+    EXPECT_EQ(view().cards[1], held) << "the held cards stay";
+    EXPECT_TRUE(view().cards[3]);
+  }
   click("btnDeal");
-  answer(firstHand(41, 999).set("_cmd", "getSecondHand").set("_idPartida", 40));  // a refused hand id
-  EXPECT_EQ(status(), VideoPokerStatus::HOLD);
-  EXPECT_FALSE(busy());
-  EXPECT_TRUE(enabled("btnDeal"));
-  click("btnDeal");  // the draw can be asked for again
-  EXPECT_EQ(requestsOf("getSecondHand").size(), 2u);
+  const auto draws = requestsOf("getSecondHand");
+  ASSERT_EQ(draws.size(), 4u);
+  for (const auto& draw : draws) EXPECT_EQ(draw.params, (std::vector<std::string>{"41", "10,3,34"}));
   answer(secondHand(41, 999));
   run(1700);
   EXPECT_EQ(status(), VideoPokerStatus::NEW_GAME);
+  EXPECT_EQ(view().cards[1], held);
 }
 
-TEST_F(MainVideoPokerTest, AnActionWhileNotConnectedIsDroppedAndLeavesTheDealButtonOn) {
+// 17: the server has drawn the hand and does not say how. Asked again once; then the hand is given up.
+TEST_F(MainVideoPokerTest, AHandTheServerHoldsIsAskedForAgainOnceNeverInALoop) {
+  embeddedMachine();
+  dealFirstHand();
+  click("btnDeal");
+  answer(SfsObject().set("_cmd", "getSecondHand").set("_err", 17));
+  EXPECT_EQ(requestsOf("getSecondHand").size(), 2u) << "asked again at once";
+  EXPECT_TRUE(busy());
+  answer(secondHand(41, 1004, 5));
+  run(1700);
+  EXPECT_EQ(status(), VideoPokerStatus::NEW_GAME);
+  EXPECT_EQ(states.back(), 1004);
+
+  click("btnDeal");
+  run(800);  // the table clears, then the deal goes
+  answer(firstHand(42, 1003));
+  run(1600);
+  click("btnDeal");
+  answer(SfsObject().set("_cmd", "getSecondHand").set("_err", 17));
+  answer(SfsObject().set("_cmd", "getSecondHand").set("_err", 17));
+  EXPECT_EQ(requestsOf("getSecondHand").size(), 4u);
+  run(10000);
+  EXPECT_EQ(requestsOf("getSecondHand").size(), 4u) << "no loop";
+  EXPECT_EQ(status(), VideoPokerStatus::NEW_GAME);
+  EXPECT_FALSE(busy());
+  EXPECT_TRUE(enabled("btnDeal"));
+  EXPECT_TRUE(enabled("btnBet"));
+}
+
+// Before the pay table there is no bet: a deal asks for nothing and switches nothing on.
+TEST_F(MainVideoPokerTest, NothingIsDealtBeforeThePayTableAndADroppedDealLeavesDealOn) {
   auto user = std::make_shared<games::videopoker::model::entities::UserData>(
       nlohmann::json{{"userStateData", {{"fichas", 100}}}});
   VideoPokerNorvelDataModel::me().setUserData(user);
@@ -487,13 +571,26 @@ TEST_F(MainVideoPokerTest, AnActionWhileNotConnectedIsDroppedAndLeavesTheDealBut
   stage->addChild(machine);
   run(200);
   ASSERT_EQ(ready, 1);
-  machine->handle("enableDeal");
   machine->onAction("view-guide");  // the container's help button before it hands over its session
-  click("btnDeal");
-  EXPECT_TRUE(enabled("btnDeal"));
+  machine->onAction("deal");
+  EXPECT_FALSE(enabled("btnDeal")) << "not while loading";
   EXPECT_TRUE(server->requests.empty());
   EXPECT_TRUE(analytics().events.empty());
   EXPECT_FALSE(view().guide);
+
+  openSession();
+  machine->setExternalSfox(session);  // the session, but no pay table yet
+  server->requests.clear();
+  machine->onAction("deal");
+  EXPECT_TRUE(requestsOf("getFirstHand").empty()) << "no bet position outside the ladder";
+  EXPECT_FALSE(enabled("btnDeal"));
+
+  stageInfo();
+  EXPECT_TRUE(enabled("btnDeal"));
+  answer(SfsObject().set("_cmd", "reportError"));  // the proxy counts itself not connected
+  click("btnDeal");
+  EXPECT_TRUE(enabled("btnDeal")) << "a dropped deal leaves deal on";
+  EXPECT_TRUE(requestsOf("getFirstHand").empty());
 }
 
 TEST_F(MainVideoPokerTest, StandaloneItSignsInItselfAndChecksTheBetAgainstTheLoginBalance) {

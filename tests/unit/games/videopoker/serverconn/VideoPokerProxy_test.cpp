@@ -213,6 +213,31 @@ TEST_F(ProxyTest, RefreshesTheRankingEvery25SecondsAndEvery100InTheBackground) {
   EXPECT_EQ(sent(), 5u) << "dispose stops the timer";
 }
 
+// A broken pay table must not stop the stage: the ranking shows and refreshes, the table is asked for
+// again, and the first one that parses still starts play.
+TEST_F(ProxyTest, APayTableThatDoesNotParseIsReportedOnceAndAskedForAgain) {
+  embedded();
+  proxy->getTablaPremios();
+  run();
+  const auto broken = [] {
+    return SfsObject().set("_cmd", "getStageInfo").set("_resultXML", "<t><premio").set("_rankingByStage", "[]");
+  };
+  answer(broken());
+  EXPECT_EQ(rankings.size(), 1u);
+  EXPECT_TRUE(proxy->rankingRunning());
+  EXPECT_EQ(completed, 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].substr(0, 2), "2|");
+  run(VideoPokerProxy::TABLE_RETRY_MS);
+  EXPECT_EQ(requestsOf("getStageInfo").size(), 2u) << "asked for again";
+  answer(broken());
+  EXPECT_EQ(errors.size(), 1u) << "reported once";
+  run(VideoPokerProxy::TABLE_RETRY_MS);
+  stageInfo();
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(VideoPokerProxy::getBetLadder().size(), 5u);
+}
+
 TEST_F(ProxyTest, NoStageInfoGoesOutWhileInNoRoom) {
   proxy = std::make_unique<VideoPokerProxy>(false, scheduler);
   proxy->getTablaPremios();

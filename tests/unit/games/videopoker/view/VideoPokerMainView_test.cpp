@@ -76,11 +76,11 @@ TEST_F(MainView, DealEndsWithCardsReadyThenSwitchesDealOn) {
     EXPECT_EQ(view->cards[slot]->cardId(), kFirstHand[slot]);
     EXPECT_EQ(view->cards[slot]->parent(), view->cardsContainer().get());
   }
-  advance(999);
-  EXPECT_TRUE(ready.empty());
+  advance(1599);
+  EXPECT_TRUE(ready.empty()) << "the fifth card is still turning";
   advance(1);
   ASSERT_EQ(readyValues(), std::vector<std::string>{"cards-ready"});
-  EXPECT_EQ(ready[0].second, 1000);
+  EXPECT_EQ(ready[0].second, 1600);
   EXPECT_TRUE(barPart("btnDeal")->mouseEnabled());
   EXPECT_TRUE(view->arrowPending());
 }
@@ -107,7 +107,7 @@ TEST_F(MainView, NextGameArrowFiveSecondsAfterDealIsSwitchedOn) {
 TEST_F(MainView, HoldsToggleOnceACardHasTurned) {
   buildLoaded();
   view->startGame(kFirstHand);
-  advance(1000);  // the deal has ended; the last card is still turning
+  advance(1000);  // the last card has landed and is still turning
   click(*view->cards[4]);
   EXPECT_FALSE(view->cards[4]->hold());
   click(*view->cards[0]);
@@ -180,6 +180,38 @@ TEST_F(MainView, DealPressedOnAFinishedHandClearsTheTableThenDealsAgain) {
   EXPECT_TRUE(barPart("btnDeal")->mouseEnabled());
   EXPECT_TRUE(barPart("btnBet")->mouseEnabled());
   EXPECT_EQ(actionsNamed("deal").size(), 2u) << "the deal pressed on the finished hand follows the clear";
+}
+
+// A clear started by a bet press deals nothing by itself; a deal pressed while any clear runs is kept
+// and taken once, after the clear, so the hand is dealt on a clear table and then waits for its holds.
+TEST_F(MainView, ADealPressedWhileTheTableClearsIsTakenOnceAfterTheClear) {
+  for (const char* startedBy : {"btnBet", "btnBetMax", "btnDeal"}) {
+    SCOPED_TRACE(startedBy);
+    buildLoaded();
+    dealt();
+    view->handle(M::ENABLE_DEAL);
+    controller.actions.clear();
+    click(*barPart(startedBy));
+    view->newGame();  // what the controller does with a press on a finished hand
+    controller.actions.clear();
+    advance(300);
+    click(*barPart("btnDeal"));
+    click(*barPart("btnDeal"));
+    EXPECT_TRUE(actionsNamed("deal").empty()) << "not while the cards go";
+    view->newGame();  // a second clear request adds nothing
+    advance(400);
+    EXPECT_FALSE(view->clearing());
+    EXPECT_EQ(actionsNamed("deal").size(), 1u);
+    advance(2000);
+    EXPECT_EQ(actionsNamed("deal").size(), 1u) << "and once only";
+  }
+  buildLoaded();
+  dealt();
+  click(*barPart("btnBet"));
+  view->newGame();
+  controller.actions.clear();
+  advance(700);
+  EXPECT_TRUE(actionsNamed("deal").empty()) << "a bet press clears and waits";
 }
 
 TEST_F(MainView, BetClicksReachTheControllerAndStopThePrizeMarking) {
@@ -429,7 +461,7 @@ TEST_F(MainView, ADealBeforeTheCardImagesWaitsForThem) {
   loadCards();
   EXPECT_EQ(loaded, 1);
   ASSERT_EQ(view->cards.size(), 5u);
-  advance(1000);
+  advance(1600);
   EXPECT_EQ(readyValues(), std::vector<std::string>{"cards-ready"});
 }
 

@@ -37,7 +37,8 @@ struct CardAnims : cardtable::CardTable {
   const Point slot(int i) const { return VideoPokerSettings::me().cardAnimSettings()->posFin->at(i); }
 };
 
-TEST_F(CardAnims, FirstHandEndsAsTheFifthCardLandsBeforeItTurns) {
+// The hand can be held once it ends: not before the fifth card shows its face and takes clicks.
+TEST_F(CardAnims, FirstHandEndsOnceTheFifthCardHasTurned) {
   auto cards = hand();
   FirstHandAnim deal(tweener, container, cards);
   bool ended = false;
@@ -51,20 +52,19 @@ TEST_F(CardAnims, FirstHandEndsAsTheFifthCardLandsBeforeItTurns) {
   EXPECT_DOUBLE_EQ(cards[0]->y(), -366);
   EXPECT_DOUBLE_EQ(cards[0]->rotation(), -90);
 
-  EXPECT_EQ(msUntil(ended), 1000);
+  clock.advance(1000);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(Point(cards[i]->x(), cards[i]->y()), slot(i)) << "slot " << i;
     EXPECT_DOUBLE_EQ(cards[i]->rotation(), 0);
     EXPECT_DOUBLE_EQ(cards[i]->scaleX(), 1);
   }
+  EXPECT_FALSE(ended) << "the fifth card has landed but not turned";
   EXPECT_FALSE(cards[4]->faceUp());
-  EXPECT_FALSE(cards[4]->mouseEnabled());
   EXPECT_TRUE(cards[2]->faceUp()) << "the third face turned at 0.9 s";
   EXPECT_FALSE(cards[3]->faceUp());
-  clock.advance(350);
-  EXPECT_TRUE(cards[4]->faceUp()) << "the fifth face turns at 1.3 s";
-  clock.advance(300);
-  EXPECT_TRUE(cards[4]->mouseEnabled()) << "and takes clicks from 1.6 s";
+  EXPECT_EQ(msUntil(ended), 600);
+  EXPECT_TRUE(cards[4]->faceUp());
+  EXPECT_TRUE(cards[4]->mouseEnabled()) << "and takes clicks";
 }
 
 TEST_F(CardAnims, DrawEndsWhenTheLastNewCardHasTurned) {
