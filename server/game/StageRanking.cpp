@@ -17,10 +17,10 @@ struct Row {
   std::int64_t value = 0;
 };
 
-nlohmann::json entry(const Row& row) {
+nlohmann::json entry(const Row& row, std::int64_t askingUser) {
   nlohmann::json item{{"rankPosition", row.position},
                       {"rankValue", std::min<std::int64_t>(row.value, 2147483647)},
-                      {"idUser", row.userId},
+                      {"idUser", row.userId == askingUser ? row.userId : 0},
                       {"nombre", row.nombre}};
   if (!row.facebookId.empty()) {
     item["fbRankData"] = {{"idFacebook", row.facebookId}, {"isFriend", false}, {"fbPicture", ""}, {"nombre", row.nombre}};
@@ -78,7 +78,7 @@ Result<nlohmann::json> StageRanking::entries(storage::Database& database, int st
     }
   }
   nlohmann::json list = nlohmann::json::array();
-  for (const Row& row : rows) list.push_back(entry(row));
+  for (const Row& row : rows) list.push_back(entry(row, userId));
   return list;
 }
 

@@ -11,7 +11,17 @@ namespace server::game {
 /**
  * A stage's ranking: its players by the experience they earned there (one point per credit bet, so
  * the credits bet on the stage), best first, as the ranking entries the client reads. It lists the
- * leaders and always the asking player, at his own position.
+ * leaders and always the asking player, at his own position (in the last entry when he is not among
+ * the leaders). Players who have bet nothing on the stage are not ranked, except the asking one, who
+ * then comes after every ranked player.
+ *
+ * Ties: players with the same value take consecutive positions in the order their accounts were
+ * made (the older account first), so every position is held by one player.
+ *
+ * Ids: a login name is "an_" + a guest's user id or "fb_" + a social-network id, so ids are handed
+ * out only where the client needs them. The user id (`idUser`) is sent for the asking player's own
+ * entry only (the client finds its own entry by it) and is 0 in the others; the social-network id is
+ * sent for players signed in through the social network, whose pictures the client looks up by it.
  */
 class StageRanking {
  public:

@@ -337,7 +337,7 @@ TEST_F(StageExtensionTest, StageInfoCarriesThePayTableAndTheRanking) {
   EXPECT_STREQ(doc.select_node("//premio").node().attribute("name").value(), "Jacks or Better");
   const auto ranking = info.json("_rankingByStage");
   ASSERT_EQ(ranking.size(), 2u);
-  EXPECT_EQ(ranking[0]["idUser"], rival.accountId);
+  EXPECT_EQ(ranking[0]["idUser"], 0) << "another player's user id stays on the server";
   EXPECT_EQ(ranking[0]["rankValue"], 5);
   EXPECT_EQ(ranking[1]["idUser"], session.accountId);
   EXPECT_EQ(ranking[1]["rankPosition"], 2);
