@@ -8,6 +8,7 @@
 #include "framework/error/Errors.hpp"
 #include "framework/tools/output.hpp"
 #include "games/videopoker/MainVideoPoker.hpp"
+#include "games/videopoker/view/ranking/ShowRanking.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
@@ -79,6 +80,8 @@ StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options opt
   _tweener = std::make_unique<platform::tween::Tweener>(_loop);
 
   MainVideoPoker::Services services{_loop, *_library, *_loader, *_tweener, _options.applicationUrl};
+  services.screens.actions[games::videopoker::view::VideoPokerScreens::SHOW_RANKING] =
+      &games::videopoker::view::ranking::ShowRanking::make;
   _machine = std::make_shared<MainVideoPoker>(services, true, nullptr, &_options.parameters);
   _machine->setName(MACHINE);
   // The machine's drawing is larger than what the player uses; that part is centred on the stage.

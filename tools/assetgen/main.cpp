@@ -1,5 +1,5 @@
 // Draws at build time what an artist would have drawn for the game: the card faces and back, the
-// stage backgrounds and the sound effects, into the application folder's assets/.
+// stage backgrounds, the stage ranking's pictures and the sound effects, into the application folder's assets/.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "CardPainter.hpp"
+#include "RankingPainter.hpp"
 #include "SoundSynth.hpp"
 #include "StagePainter.hpp"
 #include "Text.hpp"
@@ -64,6 +65,20 @@ bool paintStages(const fs::path& folder) {
   return true;
 }
 
+bool paintRanking(const fs::path& folder) {
+  fs::create_directories(folder);
+  RankingPainter painter;
+  const std::pair<const char*, Canvas> pictures[] = {{"window.png", painter.window()},
+                                                      {"slot.png", painter.slot()},
+                                                      {"profile.png", painter.defaultProfile()},
+                                                      {"invite.png", painter.invite()}};
+  for (const auto& [name, picture] : pictures) {
+    const auto file = folder / name;
+    if (!picture.savePng(file.string())) return fail("cannot write " + file.string() + ": " + IMG_GetError());
+  }
+  return true;
+}
+
 bool synthesizeSounds(const fs::path& folder) {
   fs::create_directories(folder);
   SoundSynth synth;
@@ -93,6 +108,7 @@ int main(int argc, char** argv) {
     } else {
       std::error_code ec;
       ok = paintCards(text, options.out / "cards" / "default") && paintStages(options.out / "machines") &&
+           paintRanking(options.out / "ranking") &&
            synthesizeSounds(options.out / "sounds");
     }
   }

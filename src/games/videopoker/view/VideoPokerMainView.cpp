@@ -284,11 +284,10 @@ void VideoPokerMainView::hideMiniGame() {
 void VideoPokerMainView::showRanking() {
   runScreenAction(VideoPokerScreens::SHOW_RANKING, [this](actions::IVideoPokerAction*) {
     if (_disposed) return;
-    // The pop-up cleans up after itself as it leaves the display.
+    // The action has taken its cover away and the window has let go of what it armed.
     if (ranking)
       if (auto* holder = ranking->parent()) holder->removeChild(ranking.get());
     ranking.reset();
-    handle(M::HIDE_COVER);
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/tools/display/TextFit.hpp"
 #include "games/videopoker/model/entities/LenientNumber.hpp"
 #include "games/videopoker/view/bar/RankingPositionAnim.hpp"
 #include "platform/assets/ScreenBinding.hpp"
@@ -52,14 +53,7 @@ void VideoPokerSocialRankingButton::setValue(int position) {
 int VideoPokerSocialRankingButton::value() const { return model::entities::LenientNumber::toInt(_myRank->text()); }
 
 void VideoPokerSocialRankingButton::fitText() {
-  double size = _myRank->getTextFormat().size.value_or(_myRank->defaultTextFormat().size.value_or(12));
-  while (_myRank->textWidth() > _fitBox.width && size > MIN_FONT_SIZE) {
-    size = std::max(MIN_FONT_SIZE, size - 1);
-    platform::display::TextFormat format;
-    format.size = size;
-    _myRank->setTextFormat(format);
-    _myRank->setDefaultTextFormat(_myRank->defaultTextFormat().mergedWith(format));
-  }
+  framework::tools::display::shrinkToFit(*_myRank, _fitBox.width, MIN_FONT_SIZE);
 }
 
 void VideoPokerSocialRankingButton::lookupPicture() {

@@ -403,7 +403,6 @@ TEST_F(MainView, RankingAndSoundClicksRunTheirCommands) {
     return pop = std::make_shared<ScriptedAction>([&v] {
       v.ranking = std::make_shared<platform::display::Sprite>();
       v.addChild(v.ranking);
-      v.handle(M::SHOW_COVER);
     });
   };
   buildLoaded(std::move(screens));
@@ -412,7 +411,7 @@ TEST_F(MainView, RankingAndSoundClicksRunTheirCommands) {
   EXPECT_TRUE(view->ranking);
   pop->finish();
   EXPECT_FALSE(view->ranking);
-  EXPECT_EQ(covers(), 0);
+  EXPECT_EQ(covers(), 0) << "the ranking's cover is its action's own, so the view hides none";
 
   click(*barPart("btnSound"));
   EXPECT_TRUE(framework::audio::SoundManager::mute());

@@ -1,0 +1,71 @@
+#include "games/videopoker/view/ranking/ShowRanking.hpp"
+
+#include "games/videopoker/settings/VideoPokerSettings.hpp"
+#include "games/videopoker/view/actions/HideCover.hpp"
+#include "games/videopoker/view/actions/ShowCover.hpp"
+
+namespace games::videopoker::view::ranking {
+
+namespace {
+
+const settings::MachineSettings& machineSettings() {
+  static const settings::MachineSettings none;
+  const auto& looks = settings::VideoPokerSettings::me().machineSettings();
+  return looks ? *looks : none;
+}
+
+}  // namespace
+
+ShowRanking::ShowRanking(VideoPokerMainView& view)
+    : _view(std::static_pointer_cast<VideoPokerMainView>(view.shared_from_this())),
+      _tweener(view.context().tweener),
+      _list(view.rankingList),
+      _position(machineSettings().rankPosition.value_or(platform::display::Point{})) {
+  const auto& looks = machineSettings();
+  // The picture host's policy file is a browser runtime's matter; pictures load here without one.
+  _popUp = std::make_shared<VideoPokerSocialRankingPop>(view.context().library, _tweener, &view.context().loader,
+                                                        looks.rankItems,
+                                                        looks.rankThumbSize.value_or(platform::display::Rectangle{}));
+  view.ranking = _popUp;
+}
+
+actions::VideoPokerActionPtr ShowRanking::make(VideoPokerMainView& view) { return std::make_shared<ShowRanking>(view); }
+
+void ShowRanking::execute() {
+  auto view = _view.lock();
+  if (!view || ended()) return;
+  // The window holds the action until it closes; the action holds the window only weakly after that.
+  auto self = std::static_pointer_cast<ShowRanking>(shared_from_this());
+  _popUp->sigClose.addOnce([self] { self->end(); });
+
+  _popUp->setVisible(true);
+  std::weak_ptr<ShowRanking> weak = self;
+  std::make_shared<actions::ShowCover>(_tweener, view)
+      ->withFadeIn()
+      .withClick([weak](platform::display::MouseEvent&) {
+        if (auto action = weak.lock()) action->end();
+      })
+      .execute();
+
+  view->addChild(_popUp);
+  _popUp->setScale(0);
+  _popUp->setPosition(_position.x, _position.y);
+  _popUp->hideSlots();
+  std::weak_ptr<VideoPokerSocialRankingPop> popUp = _popUp;
+  _tweener.to(_popUp, GROW_SECONDS, platform::tween::DisplayProps{.scale = 1},
+              {.ease = platform::tween::ease::elasticOut, .onComplete = [popUp, weak] {
+                 auto window = popUp.lock();
+                 auto action = weak.lock();
+                 if (window && action && !action->ended()) window->paint(action->_list.get());
+               }});
+}
+
+void ShowRanking::end() {
+  if (ended()) return;
+  auto keep = shared_from_this();
+  if (auto view = _view.lock()) std::make_shared<actions::HideCover>(view)->withFadeOut().execute();
+  _popUp->dispose();
+  reportEnd();
+}
+
+}  // namespace games::videopoker::view::ranking

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "games/videopoker/view/VideoPokerMainView.hpp"
+#include "games/videopoker/view/actions/VideoPokerAction.hpp"
+#include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
+
+namespace games::videopoker::view::ranking {
+
+/**
+ * Opens the stage ranking over the machine (the main view's "showRanking"): a cover, then the window
+ * growing from scale 0 at the look settings' `rankPosition` (0.6 s, elastic), then its slots painted
+ * from the ranking the view holds at that moment (`rankingList`). The window is the view's `ranking`.
+ *
+ * It ends once, when the window's close button or the cover is clicked (or a slot's wait closes it):
+ * the cover goes, the window lets go of everything it armed, and the end listener is called; the view
+ * then takes the window away.
+ */
+class ShowRanking : public actions::VideoPokerAction {
+ public:
+  static constexpr double GROW_SECONDS = 0.6;
+
+  explicit ShowRanking(VideoPokerMainView& view);
+
+  /** For `VideoPokerScreens::actions` under `SHOW_RANKING`. */
+  static actions::VideoPokerActionPtr make(VideoPokerMainView& view);
+
+  void execute() override;
+
+  const std::shared_ptr<VideoPokerSocialRankingPop>& popUp() const { return _popUp; }
+
+ private:
+  void end();
+
+  std::weak_ptr<VideoPokerMainView> _view;
+  platform::tween::Tweener& _tweener;
+  std::shared_ptr<VideoPokerSocialRankingPop> _popUp;
+  std::shared_ptr<model::entities::RankingUserList> _list;
+  platform::display::Point _position;
+};
+
+}  // namespace games::videopoker::view::ranking
