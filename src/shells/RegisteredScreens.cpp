@@ -8,6 +8,7 @@
 #include "games/videopoker/view/bar/VideoPokerSocialRankingButton.hpp"
 #include "games/videopoker/view/cards/VideoPokerCard.hpp"
 #include "games/videopoker/view/info/VideoPokerGameInfo.hpp"
+#include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
 #include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
 #include "shells/StandaloneShell.hpp"
 
@@ -32,6 +33,7 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &vp::cards::VideoPokerCard::JOKER,
       &vp::cards::VideoPokerCard::HOLD_ICON,
       &vp::tutorial::VideoPokerTutorial::SCREEN,
+      &vp::ranking::VideoPokerSocialRankingPop::SCREEN,
       // The standalone program's own.
       &StandaloneShell::BAR_SCREEN,
       &StandaloneShell::COVER_SCREEN,

@@ -282,12 +282,13 @@ void VideoPokerMainView::hideMiniGame() {
 }
 
 void VideoPokerMainView::showRanking() {
-  runScreenAction(VideoPokerScreens::SHOW_RANKING, [this](actions::IVideoPokerAction*) {
+  runScreenAction(VideoPokerScreens::SHOW_RANKING, [this](actions::IVideoPokerAction* action) {
     if (_disposed) return;
-    // The action has taken its cover away and the window has let go of what it armed.
+    // The window has let go of what it armed; its action has taken its own cover away already.
     if (ranking)
       if (auto* holder = ranking->parent()) holder->removeChild(ranking.get());
     ranking.reset();
+    if (!action) handle(M::HIDE_COVER);
   });
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "framework/tools/display/TextFit.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/BitmapData.hpp"
 
@@ -13,8 +13,6 @@ namespace games::videopoker::view::ranking {
 using framework::tools::display::setTextSize;
 using framework::tools::display::shrinkToFit;
 using framework::tools::display::textSize;
-using platform::assets::child;
-using platform::assets::findChild;
 using platform::display::DisplayObject;
 using platform::display::DisplayObjectContainer;
 using platform::display::MovieClip;
@@ -43,22 +41,22 @@ VideoPokerSocialRankingItem::VideoPokerSocialRankingItem(std::shared_ptr<MovieCl
                                                          platform::net::Loader* loader,
                                                          platform::display::Rectangle thumbBox)
     : _slot(std::move(slot)), _tweener(tweener), _loader(loader), _thumbBox(thumbBox) {
-  _icoPosition = child<DisplayObjectContainer>(*_slot, ICO_POSITION);
-  _positionLabel = child<TextField>(*_icoPosition, "label");
-  _positionShape = child<MovieClip>(*_icoPosition, "shape");
-  _txtEarnings = child<TextField>(*_slot, TXT_EARNINGS);
-  _txtName = child<TextField>(*_slot, TXT_NAME);
-  _txtDifference = findChild<TextField>(*_slot, TXT_DIFFERENCE);
-  _image = findChild<MovieClip>(*_slot, IMAGE);
+  const platform::assets::ScreenBinding bind(SCREEN, *_slot);
+  _icoPosition = bind.child<DisplayObjectContainer>(ICO_POSITION);
+  _positionLabel = bind.child<TextField>(POSITION_LABEL);
+  _positionShape = bind.child<MovieClip>(POSITION_SHAPE);
+  _txtEarnings = bind.child<TextField>(TXT_EARNINGS);
+  _txtName = bind.child<TextField>(TXT_NAME);
+  _txtDifference = bind.findChild<TextField>(TXT_DIFFERENCE);
+  _image = bind.findChild<MovieClip>(IMAGE);
   if (_image) {
-    _ribbon = findChild<MovieClip>(*_image, "ribbon");
-    _holder = findChild<DisplayObjectContainer>(*_image, "holder");
-    for (std::size_t i = 0; i < _stars.size(); ++i)
-      _stars[i] = findChild<DisplayObject>(*_image, "star" + std::to_string(i + 1));
-    _txtInvite = findChild<TextField>(*_image, "txtInvite");
+    _ribbon = bind.findChild<MovieClip>(RIBBON);
+    _holder = bind.findChild<DisplayObjectContainer>(HOLDER);
+    for (std::size_t i = 0; i < _stars.size(); ++i) _stars[i] = bind.findChild<DisplayObject>(STARS[i]);
+    _txtInvite = bind.findChild<TextField>(TXT_INVITE);
   }
   // With both containers the picture ends in `imageLoader`.
-  _pictureBox = findChild<DisplayObjectContainer>(*_slot, IMAGE_LOADER);
+  _pictureBox = bind.findChild<DisplayObjectContainer>(IMAGE_LOADER);
   if (!_pictureBox) _pictureBox = _holder;
 }
 

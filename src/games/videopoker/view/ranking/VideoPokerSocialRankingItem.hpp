@@ -5,7 +5,7 @@
 #include <string>
 
 #include "games/videopoker/model/entities/RankingUser.hpp"
-#include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/Rectangle.hpp"
 #include "platform/display/TextField.hpp"
@@ -26,32 +26,39 @@ namespace games::videopoker::view::ranking {
 class VideoPokerSocialRankingItem {
  public:
   using Entry = model::entities::RankingUser;
-  using ChildSpec = platform::assets::AssetLibrary::ChildSpec;
+  using ChildSpec = platform::assets::ChildSpec;
   using ChildKind = platform::assets::ChildKind;
 
-  static constexpr const char* SYMBOL = "VideoPokerSocialRankingItemFrontUI";
   static constexpr const char* ICO_POSITION = "icoPosition";
   static constexpr const char* TXT_EARNINGS = "txtEarnings";
   static constexpr const char* TXT_NAME = "txtName";
   static constexpr const char* TXT_DIFFERENCE = "txtDifference";
   static constexpr const char* IMAGE = "image";
   static constexpr const char* IMAGE_LOADER = "imageLoader";
-  static constexpr std::array<ChildSpec, 14> CHILDREN{{
+  static constexpr const char* POSITION_LABEL = "icoPosition/label";
+  static constexpr const char* POSITION_SHAPE = "icoPosition/shape";
+  static constexpr const char* RIBBON = "image/ribbon";
+  static constexpr const char* HOLDER = "image/holder";
+  static constexpr std::array<const char*, 3> STARS{"image/star1", "image/star2", "image/star3"};
+  static constexpr const char* TXT_INVITE = "image/txtInvite";
+  static constexpr ChildSpec CHILDREN[] = {
       {ICO_POSITION, ChildKind::Container},
-      {"icoPosition/label", ChildKind::Text},
-      {"icoPosition/shape", ChildKind::Clip},
+      {POSITION_LABEL, ChildKind::Text},
+      {POSITION_SHAPE, ChildKind::Clip},
       {TXT_EARNINGS, ChildKind::Text},
       {TXT_NAME, ChildKind::Text},
       {TXT_DIFFERENCE, ChildKind::Text, true},
       {IMAGE, ChildKind::Clip, true},
-      {"image/ribbon", ChildKind::Clip, true},
-      {"image/holder", ChildKind::Container, true},
-      {"image/star1", ChildKind::Any, true},
-      {"image/star2", ChildKind::Any, true},
-      {"image/star3", ChildKind::Any, true},
-      {"image/txtInvite", ChildKind::Text, true},
+      {RIBBON, ChildKind::Clip, true},
+      {HOLDER, ChildKind::Container, true},
+      {STARS[0], ChildKind::Any, true},
+      {STARS[1], ChildKind::Any, true},
+      {STARS[2], ChildKind::Any, true},
+      {TXT_INVITE, ChildKind::Text, true},
       {IMAGE_LOADER, ChildKind::Container, true},
-  }};
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerSocialRankingItem", "VideoPokerSocialRankingItemFrontUI",
+                                                       CHILDREN};
 
   /** Fixed texts of a filled slot (not in the string tables). */
   static constexpr const char* OWN_NAME = "You";

@@ -4,37 +4,37 @@
 #include "framework/config/ConfigData.hpp"
 #include "framework/facebook/FacebookSignals.hpp"
 #include "framework/language/LangParser.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
 
 namespace games::videopoker::view::ranking {
 
 using framework::buttons::Buttonize;
 using framework::facebook::FacebookSignals;
-using platform::assets::child;
 using platform::display::MouseEvent;
 
 VideoPokerSocialRankingPop::VideoPokerSocialRankingPop(const platform::assets::AssetLibrary& library,
                                                        platform::tween::Tweener& tweener,
                                                        platform::net::Loader* loader, int items,
                                                        platform::display::Rectangle thumbBox)
-    : _view(library.create(SYMBOL)), _btnClose(child<platform::display::Sprite>(_view, BTN_CLOSE)) {
+    : _view(library.create(SCREEN.symbol)) {
+  const platform::assets::ScreenBinding bind(SCREEN, *_view);
+  _btnClose = bind.child<platform::display::Sprite>(BTN_CLOSE);
   addChild(_view);
   Buttonize::me().createSimple(_btnClose, [this](MouseEvent&) { sigClose.dispatch(); });
-  for (int i = 0; i < items; ++i) {
-    auto slot = child<platform::display::MovieClip>(_view, ITEM_PREFIX + std::to_string(i));
+  for (int i = 0; i < static_cast<int>(ITEMS.size()); ++i) {
+    auto slot = bind.child<platform::display::MovieClip>(ITEMS[static_cast<std::size_t>(i)]);
+    // Slots beyond the machine's number are not used.
+    if (i >= items) {
+      slot->setVisible(false);
+      continue;
+    }
     auto item = std::make_unique<VideoPokerSocialRankingItem>(slot, tweener, loader, thumbBox);
     auto* raw = item.get();
     Buttonize::me().createSimple(slot, [this, raw](MouseEvent&) { onSlotClick(*raw); });
     _overListeners.push_back(
         slot->addEventListener(MouseEvent::ROLL_OVER, [this, raw](platform::display::Event&) { bringToFront(*raw->view()); }));
     _items.push_back(std::move(item));
-  }
-  // Slots the drawing holds beyond the machine's number are not used.
-  for (int i = items;; ++i) {
-    auto unused = _view->getChildByName(ITEM_PREFIX + std::to_string(i));
-    if (!unused) break;
-    unused->setVisible(false);
   }
 }
 

@@ -17,8 +17,7 @@ namespace games::videopoker::view::ranking {
 
 /**
  * The stage ranking window over the drawn `VideoPokerSocialRankingUI`: a close button and a row of
- * slots "item0", "item1", ... of which the first `items` are used (the drawing may hold more; those
- * stay hidden). `paint` fills them from a ranking list: one slot per entry, invitations after the last
+ * slots "item0" to "item5", of which the first `items` are used (the others stay hidden). `paint` fills them from a ranking list: one slot per entry, invitations after the last
  * entry.
  *
  * A click on an invitation asks the social network for the invite dialog (`FacebookSignals.invite`)
@@ -29,19 +28,29 @@ namespace games::videopoker::view::ranking {
  */
 class VideoPokerSocialRankingPop : public platform::display::Sprite {
  public:
-  using ChildSpec = platform::assets::AssetLibrary::ChildSpec;
+  using ChildSpec = platform::assets::ChildSpec;
   using ChildKind = platform::assets::ChildKind;
+  using Item = VideoPokerSocialRankingItem;
 
-  static constexpr const char* SYMBOL = "VideoPokerSocialRankingUI";
   static constexpr const char* BTN_CLOSE = "btnClose";
-  static constexpr const char* ITEM_PREFIX = "item";
+  /** The slots the drawing holds, the most any machine uses. */
+  static constexpr std::array<const char*, 6> ITEMS{"item0", "item1", "item2", "item3", "item4", "item5"};
   static constexpr const char* INVITE_TEXT_KEY = "FB_INVITE_FRIEND";
-  /** The children bound whatever the number of slots; the slots are "item0" to "item<items - 1>". */
-  static constexpr std::array<ChildSpec, 1> CHILDREN{{{BTN_CLOSE, ChildKind::Sprite}}};
+  static constexpr ChildSpec CHILDREN[] = {
+      {BTN_CLOSE, ChildKind::Sprite},
+      {ITEMS[0], ChildKind::Clip, false, &Item::SCREEN},
+      {ITEMS[1], ChildKind::Clip, false, &Item::SCREEN},
+      {ITEMS[2], ChildKind::Clip, false, &Item::SCREEN},
+      {ITEMS[3], ChildKind::Clip, false, &Item::SCREEN},
+      {ITEMS[4], ChildKind::Clip, false, &Item::SCREEN},
+      {ITEMS[5], ChildKind::Clip, false, &Item::SCREEN},
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerSocialRankingPop", "VideoPokerSocialRankingUI", CHILDREN};
 
   /**
    * A window with `items` slots whose pictures load through `loader` (none: no pictures) and cover
-   * `thumbBox`. AssetError when the drawing lacks the close button or one of the slots.
+   * `thumbBox`. AssetError when the drawing lacks the close button or one of the slots; more `items`
+   * than `ITEMS` are not drawn and are not made.
    */
   VideoPokerSocialRankingPop(const platform::assets::AssetLibrary& library, platform::tween::Tweener& tweener,
                              platform::net::Loader* loader, int items, platform::display::Rectangle thumbBox);

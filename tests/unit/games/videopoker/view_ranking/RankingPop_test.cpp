@@ -245,19 +245,4 @@ TEST_F(RankingPop, ASlotUnderThePointerIsDrawnInFront) {
   EXPECT_EQ(drawing->getChildIndex(slot(2).view().get()), drawing->numChildren() - 1);
 }
 
-// The drawing holds what the window and its slots bind, for the most slots any machine uses.
-TEST_F(RankingPop, TheDrawingHoldsTheChildrenTheWindowAndItsSlotsBind) {
-  const auto window = library->check(VideoPokerSocialRankingPop::SYMBOL, VideoPokerSocialRankingPop::CHILDREN);
-  EXPECT_TRUE(window.ok()) << (window.ok() ? "" : window.error().message);
-  const auto item = library->check(VideoPokerSocialRankingItem::SYMBOL, VideoPokerSocialRankingItem::CHILDREN);
-  EXPECT_TRUE(item.ok()) << (item.ok() ? "" : item.error().message);
-  std::vector<std::string> names;
-  for (int i = 0; i < games::videopoker::settings::VideoPokerSettings::me().machineSettings()->rankItems; ++i)
-    names.push_back("item" + std::to_string(i));
-  std::vector<platform::assets::AssetLibrary::ChildSpec> slots;
-  for (const auto& name : names) slots.push_back({name, platform::assets::ChildKind::Clip});
-  const auto status = library->check(VideoPokerSocialRankingPop::SYMBOL, slots);
-  EXPECT_TRUE(status.ok()) << (status.ok() ? "" : status.error().message);
-}
-
 }  // namespace
