@@ -9,6 +9,7 @@
 #include "framework/tools/output.hpp"
 #include "games/videopoker/MainVideoPoker.hpp"
 #include "games/videopoker/view/ranking/ShowRanking.hpp"
+#include "games/videopoker/view/screens/MachineScreens.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
@@ -79,7 +80,8 @@ StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options opt
   _loader = std::make_unique<platform::net::UrlLoader>(_loop);
   _tweener = std::make_unique<platform::tween::Tweener>(_loop);
 
-  MainVideoPoker::Services services{_loop, *_library, *_loader, *_tweener, _options.applicationUrl};
+  MainVideoPoker::Services services{_loop, *_library, *_loader, *_tweener, _options.applicationUrl,
+                                    games::videopoker::view::screens::machineScreens()};
   services.screens.actions[games::videopoker::view::VideoPokerScreens::SHOW_RANKING] =
       &games::videopoker::view::ranking::ShowRanking::make;
   _machine = std::make_shared<MainVideoPoker>(services, true, nullptr, &_options.parameters);

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "games/videopoker/view/cards/VideoPokerCardShapes.hpp"
+#include "games/videopoker/model/serverdata/PrizeEntry.hpp"
+#include "platform/assets/AssetLibrary.hpp"
+#include "platform/display/Sprite.hpp"
+#include "platform/display/TextField.hpp"
+
+namespace games::videopoker::view::guide {
+
+/**
+ * The guide window over a new `VideoPokerGuideUI`: the list of the pay table's prizes, and for the
+ * chosen one its name, its description and an example hand drawn with the machine's card images,
+ * beside the pay table's instructions. It builds itself from the pay table in force when it arrives
+ * on the stage after `show()`; a click on a prize of the list chooses it. The close button
+ * dispatches `CLOSE`.
+ *
+ * List entries the pay table does not fill are hidden, and each example replaces the one before it.
+ *
+ * Always made with `std::make_shared`.
+ */
+class VideoPokerGuide : public platform::display::Sprite {
+ public:
+  using ChildSpec = platform::assets::AssetLibrary::ChildSpec;
+  using ChildKind = platform::assets::ChildKind;
+
+  static constexpr const char* SYMBOL = "VideoPokerGuideUI";
+  static constexpr const char* CLOSE = "close";
+  static constexpr const char* TITLE_KEY = "IDS_GAME_GUIDE";
+  static constexpr int ENTRIES = 13;
+  static constexpr int HOLDERS = 5;
+  static constexpr std::uint32_t MARKED_COLOR = 0xFFFF00;
+  static constexpr std::uint32_t ENTRY_COLOR = 0xFFFFFF;
+  static constexpr double CARD_SCALE_X = 0.912;
+  static constexpr double CARD_SCALE_Y = 0.874;
+  static const std::vector<ChildSpec>& children();
+
+  /** The example hand of a prize id (card codes, shown left to right), or none. */
+  static std::optional<std::vector<int>> exampleHand(int prizeId);
+
+  explicit VideoPokerGuide(const platform::assets::AssetLibrary& library);
+  ~VideoPokerGuide() override;
+
+  /** Remembers the prize to choose (0 or less: the first) and the card images; builds on the stage. */
+  void show(int prizeId, const cards::VideoPokerCardShapes* cards);
+
+  /** Chooses the prize of list entry `index` (0-based): marks it and shows it. */
+  void choose(int index);
+
+  /** The marked list entry (0-based), or -1. */
+  int marked() const { return _marked; }
+  /** How many holders show a face. */
+  int facesShown() const;
+  const std::shared_ptr<platform::display::Sprite>& asset() const { return _asset; }
+  const std::shared_ptr<platform::display::Sprite>& entry(int index) const { return _entries.at(index); }
+  const std::shared_ptr<platform::display::Sprite>& holder(int index) const { return _holders.at(index); }
+  const platform::display::DisplayObjectPtr& reverse(int index) const { return _reverses.at(index); }
+  const std::shared_ptr<platform::display::TextField>& selectedTitle() const { return _selectedTitle; }
+  const std::shared_ptr<platform::display::TextField>& selectedDesc() const { return _selectedDesc; }
+  const std::shared_ptr<platform::display::Sprite>& closeButton() const { return _btnClose; }
+
+ private:
+  void onAddedToStage(platform::display::Event& event);
+  void build();
+  void mark(int index);
+  void showPrize(const model::serverdata::PrizeEntry& prize);
+  void close();
+
+  std::shared_ptr<platform::display::Sprite> _asset;
+  std::shared_ptr<platform::display::Sprite> _btnClose;
+  std::array<std::shared_ptr<platform::display::Sprite>, ENTRIES> _entries;
+  std::array<std::shared_ptr<platform::display::TextField>, ENTRIES> _labels;
+  std::array<std::shared_ptr<platform::display::Sprite>, HOLDERS> _holders;
+  std::array<platform::display::DisplayObjectPtr, HOLDERS> _reverses;
+  std::shared_ptr<platform::display::TextField> _selectedTitle;
+  std::shared_ptr<platform::display::TextField> _selectedDesc;
+  std::shared_ptr<platform::display::TextField> _txtInfo;
+  std::shared_ptr<platform::display::TextField> _txtTitle;
+  std::vector<model::serverdata::PrizeEntry> _prizes;
+  const cards::VideoPokerCardShapes* _cards = nullptr;
+  int _prizeId = 0;
+  int _marked = -1;
+  bool _showing = false;
+  bool _built = false;
+};
+
+}  // namespace games::videopoker::view::guide

@@ -1,0 +1,41 @@
+#include "games/videopoker/view/screens/MachineScreens.hpp"
+
+#include "games/videopoker/view/VideoPokerMainView.hpp"
+#include "games/videopoker/view/guide/HideGuide.hpp"
+#include "games/videopoker/view/guide/ShowGuide.hpp"
+#include "games/videopoker/view/table/FillPrizeTable.hpp"
+#include "games/videopoker/view/table/HideTable.hpp"
+#include "games/videopoker/view/table/ShowTable.hpp"
+#include "games/videopoker/view/table/VideoPokerTableSmall.hpp"
+
+namespace games::videopoker::view::screens {
+
+VideoPokerScreens machineScreens() {
+  VideoPokerScreens screens;
+  screens.smallTable = [](VideoPokerMainView& view, std::shared_ptr<platform::display::Sprite> prizeTableUI) {
+    return std::make_shared<table::VideoPokerTableSmall>(view.context().tweener, std::move(prizeTableUI));
+  };
+  auto& actions = screens.actions;
+  actions[VideoPokerScreens::FILL_PRIZE_TABLE] = [](VideoPokerMainView& view) {
+    return std::make_shared<table::FillPrizeTable>(view);
+  };
+  actions[VideoPokerScreens::SHOW_TABLE] = [](VideoPokerMainView& view) {
+    return std::make_shared<table::ShowTable>(view);
+  };
+  actions[VideoPokerScreens::HIDE_TABLE] = [](VideoPokerMainView& view) {
+    return std::make_shared<table::HideTable>(view);
+  };
+  actions[VideoPokerScreens::SHOW_GUIDE] = [](VideoPokerMainView& view) {
+    auto show = std::make_shared<guide::ShowGuide>(view);
+    show->withCards(view.cardShapes());
+    return show;
+  };
+  actions[VideoPokerScreens::HIDE_GUIDE] = [](VideoPokerMainView& view) {
+    return std::make_shared<guide::HideGuide>(view);
+  };
+  screens.guideRequests = &guide::ShowGuide::sigShow;
+  screens.tableRequests = &table::ShowTable::sigShow;
+  return screens;
+}
+
+}  // namespace games::videopoker::view::screens

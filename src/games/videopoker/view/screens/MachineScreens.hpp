@@ -1,0 +1,14 @@
+#pragma once
+
+#include "games/videopoker/view/VideoPokerScreens.hpp"
+
+namespace games::videopoker::view::screens {
+
+/**
+ * The machine's own screens for its main view: the in-machine pay table and its filling, the
+ * pay-table window, the guide and the win pop-up, with the process-wide requests for the window and
+ * the guide that a touched prize name sends.
+ */
+VideoPokerScreens machineScreens();
+
+}  // namespace games::videopoker::view::screens
