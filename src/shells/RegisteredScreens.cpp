@@ -7,8 +7,13 @@
 #include "games/videopoker/view/bar/VideoPokerBottomBar.hpp"
 #include "games/videopoker/view/bar/VideoPokerSocialRankingButton.hpp"
 #include "games/videopoker/view/cards/VideoPokerCard.hpp"
+#include "games/videopoker/view/guide/VideoPokerGuide.hpp"
 #include "games/videopoker/view/info/VideoPokerGameInfo.hpp"
 #include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
+#include "games/videopoker/view/table/TaulaItemRenderer.hpp"
+#include "games/videopoker/view/table/TaulaItemRendererWindow.hpp"
+#include "games/videopoker/view/table/VideoPokerTable.hpp"
+#include "games/videopoker/view/table/VideoPokerTableSmall.hpp"
 #include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
 #include "shells/StandaloneShell.hpp"
 
@@ -34,6 +39,12 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &vp::cards::VideoPokerCard::HOLD_ICON,
       &vp::tutorial::VideoPokerTutorial::SCREEN,
       &vp::ranking::VideoPokerSocialRankingPop::SCREEN,
+      &vp::table::VideoPokerTableSmall::SCREEN,
+      &vp::table::TaulaItemRenderer::SCREEN,
+      &vp::table::VideoPokerTable::SCREEN,
+      &vp::table::TaulaItemRendererWindow::SCREEN,
+      &vp::table::TaulaItemRendererWindow::POINTER_SCREEN,
+      &vp::guide::VideoPokerGuide::SCREEN,
       // The standalone program's own.
       &StandaloneShell::BAR_SCREEN,
       &StandaloneShell::COVER_SCREEN,

@@ -5,42 +5,17 @@
 #include "framework/buttons/Buttonize.hpp"
 #include "framework/language/LangParser.hpp"
 #include "games/videopoker/model/serverdata/TableData.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MouseEvent.hpp"
 
 namespace games::videopoker::view::guide {
 
 using model::serverdata::TableData;
-using platform::assets::child;
 using platform::display::DisplayObject;
 using platform::display::Event;
 using platform::display::Sprite;
 using platform::display::TextField;
-
-const std::vector<VideoPokerGuide::ChildSpec>& VideoPokerGuide::children() {
-  static const std::vector<ChildSpec> list = [] {
-    static std::vector<std::string> paths;  // the specs below point into these texts
-    for (int i = 1; i <= ENTRIES; ++i) {
-      paths.push_back("txtCombi" + std::to_string(i));
-      paths.push_back("txtCombi" + std::to_string(i) + "/label");
-    }
-    for (int i = 1; i <= HOLDERS; ++i) {
-      paths.push_back("card" + std::to_string(i));
-      paths.push_back("reverse" + std::to_string(i));
-    }
-    std::vector<ChildSpec> specs{{"btnClose", ChildKind::Sprite},      {"selectedTitle", ChildKind::Text},
-                                 {"selectedDesc", ChildKind::Text},    {"txtInfo", ChildKind::Text},
-                                 {"txtTitle", ChildKind::Text}};
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-      const bool isLabel = paths[i].ends_with("/label");
-      const bool isHolder = paths[i].starts_with("card");
-      specs.push_back({paths[i], isLabel ? ChildKind::Text : isHolder ? ChildKind::Container : ChildKind::Any});
-    }
-    return specs;
-  }();
-  return list;
-}
 
 std::optional<std::vector<int>> VideoPokerGuide::exampleHand(int prizeId) {
   static const std::map<int, std::vector<int>> hands{
@@ -68,19 +43,21 @@ std::optional<std::vector<int>> VideoPokerGuide::exampleHand(int prizeId) {
 
 VideoPokerGuide::VideoPokerGuide(const platform::assets::AssetLibrary& library) : _asset(library.create(SYMBOL)) {
   addChild(_asset);
-  _btnClose = child<Sprite>(*_asset, "btnClose");
+  const platform::assets::ScreenBinding bind(SCREEN, *_asset);
+  _btnClose = bind.child<Sprite>("btnClose");
   for (int i = 0; i < ENTRIES; ++i) {
-    _entries[i] = child<Sprite>(*_asset, "txtCombi" + std::to_string(i + 1));
-    _labels[i] = child<TextField>(*_entries[i], "label");
+    const std::string entry = "txtCombi" + std::to_string(i + 1);
+    _entries[i] = bind.child<Sprite>(entry);
+    _labels[i] = bind.child<TextField>(entry + "/label");
   }
   for (int i = 0; i < HOLDERS; ++i) {
-    _holders[i] = child<Sprite>(*_asset, "card" + std::to_string(i + 1));
-    _reverses[i] = child<DisplayObject>(*_asset, "reverse" + std::to_string(i + 1));
+    _holders[i] = bind.child<Sprite>("card" + std::to_string(i + 1));
+    _reverses[i] = bind.child<DisplayObject>("reverse" + std::to_string(i + 1));
   }
-  _selectedTitle = child<TextField>(*_asset, "selectedTitle");
-  _selectedDesc = child<TextField>(*_asset, "selectedDesc");
-  _txtInfo = child<TextField>(*_asset, "txtInfo");
-  _txtTitle = child<TextField>(*_asset, "txtTitle");
+  _selectedTitle = bind.child<TextField>("selectedTitle");
+  _selectedDesc = bind.child<TextField>("selectedDesc");
+  _txtInfo = bind.child<TextField>("txtInfo");
+  _txtTitle = bind.child<TextField>("txtTitle");
   setVisible(false);
 }
 

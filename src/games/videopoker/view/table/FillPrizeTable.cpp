@@ -12,7 +12,7 @@
 #include "games/videopoker/model/serverdata/PrizeEntry.hpp"
 #include "games/videopoker/view/table/ShowTable.hpp"
 #include "games/videopoker/view/table/VideoPokerTableSmall.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 
 namespace games::videopoker::view::table {
 
@@ -39,7 +39,8 @@ void FillPrizeTable::execute() {
     reportEnd();
     return;
   }
-  auto holder = platform::assets::child<platform::display::DisplayObjectContainer>(*asset, "holder");
+  const platform::assets::ScreenBinding bind(VideoPokerTableSmall::SCREEN, *asset);
+  auto holder = bind.child<platform::display::DisplayObjectContainer>("holder");
   const auto taule = settings::VideoPokerSettings::me().tauleSettings();
   const double itemHeight = taule ? taule->itemHeight : 0;
 
@@ -61,7 +62,7 @@ void FillPrizeTable::execute() {
   if (!_rows.empty()) _rows.front()->setHighlight(true);
   fillHeader();
 
-  if (auto anchor = platform::assets::findChild<DisplayObject>(*asset, "anchor"); anchor && !_rows.empty()) {
+  if (auto anchor = bind.findChild<DisplayObject>("anchor"); anchor && !_rows.empty()) {
     auto* small = dynamic_cast<VideoPokerTableSmall*>(table.get());
     const double target = -(_rows.back()->y() - anchor->y());
     _view.context().tweener.to(holder, SCROLL_SECONDS,
@@ -72,13 +73,13 @@ void FillPrizeTable::execute() {
 }
 
 void FillPrizeTable::fillHeader() {
-  auto asset = _view.table()->view();
-  platform::assets::child<TextField>(*asset, "txtApuesta")
+  const platform::assets::ScreenBinding bind(VideoPokerTableSmall::SCREEN, *_view.table()->view());
+  bind.child<TextField>("txtApuesta")
       ->setText(framework::language::LangParser::me().getString(CURRENT_BET_KEY));
   const auto bets = TableData::getBetLadder();
   for (int i = 1; i <= 5; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
-    platform::assets::child<TextField>(*asset, "txtBet" + std::to_string(i))
+    bind.child<TextField>("txtBet" + std::to_string(i))
         ->setText(k < bets.size() ? bets[k].text().as_string() : "");
   }
 }

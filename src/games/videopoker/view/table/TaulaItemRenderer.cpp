@@ -1,12 +1,11 @@
 #include "games/videopoker/view/table/TaulaItemRenderer.hpp"
 
 #include "games/videopoker/view/text/TextFit.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
 
 namespace games::videopoker::view::table {
 
-using platform::assets::child;
 using platform::display::MovieClip;
 using platform::display::TextField;
 using platform::display::TextFormat;
@@ -18,9 +17,9 @@ RowLook& TaulaItemRenderer::look() {
 
 TaulaItemRenderer::TaulaItemRenderer(const platform::assets::AssetLibrary& library, const std::string& name,
                                      const std::vector<std::string>& payouts)
-    : TaulaRow(library, SYMBOL, payouts), _name(name) {
+    : TaulaRow(library, SCREEN, payouts), _name(name) {
   look().applyLookSettings();
-  _bg = child<MovieClip>(*_asset, "bg");
+  _bg = platform::assets::ScreenBinding(SCREEN, *_asset).child<MovieClip>("bg");
   fitName();
   _cells[0]->addEventListener(platform::display::MouseEvent::CLICK,
                               [this](platform::display::Event&) { sigHelp.dispatch(*this); });

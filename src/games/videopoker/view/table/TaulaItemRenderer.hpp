@@ -25,11 +25,11 @@ namespace games::videopoker::view::table {
  */
 class TaulaItemRenderer : public TaulaRow {
  public:
-  using ChildSpec = platform::assets::AssetLibrary::ChildSpec;
+  using ChildSpec = platform::assets::ChildSpec;
   using ChildKind = platform::assets::ChildKind;
 
   static constexpr const char* SYMBOL = "TaulaItemRendererUI";
-  static constexpr std::array<ChildSpec, 8> CHILDREN{{
+  static constexpr ChildSpec CHILDREN[] = {
       {"txtCol0", ChildKind::Text},
       {"txtCol1", ChildKind::Text},
       {"txtCol2", ChildKind::Text},
@@ -38,7 +38,8 @@ class TaulaItemRenderer : public TaulaRow {
       {"txtCol5", ChildKind::Text},
       {"bg", ChildKind::Clip},
       {"shape", ChildKind::Any, true},
-  }};
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"TaulaItemRenderer", SYMBOL, CHILDREN};
 
   /** The look of every in-machine row; each construction updates it from the look settings. */
   static RowLook& look();

@@ -1,7 +1,6 @@
 #include "games/videopoker/view/table/TaulaItemRendererWindow.hpp"
 
 #include "games/videopoker/view/text/TextFit.hpp"
-#include "platform/assets/Child.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/display/Stage.hpp"
 
@@ -18,7 +17,7 @@ RowLook& TaulaItemRendererWindow::look() {
 
 TaulaItemRendererWindow::TaulaItemRendererWindow(const platform::assets::AssetLibrary& library,
                                                  const std::string& name, const std::vector<std::string>& payouts)
-    : TaulaRow(library, SYMBOL, payouts), _library(library) {
+    : TaulaRow(library, SCREEN, payouts), _library(library) {
   look().applyLookSettings();
 
   auto& title = *_cells[0];

@@ -23,12 +23,12 @@ namespace games::videopoker::view::table {
  */
 class TaulaItemRendererWindow : public TaulaRow {
  public:
-  using ChildSpec = platform::assets::AssetLibrary::ChildSpec;
+  using ChildSpec = platform::assets::ChildSpec;
   using ChildKind = platform::assets::ChildKind;
 
   static constexpr const char* SYMBOL = "ItemRendererTableUI";
   static constexpr const char* POINTER_SYMBOL = "HelpPointerMC";
-  static constexpr std::array<ChildSpec, 7> CHILDREN{{
+  static constexpr ChildSpec CHILDREN[] = {
       {"txtCol0", ChildKind::Text},
       {"txtCol1", ChildKind::Text},
       {"txtCol2", ChildKind::Text},
@@ -36,7 +36,10 @@ class TaulaItemRendererWindow : public TaulaRow {
       {"txtCol4", ChildKind::Text},
       {"txtCol5", ChildKind::Text},
       {"shape", ChildKind::Any, true},
-  }};
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"TaulaItemRendererWindow", SYMBOL, CHILDREN};
+  /** The pointer figure over a row name: made by its class, no child bound. */
+  static constexpr platform::assets::ScreenSpec POINTER_SCREEN{"HelpPointer", POINTER_SYMBOL};
 
   /** The look of every window row; each construction updates it from the look settings. */
   static RowLook& look();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
 
@@ -33,7 +34,9 @@ class TaulaRow : public platform::display::Sprite {
   static void paint(platform::display::TextField& field, std::uint32_t color, std::optional<double> size = std::nullopt);
 
  protected:
-  TaulaRow(const platform::assets::AssetLibrary& library, const char* symbol, const std::vector<std::string>& payouts);
+  /** A row over a new instance of `screen`'s symbol, its cells bound by `screen`'s table. */
+  TaulaRow(const platform::assets::AssetLibrary& library, const platform::assets::ScreenSpec& screen,
+           const std::vector<std::string>& payouts);
 
   std::shared_ptr<platform::display::Sprite> _asset;
   std::array<std::shared_ptr<platform::display::TextField>, 6> _cells;

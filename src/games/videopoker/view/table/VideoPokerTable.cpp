@@ -5,14 +5,13 @@
 #include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/model/serverdata/PrizeEntry.hpp"
 #include "games/videopoker/view/modal/ModalDrop.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
 
 namespace games::videopoker::view::table {
 
 using model::serverdata::PrizeEntry;
 using model::serverdata::TableData;
-using platform::assets::child;
 using platform::display::Event;
 using platform::display::Rectangle;
 using modal::ModalDrop;
@@ -20,8 +19,9 @@ using modal::ModalDrop;
 VideoPokerTable::VideoPokerTable(const platform::assets::AssetLibrary& library)
     : _library(library), _asset(library.create(SYMBOL)) {
   addChild(_asset);
-  _btnClose = child<platform::display::Sprite>(*_asset, "btnClose");
-  child<platform::display::TextField>(*_asset, "txtTitle");
+  const platform::assets::ScreenBinding bind(SCREEN, *_asset);
+  _btnClose = bind.child<platform::display::Sprite>("btnClose");
+  _txtTitle = bind.child<platform::display::TextField>("txtTitle");
   setVisible(false);
 }
 
@@ -47,8 +47,7 @@ void VideoPokerTable::build() {
   if (_built) return;
   _built = true;
   setVisible(true);
-  child<platform::display::TextField>(*_asset, "txtTitle")
-      ->setText(framework::language::LangParser::me().getString(TITLE_KEY));
+  _txtTitle->setText(framework::language::LangParser::me().getString(TITLE_KEY));
   framework::buttons::Buttonize::me().create(_btnClose, [this](platform::display::MouseEvent&) { close(); });
   addEventListener(platform::display::MouseEvent::CLICK, [this](Event&) { close(); });
 

@@ -6,6 +6,7 @@
 
 #include "games/videopoker/view/table/TaulaItemRendererWindow.hpp"
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/Sprite.hpp"
 
 namespace games::videopoker::view::table {
@@ -20,16 +21,17 @@ namespace games::videopoker::view::table {
  */
 class VideoPokerTable : public platform::display::Sprite {
  public:
-  using ChildSpec = platform::assets::AssetLibrary::ChildSpec;
+  using ChildSpec = platform::assets::ChildSpec;
   using ChildKind = platform::assets::ChildKind;
 
   static constexpr const char* SYMBOL = "VideoPokerPrizeTableWindowUI";
   static constexpr const char* CLOSE = "close";
   static constexpr const char* TITLE_KEY = "IDS_PAY_TABLE";
-  static constexpr std::array<ChildSpec, 2> CHILDREN{{
+  static constexpr ChildSpec CHILDREN[] = {
       {"txtTitle", ChildKind::Text},
       {"btnClose", ChildKind::Sprite},
-  }};
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerTable", SYMBOL, CHILDREN};
   static constexpr double FIRST_ROW_X = 32;
   static constexpr double FIRST_ROW_Y = 76;
 
@@ -53,6 +55,7 @@ class VideoPokerTable : public platform::display::Sprite {
   const platform::assets::AssetLibrary& _library;
   std::shared_ptr<platform::display::Sprite> _asset;
   std::shared_ptr<platform::display::Sprite> _btnClose;
+  std::shared_ptr<platform::display::TextField> _txtTitle;
   std::vector<std::shared_ptr<TaulaItemRendererWindow>> _rows;
   bool _showing = false;
   bool _built = false;

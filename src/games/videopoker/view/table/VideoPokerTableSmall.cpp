@@ -5,14 +5,12 @@
 
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/table/FillPrizeTable.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/display/Stage.hpp"
 
 namespace games::videopoker::view::table {
 
-using platform::assets::child;
-using platform::assets::findChild;
 using platform::display::DisplayObject;
 using platform::display::Event;
 using platform::display::MouseEvent;
@@ -30,10 +28,11 @@ bool holds(const platform::display::Rectangle& r, double x, double y) {
 VideoPokerTableSmall::VideoPokerTableSmall(platform::tween::Tweener& tweener,
                                            std::shared_ptr<platform::display::Sprite> table)
     : _tweener(tweener), _table(std::move(table)) {
-  _holder = child<platform::display::DisplayObjectContainer>(*_table, "holder");
-  _anchor = findChild<DisplayObject>(*_table, "anchor");
-  for (int i = 0; i < 5; ++i) _columns[i] = child<DisplayObject>(*_table, "col" + std::to_string(i + 1) + "bg_sel");
-  _selectedBet = child<DisplayObject>(*_table, "selectedBet");
+  const platform::assets::ScreenBinding bind(SCREEN, *_table);
+  _holder = bind.child<platform::display::DisplayObjectContainer>("holder");
+  _anchor = bind.findChild<DisplayObject>("anchor");
+  for (int i = 0; i < 5; ++i) _columns[i] = bind.child<DisplayObject>("col" + std::to_string(i + 1) + "bg_sel");
+  _selectedBet = bind.child<DisplayObject>("selectedBet");
   for (auto& column : _columns) column->setAlpha(0);
   _homeY = _holder->y();
 

@@ -8,6 +8,7 @@
 #include "games/videopoker/view/IVideoPokerTableSmall.hpp"
 #include "games/videopoker/view/table/TaulaItemRenderer.hpp"
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/Rectangle.hpp"
 #include "platform/display/Sprite.hpp"
@@ -26,11 +27,11 @@ namespace games::videopoker::view::table {
  */
 class VideoPokerTableSmall : public IVideoPokerTableSmall {
  public:
-  using ChildSpec = platform::assets::AssetLibrary::ChildSpec;
+  using ChildSpec = platform::assets::ChildSpec;
   using ChildKind = platform::assets::ChildKind;
 
   static constexpr const char* SYMBOL = "VideoPokerPrizeTableUI";
-  static constexpr std::array<ChildSpec, 14> CHILDREN{{
+  static constexpr ChildSpec CHILDREN[] = {
       {"holder", ChildKind::Container},
       {"anchor", ChildKind::Any, true},
       {"col1bg_sel", ChildKind::Any},
@@ -45,7 +46,8 @@ class VideoPokerTableSmall : public IVideoPokerTableSmall {
       {"txtBet3", ChildKind::Text},
       {"txtBet4", ChildKind::Text},
       {"txtBet5", ChildKind::Text},
-  }};
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerTableSmall", SYMBOL, CHILDREN};
   /** Seconds of a column fade and of a scroll to a row. */
   static constexpr double FADE_SECONDS = 0.5;
   static constexpr double DRAG_FACTOR = 1;
