@@ -1,8 +1,9 @@
 #include "server/app/ControlConsole.hpp"
 
 #include <asio/read_until.hpp>
-#include <charconv>
 #include <istream>
+
+#include "platform/base/Text.hpp"
 
 namespace server::app {
 
@@ -54,10 +55,8 @@ std::string ControlConsole::execute(const std::string& line) {
     return "ok close " + std::to_string(_server.closeConnections(std::nullopt));
   }
   if (command == "close") {
-    std::int64_t id = 0;
-    const auto [end, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), id);
-    if (!argument.empty() && ec == std::errc{} && end == argument.data() + argument.size()) {
-      return "ok close " + std::to_string(_server.closeConnections(id));
+    if (const auto id = platform::base::parseNumber<std::int64_t>(argument)) {
+      return "ok close " + std::to_string(_server.closeConnections(*id));
     }
   }
   return "error unknown command (admin TEXT, moderator TEXT, close all, close USER_ID, cut COMMAND)";

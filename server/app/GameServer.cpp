@@ -1,10 +1,9 @@
 #include "server/app/GameServer.hpp"
 
 #include <algorithm>
-
-#include <charconv>
 #include <variant>
 
+#include "platform/base/Text.hpp"
 #include "platform/sfs/protocol/ExtensionAnswer.hpp"
 #include "platform/sfs/protocol/MessageDecoder.hpp"
 #include "platform/sfs/protocol/SfsObject.hpp"
@@ -131,13 +130,13 @@ void GameServer::onSystem(Client& client, const SystemMessage& message) {
 }
 
 void GameServer::verChk(Client& client, const SystemMessage& message) {
-  int version = 0;
   const std::string& text = message.version;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), version);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) {
+  const auto read = platform::base::parseNumber<int>(text);
+  if (!read) {
     client.connection->close("malformed version check");
     return;
   }
+  const int version = *read;
   if (version < kMinVersion) {
     _log.warn(label(client) + ": client version " + text + " refused");
     client.connection->send(SystemMessage::apiKO());

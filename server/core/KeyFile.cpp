@@ -5,21 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/Text.hpp"
+
 namespace server::core {
 
 using platform::base::Error;
 using platform::base::Result;
 
 namespace {
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
 
 bool isHexKey(const std::string& value) {
   return value.size() == 32 &&
@@ -32,15 +25,15 @@ Result<std::string> KeyFile::parse(const std::string& content) {
   std::istringstream lines(content);
   std::string line;
   while (std::getline(lines, line)) {
-    const std::string trimmed = trim(line);
+    const std::string trimmed(platform::base::trim(line));
     if (trimmed.empty() || trimmed.front() == '#') {
       continue;
     }
     const auto equals = trimmed.find('=');
-    if (equals == std::string::npos || trim(trimmed.substr(0, equals)) != "cipherKey") {
+    if (equals == std::string::npos || platform::base::trim(std::string_view(trimmed).substr(0, equals)) != "cipherKey") {
       continue;
     }
-    std::string value = trim(trimmed.substr(equals + 1));
+    std::string value(platform::base::trim(std::string_view(trimmed).substr(equals + 1)));
     if (!isHexKey(value)) {
       return Error{2, "cipherKey must be 32 hexadecimal digits"};
     }

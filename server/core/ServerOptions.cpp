@@ -1,7 +1,8 @@
 #include "server/core/ServerOptions.hpp"
 
 #include <asio/ip/address.hpp>
-#include <charconv>
+
+#include "platform/base/Text.hpp"
 
 namespace server::core {
 
@@ -11,12 +12,9 @@ using platform::base::Result;
 namespace {
 
 Result<std::uint16_t> parsePort(std::string_view option, std::string_view text) {
-  unsigned value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || value > 65535 || text.empty()) {
-    return Error{1, std::string(option) + " needs a port number from 0 to 65535"};
-  }
-  return static_cast<std::uint16_t>(value);
+  const auto value = platform::base::parseNumber<std::uint16_t>(text);
+  if (!value) return Error{1, std::string(option) + " needs a port number from 0 to 65535"};
+  return *value;
 }
 
 bool isLoopback(const std::string& host) {

@@ -1,7 +1,6 @@
 #include "server/ext/Request.hpp"
 
-#include <charconv>
-
+#include "platform/base/Text.hpp"
 #include "server/ext/ServerErrors.hpp"
 
 namespace server::ext {
@@ -12,11 +11,11 @@ platform::base::Result<std::int64_t> Request::integer(std::size_t index, std::in
     return platform::base::Error{GENERAL_ERROR, what + " is missing"};
   }
   const std::string& text = params[index];
-  std::int64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) {
+  const auto read = platform::base::parseNumber<std::int64_t>(text);
+  if (!read) {
     return platform::base::Error{GENERAL_ERROR, what + " is not a whole number"};
   }
+  const std::int64_t value = *read;
   if (value < min || value > max) {
     return platform::base::Error{GENERAL_ERROR, what + " is out of range"};
   }

@@ -1,6 +1,6 @@
 #include "server/game/CodeList.hpp"
 
-#include <charconv>
+#include "platform/base/Text.hpp"
 
 namespace server::game {
 
@@ -11,10 +11,9 @@ std::optional<std::vector<int>> CodeList::parse(std::string_view text) {
   for (;;) {
     const std::size_t comma = text.find(',', start);
     const std::string_view item = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    int value = 0;
-    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
-    if (item.empty() || ec != std::errc() || end != item.data() + item.size()) return std::nullopt;
-    codes.push_back(value);
+    const auto value = platform::base::parseNumber<int>(item);
+    if (!value) return std::nullopt;
+    codes.push_back(*value);
     if (comma == std::string_view::npos) return codes;
     start = comma + 1;
   }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
+#include "platform/base/Text.hpp"
 #include "platform/cipher/Hex.hpp"
 #include "server/ext/ServerErrors.hpp"
 
@@ -45,12 +45,11 @@ Result<LoginName> guestLogin(std::string_view digits) {
   if (digits.empty()) {
     return LoginName{AccountKind::Guest, std::nullopt, std::nullopt, "an_"};
   }
-  std::int64_t id = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-  if (!allDigits(digits) || ec != std::errc{} || end != digits.data() + digits.size() || id < 1 || id > 2147483647) {
+  const auto id = platform::base::parseNumber<std::int64_t>(digits);
+  if (!allDigits(digits) || !id || *id < 1 || *id > 2147483647) {
     return refused("malformed guest login");
   }
-  return LoginName{AccountKind::Guest, id, std::nullopt, "an_" + std::to_string(id)};
+  return LoginName{AccountKind::Guest, *id, std::nullopt, "an_" + std::to_string(*id)};
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "framework/config/ConfigData.hpp"
 
-#include <charconv>
 #include <pugixml.hpp>
 
 #include "framework/tools/output.hpp"
+#include "platform/base/Text.hpp"
 #include "platform/settings/DeviceLocale.hpp"
 
 namespace framework::config {
@@ -24,14 +24,7 @@ Instances& instances() {
   return s;
 }
 
-std::string trimmed(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return std::string(s);
-}
-
-std::string textOf(const pugi::xml_node& node) { return trimmed(node.text().get()); }
+std::string textOf(const pugi::xml_node& node) { return std::string(platform::base::trim(node.text().get())); }
 
 // Start-up parameters that are taken, and the keys they go to; "sound" is handled apart.
 constexpr std::pair<const char*, const char*> kTextParameters[] = {
@@ -139,12 +132,9 @@ platform::base::Status ConfigData::readXML(std::string_view text) {
   setValue("blueBoxIpAddress", ip);
 
   const std::string portText = textOf(root.child("port"));
-  int port = 0;
-  const auto [ptr, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-  if (ec != std::errc() || ptr != portText.data() + portText.size()) {
-    if (root.child("port")) tools::output("ConfigData: the connection file's <port> is not a whole number");
-    port = 0;
-  }
+  const auto read = platform::base::parseNumber<int>(portText);
+  if (!read && root.child("port")) tools::output("ConfigData: the connection file's <port> is not a whole number");
+  const int port = read.value_or(0);
   setValue("port", port);
 
   const pugi::xml_node zone = root.child("zone");

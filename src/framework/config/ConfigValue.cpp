@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/base/Text.hpp"
+
 namespace framework::config {
 
 namespace {
@@ -40,10 +42,7 @@ std::optional<int> ConfigValue::toInt() const {
     return std::nullopt;
   }
   if (const std::string* s = std::get_if<std::string>(&_v)) {
-    int value = 0;
-    const auto* end = s->data() + s->size();
-    const auto [ptr, ec] = std::from_chars(s->data(), end, value);
-    if (!s->empty() && ec == std::errc() && ptr == end) return value;
+    return platform::base::parseNumber<int>(*s);
   }
   return std::nullopt;
 }

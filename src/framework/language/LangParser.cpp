@@ -5,6 +5,7 @@
 
 #include "framework/events/QuentaEventType.hpp"
 #include "framework/tools/output.hpp"
+#include "platform/base/Text.hpp"
 
 namespace framework::language {
 
@@ -13,18 +14,11 @@ namespace {
 using events::QuentaEvent;
 using events::QuentaEventType;
 
-std::string trimmed(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return std::string(s);
-}
-
 std::string sourceText(const pugi::xml_node& unit) {
   std::string text;
   for (const auto& part : unit.child("source").children())
     if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) text += part.value();
-  return trimmed(text);
+  return std::string(platform::base::trim(text));
 }
 
 // The language becomes part of a file name: only a plain code may.

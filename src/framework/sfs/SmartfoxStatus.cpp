@@ -7,6 +7,7 @@
 #include "framework/language/LangParser.hpp"
 #include "framework/tools/output.hpp"
 #include "framework/tools/utils.hpp"
+#include "platform/base/Text.hpp"
 
 namespace framework::sfs {
 
@@ -34,7 +35,7 @@ SmartfoxStatus& SmartfoxStatus::verify(const std::string& address) {
 }
 
 double SmartfoxStatus::readNumber(std::string_view text) {
-  const std::string trimmed = tools::utils::trim(std::string(text));
+  const std::string_view trimmed = platform::base::trim(text);
   if (trimmed.empty()) return 0.0;
   constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
   // Digits with at most one point, an optional sign: strtod alone would also take hex, "inf" and exponents.
@@ -47,7 +48,7 @@ double SmartfoxStatus::readNumber(std::string_view text) {
     else return notANumber;
   }
   if (!digits) return notANumber;
-  return std::strtod(trimmed.c_str(), nullptr);
+  return platform::base::parseNumber<double>(trimmed.substr(trimmed[0] == '+' ? 1 : 0)).value_or(notANumber);
 }
 
 void SmartfoxStatus::onFailed(const std::string& address, const std::string& why) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 
+#include "platform/base/Text.hpp"
+
 namespace framework::tools {
 
 namespace {
@@ -131,12 +133,6 @@ std::string utils::getMyClassName(std::string_view qualifiedName) {
   return std::string(sep == std::string_view::npos ? qualifiedName : qualifiedName.substr(sep + 2));
 }
 
-std::string utils::trim(std::string_view text) {
-  constexpr std::string_view blanks = " \t\r\n\f\v";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(blanks);
-  return std::string(text.substr(first, last - first + 1));
-}
+std::string utils::trim(std::string_view text) { return std::string(platform::base::trim(text)); }
 
 }  // namespace framework::tools

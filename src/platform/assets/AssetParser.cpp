@@ -3,12 +3,13 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
+
+#include "platform/base/Text.hpp"
 
 namespace platform::assets {
 
@@ -18,40 +19,24 @@ using Source = SymbolDef::Source;
 
 const std::set<std::string, std::less<>> kChildElements = {"shape", "text", "bitmap", "instance", "sprite"};
 
-std::string trim(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(b, e - b + 1));
-}
+/** A trimmed copy: the parser keeps what it reads. */
+std::string trim(std::string_view s) { return std::string(base::trim(s)); }
 
 std::optional<double> toNumber(std::string_view text) {
-  const std::string t = trim(text);
-  double v = 0;
-  const char* begin = t.data();
-  if (!t.empty() && t.front() == '+') ++begin;
-  auto [end, ec] = std::from_chars(begin, t.data() + t.size(), v);
-  if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  std::string_view t = base::trim(text);
+  if (t.starts_with('+')) t.remove_prefix(1);
+  return base::parseNumber<double>(t);
 }
 
-std::optional<int> toInt(std::string_view text) {
-  const std::string t = trim(text);
-  int v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return v;
-}
+std::optional<int> toInt(std::string_view text) { return base::parseNumber<int>(base::trim(text)); }
 
 std::optional<std::uint32_t> toColor(std::string_view text) {
-  std::string t = trim(text);
-  if (t.starts_with('#')) t.erase(0, 1);
-  else if (t.starts_with("0x") || t.starts_with("0X")) t.erase(0, 2);
+  std::string_view t = base::trim(text);
+  if (t.starts_with('#')) t.remove_prefix(1);
+  else if (t.starts_with("0x") || t.starts_with("0X")) t.remove_prefix(2);
   else return std::nullopt;
-  std::uint32_t v = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
-  if (t.size() != 6 || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return v;
+  if (t.size() != 6) return std::nullopt;
+  return base::parseNumber<std::uint32_t>(t, 16);
 }
 
 }  // namespace

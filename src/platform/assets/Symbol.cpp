@@ -1,9 +1,8 @@
 #include "platform/assets/Symbol.hpp"
 
-#include <charconv>
-
 #include "platform/assets/SymbolClip.hpp"
 #include "platform/assets/SymbolSprite.hpp"
+#include "platform/base/Text.hpp"
 #include "platform/display/MovieClip.hpp"
 
 namespace platform::assets {
@@ -13,9 +12,10 @@ namespace {
 using Action = SymbolDef::Script::Action;
 
 display::Timeline::FrameScript scriptFor(const SymbolDef::Script& script) {
-  int frame = 0;
   const auto& t = script.target;
-  const bool numeric = !t.empty() && std::from_chars(t.data(), t.data() + t.size(), frame).ec == std::errc();
+  const auto number = base::parseNumber<int>(t);
+  const bool numeric = number.has_value();
+  const int frame = number.value_or(0);
   switch (script.action) {
     case Action::Stop: return [](display::MovieClip& clip) { clip.stop(); };
     case Action::Play: return [](display::MovieClip& clip) { clip.play(); };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/base/Text.hpp"
 #include "platform/display/FontLibrary.hpp"
 #include "platform/display/KeyboardEvent.hpp"
 #include "platform/display/PixelOps.hpp"
@@ -44,17 +45,6 @@ std::size_t byteOffset(std::string_view s, int index) {
     }
   }
   return s.size();
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) out += char(cp);
-  else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
-  else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
-  }
 }
 
 // --- The HTML subset. ---
@@ -123,7 +113,7 @@ std::string decodeEntity(std::string_view e) {
     }
     if (cp == 0 || cp > 0x10FFFF) return {};
     std::string out;
-    appendUtf8(out, cp);
+    base::appendUtf8(out, cp);
     return out;
   }
   return {};

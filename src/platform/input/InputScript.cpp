@@ -1,11 +1,11 @@
 #include "platform/input/InputScript.hpp"
 
 #include <cctype>
-#include <charconv>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "platform/base/Text.hpp"
 #include "platform/display/KeyboardEvent.hpp"
 
 namespace platform::input {
@@ -13,12 +13,6 @@ namespace platform::input {
 namespace {
 
 using display::KeyboardEvent;
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 /** Splits into words; a word in double quotes may hold blanks and the escapes \" \\ \n. */
 bool words(std::string_view s, std::vector<std::string>& out, std::string& error) {
@@ -51,16 +45,15 @@ bool words(std::string_view s, std::vector<std::string>& out, std::string& error
 }
 
 bool number(std::string_view s, std::int64_t& v) {
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  const auto read = base::parseNumber<std::int64_t>(s);
+  v = read.value_or(v);
+  return read.has_value();
 }
 
 bool decimal(std::string_view s, double& v) {
-  if (s.empty()) return false;
-  std::string copy(s);
-  char* end = nullptr;
-  v = std::strtod(copy.c_str(), &end);
-  return end == copy.c_str() + copy.size();
+  const auto read = base::parseNumber<double>(s);
+  v = read.value_or(v);
+  return read.has_value();
 }
 
 bool target(const std::string& w, InputTarget& t, std::string& error) {
@@ -120,7 +113,7 @@ base::Result<InputScript> InputScript::parse(std::string_view text, std::string_
     };
     std::vector<std::string> w;
     std::string error;
-    if (!words(trim(raw), w, error)) return bad(error);
+    if (!words(base::trim(raw), w, error)) return bad(error);
     if (w.empty()) continue;
     InputStep step;
     step.line = lineNo;

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/Text.hpp"
 #include "platform/net/AppFolder.hpp"
 
 namespace platform::net {
@@ -37,7 +38,7 @@ std::string percentDecoded(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
         std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
-      out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
+      out += static_cast<char>(*base::parseNumber<unsigned>(s.substr(i + 1, 2), 16));
       i += 2;
     } else {
       out += s[i];

@@ -1,6 +1,6 @@
 #include "platform/runtime/LaunchOptions.hpp"
 
-#include <charconv>
+#include "platform/base/Text.hpp"
 
 namespace platform::runtime {
 
@@ -9,12 +9,9 @@ namespace {
 using base::Error;
 
 base::Result<std::int64_t> parseMs(const std::string& option, const std::string& text) {
-  std::int64_t ms = 0;
-  const auto* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, ms);
-  if (text.empty() || ec != std::errc() || ptr != end || ms < 0)
-    return Error{1, option + " expects a number of milliseconds, got '" + text + "'"};
-  return ms;
+  const auto ms = base::parseNumber<std::int64_t>(text);
+  if (!ms || *ms < 0) return Error{1, option + " expects a number of milliseconds, got '" + text + "'"};
+  return *ms;
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "platform/base/Text.hpp"
 #include "platform/runtime/Trace.hpp"
 
 namespace platform::settings {
@@ -16,13 +16,6 @@ namespace {
 using base::Error;
 
 enum ErrorCode { kUnreadable = 1, kMalformedLine = 2, kMissingKey = 3, kBadKey = 4 };
-
-std::string_view trimmed(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 
@@ -53,14 +46,14 @@ base::Result<DeploymentSettings> DeploymentSettings::parse(std::string_view text
     const std::string_view raw = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
     ++lineNo;
-    const auto line = trimmed(raw);
+    const auto line = base::trim(raw);
     if (line.empty() || line.front() == '#') continue;
     const auto eq = line.find('=');
-    const auto key = eq == std::string_view::npos ? std::string_view{} : trimmed(line.substr(0, eq));
+    const auto key = eq == std::string_view::npos ? std::string_view{} : base::trim(line.substr(0, eq));
     if (key.empty())
       return Error{kMalformedLine, settings._source.string() + " line " + std::to_string(lineNo) +
                                        ": expected key=value"};
-    settings._values.insert_or_assign(std::string(key), std::string(trimmed(line.substr(eq + 1))));
+    settings._values.insert_or_assign(std::string(key), std::string(base::trim(line.substr(eq + 1))));
   }
   // The key is masked in every log line from the moment it is known, valid or not.
   if (auto it = settings._values.find("cipherKey"); it != settings._values.end())
@@ -78,11 +71,7 @@ std::string DeploymentSettings::get(std::string_view key, std::string_view fallb
 std::optional<int> DeploymentSettings::getInt(std::string_view key) const {
   const auto it = _values.find(key);
   if (it == _values.end()) return std::nullopt;
-  const std::string& s = it->second;
-  int value = 0;
-  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (s.empty() || ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
-  return value;
+  return base::parseNumber<int>(it->second);
 }
 
 bool DeploymentSettings::getBool(std::string_view key, bool fallback) const {

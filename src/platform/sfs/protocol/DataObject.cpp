@@ -1,10 +1,10 @@
 #include "platform/sfs/protocol/DataObject.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "platform/base/Text.hpp"
 #include "platform/sfs/protocol/ProtocolError.hpp"
 #include "platform/sfs/protocol/XmlDocument.hpp"
 #include "platform/sfs/protocol/XmlText.hpp"
@@ -18,13 +18,8 @@ using Value = SfsObject::Value;
 base::Error malformed(const std::string& why) { return base::Error{kMalformedMessage, "malformed dataObj: " + why}; }
 
 base::Result<Value> numberOf(const std::string& text) {
-  const char* end = text.data() + text.size();
-  std::int64_t i = 0;
-  auto [p, ec] = std::from_chars(text.data(), end, i);
-  if (ec == std::errc() && p == end && !text.empty()) return Value(i);
-  double d = 0;
-  auto [q, ec2] = std::from_chars(text.data(), end, d);
-  if (ec2 == std::errc() && q == end && !text.empty() && std::isfinite(d)) return Value(d);
+  if (const auto i = base::parseNumber<std::int64_t>(text)) return Value(*i);
+  if (const auto d = base::parseNumber<double>(text)) return Value(*d);
   return malformed("'" + text.substr(0, 40) + "' is not a number");
 }
 
@@ -74,10 +69,9 @@ base::Result<Value> container(const pugi::xml_node& node, bool isArray, int dept
       continue;
     }
     // Members carry their index; the serializer may walk them in any order.
-    std::size_t index = 0;
-    auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
-    if (ec != std::errc() || p != key.data() + key.size() || key.empty() || index >= count || filled[index])
-      return malformed("bad array index '" + key.substr(0, 20) + "'");
+    const auto at = base::parseNumber<std::size_t>(key);
+    if (!at || *at >= count || filled[*at]) return malformed("bad array index '" + key.substr(0, 20) + "'");
+    const std::size_t index = *at;
     filled[index] = true;
     out[index] = std::move(*value);
   }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/base/Text.hpp"
+
 namespace platform::sfs::protocol {
 
 namespace {
@@ -17,13 +19,8 @@ std::optional<std::int64_t> wholeOf(double d) {
 }
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {
-  std::int64_t v = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (ec == std::errc() && p == end && !text.empty()) return v;
-  double d = 0;
-  auto [q, ec2] = std::from_chars(text.data(), end, d);
-  if (ec2 == std::errc() && q == end && !text.empty()) return wholeOf(d);
+  if (const auto v = base::parseNumber<std::int64_t>(text)) return v;
+  if (const auto d = base::parseNumber<double>(text)) return wholeOf(*d);
   return std::nullopt;
 }
 
@@ -98,10 +95,7 @@ std::optional<double> SfsObject::getNumber(std::string_view key) const {
   if (!v) return std::nullopt;
   if (v->is_number()) return v->get<double>();
   if (v->is_string()) {
-    const auto& s = v->get_ref<const std::string&>();
-    double d = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (ec == std::errc() && p == s.data() + s.size() && !s.empty()) return d;
+    if (const auto d = base::parseNumber<double>(v->get_ref<const std::string&>())) return d;
   }
   return std::nullopt;
 }

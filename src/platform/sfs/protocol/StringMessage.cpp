@@ -1,7 +1,6 @@
 #include "platform/sfs/protocol/StringMessage.hpp"
 
-#include <charconv>
-
+#include "platform/base/Text.hpp"
 #include "platform/sfs/protocol/ProtocolError.hpp"
 
 namespace platform::sfs::protocol {
@@ -33,11 +32,9 @@ base::Result<std::string> StringMessage::join(const std::vector<std::string_view
 }
 
 base::Result<int> StringMessage::roomId(std::string_view field) {
-  int v = 0;
-  auto [p, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-  if (ec != std::errc() || p != field.data() + field.size() || field.empty())
-    return base::Error{kMalformedMessage, "room id is not a number"};
-  return v;
+  const auto v = base::parseNumber<int>(field);
+  if (!v) return base::Error{kMalformedMessage, "room id is not a number"};
+  return *v;
 }
 
 }  // namespace platform::sfs::protocol

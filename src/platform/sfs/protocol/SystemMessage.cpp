@@ -1,9 +1,9 @@
 #include "platform/sfs/protocol/SystemMessage.hpp"
 
-#include <charconv>
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "platform/base/Text.hpp"
 #include "platform/sfs/protocol/ProtocolError.hpp"
 #include "platform/sfs/protocol/XmlDocument.hpp"
 #include "platform/sfs/protocol/XmlText.hpp"
@@ -22,14 +22,12 @@ class IntReader {
   int operator()(const pugi::xml_node& node, const char* name, int fallback) {
     const pugi::xml_attribute a = node.attribute(name);
     if (!a) return fallback;
-    const std::string_view text = a.value();
-    int v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size() || text.empty()) {
+    const auto v = base::parseNumber<int>(a.value());
+    if (!v) {
       if (_bad.empty()) _bad = name;
       return fallback;
     }
-    return v;
+    return *v;
   }
   bool flag(const pugi::xml_node& node, const char* name) { return (*this)(node, name, 0) != 0; }
   const std::string& bad() const { return _bad; }

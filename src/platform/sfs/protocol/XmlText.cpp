@@ -1,40 +1,24 @@
 #include "platform/sfs/protocol/XmlText.hpp"
 
-#include <charconv>
 #include <cstdint>
+
+#include "platform/base/Text.hpp"
 
 namespace platform::sfs::protocol {
 
 namespace {
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // A numeric reference's code point when it is one a text may hold (no NUL, no surrogate, in range).
 bool numericReference(std::string_view body, std::uint32_t& cp) {
-  int base = 10;
+  int radix = 10;
   if (!body.empty() && (body[0] == 'x' || body[0] == 'X')) {
-    base = 16;
+    radix = 16;
     body.remove_prefix(1);
   }
   if (body.empty() || body.size() > 8) return false;
-  auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), cp, base);
-  if (ec != std::errc() || p != body.data() + body.size()) return false;
+  const auto read = base::parseNumber<std::uint32_t>(body, radix);
+  if (!read) return false;
+  cp = *read;
   return cp != 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
 }
 
@@ -104,7 +88,7 @@ std::string XmlText::decodeEntities(std::string_view text) {
           }
         std::uint32_t cp = 0;
         if (!done && body.size() > 1 && body[0] == '#' && numericReference(body.substr(1), cp)) {
-          appendUtf8(out, cp);
+          base::appendUtf8(out, cp);
           done = true;
         }
         if (done) {

@@ -1,22 +1,17 @@
 #include "games/videopoker/model/entities/LenientNumber.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "framework/tools/utils.hpp"
+#include "platform/base/Text.hpp"
 
 namespace games::videopoker::model::entities {
 
 double LenientNumber::toReal(std::string_view text) {
-  const std::string trimmed = framework::tools::utils::trim(text);
-  std::string_view number = trimmed;
-  if (!number.empty() && number.front() == '+') number.remove_prefix(1);
-  double value = 0;
-  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return 0;
-  return value;
+  std::string_view number = platform::base::trim(text);
+  if (number.starts_with('+')) number.remove_prefix(1);
+  return platform::base::parseNumber<double>(number).value_or(0);
 }
 
 int LenientNumber::toInt(std::string_view text) { return clampToInt(toReal(text)); }

@@ -1,10 +1,10 @@
 #include "games/videopoker/model/serverdata/TableData.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <sstream>
 
 #include "games/videopoker/model/entities/ServerXml.hpp"
+#include "platform/base/Text.hpp"
 
 namespace games::videopoker::model::serverdata {
 
@@ -40,13 +40,6 @@ std::shared_ptr<const pugi::xml_document>& current() {
   return table;
 }
 
-std::string_view trimmed(std::string_view text) {
-  constexpr std::string_view blanks = " \t\r\n";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 }  // namespace
 
 std::shared_ptr<const pugi::xml_document> TableData::document() { return current(); }
@@ -78,12 +71,10 @@ std::vector<int> TableData::getWildcards() {
   std::string_view list = result().document_element().attribute("wildcard").value();
   while (!list.empty()) {
     const auto comma = list.find(',');
-    const std::string_view item = trimmed(list.substr(0, comma));
     // A blank or non-numeric item (an empty attribute, a trailing comma, a word) names no rank; it
     // is not rank 0, the kings.
-    int rank = 0;
-    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), rank);
-    if (!item.empty() && ec == std::errc() && end == item.data() + item.size()) ranks.push_back(rank);
+    if (const auto rank = platform::base::parseNumber<int>(platform::base::trim(list.substr(0, comma))))
+      ranks.push_back(*rank);
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }

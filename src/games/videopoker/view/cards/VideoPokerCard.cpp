@@ -1,7 +1,5 @@
 #include "games/videopoker/view/cards/VideoPokerCard.hpp"
 
-#include <charconv>
-
 #include "framework/audio/SoundManager.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/tools/output.hpp"
@@ -10,6 +8,7 @@
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/cards/VideoPokerCardShapes.hpp"
 #include "platform/assets/ScreenBinding.hpp"
+#include "platform/base/Text.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/BitmapData.hpp"
 
@@ -24,21 +23,12 @@ namespace {
 
 constexpr Point kJokerOffset{60, 70};
 
-std::string_view trimmed(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 // One item of the pay table's wildcard list. An empty or non-numeric item names no face value: read
 // as 0 it would make every king wild.
 std::optional<int> wildItem(std::string_view item) {
-  item = trimmed(item);
-  if (!item.empty() && item.front() == '+') item.remove_prefix(1);
-  int value = 0;
-  const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
-  if (item.empty() || ec != std::errc() || end != item.data() + item.size()) return std::nullopt;
-  return value;
+  item = platform::base::trim(item);
+  if (item.starts_with('+')) item.remove_prefix(1);
+  return platform::base::parseNumber<int>(item);
 }
 
 bool onWeb() {
