@@ -9,6 +9,9 @@ namespace platform::display::raster {
 
 namespace {
 
+/** Picture coordinates this close below a whole texel count as on it (see drawQuad). */
+constexpr double kSnap = 1.0 / 65536;
+
 inline std::uint32_t div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
 /** SDL's BLEND: rgb = src*a + dst*(1-a), alpha = a + dstA*(1-a); `a` already includes the fade. */
@@ -179,9 +182,11 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
     double w = m[6] * (x0 + 0.5) + m[7] * cy + m[8];
     if (affine && !smoothing) {
       // Without perspective the picture coordinates step by constants: 16.16 fixed point, no division.
+      // Rounded, not truncated: a picture placed on a half pixel samples texel edges exactly, and a
+      // value a hair below one would fetch the row above (a row shown twice, the next one lost).
       const double k = 65536.0 / w;
-      auto u = std::int64_t((src.x + a / w * src.width) * 65536.0), v = std::int64_t((src.y + b / w * src.height) * 65536.0);
-      const auto du = std::int64_t(m[0] * src.width * k), dv = std::int64_t(m[3] * src.height * k);
+      auto u = std::llround((src.x + a / w * src.width) * 65536.0), v = std::llround((src.y + b / w * src.height) * 65536.0);
+      const auto du = std::llround(m[0] * src.width * k), dv = std::llround(m[3] * src.height * k);
       for (int x = x0; x <= x1; ++x, u += du, v += dv) {
         const std::uint32_t s = fetch(p, std::clamp(int(u >> 16), px0, px1), std::clamp(int(v >> 16), py0, py1));
         const std::uint32_t sa = opaque ? 255u : s >> 24;
@@ -195,7 +200,7 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
       if (smoothing) {
         s = bilinear(p, u, v, px0, py0, px1, py1);
       } else {
-        s = fetch(p, std::clamp(int(u), px0, px1), std::clamp(int(v), py0, py1));
+        s = fetch(p, std::clamp(int(std::floor(u + kSnap)), px0, px1), std::clamp(int(std::floor(v + kSnap)), py0, py1));
       }
       const std::uint32_t sa = opaque ? 255u : s >> 24;
       const std::uint32_t fa = alpha == 255 ? sa : div255(sa * std::uint32_t(alpha));

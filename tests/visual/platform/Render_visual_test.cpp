@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include <SDL.h>
+
 #include "platform/display/Bitmap.hpp"
+#include "platform/display/RenderContext.hpp"
 #include "platform/display/BitmapData.hpp"
 #include "platform/display/ColorMatrixFilter.hpp"
 #include "platform/display/DropShadowFilter.hpp"
@@ -237,4 +241,56 @@ TEST_F(Headless, CachedAndFilteredPicturesFollowChangesInside) {
   auto g = frame("cached-after");
   EXPECT_EQ(rgb(g->getPixel32(225, 125)), 0x0000FFu);
   EXPECT_EQ(rgb(g->getPixel32(125, 125)), 0x000000u);
+}
+
+// Draws root into a fresh surface, through our rasterizer (target given) or SDL's own renderer.
+std::shared_ptr<BitmapData> drawn(const DisplayObject& root, int w, int h, bool ours, const Projection& proj) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+  SDL_SetRenderDrawColor(soft, 0, 0, 0, 255);
+  SDL_RenderClear(soft);
+  {
+    RenderContext ctx(soft, proj, {}, ours ? surface : nullptr);
+    ctx.drawTree(root);
+    ctx.endFrame();
+  }
+  SDL_RenderFlush(soft);
+  SDL_DestroyRenderer(soft);
+  return BitmapData::adopt(surface, false);
+}
+
+// The headless rasterizer draws multi-line text as SDL's own renderer (the window's) draws the same
+// glyph picture: every row of every line, wherever the field stands, half pixels included (where
+// centred labels land). A sampling rule that fetched a row twice and dropped the next one showed here.
+TEST_F(Headless, MultiLineTextMatchesAReferenceRenderOfTheSameGlyphs) {
+  auto field = std::make_shared<TextField>();
+  field->setDefaultTextFormat({.size = 16.0, .color = 0xFFFFFFu});
+  field->setMultiline(true);
+  field->setWordWrap(true);
+  field->setWidth(300);
+  field->setHeight(120);
+  field->setText("Touch the cards you want to keep. Held cards stay on the table; touch a card again to release it.");
+  ASSERT_GE(field->numLines(), 3);
+  stage->addChild(field);
+  for (double dy : {0.0, 0.25, 0.5, 0.75})
+    for (double dx : {0.0, 0.5}) {
+      SCOPED_TRACE(testing::Message() << "at +" << dx << ", +" << dy);
+      field->setPosition(40 + dx, 30 + dy);
+      auto ours = drawn(*stage, 400, 200, true, stage->stageProjection());
+      auto reference = drawn(*stage, 400, 200, false, stage->stageProjection());
+      // The two may round a fractional place to different whole pixels: the whole text may sit one
+      // pixel apart, but row for row it must be the same.
+      int fewest = 400 * 200;
+      for (int sy = -1; sy <= 1; ++sy)
+        for (int sx = -1; sx <= 1; ++sx) {
+          int differing = 0;
+          for (int y = 1; y < 199; ++y)
+            for (int x = 1; x < 399; ++x)
+              differing += std::abs(channel(ours->getPixel32(x, y), 8) -
+                                    channel(reference->getPixel32(x + sx, y + sy), 8)) > 24;
+          fewest = std::min(fewest, differing);
+        }
+      EXPECT_EQ(fewest, 0);
+    }
+  frame("multi-line-text");
 }
