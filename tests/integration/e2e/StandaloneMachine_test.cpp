@@ -165,6 +165,44 @@ class StandaloneMachine : public ::testing::Test {
     shell->stage().pointerUp(x, y);
   }
 
+  void clickButton(const char* name) {
+    clickOn(*platform::assets::child<platform::display::DisplayObject>(*shell->machine().gameview->layout(),
+                                                                       std::string("bottomBarUI/") + name));
+  }
+  /** Lets virtual time pass (answers are waited for without it). */
+  void pass(int ms) {
+    const auto until = clock.now() + ms;
+    pumpUntil([&] { return clock.now() >= until; }, std::chrono::seconds(30));
+  }
+  bool pumpUntilStatus(const char* status) {
+    auto& machine = *shell->machine().gamemachine;
+    return pumpUntil([&] { return machine.currentState() == status; }, std::chrono::seconds(30));
+  }
+  /** Signed in and at the machine, the first bet placed. */
+  void signedIn() {
+    start(false);
+    auto& machine = shell->machine();
+    ASSERT_TRUE(pumpUntil([&] { return machine.gamemachine && machine.gamemachine->currentLadder() >= 0; },
+                          std::chrono::seconds(30)))
+        << context();
+    // The machine tutorial comes over the table for this player: skipped, as the scripted player does.
+    pass(kSkipAt);
+    shell->stage().pointerMove(kSkipX, kSkipY);
+    shell->stage().pointerDown(kSkipX, kSkipY);
+    shell->stage().pointerUp(kSkipX, kSkipY);
+    pass(500);
+    ASSERT_TRUE(!machine.gameview->tutorial || !machine.gameview->tutorial->parent()) << "skipped";
+  }
+  /** The cards of a hand as the server stored them, in slot order. */
+  std::string storedCards(int handId) {
+    storedCredits();  // opens the database
+    auto query = store->prepare("SELECT cards FROM vp_hands WHERE id = ?");
+    EXPECT_TRUE(query);
+    query->bind(1, static_cast<std::int64_t>(handId));
+    EXPECT_TRUE(*query->step());
+    return query->columnText(0);
+  }
+
   std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0) + server->log(); }
 
   fs::path scratch;
@@ -260,6 +298,82 @@ TEST_F(StandaloneMachine, ALostConnectionShowsAPopUpWhoseButtonReconnects) {
                         std::chrono::seconds(30)))
       << context();
   EXPECT_EQ(*shell->shownCredits(), storedCredits());
+}
+
+// A bet press on a finished hand clears the table; a Play press right after it is dealt once, after the
+// clear, and that hand then waits for its holds: no draw comes without a press.
+TEST_F(StandaloneMachine, BetOrMaxBetThenPlayInQuickSuccessionDealsAHandThatWaitsForItsHolds) {
+  using games::videopoker::model::constants::VideoPokerStatus;
+  signedIn();
+  auto& machine = *shell->machine().gamemachine;
+  int deals = 0, draws = 0;
+  machine.sigStartGame.add([&] { ++deals; });
+  machine.sigEndGame.add([&] { ++draws; });
+  clickButton("btnDeal");
+  ASSERT_TRUE(pumpUntilStatus(VideoPokerStatus::HOLD)) << context();
+  clickButton("btnDeal");
+  ASSERT_TRUE(pumpUntilStatus(VideoPokerStatus::NEW_GAME)) << context();
+  pass(500);
+
+  for (const char* bet : {"btnBetMax", "btnBet"}) {
+    SCOPED_TRACE(bet);
+    const int dealsBefore = deals, drawsBefore = draws;
+    clickButton(bet);
+    pass(300);
+    clickButton("btnDeal");
+    ASSERT_TRUE(pumpUntilStatus(VideoPokerStatus::HOLD)) << context();
+    pass(3000);
+    EXPECT_EQ(machine.currentState(), VideoPokerStatus::HOLD) << "the hand waits for its holds";
+    EXPECT_EQ(deals, dealsBefore + 1);
+    EXPECT_EQ(draws, drawsBefore) << "no draw without a press";
+    EXPECT_EQ(shell->machine().gameview->cards.size(), 5u);
+    clickButton("btnDeal");
+    ASSERT_TRUE(pumpUntilStatus(VideoPokerStatus::NEW_GAME)) << context();
+    EXPECT_EQ(draws, drawsBefore + 1);
+    pass(500);
+  }
+  EXPECT_EQ(*shell->shownCredits(), storedCredits());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The connection is cut once the server has drawn, before its answer is out: the player reconnects from
+// the pop-up, the draw goes again by itself and the server answers it with that hand as it was drawn.
+TEST_F(StandaloneMachine, ADrawWhoseAnswerWasLostIsShownAfterTheReconnect) {
+  using games::videopoker::model::constants::VideoPokerStatus;
+  signedIn();
+  auto& main = shell->machine();
+  auto& machine = *main.gamemachine;
+  clickButton("btnDeal");
+  ASSERT_TRUE(pumpUntilStatus(VideoPokerStatus::HOLD)) << context();
+  const int handId = main.gameconn->gameID();
+  const auto held = main.gameview->cards[2];
+  shell->stage().pointerMove(cardX(2), kCardY);
+  shell->stage().pointerDown(cardX(2), kCardY);
+  shell->stage().pointerUp(cardX(2), kCardY);
+  pass(200);
+  ASSERT_TRUE(held->hold());
+
+  EXPECT_EQ(server->control("cut getSecondHand"), "ok cut getSecondHand");
+  clickButton("btnDeal");
+  ASSERT_TRUE(pumpUntil([&] { return shell->errorPopUp() != nullptr; }, std::chrono::seconds(20))) << context();
+  EXPECT_EQ(machine.currentState(), VideoPokerStatus::HOLD);
+  EXPECT_EQ(main.gameview->cards[2], held) << "the held card stays through the failed draw";
+  const auto drawnCredits = storedCredits();
+
+  auto popUp = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(shell->errorPopUp()->getChildAt(0));
+  ASSERT_TRUE(popUp);
+  clickOn(*popUp->getChildByName("btnReconnect"));
+  ASSERT_TRUE(pumpUntilStatus(VideoPokerStatus::NEW_GAME)) << context();
+  pass(500);
+  ASSERT_TRUE(machine.secondHand());
+  EXPECT_EQ(machine.secondHand()->idPartida(), handId);
+  std::string shown;
+  for (const auto& card : main.gameview->cards) shown += (shown.empty() ? "" : ",") + std::to_string(card->cardId());
+  EXPECT_EQ(shown, storedCards(handId)) << "that hand's result";
+  EXPECT_EQ(main.gameview->cards[2], held);
+  EXPECT_EQ(storedCredits(), drawnCredits) << "nothing paid twice";
+  EXPECT_EQ(*shell->shownCredits(), storedCredits());
+  EXPECT_NE(server->log().find("asked for again"), std::string::npos) << server->log();
 }
 
 }  // namespace
