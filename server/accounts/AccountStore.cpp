@@ -189,6 +189,21 @@ Result<Account> AccountStore::create(AccountKind kind, std::optional<std::string
   return account;
 }
 
+Status AccountStore::linkSocial(std::int64_t id, std::string_view socialId) {
+  auto update = _database.prepare("UPDATE users SET kind = ?, loginKey = ? WHERE id = ?");
+  if (!update) {
+    return update.error();
+  }
+  update->bind(1, kindName(AccountKind::Facebook)).bind(2, socialId).bind(3, id);
+  if (auto done = update->run(); !done) {
+    return done;
+  }
+  if (_database.changes() != 1) {
+    return Error{storage::DATABASE_ERROR, "no account " + std::to_string(id)};
+  }
+  return platform::base::okStatus();
+}
+
 Status AccountStore::save(const Account& account) {
   return _database.transaction([&]() -> Status {
     auto update = _database.prepare(

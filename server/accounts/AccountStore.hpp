@@ -28,6 +28,8 @@ class AccountStore {
   platform::base::Result<std::optional<Account>> findByLogin(AccountKind kind, std::string_view loginKey);
   /** A new account with the starting credits and its first stage unlocked. */
   platform::base::Result<Account> create(AccountKind kind, std::optional<std::string> loginKey);
+  /** Links the account to a social-network id: from now on "fb_" + that id signs in as this account. */
+  platform::base::Status linkSocial(std::int64_t id, std::string_view socialId);
   /** Writes every changeable field of the account. */
   platform::base::Status save(const Account& account);
 

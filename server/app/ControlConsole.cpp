@@ -2,6 +2,9 @@
 
 #include <asio/read_until.hpp>
 #include <istream>
+#include <sstream>
+
+#include "server/zone/ZonePushes.hpp"
 
 #include "platform/base/Text.hpp"
 
@@ -10,6 +13,13 @@ namespace server::app {
 namespace {
 
 constexpr std::size_t kMaxLine = 4096;
+
+std::optional<std::int64_t> wholeNumber(const std::string& text) {
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
@@ -59,7 +69,32 @@ std::string ControlConsole::execute(const std::string& line) {
       return "ok close " + std::to_string(_server.closeConnections(*id));
     }
   }
-  return "error unknown command (admin TEXT, moderator TEXT, close all, close USER_ID, cut COMMAND)";
+  if (command == "notify" || command == "payment" || command == "reward") {
+    return push(command, argument);
+  }
+  return "error unknown command (admin TEXT, moderator TEXT, close all, close USER_ID, cut COMMAND, "
+         "notify USER_ID TYPE IMAGE, payment USER_ID CREDITS ACTION, reward USER_ID CREDITS)";
+}
+
+std::string ControlConsole::push(const std::string& command, const std::string& argument) {
+  std::istringstream words(argument);
+  std::string user;
+  std::string first;
+  std::string second;
+  words >> user >> first >> second;
+  const auto userId = wholeNumber(user);
+  if (!userId) return "error " + command + " needs a user id";
+  platform::base::Result<ext::Answer> answer = platform::base::Error{0, "usage: " + command};
+  if (command == "notify") {
+    answer = zone::ZonePushes::notification(first, second);
+  } else {
+    const auto credits = wholeNumber(first);
+    if (!credits) return "error " + command + " needs a number of credits";
+    answer = command == "payment" ? zone::ZonePushes::payment(_server.accounts(), _server.clock(), *userId, *credits, second)
+                                  : zone::ZonePushes::reward(_server.accounts(), _server.clock(), *userId, *credits);
+  }
+  if (!answer) return "error " + answer.error().message;
+  return "ok push " + std::to_string(_server.push(*userId, *answer));
 }
 
 }  // namespace server::app

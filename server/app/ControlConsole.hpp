@@ -19,6 +19,10 @@ namespace server::app {
  *     moderator <text>    moderator message to every signed-in connection       -> "ok moderator <n>"
  *     close all           closes every connection                                -> "ok close <n>"
  *     close <user id>     closes the connections signed in as that user          -> "ok close <n>"
+ *     notify <user id> <type> <image address>   a notification ("$1" in the address: the language)
+ *     payment <user id> <credits> <action>      a store payment: charge, chargeback_reversal, chargeback, refund
+ *     reward <user id> <credits>                a reward credited to the player
+ *                         each pushed to the user's connections                  -> "ok push <n>"
  *
  * Anything else gets "error <why>". At the end of the input the console stops; the server goes on.
  */
@@ -35,6 +39,7 @@ class ControlConsole {
 
  private:
   void readLine();
+  std::string push(const std::string& command, const std::string& argument);
 
   asio::posix::stream_descriptor _input;
   asio::streambuf _buffer;

@@ -266,6 +266,19 @@ int GameServer::sendModeratorMessage(std::string_view text) {
 
 void GameServer::cutAfter(std::string command) { _cutAfter = std::move(command); }
 
+int GameServer::push(std::int64_t accountId, const ext::Answer& answer) {
+  int reached = 0;
+  for (auto& [id, client] : _clients) {
+    if (client.session.signedIn() && client.session.accountId == accountId) {
+      sendAnswer(client, answer, -1);
+      ++reached;
+    }
+  }
+  _log.info(answer.command() + " pushed to " + std::to_string(reached) + " connection(s) of user " +
+            std::to_string(accountId));
+  return reached;
+}
+
 int GameServer::closeConnections(std::optional<std::int64_t> accountId) {
   int closed = 0;
   for (auto& [id, client] : _clients) {

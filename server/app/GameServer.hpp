@@ -53,6 +53,10 @@ class GameServer final : public net::ConnectionHandler {
   // Controls of the administrator (and of tests). Each gives the number of connections reached.
   int sendAdminMessage(std::string_view text);
   int sendModeratorMessage(std::string_view text);
+  /** Sends an unasked zone message to the connections signed in as the account. */
+  int push(std::int64_t accountId, const ext::Answer& answer);
+  accounts::AccountStore& accounts() { return _accounts; }
+  const core::WallClock& clock() const { return _clock; }
   /** Closes the connections signed in as the account, or every connection when none is given. */
   int closeConnections(std::optional<std::int64_t> accountId);
   /**

@@ -16,6 +16,7 @@ enum ServerError : int {
   FIRST_HAND_NOT_TERMINATED = 15,
   PARTIDA_NOT_FOUND = 16,
   DUPLICATED_SECOND_HAND = 17,
+  FACEBOOK_ERROR = 18,
 };
 
 }  // namespace server::ext

@@ -38,6 +38,17 @@ ZoneExtension::LoginOutcome refuseUser(int code, const std::string& why) {
 
 ZoneExtension::ZoneExtension(const platform::cipher::Aes128Ecb& cipher) : Extension(std::string(NAME)), _cipher(cipher) {
   on("joinRoom", &ZoneExtension::joinRoom);
+  on("getUnlockedStagesByUser", &ZoneExtension::getUnlockedStagesByUser);
+  on("updateFBData", &ZoneExtension::updateFBData);
+  on("updateFBReferer", &ZoneExtension::updateFBReferer);
+  on("getFBFriends", &ZoneExtension::getFBFriends);
+  on("getTimeBonus", &ZoneExtension::getTimeBonus);
+  on("getInAppPurchasePacks", &ZoneExtension::getInAppPurchasePacks);
+  on("reportError", &ZoneExtension::reportError);
+  for (const char* later : {"purchasePack", "purchaseCompleted", "purchaseError", "getTransactionId", "getDailyBonus",
+                            "collectDailyBonus", "getGlobalRanking", "getRanking", "playBonusGame"}) {
+    on(later, &ZoneExtension::notAvailableYet);
+  }
 }
 
 Result<Account> ZoneExtension::findOrCreate(const LoginName& name, accounts::AccountStore& accounts) {
@@ -61,6 +72,10 @@ Result<Account> ZoneExtension::findOrCreate(const LoginName& name, accounts::Acc
   }
   if (*found) {
     return **found;
+  }
+  // A social id is trusted only once a checked access token linked it to an account.
+  if (name.kind == AccountKind::Facebook) {
+    return Error{ext::LOGIN_ERROR, "no account is linked to this social id; sign in as a guest and link it first"};
   }
   return accounts.create(name.kind, name.loginKey);
 }
@@ -105,9 +120,9 @@ ZoneExtension::LoginOutcome ZoneExtension::login(std::string_view zone, std::str
     log.info(connection + ": signed in " + name->logName + " as user " + std::to_string(outcome->accountId));
     return std::move(*outcome);
   }
-  if (status.error().code == ext::USER_NOT_FOUND) {
+  if (status.error().code == ext::USER_NOT_FOUND || status.error().code == ext::LOGIN_ERROR) {
     log.warn(connection + ": login refused: " + status.error().message);
-    return refuseUser(ext::USER_NOT_FOUND, status.error().message);
+    return refuseUser(status.error().code, status.error().message);
   }
   log.error(connection + ": login failed: " + status.error().message);
   return refuseUser(ext::DATABASE_ERROR, "the server could not sign you in");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/cipher/Aes128Ecb.hpp"
@@ -29,7 +30,22 @@ class ZoneExtension final : public ext::Extension {
     std::int64_t accountId = 0;
   };
 
+  /** Tells whether an access token was issued by the social network for that social id. */
+  using SocialTokenCheck = std::function<bool(std::string_view socialId, std::string_view accessToken)>;
+
+  /** Credits of an accepted invitation, to the invited player and to the one who invited. */
+  static constexpr int REFERRAL_GIFT = 500;
+  static constexpr int REFERER_GIFT = 1000;
+
   explicit ZoneExtension(const platform::cipher::Aes128Ecb& cipher);
+
+  /** Creates the zone's tables of invitations and friends. */
+  platform::base::Status prepareStorage(storage::Database& database) override;
+  /**
+   * Sets the social network's token check. Without one no access token can be trusted: linking a
+   * social account is refused, and so is every social login of an id no account is linked to.
+   */
+  void setSocialTokenCheck(SocialTokenCheck check) { _socialTokenCheck = std::move(check); }
 
   /**
    * The zone login: finds the account the name gives (creating a guest, social-network, session or
@@ -41,10 +57,21 @@ class ZoneExtension final : public ext::Extension {
 
  private:
   platform::base::Status joinRoom(ext::Context& ctx);
+  // The lobby's requests (ZoneRequests.cpp).
+  platform::base::Status getUnlockedStagesByUser(ext::Context& ctx);
+  platform::base::Status updateFBData(ext::Context& ctx);
+  platform::base::Status updateFBReferer(ext::Context& ctx);
+  platform::base::Status getFBFriends(ext::Context& ctx);
+  platform::base::Status getTimeBonus(ext::Context& ctx);
+  platform::base::Status getInAppPurchasePacks(ext::Context& ctx);
+  platform::base::Status reportError(ext::Context& ctx);
+  /** Requests of the shop, the daily bonus, the rankings and the bonus game, which this server does not serve yet. */
+  platform::base::Status notAvailableYet(ext::Context& ctx);
 
   platform::base::Result<accounts::Account> findOrCreate(const LoginName& name, accounts::AccountStore& accounts);
 
   const platform::cipher::Aes128Ecb& _cipher;
+  SocialTokenCheck _socialTokenCheck;
 };
 
 }  // namespace server::zone

@@ -98,16 +98,20 @@ TEST_P(GameServerTest, AFirstGuestLoginCreatesTheAccountAndItsIdFindsItAgain) {
   EXPECT_EQ(jsonField(signIn(*later, "an_" + std::to_string(id)), "user")["id"], id);
 }
 
-TEST_P(GameServerTest, SocialAndStandaloneLoginsFindTheirAccountsAgain) {
-  for (const std::string name : {"fb_100000000000000042", "tp_1"}) {
-    auto first = connect();
-    const int id = jsonField(signIn(*first, name), "user")["id"].get<int>();
-    auto second = connect();
-    EXPECT_EQ(jsonField(signIn(*second, name), "user")["id"], id) << name;
-    // A guest name with that account's id does not open it.
-    auto guest = connect();
-    EXPECT_EQ(jsonField(signIn(*guest, "an_" + std::to_string(id)), "user")["id"], -1) << name;
-  }
+TEST_P(GameServerTest, StandaloneLoginsFindTheirAccountAgainAndSocialIdsAreNotTrustedOnTheirOwn) {
+  auto first = connect();
+  const int id = jsonField(signIn(*first, "tp_1"), "user")["id"].get<int>();
+  auto second = connect();
+  EXPECT_EQ(jsonField(signIn(*second, "tp_1"), "user")["id"], id);
+  // A guest name with that account's id does not open it.
+  auto guest = connect();
+  EXPECT_EQ(jsonField(signIn(*guest, "an_" + std::to_string(id)), "user")["id"], -1);
+  // A social id that no checked access token linked to an account signs in as nobody.
+  auto social = connect();
+  const auto refused = signIn(*social, "fb_100000000000000042");
+  EXPECT_EQ(jsonField(refused, "user")["id"], -1);
+  EXPECT_EQ(refused.data.getInt("_err"), 4);
+
   auto session = connect();
   EXPECT_EQ(systemOf(session->versionCheck()).action, "apiOK");
   const auto answer = answerOf(session->login("zv_page-session-1", true));

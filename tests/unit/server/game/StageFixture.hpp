@@ -16,33 +16,11 @@
 #include "server/storage/Database.hpp"
 #include "server/world/StageCatalog.hpp"
 #include "unit/server/game/ScriptedRandom.hpp"
+#include "unit/server/support/TestContext.hpp"
 
 namespace server::game::test {
 
-/** The server's side of one request, as the dispatcher gives it to a handler. */
-class TestContext final : public ext::Context {
- public:
-  TestContext(const ext::Request& request, const ext::Session& session, accounts::AccountStore& accounts,
-              const core::WallClock& clock, core::Logger& log)
-      : _request(request), _session(session), _accounts(accounts), _clock(clock), _log(log) {}
-  const ext::Request& request() const override { return _request; }
-  const ext::Session& session() const override { return _session; }
-  accounts::AccountStore& accounts() override { return _accounts; }
-  const core::WallClock& clock() const override { return _clock; }
-  core::Logger& log() override { return _log; }
-  void answer(ext::Answer answer) override { answers.push_back(std::move(answer)); }
-  void push(std::int64_t, ext::Answer) override {}
-  void moveTo(const world::Room&) override {}
-
-  std::vector<ext::Answer> answers;
-
- private:
-  const ext::Request& _request;
-  const ext::Session& _session;
-  accounts::AccountStore& _accounts;
-  const core::WallClock& _clock;
-  core::Logger& _log;
-};
+using server::test::TestContext;
 
 /** What an answer holds, read the way the client reads it. */
 struct Reply {
