@@ -13,6 +13,7 @@
 #include "platform/runtime/LaunchOptions.hpp"
 #include "platform/settings/DeploymentSettings.hpp"
 #include "platform/store/DataFolder.hpp"
+#include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
 #include "shells/StandaloneShell.hpp"
 
@@ -31,6 +32,30 @@ shells::StandaloneShell::Options shellOptions(const platform::runtime::LaunchOpt
   shell.applicationUrl = platform::net::AppFolder::programUrl();
   shell.screens = &shells::registeredScreens();
   return shell;
+}
+
+shells::ContainerShell::Options containerOptions(const platform::runtime::LaunchOptions& options,
+                                                 const platform::settings::DeploymentSettings& deployment) {
+  shells::ContainerShell::Options shell;
+  shell.headless = options.headless;
+  shell.screenshot = options.screenshot;
+  shell.screenshotAfter = options.screenshotAfter.value_or(0);
+  shell.script = options.script;
+  shell.quitAfter = options.quitAfter;
+  shell.parameters = options.parameters;
+  shell.applicationUrl = platform::net::AppFolder::programUrl();
+  shell.webHost = deployment.webHost();
+  shell.pageDomain = deployment.get("pageDomain", "localhost");
+  shell.fbAppID = deployment.fbAppID();
+  for (const char* platform : {"android", "ios", "ipad"})
+    shell.storePages[platform] = deployment.get(std::string("storePage.") + platform);
+  return shell;
+}
+
+/** The machine of one stage on its own, as before the container: "standalone=true". */
+bool standaloneMachine(const platform::runtime::LaunchOptions& options) {
+  const auto it = options.parameters.find("standalone");
+  return it != options.parameters.end() && it->second == "true";
 }
 
 int run(const platform::runtime::LaunchOptions& options) {
@@ -59,7 +84,11 @@ int run(const platform::runtime::LaunchOptions& options) {
   struct ClientReset {
     ~ClientReset() { framework::sfs::SmartfoxFactory::reset(); }
   } clientReset;
-  shells::StandaloneShell shell(loop, shellOptions(options));
+  if (standaloneMachine(options)) {
+    shells::StandaloneShell shell(loop, shellOptions(options));
+    return shell.run();
+  }
+  shells::ContainerShell shell(loop, containerOptions(options, *deployment));
   return shell.run();
 }
 

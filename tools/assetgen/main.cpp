@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "CardPainter.hpp"
+#include "ContainerPainter.hpp"
 #include "RankingPainter.hpp"
 #include "SoundSynth.hpp"
 #include "StagePainter.hpp"
@@ -89,6 +90,21 @@ bool synthesizeSounds(const fs::path& folder) {
   return true;
 }
 
+bool paintContainer(Text& text, const fs::path& folder) {
+  fs::create_directories(folder);
+  ContainerPainter painter(text);
+  const auto save = [&folder](const Canvas& canvas, const std::string& name) {
+    const auto file = folder / name;
+    const bool saved = name.ends_with(".jpg") ? canvas.saveJpg(file.string(), 90) : canvas.savePng(file.string());
+    return saved || fail("cannot write " + file.string() + ": " + IMG_GetError());
+  };
+  return save(painter.loadBackground(), "load_background.jpg") &&
+         save(painter.preloaderText("Loading..."), "preloader_en.png") &&
+         save(painter.preloaderText("Cargando..."), "preloader_es.png") && save(painter.loginPanel(), "login_panel.png") &&
+         save(painter.alertPanel(), "alert_panel.png") && save(painter.alertIcon("info"), "icon_info.png") &&
+         save(painter.alertIcon("success"), "icon_success.png") && save(painter.alertIcon("lock"), "icon_lock.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,8 +124,8 @@ int main(int argc, char** argv) {
     } else {
       std::error_code ec;
       ok = paintCards(text, options.out / "cards" / "default") && paintStages(options.out / "machines") &&
-           paintRanking(options.out / "ranking") &&
-           synthesizeSounds(options.out / "sounds");
+           paintRanking(options.out / "ranking") && synthesizeSounds(options.out / "sounds") &&
+           paintContainer(text, options.out / "container");
     }
   }
   IMG_Quit();

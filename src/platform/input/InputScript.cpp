@@ -143,6 +143,11 @@ base::Result<InputScript> InputScript::parse(std::string_view text, std::string_
       if (args != 1) return bad("key takes one key name");
       step.keyCode = keyNamed(w[2]);
       if (step.keyCode == 0) return bad("unknown key '" + w[2] + "'");
+    } else if (action == "answer" || action == "page") {
+      step.kind = InputStep::Kind::Host;
+      if (args < 1) return bad(action + " takes what to send to the device or the page");
+      step.text = action;
+      for (std::size_t i = 2; i < w.size(); ++i) step.text += " " + w[i];
     } else {
       return bad("unknown action '" + action + "'");
     }

@@ -21,13 +21,13 @@ struct InputTarget {
 
 /** One line of an input script. */
 struct InputStep {
-  enum class Kind { Click, Press, Release, Move, Drag, Type, Key };
+  enum class Kind { Click, Press, Release, Move, Drag, Type, Key, Host };
   std::int64_t at = 0;  ///< ms after the script starts, on the loop's clock
   Kind kind = Kind::Click;
   InputTarget target;   ///< where (for a drag: where it starts)
   InputTarget to;       ///< where a drag ends
   std::int64_t duration = 300;  ///< how long a drag takes
-  std::string text;     ///< typed text
+  std::string text;     ///< typed text; for a host step its verb and words
   int keyCode = 0;      ///< key pressed
   int line = 0;         ///< line number in the script
 };
@@ -43,6 +43,8 @@ struct InputStep {
  *     1500  type "tp_0"                            # text typed into the focused field (\" \\ \n escapes)
  *     1600  key Enter                              # Enter Escape Backspace Tab Space Left Right Up Down
  *                                                  # Delete Back F1..F12, or one letter or digit
+ *     1700  answer OK                              # press that button of the open native alert
+ *     1800  page setCurrency user_currency=USD      # the hosting page sends a command (web build)
  *
  * Times are milliseconds from the script's start and never go back. Parsing a bad line is an error
  * naming the source and the line.

@@ -119,6 +119,14 @@ void InputScriptPlayer::run(const InputStep& step) {
     case InputStep::Kind::Type:
       _stage.textInput(step.text);
       break;
+    case InputStep::Kind::Host: {
+      const auto space = step.text.find(' ');
+      const std::string verb = step.text.substr(0, space);
+      const std::string rest = space == std::string::npos ? "" : step.text.substr(space + 1);
+      if (!hostCommands) return fail(step, "nothing here answers \"" + verb + "\"");
+      if (auto done = hostCommands(verb, rest); !done) return fail(step, done.error().message);
+      break;
+    }
     case InputStep::Kind::Key:
       _stage.keyDown(step.keyCode, step.keyCode < 128 ? std::uint32_t(step.keyCode) : 0u);
       _stage.keyUp(step.keyCode, step.keyCode < 128 ? std::uint32_t(step.keyCode) : 0u);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/runtime/Scheduler.hpp"
@@ -28,6 +30,12 @@ class InputScriptPlayer {
   void start();
   void cancel();
   bool finished() const { return _finished; }
+
+  /**
+   * Runs the steps that talk to the device's dialogs or the hosting page ("answer ...", "page ..."):
+   * gets the verb and the rest of the line. Without it, or when it fails, the step fails.
+   */
+  std::function<base::Status(const std::string& verb, const std::string& rest)> hostCommands;
 
   /** A step failed: "<source>:<line>: <what>". The remaining steps are dropped. */
   signals::Signal<std::string> sigError;

@@ -1,0 +1,274 @@
+#include "games/videopokercontainer/controller/VideoPokerNorvelController.hpp"
+
+#include <cmath>
+
+#include "framework/analytics/QuentaAnalytics.hpp"
+#include "framework/audio/SoundManager.hpp"
+#include "framework/config/ConfigData.hpp"
+#include "framework/events/QuentaEventType.hpp"
+#include "framework/language/LangParser.hpp"
+#include "framework/sfs/SmartfoxStatus.hpp"
+#include "framework/tools/display/FPSCounter.hpp"
+#include "framework/tools/output.hpp"
+#include "games/videopoker/model/serverdata/ShopData.hpp"
+#include "games/videopoker/view/actions/HideCover.hpp"
+#include "games/videopoker/view/actions/ShowCover.hpp"
+#include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/states/LoadState.hpp"
+#include "games/videopokercontainer/view/states/VideoPokerContainerStates.hpp"
+#include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/store/LocalStore.hpp"
+
+namespace games::videopokercontainer::controller {
+
+using framework::config::ConfigData;
+using framework::events::QuentaEventType;
+using framework::language::LangParser;
+using framework::sfs::SmartfoxStatus;
+using framework::tools::output;
+using model::VideoPokerAlertData;
+using model::VideoPokerNorvelDataModel;
+using view::states::LoadState;
+using view::states::LoginState;
+using view::states::VideoPokerContainerStates;
+using view::windows::VideoPokerAlertWindow;
+
+std::shared_ptr<platform::signals::Signal<>> VideoPokerNorvelController::sigAdInterstial;
+
+namespace {
+
+ConfigData& config() { return ConfigData::me(); }
+
+std::string platformName() { return config().getValue("platform").text(); }
+
+/** A stored id as text: a text itself, a number in decimal. */
+std::string idText(const nlohmann::json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+  if (value.is_number()) return framework::config::ConfigValue(value.get<double>()).text();
+  return value.is_null() ? "" : value.dump();
+}
+
+}  // namespace
+
+VideoPokerNorvelController::VideoPokerNorvelController(Services services,
+                                                       std::shared_ptr<view::VideoPokerContainerMainView> view)
+    : _services(std::move(services)), _view(std::move(view)) {
+  videopoker::model::serverdata::ShopData::completed.add(this, &VideoPokerNorvelController::buyCompleted);
+  sigAdInterstial = std::make_shared<platform::signals::Signal<>>();
+  config().setValue("idFacebook", "");
+  config().setValue("username", cachedLoginName());
+  // The social network's handlers (and their routes from the social hub) come with the social network.
+}
+
+VideoPokerNorvelController::~VideoPokerNorvelController() {
+  *_alive = false;
+  videopoker::model::serverdata::ShopData::completed.removeAllOf(this);
+  LangParser::me().removeAllOf(this);
+  SmartfoxStatus::me().sigReady.removeAllOf(this);
+  SmartfoxStatus::me().sigAction.removeAllOf(this);
+}
+
+std::string VideoPokerNorvelController::cachedLoginName() {
+  auto& model = VideoPokerNorvelDataModel::me();
+  std::string name = "an_";
+  if (const auto guest = model.getFromSO("tmp_uid")) name = "an_" + idText(*guest);
+  const auto social = model.getFromSO("fb_uid");
+  const std::string socialId = social ? idText(*social) : "";
+  if (social && !social->is_null() && !socialId.empty() && socialId != "-1") return "fb_" + socialId;
+  // No social id on this device: no stale social session either.
+  auto& session = platform::store::LocalStore::getLocal(SOCIAL_SESSION_STORE);
+  for (const char* key : {"manageSession", "accessToken", "expireDate"}) session.set(key, nullptr);
+  (void)session.flush();  // a failed write is logged by the store
+  return name;
+}
+
+// ---- states -------------------------------------------------------------------------------------
+
+void VideoPokerNorvelController::setState(const std::string& value) {
+  if (value == VideoPokerContainerStates::MAIN_LOAD) {
+    auto load = std::make_shared<LoadState>(_services.library, _services.tweener);
+    load->addEventListener(platform::display::Event::ADDED_TO_STAGE, [load = load.get()](platform::display::Event& e) {
+      if (e.target() != load) return;
+      const auto* stage = load->stage();
+      load->setPosition((stage->stageWidth() - load->width()) / 2, (stage->stageHeight() - load->height()) / 2);
+    });
+    _view->add(load, value);
+    startUp();
+  } else if (value == VideoPokerContainerStates::LOGIN) {
+    _loginState = std::make_shared<LoginState>(_services.library, _services.tweener, _services.loop.scheduler());
+    _loginState->withCallback([this](const std::string& option) { onLoginOption(option); }).execute();
+    _view->set(_loginState, value);
+  } else if (value == VideoPokerContainerStates::GAME_VIEW) {
+    output("VideoPokerNorvelController: the HUD is not here yet");
+  }
+  _currentState = value;
+  auto& analytics = framework::analytics::QuentaAnalytics::me();
+  if (analytics.isSupported()) analytics.trackPage(value);
+}
+
+void VideoPokerNorvelController::fillConfig(const std::map<std::string, std::string>& params) { config().parse(params); }
+
+void VideoPokerNorvelController::getShopData(const std::string& currency) {
+  if (_services.sendZone) _services.sendZone("getInAppPurchasePacks", {currency, platformName()});
+}
+
+void VideoPokerNorvelController::onLoginOption(const std::string& option) {
+  output("VideoPokerNorvelController: login option " + option);
+  _loginOptions.push_back(option);
+}
+
+void VideoPokerNorvelController::buyCompleted(const std::vector<std::string>& record) {
+  output("VideoPokerNorvelController: purchase completed (" + (record.empty() ? "" : record[0]) + ")");
+}
+
+void VideoPokerNorvelController::buyError(const std::vector<std::string>& record) {
+  output("VideoPokerNorvelController: purchase failed (" + (record.empty() ? "" : record[0]) + ")");
+}
+
+// ---- start-up -----------------------------------------------------------------------------------
+
+void VideoPokerNorvelController::startUp() {
+  if (_loadTimer) return;  // once per controller
+  if (config().dev()) {
+    _fpsCounter = std::make_shared<framework::tools::display::FPSCounter>(_services.loop, 0, 0);
+    _view->addChild(_fpsCounter);
+  }
+  framework::audio::SoundManager::init(SOUND_SLOTS);
+  _loadTimer = std::make_unique<platform::runtime::Timer>(_services.loop.scheduler(), LOAD_POLL_MS);
+  _loadTimer->sigTimer.add(this, &VideoPokerNorvelController::onLoadTick);
+  _loadTimer->start();
+  config().parse(_services.parameters);
+  loadStringTable();
+}
+
+void VideoPokerNorvelController::loadStringTable() {
+  auto& lang = LangParser::me();
+  lang.addEventListener(QuentaEventType::ERROR, this, &VideoPokerNorvelController::onLangError);
+  lang.addEventListener(QuentaEventType::COMPLETED, this, &VideoPokerNorvelController::onLangCompleted);
+  lang.initialize({"es", "en", "pt", "fr", "de"});
+  lang.withDict({});
+  lang.withLang(config().getValue("lang").text()).init(LangParser::FILE_URL, _services.loader);
+}
+
+void VideoPokerNorvelController::onLangCompleted(const framework::events::QuentaEvent&) { ++_loadProgress; }
+
+// Nothing can be shown without the texts: the start-up stops here, the poll with it.
+void VideoPokerNorvelController::onLangError(const framework::events::QuentaEvent&) {
+  _loadTimer->stop();
+  LangParser::me().removeAllOf(this);
+  pushAlert("critical", LANG_ERROR_TITLE, LANG_ERROR_TEXT);
+}
+
+void VideoPokerNorvelController::onLoadTick() {
+  if (_loadProgress != _loadTotal) return;
+  _loadTimer->stop();
+  LangParser::me().removeAllOf(this);
+  auto& status = SmartfoxStatus::me();
+  status.sigAction.addOnce(this, &VideoPokerNorvelController::onFetchFailed);
+  status.sigReady.addOnce(this, &VideoPokerNorvelController::onStatus);
+  status.verify(webFile(SmartfoxStatus::STATUS_FILE));
+}
+
+void VideoPokerNorvelController::onStatus(double value) {
+  auto& status = SmartfoxStatus::me();
+  status.sigAction.removeAll();
+  if (value != 1) return onSmartFoxError(1, text("IDS_MAINTENANCE_TITLE"), text("IDS_MAINTENANCE"));
+  // A version file that cannot be fetched starts again too, as the status file does.
+  status.sigAction.addOnce(this, &VideoPokerNorvelController::onFetchFailed);
+  status.sigReady.addOnce(this, &VideoPokerNorvelController::onVersion);
+  status.verify(webFile(versionFileFor(platformName())));
+}
+
+void VideoPokerNorvelController::onVersion(double value) {
+  SmartfoxStatus::me().sigAction.removeAll();
+  const auto version = config().getValue("version").toInt();
+  if (version && value == *version) return setState(VideoPokerContainerStates::LOGIN);
+  std::string message = text("IDS_NEED_UPDATE");
+  const std::string store = storeNameFor(platformName());
+  for (auto at = message.find("$1"); at != std::string::npos; at = message.find("$1", at + store.size()))
+    message.replace(at, 2, store);
+  onSmartFoxError(99, text("IDS_NEED_UPDATE_TITLE"), message);
+}
+
+void VideoPokerNorvelController::onFetchFailed() { onRestartApp(); }
+
+std::string VideoPokerNorvelController::versionFileFor(const std::string& platform) {
+  if (platform == "android") return "version_android.txt";
+  if (platform == "ipad") return "version_ipad.txt";
+  if (platform == "ios") return "version_ios.txt";
+  if (platform == "web") return "version_web.txt";
+  return "version.txt";
+}
+
+std::string VideoPokerNorvelController::storeNameFor(const std::string& platform) {
+  if (platform == "android") return "Google Play";
+  if (platform == "ipad" || platform == "ios") return "App Store";
+  return "";
+}
+
+std::string VideoPokerNorvelController::webFile(const std::string& name) const {
+  if (_services.webHost.empty()) return "";
+  std::string host = _services.webHost;
+  while (!host.empty() && host.back() == '/') host.pop_back();
+  return host + SmartfoxStatus::FOLDER + name;
+}
+
+std::string VideoPokerNorvelController::text(const char* key) const { return LangParser::me().getString(key); }
+
+// ---- errors and restart -------------------------------------------------------------------------
+
+void VideoPokerNorvelController::onSmartFoxError(int code, const std::string& title, const std::string& message) {
+  output("VideoPokerNorvelController: error " + std::to_string(code) + ": " + title);
+  const bool connectionLost = code == 4;
+  showCover();
+  auto window = pushAlert(connectionLost ? "yes-no" : "error", title, message);
+  if (code == 99) {
+    window->sigClose().addOnce([this, alive = _alive](auto&) {
+      if (!*alive) return;
+      const auto page = _services.storePages.find(platformName());
+      if (page != _services.storePages.end() && !page->second.empty() && _services.openUrl) _services.openUrl(page->second);
+    });
+    return;
+  }
+  window->withCallback([this, alive = _alive](VideoPokerAlertWindow& answered, const std::string& result) {
+    if (!*alive) return;
+    hideCover();
+    if (answered.type() == "error") return;
+    if (result == VideoPokerAlertWindow::RESULT_NO) return output("VideoPokerNorvelController: reconnect");
+    onRestartApp();
+  });
+}
+
+void VideoPokerNorvelController::onRestartApp() {
+  if (_services.resetApp) {
+    ConfigData::unload();
+    framework::audio::SoundManager::stopAllFX();
+    videopoker::model::serverdata::ShopData::completed.removeAllOf(this);
+    // The root replaces the container, and this controller with it: not inside the caller.
+    _services.loop.post([reset = _services.resetApp, alive = _alive] {
+      if (*alive) reset();
+    });
+    return;
+  }
+  setState(VideoPokerContainerStates::LOGIN);
+}
+
+std::shared_ptr<VideoPokerAlertWindow> VideoPokerNorvelController::pushAlert(const std::string& type,
+                                                                             const std::string& title,
+                                                                             const std::string& message) {
+  auto window = std::make_shared<VideoPokerAlertWindow>(_services.library, _services.tweener);
+  window->show(VideoPokerAlertData(type, title, message));
+  _view->add(window, "alert");
+  return window;
+}
+
+void VideoPokerNorvelController::showCover() {
+  videopoker::view::actions::ShowCover(_services.tweener, _view).execute();
+}
+
+void VideoPokerNorvelController::hideCover() { videopoker::view::actions::HideCover(_view).execute(); }
+
+}  // namespace games::videopokercontainer::controller

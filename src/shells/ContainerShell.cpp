@@ -1,0 +1,165 @@
+#include "shells/ContainerShell.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "framework/audio/SoundManager.hpp"
+#include "framework/config/ConfigData.hpp"
+#include "framework/sfs/SmartfoxStatus.hpp"
+#include "framework/tools/output.hpp"
+#include "platform/native/SdlNativeAlert.hpp"
+#include "platform/net/AppFolder.hpp"
+#include "platform/sound/SdlMixer.hpp"
+#include "platform/sound/SilentMixer.hpp"
+
+namespace shells {
+
+using framework::tools::output;
+
+namespace {
+
+std::string parameter(const std::map<std::string, std::string>& parameters, const char* name, std::string fallback) {
+  const auto it = parameters.find(name);
+  return it == parameters.end() || it->second.empty() ? fallback : it->second;
+}
+
+}  // namespace
+
+std::pair<int, int> ContainerShell::windowSize(const std::map<std::string, std::string>& parameters) {
+  const bool web = parameter(parameters, "platform", "android") == "web";
+  std::pair<int, int> size = web ? std::pair{1024, 768} : std::pair{960, 640};
+  int w = 0, h = 0;
+  char tail = 0;
+  const std::string screen = parameter(parameters, "screen", "");
+  if (std::sscanf(screen.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 320 && h >= 240 && w <= 4096 && h <= 4096)
+    size = {w, h};
+  return size;
+}
+
+ContainerShell::ContainerShell(platform::runtime::EventLoop& loop, Options options)
+    : _loop(loop), _options(std::move(options)), _platform(parameter(_options.parameters, "platform", "android")) {
+  const auto app = platform::net::AppFolder::path();
+  auto library = platform::assets::AssetLibrary::load(app / "ui", app);
+  if (!library) throw std::runtime_error(library.error().message);
+  _library = *library;
+
+  const auto [width, height] = windowSize(_options.parameters);
+  _stage = std::make_shared<platform::display::Stage>(_loop, width, height);
+  platform::render::Renderer::Options view;
+  view.headless = _options.headless;
+  view.screenshot = _options.screenshot;
+  view.screenshotAfterMs = _options.screenshotAfter;
+  auto renderer = platform::render::Renderer::create(*_stage, view);
+  if (!renderer) throw std::runtime_error(renderer.error().message);
+  _renderer = std::move(*renderer);
+
+  openSound();
+  _loader = std::make_unique<platform::net::UrlLoader>(_loop);
+  _tweener = std::make_unique<platform::tween::Tweener>(_loop);
+  if (_options.headless) {
+    auto scripted = std::make_unique<platform::native::ScriptedNativeAlert>(_loop);
+    _scripted = scripted.get();
+    _alert = std::move(scripted);
+  } else {
+    _alert = std::make_unique<platform::native::SdlNativeAlert>(_loop);
+  }
+  if (_platform == "web") {
+    _page = std::make_unique<platform::page::HostingPage>(_loop, _options.pageDomain);
+    framework::tools::setPageConsole([page = _page.get()](std::string_view line) { page->call("console.log", {std::string(line)}); });
+  }
+  framework::sfs::SmartfoxStatus::me().useServices(_loader.get(), _alert.get());
+
+  startContainer();
+  if (_options.script) startScript();
+  if (_options.quitAfter) _quitTask = _loop.setTimeout([this] { _loop.quit(); }, *_options.quitAfter);
+}
+
+ContainerShell::~ContainerShell() {
+  _loop.clearTimeout(_quitTask);
+  _script.reset();
+  framework::sfs::SmartfoxStatus::me().useServices(nullptr, nullptr);
+  framework::tools::setPageConsole(nullptr);
+  _stage->removeChildren();
+  _container.reset();
+  _tweener.reset();
+  framework::audio::SoundManager::attach(nullptr);
+  _sounds.reset();
+  _mixer.reset();
+}
+
+void ContainerShell::openSound() {
+  if (!_options.headless) {
+    if (auto mixer = platform::sound::SdlMixer::open(_loop)) _mixer = std::move(*mixer);
+    else output("videopoker: no sound (" + mixer.error().message + ")");
+  }
+  if (!_mixer) _mixer = std::make_unique<platform::sound::SilentMixer>(_loop);
+  _sounds = std::make_unique<platform::sound::SoundLibrary>(*_mixer, platform::net::AppFolder::path() / "assets/sounds");
+  framework::audio::SoundManager::attach(_sounds.get());
+}
+
+void ContainerShell::startContainer() {
+  if (_container) _stage->removeChild(_container.get());
+  _container.reset();
+  ++_starts;
+  const int width = _stage->stageWidth(), height = _stage->stageHeight();
+  VideoPokerContainer::Options options{
+      .services = {.loop = _loop,
+                   .library = *_library,
+                   .loader = *_loader,
+                   .tweener = *_tweener,
+                   .webHost = _options.webHost,
+                   .parameters = _options.parameters,
+                   .storePages = _options.storePages,
+                   .openUrl = [this](const std::string& url) {
+                     output("videopoker: opening " + url);
+                     if (!_options.headless) SDL_OpenURL(url.c_str());
+                   },
+                   .resetApp = {},
+                   .sendZone = {}},
+      // The window is the screen: Android reports it as it stands, the other devices upright.
+      .screen = _platform == "android" ? VideoPokerContainer::ScreenMetrics{width, height}
+                                       : VideoPokerContainer::ScreenMetrics{std::min(width, height), std::max(width, height)},
+      .page = _page.get(),
+      .pageDomain = _options.pageDomain,
+      .fbAppID = _options.fbAppID};
+  // The Android root builds a fresh container on a restart.
+  if (_platform == "android") options.services.resetApp = [this] { startContainer(); };
+  _container = std::make_shared<VideoPokerContainer>(std::move(options));
+  _container->setName(CONTAINER);
+  // Until the shells of the other devices exist, the platform parameter stands in for them.
+  framework::config::ConfigData::me().setValue("platform", _platform);
+  _stage->addChild(_container);
+}
+
+void ContainerShell::startScript() {
+  auto script = platform::input::InputScript::load(*_options.script);
+  if (!script) throw std::runtime_error(script.error().message);
+  _script = std::make_unique<platform::input::InputScriptPlayer>(*_stage, std::move(*script));
+  _script->hostCommands = [this](const std::string& verb, const std::string& rest) { return hostCommand(verb, rest); };
+  _script->sigError.add([this](const std::string& what) {
+    output("videopoker: input script: " + what);
+    _scriptFailed = true;
+  });
+  _script->start();
+}
+
+platform::base::Status ContainerShell::hostCommand(const std::string& verb, const std::string& rest) {
+  if (verb == "answer") {
+    if (!_scripted) return platform::base::Error{1, "native alerts are real dialogs in a window"};
+    return _scripted->answer(rest);
+  }
+  if (verb == "page") {
+    if (!_page) return platform::base::Error{1, "there is no hosting page on platform \"" + _platform + "\""};
+    return _page->sendLine(rest);
+  }
+  return platform::base::Error{1, "unknown host command \"" + verb + "\""};
+}
+
+int ContainerShell::run() {
+  _loop.run();
+  return _scriptFailed ? 1 : 0;
+}
+
+}  // namespace shells

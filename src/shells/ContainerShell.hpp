@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/assets/AssetLibrary.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/input/InputScriptPlayer.hpp"
+#include "platform/native/NativeAlert.hpp"
+#include "platform/native/ScriptedNativeAlert.hpp"
+#include "platform/net/UrlLoader.hpp"
+#include "platform/page/HostingPage.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/runtime/EventLoop.hpp"
+#include "platform/sound/Mixer.hpp"
+#include "platform/sound/SoundLibrary.hpp"
+#include "platform/tween/Tweener.hpp"
+#include "shells/VideoPokerContainer.hpp"
+
+namespace shells {
+
+/**
+ * The desktop program around the whole application: the window (or the off-screen surface), the sound
+ * output, the asset library, the loader, the native alerts (SDL's message box in a window, answered by
+ * the input script headless), the hosting page on the web branch, and the container as the root of the
+ * display. On "android" a restart replaces the container by a fresh one, as the Android root does.
+ *
+ * The start-up parameter "platform" picks the branch ("android" by default, "ios", "ipad", "web",
+ * "desktop"); "screen=WxH" the window's size (960 x 640; 1024 x 768 on the web).
+ */
+class ContainerShell {
+ public:
+  struct Options {
+    bool headless = false;
+    std::optional<std::string> screenshot;
+    std::int64_t screenshotAfter = 0;
+    std::optional<std::string> script;
+    std::optional<std::int64_t> quitAfter;
+    std::map<std::string, std::string> parameters;
+    std::string applicationUrl;
+    /** Deployment settings: the maker's web host, the page's domain, the social id, the store pages. */
+    std::string webHost;
+    std::string pageDomain = "localhost";
+    std::string fbAppID;
+    std::map<std::string, std::string> storePages;
+  };
+
+  static constexpr const char* CONTAINER = "container";
+
+  /** @throws std::runtime_error naming the problem when the library or the display cannot be opened. */
+  ContainerShell(platform::runtime::EventLoop& loop, Options options);
+  ~ContainerShell();
+  ContainerShell(const ContainerShell&) = delete;
+  ContainerShell& operator=(const ContainerShell&) = delete;
+
+  /** Runs the loop until the window closes or the quit time; 0, or 1 when the input script failed. */
+  int run();
+
+  platform::display::Stage& stage() { return *_stage; }
+  VideoPokerContainer& container() { return *_container; }
+  platform::render::Renderer& renderer() { return *_renderer; }
+  /** The native alerts of a headless run (null in a window). */
+  platform::native::ScriptedNativeAlert* scriptedAlerts() const { return _scripted; }
+  /** The hosting page (web branch only). */
+  platform::page::HostingPage* page() const { return _page.get(); }
+  /** Containers built so far: 1, and one more for every restart. */
+  int starts() const { return _starts; }
+  bool scriptFailed() const { return _scriptFailed; }
+
+  /** The window's size for the start-up parameters. */
+  static std::pair<int, int> windowSize(const std::map<std::string, std::string>& parameters);
+
+ private:
+  void openSound();
+  void startScript();
+  void startContainer();
+  platform::base::Status hostCommand(const std::string& verb, const std::string& rest);
+
+  platform::runtime::EventLoop& _loop;
+  Options _options;
+  std::string _platform;
+  std::shared_ptr<platform::assets::AssetLibrary> _library;
+  std::shared_ptr<platform::display::Stage> _stage;
+  std::unique_ptr<platform::render::Renderer> _renderer;
+  std::unique_ptr<platform::sound::Mixer> _mixer;
+  std::unique_ptr<platform::sound::SoundLibrary> _sounds;
+  std::unique_ptr<platform::net::UrlLoader> _loader;
+  std::unique_ptr<platform::tween::Tweener> _tweener;
+  std::unique_ptr<platform::native::NativeAlert> _alert;
+  platform::native::ScriptedNativeAlert* _scripted = nullptr;
+  std::unique_ptr<platform::page::HostingPage> _page;
+  std::shared_ptr<VideoPokerContainer> _container;
+  std::unique_ptr<platform::input::InputScriptPlayer> _script;
+  bool _scriptFailed = false;
+  int _starts = 0;
+  platform::runtime::TaskId _quitTask = 0;
+};
+
+}  // namespace shells
