@@ -79,6 +79,8 @@ StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options opt
   openSound();
   _loader = std::make_unique<platform::net::UrlLoader>(_loop);
   _tweener = std::make_unique<platform::tween::Tweener>(_loop);
+  if (const auto it = _options.parameters.find("platform"); it != _options.parameters.end() && it->second == "web")
+    _page = std::make_unique<platform::page::HostingPage>(_loop, "localhost");
 
   MainVideoPoker::Services services{_loop, *_library, *_loader, *_tweener, _options.applicationUrl,
                                     games::videopoker::view::screens::machineScreens()};
@@ -172,6 +174,7 @@ void StandaloneShell::showError(int code, const std::string& title, const std::s
   _cover->setScaleY(_stage->stageHeight() / _cover->height());
   auto popUp = std::make_shared<MainPopUpError>(*_library, "", popUpCodeFor(code), title, text);
   popUp->setName(ERROR_POPUP);
+  popUp->setPageBridge(_page.get());
   popUp->setPosition((_stage->stageWidth() - popUp->width()) / 2, (_stage->stageHeight() - popUp->height()) / 2);
   popUp->addEventListener(MainPopUpErrorEvent::ON_RECONNECT, [this](Event&) {
     closeError();

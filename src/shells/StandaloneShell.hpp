@@ -14,6 +14,7 @@
 #include "platform/display/TextField.hpp"
 #include "platform/input/InputScriptPlayer.hpp"
 #include "platform/net/UrlLoader.hpp"
+#include "platform/page/HostingPage.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/sound/Mixer.hpp"
@@ -89,6 +90,8 @@ class StandaloneShell {
   std::optional<int> shownCredits() const { return _credits; }
   /** The error pop-up on the stage, or null. */
   const std::shared_ptr<platform::display::Sprite>& errorPopUp() const { return _popUp; }
+  /** The hosting page of a machine started with "platform=web"; null otherwise. */
+  platform::page::HostingPage* page() const { return _page.get(); }
   /** Whether the input script stopped on a step it could not play. */
   bool scriptFailed() const { return _scriptFailed; }
 
@@ -108,6 +111,7 @@ class StandaloneShell {
   std::unique_ptr<platform::sound::SoundLibrary> _sounds;
   std::unique_ptr<platform::net::UrlLoader> _loader;
   std::unique_ptr<platform::tween::Tweener> _tweener;
+  std::unique_ptr<platform::page::HostingPage> _page;
   std::shared_ptr<games::videopoker::MainVideoPoker> _machine;
   std::shared_ptr<platform::display::Sprite> _bar;
   std::shared_ptr<platform::display::TextField> _txtCredits;

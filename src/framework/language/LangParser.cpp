@@ -36,10 +36,22 @@ std::string replaced(std::string text, const std::string& marker, const std::str
 
 }  // namespace
 
-LangParser& LangParser::me() {
-  static LangParser parser;
+namespace {
+
+std::unique_ptr<LangParser>& instance() {
+  static std::unique_ptr<LangParser> parser;
   return parser;
 }
+
+}  // namespace
+
+LangParser& LangParser::me() {
+  auto& parser = instance();
+  if (!parser) parser = std::make_unique<LangParser>();
+  return *parser;
+}
+
+void LangParser::reset() { instance().reset(); }
 
 void LangParser::initialize(std::vector<std::string> languages) { _languages = std::move(languages); }
 

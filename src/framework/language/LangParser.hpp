@@ -27,6 +27,8 @@ class LangParser : public events::EventDispatcher {
   using TextFieldMap = std::map<std::string, std::function<void(const std::string&)>>;
 
   static LangParser& me();
+  /** Drops the instance; the next `me()` is a fresh parser with no language chosen (tests of a first start). */
+  static void reset();
 
   LangParser() = default;
 

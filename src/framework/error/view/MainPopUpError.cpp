@@ -97,12 +97,13 @@ void MainPopUpError::btnReconnectClick(Event&) {
   dispatchEvent(reconnect);
 }
 
-// Outside a web page there is no page to reload: the flag is left in the store for the next start.
+// The flag is left in the store for the next start; a hosting page is reloaded, which is that start.
 void MainPopUpError::btnRecargarFichasClick(Event&) {
   tools::output("MainPopUpError: btnRecargarFichasClick");
   auto& store = platform::store::LocalStore::getLocal(STORE);
   store.set(REFRESH_KEY, true);
   store.flush();  // a failed write is logged by the store
+  if (_page && _page->available()) _page->call("document.location.reload", {"true"});
 }
 
 }  // namespace framework::error::view

@@ -7,6 +7,7 @@
 #include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
+#include "platform/page/PageBridge.hpp"
 
 namespace framework::error::view {
 
@@ -53,6 +54,8 @@ class MainPopUpError : public platform::display::Sprite {
 
   /** Takes the button handlers away. */
   void destroy();
+  /** The hosting page, which the reload-credits button reloads; none outside a web page. */
+  void setPageBridge(platform::page::PageBridge* page) { _page = page; }
 
   const std::string& extensionName() const { return _extensionName; }
   int errorCode() const { return _errorCode; }
@@ -75,6 +78,7 @@ class MainPopUpError : public platform::display::Sprite {
   std::shared_ptr<platform::display::Sprite> _btnOK;
   std::shared_ptr<platform::display::Sprite> _btnReconnect;
   std::shared_ptr<platform::display::Sprite> _btnRecargarFichas;
+  platform::page::PageBridge* _page = nullptr;
 };
 
 }  // namespace framework::error::view

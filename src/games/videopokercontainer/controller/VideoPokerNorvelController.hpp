@@ -75,6 +75,8 @@ class VideoPokerNorvelController {
   /** "main-load", "login" or "map-view"; any other value shows nothing. */
   void setState(const std::string& value);
   const std::string& state() const { return _currentState; }
+  /** Whether the load poll is ticking: the start-up waits for its files. */
+  bool loading() const { return _loadTimer && _loadTimer->running(); }
   /** Takes the start-up parameters into the settings. */
   void fillConfig(const std::map<std::string, std::string>& params);
   /** Asks the zone extension for the shop catalogue in the currency. */
