@@ -10,6 +10,7 @@
 #include "framework/language/LangParser.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/page/HostingPage.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/store/DataFolder.hpp"
@@ -152,6 +153,16 @@ TEST_F(MainPopUpErrorTest, ButtonCaptionsComeFromThePlayersStringTable) {
   ASSERT_TRUE(lang.readTable("<xliff><file><body/></file></xliff>").ok());
   auto drawn = place(4);
   EXPECT_EQ(captionOf(*drawn, "btnReconnect"), "Reconectar") << "the drawn caption is the fallback";
+}
+
+TEST_F(MainPopUpErrorTest, ReloadCreditsInsideAPageAlsoReloadsThePage) {
+  platform::page::HostingPage page(loop, "localhost");
+  place(14)->setPageBridge(&page);
+  clickButton();
+  ASSERT_EQ(page.callsOf("document.location.reload").size(), 1u);
+  EXPECT_EQ(page.callsOf("document.location.reload")[0].args, std::vector<std::string>{"true"});
+  platform::store::LocalStore::closeAll();
+  EXPECT_EQ(platform::store::LocalStore::getLocal(MainPopUpError::STORE).get(MainPopUpError::REFRESH_KEY), true);
 }
 
 TEST(MainPopUpErrorAssetTest, TheDrawnPopUpHasEveryChildTheCodeBinds) {

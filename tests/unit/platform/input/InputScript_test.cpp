@@ -27,11 +27,16 @@ TEST(InputScript, ParsesEveryKindOfStep) {
       "700 drag lobby/map 10,20 400\n"
       "800 type \"tp \\\"0\\\"\"\n"
       "900 key Enter\n"
-      "900 key f3\n",
+      "900 key f3\n"
+      "950 answer OK\n"
+      "990 page setCurrency user_currency=USD\n",
       "login.txt");
   ASSERT_TRUE(script.ok()) << script.error().message;
   const auto& s = script->steps();
-  ASSERT_EQ(s.size(), 6u);
+  ASSERT_EQ(s.size(), 8u);
+  EXPECT_EQ(s[6].kind, InputStep::Kind::Host);
+  EXPECT_EQ(s[6].text, "answer OK");
+  EXPECT_EQ(s[7].text, "page setCurrency user_currency=USD");
   EXPECT_EQ(s[0].at, 500);
   EXPECT_EQ(s[0].line, 3);
   EXPECT_EQ(s[0].target.path, "machine/bottomBarUI/btnDeal");
@@ -131,6 +136,24 @@ TEST_F(PlayerFixture, DragPansOverItsDuration) {
   int total = 0;
   for (int o : offsets) total += o;
   EXPECT_EQ(total, 200);
+}
+
+TEST_F(PlayerFixture, HostStepsGoToTheShellAndTheirFailureStopsTheScript) {
+  auto script = InputScript::parse("10 answer OK\n20 page buyCompleted signed_request=x\n30 answer Retry", "host.txt");
+  ASSERT_TRUE(script.ok());
+  InputScriptPlayer player(*stage, *script);
+  std::vector<std::string> sent;
+  player.hostCommands = [&](const std::string& verb, const std::string& rest) -> platform::base::Status {
+    sent.push_back(verb + "|" + rest);
+    if (rest == "Retry") return platform::base::Error{1, "no such button"};
+    return platform::base::okStatus();
+  };
+  std::string error;
+  player.sigError.add([&](const std::string& e) { error = e; });
+  player.start();
+  clock.advance(100);
+  EXPECT_EQ(sent, (std::vector<std::string>{"answer|OK", "page|buyCompleted signed_request=x", "answer|Retry"}));
+  EXPECT_EQ(error, "host.txt:3: no such button");
 }
 
 TEST_F(PlayerFixture, UnknownPathStopsTheScriptWithTheLine) {
