@@ -44,6 +44,8 @@ ContainerShell::ContainerShell(platform::runtime::EventLoop& loop, Options optio
   auto library = platform::assets::AssetLibrary::load(app / "ui", app);
   if (!library) throw std::runtime_error(library.error().message);
   _library = *library;
+  if (_options.screens)
+    if (auto drawn = _options.screens->check(*_library); !drawn) throw std::runtime_error(drawn.error().message);
 
   const auto [width, height] = windowSize(_options.parameters);
   _stage = std::make_shared<platform::display::Stage>(_loop, width, height);

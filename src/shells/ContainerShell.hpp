@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenRegistry.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/input/InputScriptPlayer.hpp"
 #include "platform/native/NativeAlert.hpp"
@@ -46,6 +47,8 @@ class ContainerShell {
     std::string pageDomain = "localhost";
     std::string fbAppID;
     std::map<std::string, std::string> storePages;
+    /** The program's screens: the library is checked against them once loaded (none: not checked). */
+    const platform::assets::ScreenRegistry* screens = nullptr;
   };
 
   static constexpr const char* CONTAINER = "container";

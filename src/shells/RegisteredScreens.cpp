@@ -15,6 +15,9 @@
 #include "games/videopoker/view/table/VideoPokerTable.hpp"
 #include "games/videopoker/view/table/VideoPokerTableSmall.hpp"
 #include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
+#include "games/videopokercontainer/view/states/LoadState.hpp"
+#include "games/videopokercontainer/view/states/LoginState.hpp"
+#include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "shells/StandaloneShell.hpp"
 
 namespace shells {
@@ -45,6 +48,12 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &vp::table::TaulaItemRendererWindow::SCREEN,
       &vp::table::TaulaItemRendererWindow::POINTER_SCREEN,
       &vp::guide::VideoPokerGuide::SCREEN,
+      // The container's start-up.
+      &games::videopokercontainer::view::states::LoadState::BACKGROUND_SCREEN,
+      &games::videopokercontainer::view::states::LoadState::TEXT_SCREEN,
+      &games::videopokercontainer::view::states::LoadState::PRELOADER_SCREEN,
+      &games::videopokercontainer::view::states::LoginState::SCREEN,
+      &games::videopokercontainer::view::windows::VideoPokerAlertWindow::SCREEN,
       // The standalone program's own.
       &StandaloneShell::BAR_SCREEN,
       &StandaloneShell::COVER_SCREEN,

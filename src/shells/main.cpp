@@ -49,6 +49,7 @@ shells::ContainerShell::Options containerOptions(const platform::runtime::Launch
   shell.fbAppID = deployment.fbAppID();
   for (const char* platform : {"android", "ios", "ipad"})
     shell.storePages[platform] = deployment.get(std::string("storePage.") + platform);
+  shell.screens = &shells::registeredScreens();
   return shell;
 }
 

@@ -4,6 +4,7 @@
 
 #include "framework/view/AbstractState.hpp"
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/MovieClip.hpp"
 
 namespace games::videopokercontainer::view::states {
@@ -20,6 +21,9 @@ class LoadState final : public framework::view::AbstractState {
   /** Frame 1 the default language's text, frame 2 the Spanish one. */
   static constexpr const char* PRELOADER_TEXT = "PreloaderText";
   static constexpr const char* PRELOADER = "PreloaderInitialLoad";
+  static constexpr platform::assets::ScreenSpec BACKGROUND_SCREEN{"LoadState background", BACKGROUND};
+  static constexpr platform::assets::ScreenSpec TEXT_SCREEN{"LoadState text", PRELOADER_TEXT};
+  static constexpr platform::assets::ScreenSpec PRELOADER_SCREEN{"LoadState indicator", PRELOADER};
 
   LoadState(const platform::assets::AssetLibrary& library, platform::tween::Tweener& tweener);
   ~LoadState() override;

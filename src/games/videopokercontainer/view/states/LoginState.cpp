@@ -4,13 +4,12 @@
 
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/display/Stage.hpp"
 
 namespace games::videopokercontainer::view::states {
 
-using platform::assets::child;
 using platform::display::DisplayObject;
 using platform::display::Event;
 using platform::display::MouseEvent;
@@ -50,10 +49,11 @@ void LoginState::build() {
   setUseHandCursor(true);
 
   _window = _library.create(WINDOW);
-  child<TextField>(_window, "label")->setText(framework::language::LangParser::me().getString("ID_TXTCONECTANDO"));
-  _btnFacebook = child<platform::display::Sprite>(_window, "btnFacebook");
-  _lblContainer = child<DisplayObject>(_window, "lblContainer");
-  _mcLoader = child<platform::display::MovieClip>(_window, "mcLoader");
+  const platform::assets::ScreenBinding bind(SCREEN, *_window);
+  bind.child<TextField>(LABEL)->setText(framework::language::LangParser::me().getString("ID_TXTCONECTANDO"));
+  _btnFacebook = bind.child<platform::display::Sprite>(BTN_FACEBOOK);
+  _lblContainer = bind.child<DisplayObject>(LBL_CONTAINER);
+  _mcLoader = bind.child<platform::display::MovieClip>(MC_LOADER);
   _window->setPosition(std::floor(width / 2), std::floor(height / 2));
   addChild(_window);
 

@@ -6,6 +6,7 @@
 
 #include "framework/view/AbstractState.hpp"
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/runtime/Scheduler.hpp"
@@ -28,6 +29,18 @@ class LoginState final : public framework::view::AbstractState {
   static constexpr const char* TYPE_ANONYMOUS = "login-as-anonymous";
   static constexpr const char* TYPE_AUTOLOGIN = "login-as-cached";
   static constexpr const char* WINDOW = "VideoPokerLoginWindow";
+  static constexpr const char* LABEL = "label";
+  static constexpr const char* BTN_FACEBOOK = "btnFacebook";
+  static constexpr const char* LBL_CONTAINER = "lblContainer";
+  static constexpr const char* MC_LOADER = "mcLoader";
+  static constexpr platform::assets::ChildSpec CHILDREN[] = {
+      {LABEL, platform::assets::ChildKind::Text},
+      {BTN_FACEBOOK, platform::assets::ChildKind::Sprite},
+      {LBL_CONTAINER, platform::assets::ChildKind::Any},
+      {MC_LOADER, platform::assets::ChildKind::Clip},
+  };
+  /** The connecting window the screen shows. */
+  static constexpr platform::assets::ScreenSpec SCREEN{"LoginState", WINDOW, CHILDREN};
   static constexpr std::uint32_t BACKGROUND_COLOR = 0xFFD32C;
   static constexpr std::int64_t AUTOLOGIN_MS = 2000;
   static constexpr std::int64_t CLICK_CHOICE_MS = 3000;

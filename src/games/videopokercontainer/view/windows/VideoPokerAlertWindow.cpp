@@ -3,35 +3,28 @@
 #include "framework/buttons/Buttonize.hpp"
 #include "framework/language/LangParser.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
-#include "platform/assets/Child.hpp"
+#include "platform/assets/ScreenBinding.hpp"
 #include "platform/tween/DisplayProps.hpp"
 
 namespace games::videopokercontainer::view::windows {
 
 using framework::buttons::Buttonize;
-using platform::assets::child;
 using platform::display::MovieClip;
 using platform::display::Sprite;
 using platform::display::TextField;
 
-namespace {
-
-void setLabel(const std::shared_ptr<Sprite>& button, const char* key) {
-  child<TextField>(button, "label")->setText(framework::language::LangParser::me().getString(key));
-}
-
-}  // namespace
-
 VideoPokerAlertWindow::VideoPokerAlertWindow(const platform::assets::AssetLibrary& library,
                                              platform::tween::Tweener& tweener)
     : AbstractWindow(library.create(SYMBOL)), _tweener(tweener) {
-  const auto clip = std::dynamic_pointer_cast<Sprite>(AbstractWindow::view());
-  _txtTitle = child<TextField>(clip, "txt_title");
-  _txtContent = child<TextField>(clip, "txt_content");
-  _btnYes = child<Sprite>(clip, "btnYes");
-  _btnNo = child<Sprite>(clip, "btnNo");
-  _btnClose = child<Sprite>(clip, "btnClose");
-  _icon = child<MovieClip>(clip, "mc_ico");
+  const platform::assets::ScreenBinding bind(SCREEN, *std::dynamic_pointer_cast<Sprite>(AbstractWindow::view()));
+  _txtTitle = bind.child<TextField>(TXT_TITLE);
+  _txtContent = bind.child<TextField>(TXT_CONTENT);
+  _btnYes = bind.child<Sprite>(BTN_YES);
+  _btnNo = bind.child<Sprite>(BTN_NO);
+  _btnClose = bind.child<Sprite>(BTN_CLOSE);
+  _lblYes = bind.child<TextField>(BTN_YES_LABEL);
+  _lblNo = bind.child<TextField>(BTN_NO_LABEL);
+  _icon = bind.child<MovieClip>(MC_ICO);
   auto& buttons = Buttonize::me();
   buttons.createSimple(_btnYes, [this](auto&) { hide(RESULT_YES); });
   buttons.createSimple(_btnNo, [this](auto&) { hide(RESULT_NO); });
@@ -65,8 +58,8 @@ void VideoPokerAlertWindow::show(const model::VideoPokerAlertData& data) {
   } else if (_type == "yes-no") {
     _btnYes->setVisible(true);
     _btnNo->setVisible(true);
-    setLabel(_btnYes, "IDS_ACEPTAR");
-    setLabel(_btnNo, "IDS_CANCELAR");
+    _lblYes->setText(framework::language::LangParser::me().getString("IDS_ACEPTAR"));
+    _lblNo->setText(framework::language::LangParser::me().getString("IDS_CANCELAR"));
   } else if (_type == "success" || _type == "locked" || _type == "error") {
     _btnNo->setVisible(false);
     if (_type == "success") _icon->gotoAndStop(ICON_SUCCESS);

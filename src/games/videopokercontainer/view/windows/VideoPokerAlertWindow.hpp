@@ -8,6 +8,7 @@
 #include "games/videopokercontainer/view/windows/AbstractWindow.hpp"
 #include "games/videopokercontainer/view/windows/IAbstractWindow.hpp"
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/tween/Tweener.hpp"
@@ -24,6 +25,22 @@ namespace games::videopokercontainer::view::windows {
 class VideoPokerAlertWindow final : public AbstractWindow, public IAbstractWindow {
  public:
   static constexpr const char* SYMBOL = "VideoPokerNorvelAlertWindow";
+  static constexpr const char* TXT_TITLE = "txt_title";
+  static constexpr const char* TXT_CONTENT = "txt_content";
+  static constexpr const char* BTN_YES = "btnYes";
+  static constexpr const char* BTN_NO = "btnNo";
+  static constexpr const char* BTN_CLOSE = "btnClose";
+  /** The yes and no buttons' caption. */
+  static constexpr const char* BTN_YES_LABEL = "btnYes/label";
+  static constexpr const char* BTN_NO_LABEL = "btnNo/label";
+  static constexpr const char* MC_ICO = "mc_ico";
+  static constexpr platform::assets::ChildSpec CHILDREN[] = {
+      {TXT_TITLE, platform::assets::ChildKind::Text},     {TXT_CONTENT, platform::assets::ChildKind::Text},
+      {BTN_YES, platform::assets::ChildKind::Sprite},     {BTN_NO, platform::assets::ChildKind::Sprite},
+      {BTN_CLOSE, platform::assets::ChildKind::Sprite},   {BTN_YES_LABEL, platform::assets::ChildKind::Text},
+      {BTN_NO_LABEL, platform::assets::ChildKind::Text},  {MC_ICO, platform::assets::ChildKind::Clip},
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerAlertWindow", SYMBOL, CHILDREN};
   static constexpr const char* RESULT_YES = "yes";
   static constexpr const char* RESULT_NO = "no";
   static constexpr const char* RESULT_CLOSE = "close";
@@ -62,6 +79,8 @@ class VideoPokerAlertWindow final : public AbstractWindow, public IAbstractWindo
   std::shared_ptr<platform::display::Sprite> _btnNo;
   std::shared_ptr<platform::display::Sprite> _btnClose;
   std::shared_ptr<platform::display::MovieClip> _icon;
+  std::shared_ptr<platform::display::TextField> _lblYes;
+  std::shared_ptr<platform::display::TextField> _lblNo;
   std::string _type;
   std::string _result;
   bool _placed = false;
