@@ -75,7 +75,10 @@ Canvas ContainerPainter::loadBackground() {
 
 Canvas ContainerPainter::preloaderText(const std::string& text) {
   Canvas canvas(400, 40);
-  _text.drawCentred(canvas, "DejaVuSans-Bold", 24, text, Color::rgb(0xFFFFFF), 200, 20);
+  // The ink starts at the left: the indicator stands to the right of the strip's first half.
+  const auto [width, h] = _text.inkSize("DejaVuSans-Bold", 24, text);
+  _text.drawAt(canvas, "DejaVuSans-Bold", 24, text, Color::rgb(0xFFFFFF), 6, (40.0f - h) / 2);
+  (void)width;
   return canvas;
 }
 

@@ -1,0 +1,189 @@
+// The whole application's start-up as a player sees it: the program's container shell, headless, with
+// the real asset library and string tables, reading the status and version files from the web host of
+// a real videopoker-server on loopback. The load and login screens are saved as screenshots at both
+// design sizes; a server in maintenance ends on the maintenance alert; without a web host the native
+// alert shows and, answered by the input script, the application starts again.
+//
+// The program runs on a virtual clock that moves 10 ms a turn while the web host answers in real time.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "framework/config/ConfigData.hpp"
+#include "framework/language/LangParser.hpp"
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/states/LoadState.hpp"
+#include "games/videopokercontainer/view/states/LoginState.hpp"
+#include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
+#include "platform/assets/Child.hpp"
+#include "platform/runtime/Clock.hpp"
+#include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/Trace.hpp"
+#include "platform/store/DataFolder.hpp"
+#include "platform/store/LocalStore.hpp"
+#include "shells/ContainerShell.hpp"
+#include "shells/RegisteredScreens.hpp"
+#include "support/ServerProcess.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using games::videopokercontainer::view::states::LoadState;
+using games::videopokercontainer::view::states::LoginState;
+using games::videopokercontainer::view::windows::VideoPokerAlertWindow;
+
+class ContainerStartUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    scratch = fs::temp_directory_path() / ("vp-e2e-container-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    platform::runtime::Trace::setSink([this](std::string_view line) { log << line << "\n"; });
+    platform::store::DataFolder::setPath(scratch / "data");
+    platform::store::LocalStore::closeAll();
+    framework::config::ConfigData::unload();
+    framework::language::LangParser::reset();
+    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+  }
+
+  void TearDown() override {
+    shell.reset();
+    server.reset();
+    framework::language::LangParser::reset();
+    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+    framework::config::ConfigData::unload();
+    platform::store::LocalStore::closeAll();
+    platform::store::DataFolder::reset();
+    platform::runtime::Trace::setSink({});
+    fs::remove_all(scratch);
+  }
+
+  void start(const std::string& webHost, std::map<std::string, std::string> parameters = {}, const std::string& script = "") {
+    shells::ContainerShell::Options options;
+    options.headless = true;
+    options.webHost = webHost;
+    options.parameters = std::move(parameters);
+    options.parameters.emplace("lang", "en");
+    options.screens = &shells::registeredScreens();
+    if (!script.empty()) {
+      std::ofstream(scratch / "start.script") << script;
+      options.script = (scratch / "start.script").string();
+    }
+    shell = std::make_unique<shells::ContainerShell>(loop, options);
+  }
+
+  /** Turns the loop, the clock 10 ms a turn, giving the web host a moment of real time each turn. */
+  bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      loop.runOnce();
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      clock.advance(10);
+    }
+    return true;
+  }
+  void pumpFor(std::int64_t ms) {
+    const auto until = clock.now() + ms;
+    pumpUntil([&] { return clock.now() >= until; });
+  }
+
+  games::videopokercontainer::controller::VideoPokerNorvelController* controller() {
+    return shell ? shell->container().gamecontroller() : nullptr;
+  }
+  std::string state() { return controller() ? controller()->state() : ""; }
+  std::shared_ptr<VideoPokerAlertWindow> alertWindow() {
+    if (!controller()) return nullptr;
+    for (const auto& s : controller()->mainView()->states())
+      if (auto window = std::dynamic_pointer_cast<VideoPokerAlertWindow>(s)) return window;
+    return nullptr;
+  }
+  std::string alertTitle() {
+    const auto window = alertWindow();
+    return window ? platform::assets::child<platform::display::TextField>(
+                        std::dynamic_pointer_cast<platform::display::Sprite>(window->view()), "txt_title")
+                        ->text()
+                  : "";
+  }
+
+  void save(const std::string& name) {
+    const auto folder = fs::path(VP_BINARY_DIR) / "visual" / "container";
+    fs::create_directories(folder);
+    const auto file = folder / (name + "_" + std::to_string(shell->stage().stageWidth()) + "x" +
+                                std::to_string(shell->stage().stageHeight()) + ".png");
+    ASSERT_TRUE(shell->renderer().saveFrame(file.string())) << file;
+  }
+
+  std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0); }
+
+  fs::path scratch;
+  std::unique_ptr<testsupport::ServerProcess> server;
+  platform::runtime::VirtualClock clock;
+  platform::runtime::EventLoop loop{clock, 15};
+  std::unique_ptr<shells::ContainerShell> shell;
+  std::ostringstream log;
+};
+
+TEST_F(ContainerStartUp, ReachesTheLoginScreenAtBothDesignSizes) {
+  server = std::make_unique<testsupport::ServerProcess>("xml");
+  for (const char* platform : {"android", "web"}) {
+    SCOPED_TRACE(platform);
+    framework::config::ConfigData::unload();
+    framework::language::LangParser::reset();
+    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+    start(server->webHost(), {{"platform", platform}});
+    EXPECT_EQ(shell->stage().stageWidth(), std::string(platform) == "web" ? 1024 : 960);
+    ASSERT_TRUE(controller());
+    pumpFor(60);
+    ASSERT_TRUE(std::dynamic_pointer_cast<LoadState>(controller()->mainView()->currentState()));
+    save(std::string("load_") + platform);
+    ASSERT_TRUE(pumpUntil([&] { return state() == "login"; })) << context() << server->log();
+    pumpFor(1200);  // the cross-fade
+    ASSERT_TRUE(std::dynamic_pointer_cast<LoginState>(controller()->mainView()->currentState()));
+    EXPECT_FALSE(alertWindow());
+    save(std::string("login_") + platform);
+    pumpFor(1000);
+    EXPECT_EQ(controller()->loginOptions(), std::vector<std::string>{LoginState::TYPE_AUTOLOGIN});
+    // After a failed social login the player chooses: the social button and its caption show.
+    std::dynamic_pointer_cast<LoginState>(controller()->mainView()->currentState())->resetLogin();
+    pumpFor(100);
+    save(std::string("login_choice_") + platform);
+    shell.reset();
+  }
+}
+
+TEST_F(ContainerStartUp, AServerInMaintenanceEndsOnTheMaintenanceAlert) {
+  server = std::make_unique<testsupport::ServerProcess>("xml");
+  std::ofstream(server->dataDir() / "web" / "status.txt", std::ios::trunc) << "0\n";
+  start(server->webHost());
+  ASSERT_TRUE(pumpUntil([&] { return alertWindow() != nullptr; })) << context();
+  pumpFor(1500);
+  EXPECT_EQ(alertTitle(), "Maintenance");
+  EXPECT_EQ(state(), "main-load");
+  save("maintenance");
+}
+
+TEST_F(ContainerStartUp, WithoutAWebHostTheNativeAlertShowsAndItsAnswerStartsAgain) {
+  // A port nothing listens on: the status file cannot be fetched.
+  start("http://127.0.0.1:9", {}, "3000 answer OK\n");
+  ASSERT_TRUE(shell->scriptedAlerts());
+  ASSERT_TRUE(pumpUntil([&] { return !shell->scriptedAlerts()->shown().empty(); })) << context();
+  EXPECT_EQ(shell->scriptedAlerts()->shown()[0].title, "Error");
+  EXPECT_EQ(shell->scriptedAlerts()->shown()[0].buttons, std::vector<std::string>{"OK"});
+  EXPECT_EQ(shell->starts(), 1);
+  ASSERT_TRUE(pumpUntil([&] { return shell->starts() == 2; })) << context();
+  EXPECT_EQ(state(), "main-load") << "a fresh container checks again";
+  ASSERT_TRUE(pumpUntil([&] { return shell->scriptedAlerts()->shown().size() == 2; })) << context();
+  EXPECT_FALSE(shell->scriptFailed()) << context();
+}
+
+}  // namespace
