@@ -21,6 +21,7 @@
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopoker/MainVideoPoker.hpp"
 #include "games/videopoker/model/constants/VideoPokerStatus.hpp"
+#include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/runtime/Clock.hpp"
@@ -374,6 +375,46 @@ TEST_F(StandaloneMachine, ADrawWhoseAnswerWasLostIsShownAfterTheReconnect) {
   EXPECT_EQ(storedCredits(), drawnCredits) << "nothing paid twice";
   EXPECT_EQ(*shell->shownCredits(), storedCredits());
   EXPECT_NE(server->log().find("asked for again"), std::string::npos) << server->log();
+}
+
+// The ranking the server keeps from the stage's stored results reaches the pop-up of the bar's ranking
+// button: the leaders in their order, the player at his own place after them, invitations after that.
+TEST_F(StandaloneMachine, TheRankingButtonShowsTheStageRankingTheServerKeeps) {
+  auto& db = *(store = std::make_unique<server::storage::Database>(
+                   server::storage::Database::open(server->dataDir() / "server.sqlite3").value()));
+  for (const auto& [name, spent] : {std::pair{"Alejandra", 5400}, std::pair{"Bruno", 2100}}) {
+    ASSERT_TRUE(db.exec(std::string("INSERT INTO users (kind, nombre, idIdioma, fechaAlta, ultimoAcceso, lastBonusAt, "
+                                     "fichas, gemas, puntosExperiencia, currentStage, tutorial, tutorialDobleNada, "
+                                     "freeBonusGames, sonido) VALUES ('guest', '") +
+                        name + "', 'es', 0, 0, 0, 100, 0, 0, 1, 0, 0, 0, 1)"));
+    ASSERT_TRUE(db.exec("INSERT INTO user_stages VALUES (last_insert_rowid(), 1, 0, 0, 0, 0, " + std::to_string(spent) +
+                        ", 0, 0, 0)"));
+  }
+  start(false);
+  auto& machine = shell->machine();
+  ASSERT_TRUE(pumpUntil([&] { return machine.gameview && machine.gameview->rankingList; }, std::chrono::seconds(30)))
+      << context();
+
+  clickOn(*platform::assets::child<platform::display::DisplayObject>(*machine.gameview->layout(),
+                                                                     "bottomBarUI/btnRanking"));
+  const auto until = clock.now() + 1000;
+  pumpUntil([&] { return clock.now() >= until; }, std::chrono::seconds(20));
+  const auto pop =
+      std::dynamic_pointer_cast<games::videopoker::view::ranking::VideoPokerSocialRankingPop>(machine.gameview->ranking);
+  ASSERT_TRUE(pop);
+  const auto text = [&](std::size_t slot, const char* field) {
+    return platform::assets::child<platform::display::TextField>(*pop->items().at(slot)->view(), field)->text();
+  };
+  EXPECT_EQ(text(0, "txtName"), "Alejandra");
+  EXPECT_EQ(text(0, "txtEarnings"), "5400XP");
+  EXPECT_EQ(text(1, "txtName"), "Bruno");
+  EXPECT_EQ(text(1, "txtDifference"), "-3300");
+  EXPECT_EQ(text(2, "icoPosition/label"), "3") << "the player, who has bet nothing yet";
+  EXPECT_EQ(text(2, "txtEarnings"), "0XP");
+  for (std::size_t slot = 3; slot < pop->items().size(); ++slot) EXPECT_TRUE(pop->items()[slot]->invite()) << slot;
+
+  clickOn(*pop->closeButton());
+  EXPECT_FALSE(machine.gameview->ranking);
 }
 
 }  // namespace
