@@ -23,22 +23,23 @@ ShowRanking::ShowRanking(VideoPokerMainView& view)
       _position(machineSettings().rankPosition.value_or(platform::display::Point{})) {
   const auto& looks = machineSettings();
   // The picture host's policy file is a browser runtime's matter; pictures load here without one.
-  _popUp = std::make_shared<VideoPokerSocialRankingPop>(view.context().library, _tweener, &view.context().loader,
-                                                        looks.rankItems,
-                                                        looks.rankThumbSize.value_or(platform::display::Rectangle{}));
-  view.ranking = _popUp;
+  auto popUp = std::make_shared<VideoPokerSocialRankingPop>(view.context().library, _tweener, &view.context().loader,
+                                                            looks.rankItems,
+                                                            looks.rankThumbSize.value_or(platform::display::Rectangle{}));
+  _popUp = popUp;
+  view.ranking = std::move(popUp);
 }
 
 actions::VideoPokerActionPtr ShowRanking::make(VideoPokerMainView& view) { return std::make_shared<ShowRanking>(view); }
 
 void ShowRanking::execute() {
   auto view = _view.lock();
-  if (!view || ended()) return;
-  // The window holds the action until it closes; the action holds the window only weakly after that.
+  auto popUp = _popUp.lock();
+  if (!view || !popUp || ended()) return;
   auto self = std::static_pointer_cast<ShowRanking>(shared_from_this());
-  _popUp->sigClose.addOnce([self] { self->end(); });
+  _closeListener = popUp->sigClose.addOnce([self] { self->end(); });
 
-  _popUp->setVisible(true);
+  popUp->setVisible(true);
   std::weak_ptr<ShowRanking> weak = self;
   std::make_shared<actions::ShowCover>(_tweener, view)
       ->withFadeIn()
@@ -47,16 +48,15 @@ void ShowRanking::execute() {
       })
       .execute();
 
-  view->addChild(_popUp);
-  _popUp->setScale(0);
-  _popUp->setPosition(_position.x, _position.y);
-  _popUp->hideSlots();
-  std::weak_ptr<VideoPokerSocialRankingPop> popUp = _popUp;
-  _tweener.to(_popUp, GROW_SECONDS, platform::tween::DisplayProps{.scale = 1},
-              {.ease = platform::tween::ease::elasticOut, .onComplete = [popUp, weak] {
-                 auto window = popUp.lock();
+  view->addChild(popUp);
+  popUp->setScale(0);
+  popUp->setPosition(_position.x, _position.y);
+  popUp->hideSlots();
+  _tweener.to(popUp, GROW_SECONDS, platform::tween::DisplayProps{.scale = 1},
+              {.ease = platform::tween::ease::elasticOut, .onComplete = [weak] {
                  auto action = weak.lock();
-                 if (window && action && !action->ended()) window->paint(action->_list.get());
+                 auto window = action ? action->popUp() : nullptr;
+                 if (window && !action->ended()) window->paint(action->_list.get());
                }});
 }
 
@@ -64,7 +64,10 @@ void ShowRanking::end() {
   if (ended()) return;
   auto keep = shared_from_this();
   if (auto view = _view.lock()) std::make_shared<actions::HideCover>(view)->withFadeOut().execute();
-  _popUp->dispose();
+  if (auto popUp = _popUp.lock()) {
+    popUp->sigClose.remove(_closeListener);
+    popUp->dispose();
+  }
   reportEnd();
 }
 

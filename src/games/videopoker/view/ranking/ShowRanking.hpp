@@ -28,14 +28,17 @@ class ShowRanking : public actions::VideoPokerAction {
 
   void execute() override;
 
-  const std::shared_ptr<VideoPokerSocialRankingPop>& popUp() const { return _popUp; }
+  /** The window, while the view holds it. */
+  std::shared_ptr<VideoPokerSocialRankingPop> popUp() const { return _popUp.lock(); }
 
  private:
   void end();
 
   std::weak_ptr<VideoPokerMainView> _view;
   platform::tween::Tweener& _tweener;
-  std::shared_ptr<VideoPokerSocialRankingPop> _popUp;
+  // The view owns the window; the window holds the action until it closes.
+  std::weak_ptr<VideoPokerSocialRankingPop> _popUp;
+  platform::signals::ListenerId _closeListener = 0;
   std::shared_ptr<model::entities::RankingUserList> _list;
   platform::display::Point _position;
 };
