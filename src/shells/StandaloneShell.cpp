@@ -8,7 +8,6 @@
 #include "framework/error/Errors.hpp"
 #include "framework/tools/output.hpp"
 #include "games/videopoker/MainVideoPoker.hpp"
-#include "games/videopoker/view/ranking/ShowRanking.hpp"
 #include "games/videopoker/view/screens/MachineScreens.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "platform/assets/ScreenBinding.hpp"
@@ -84,8 +83,6 @@ StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options opt
 
   MainVideoPoker::Services services{_loop, *_library, *_loader, *_tweener, _options.applicationUrl,
                                     games::videopoker::view::screens::machineScreens()};
-  services.screens.actions[games::videopoker::view::VideoPokerScreens::SHOW_RANKING] =
-      &games::videopoker::view::ranking::ShowRanking::make;
   _machine = std::make_shared<MainVideoPoker>(services, true, nullptr, &_options.parameters);
   _machine->setName(MACHINE);
   // The machine's drawing is larger than what the player uses; that part is centred on the stage.

@@ -3,6 +3,7 @@
 #include "games/videopoker/view/VideoPokerMainView.hpp"
 #include "games/videopoker/view/guide/HideGuide.hpp"
 #include "games/videopoker/view/guide/ShowGuide.hpp"
+#include "games/videopoker/view/ranking/ShowRanking.hpp"
 #include "games/videopoker/view/table/FillPrizeTable.hpp"
 #include "games/videopoker/view/table/HideTable.hpp"
 #include "games/videopoker/view/table/ShowTable.hpp"
@@ -33,6 +34,7 @@ VideoPokerScreens machineScreens() {
   actions[VideoPokerScreens::HIDE_GUIDE] = [](VideoPokerMainView& view) {
     return std::make_shared<guide::HideGuide>(view);
   };
+  actions[VideoPokerScreens::SHOW_RANKING] = &ranking::ShowRanking::make;
   screens.guideRequests = &guide::ShowGuide::sigShow;
   screens.tableRequests = &table::ShowTable::sigShow;
   return screens;
