@@ -1,5 +1,7 @@
 #include "games/videopoker/view/ranking/ShowRanking.hpp"
 
+#include <algorithm>
+
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/actions/HideCover.hpp"
 #include "games/videopoker/view/actions/ShowCover.hpp"
@@ -26,6 +28,7 @@ ShowRanking::ShowRanking(VideoPokerMainView& view)
   auto popUp = std::make_shared<VideoPokerSocialRankingPop>(view.context().library, _tweener, &view.context().loader,
                                                             looks.rankItems,
                                                             looks.rankThumbSize.value_or(platform::display::Rectangle{}));
+  _position = placeWithin(_position, popUp->getBounds(popUp.get()));
   _popUp = popUp;
   view.ranking = std::move(popUp);
 }
@@ -58,6 +61,15 @@ void ShowRanking::execute() {
                  auto window = action ? action->popUp() : nullptr;
                  if (window && !action->ended()) window->paint(action->_list.get());
                }});
+}
+
+platform::display::Point ShowRanking::placeWithin(platform::display::Point at, const platform::display::Rectangle& window) {
+  const auto fit = [](double position, double from, double size, double areaFrom, double areaSize) {
+    const double low = areaFrom - from, high = areaFrom + areaSize - (from + size);
+    return low > high ? low : std::clamp(position, low, high);
+  };
+  return {fit(at.x, window.x, window.width, PLAY_AREA.x, PLAY_AREA.width),
+          fit(at.y, window.y, window.height, PLAY_AREA.y, PLAY_AREA.height)};
 }
 
 void ShowRanking::end() {

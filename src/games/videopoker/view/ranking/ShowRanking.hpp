@@ -12,6 +12,8 @@ namespace games::videopoker::view::ranking {
  * Opens the stage ranking over the machine (the main view's "showRanking"): a cover, then the window
  * growing from scale 0 at the look settings' `rankPosition` (0.6 s, elastic), then its slots painted
  * from the ranking the view holds at that moment (`rankingList`). The window is the view's `ranking`.
+ * A position from which the grown window would reach past the machine's play area is moved just so
+ * far that the whole window stays on the screen, close button included.
  *
  * It ends once, when the window's close button or the cover is clicked (or a slot's wait closes it):
  * the cover goes, the window lets go of everything it armed, and the end listener is called; the view
@@ -20,6 +22,8 @@ namespace games::videopoker::view::ranking {
 class ShowRanking : public actions::VideoPokerAction {
  public:
   static constexpr double GROW_SECONDS = 0.6;
+  /** What the player sees of the main view, in its coordinates: its middle 960 x 640. */
+  static constexpr platform::display::Rectangle PLAY_AREA{32, 64, 960, 640};
 
   explicit ShowRanking(VideoPokerMainView& view);
 
@@ -33,6 +37,8 @@ class ShowRanking : public actions::VideoPokerAction {
 
  private:
   void end();
+  /** `rankPosition`, moved as little as needed to keep the window of these bounds (at scale 1) in `PLAY_AREA`. */
+  static platform::display::Point placeWithin(platform::display::Point at, const platform::display::Rectangle& window);
 
   std::weak_ptr<VideoPokerMainView> _view;
   platform::tween::Tweener& _tweener;

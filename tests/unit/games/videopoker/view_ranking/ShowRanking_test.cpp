@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/VideoPokerMainActions.hpp"
 #include "games/videopoker/view/actions/VideoPokerCover.hpp"
 #include "games/videopoker/view/ranking/ShowRanking.hpp"
@@ -64,6 +65,35 @@ TEST_F(ShowRankingTest, TheWindowGrowsAtItsPlaceOverACoverAndIsPaintedWhenGrown)
   view->rankingList = players(6);
   advance(1000);
   EXPECT_TRUE(pop->items()[3]->invite());
+}
+
+// The phones' and the web container's positions were set for windows of other shapes: the window is
+// moved just enough to stay whole on the screen; the machine's own position is kept as it is.
+TEST_F(ShowRankingTest, TheGrownWindowStaysOnTheScreenWhereverTheSettingsPlaceIt) {
+  auto& looks = games::videopoker::settings::VideoPokerSettings::me();
+  const auto standalone = looks.machineSettings();
+  const platform::display::Point places[] = {{570, 266}, {78, 564}, {690, 110}, {-500, 2000}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y));
+    auto settings = std::make_shared<games::videopoker::settings::MachineSettings>(*standalone);
+    settings->rankPosition = place;
+    looks.setMachineSettings(settings);
+    view->handle(M::SHOW_RANKING);
+    advance(600);
+    const auto pop = window();
+    ASSERT_TRUE(pop);
+    const auto bounds = pop->getBounds(view.get());
+    EXPECT_GE(bounds.x, ShowRanking::PLAY_AREA.x);
+    EXPECT_GE(bounds.y, ShowRanking::PLAY_AREA.y);
+    EXPECT_LE(bounds.right(), ShowRanking::PLAY_AREA.right());
+    EXPECT_LE(bounds.bottom(), ShowRanking::PLAY_AREA.bottom());
+    if (place.x == 570) {
+      EXPECT_DOUBLE_EQ(pop->x(), 570);
+      EXPECT_DOUBLE_EQ(pop->y(), 266);
+    }
+    click(*pop->closeButton());
+  }
+  looks.setMachineSettings(standalone);
 }
 
 TEST_F(ShowRankingTest, TheCloseButtonAndTheCoverEachEndItOnceAndTakeTheCoverAway) {
