@@ -89,6 +89,12 @@ int run(const platform::runtime::LaunchOptions& options) {
     shells::StandaloneShell shell(loop, shellOptions(options));
     return shell.run();
   }
+  // The start-up reads the server status from the maker's web host: without its address it cannot begin.
+  if (deployment->webHost().empty()) {
+    std::fprintf(stderr, "videopoker: %s has no webHost (the address of the maker's web host)\n",
+                 settingsFile.string().c_str());
+    return 1;
+  }
   shells::ContainerShell shell(loop, containerOptions(options, *deployment));
   return shell.run();
 }
