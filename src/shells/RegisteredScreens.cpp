@@ -9,6 +9,8 @@
 #include "games/videopoker/view/cards/VideoPokerCard.hpp"
 #include "games/videopoker/view/guide/VideoPokerGuide.hpp"
 #include "games/videopoker/view/info/VideoPokerGameInfo.hpp"
+#include "games/videopoker/view/prize/ShowPrize.hpp"
+#include "games/videopoker/view/prize/VideoPokerResultPop.hpp"
 #include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
 #include "games/videopoker/view/table/TaulaItemRenderer.hpp"
 #include "games/videopoker/view/table/TaulaItemRendererWindow.hpp"
@@ -48,6 +50,8 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &vp::table::TaulaItemRendererWindow::SCREEN,
       &vp::table::TaulaItemRendererWindow::POINTER_SCREEN,
       &vp::guide::VideoPokerGuide::SCREEN,
+      &vp::prize::VideoPokerResultPop::SCREEN,
+      &vp::prize::ShowPrize::TUTORIAL_SCREEN,
       // The container's start-up.
       &games::videopokercontainer::view::states::LoadState::BACKGROUND_SCREEN,
       &games::videopokercontainer::view::states::LoadState::TEXT_SCREEN,

@@ -12,6 +12,7 @@
 
 #include "CardPainter.hpp"
 #include "ContainerPainter.hpp"
+#include "PrizePainter.hpp"
 #include "RankingPainter.hpp"
 #include "SoundSynth.hpp"
 #include "StagePainter.hpp"
@@ -53,6 +54,19 @@ bool paintCards(Text& text, const fs::path& folder) {
   }
   const auto back = folder / "back.png";
   if (!painter.back().savePng(back.string())) return fail("cannot write " + back.string());
+  return true;
+}
+
+bool paintPrizes(const fs::path& folder) {
+  fs::create_directories(folder);
+  PrizePainter painter;
+  auto save = [&](const Canvas& canvas, const std::string& name) {
+    const auto file = folder / name;
+    return canvas.savePng(file.string()) || fail("cannot write " + file.string() + ": " + IMG_GetError());
+  };
+  if (!save(painter.coin(), "coin.png") || !save(painter.rays(), "rays.png")) return false;
+  for (int level = 0; level < PrizePainter::kLevels; ++level)
+    if (!save(painter.badge(level), "prize" + std::to_string(level) + ".png")) return false;
   return true;
 }
 
@@ -124,8 +138,8 @@ int main(int argc, char** argv) {
     } else {
       std::error_code ec;
       ok = paintCards(text, options.out / "cards" / "default") && paintStages(options.out / "machines") &&
-           paintRanking(options.out / "ranking") && synthesizeSounds(options.out / "sounds") &&
-           paintContainer(text, options.out / "container");
+           paintPrizes(options.out / "prizes") && paintRanking(options.out / "ranking") &&
+           synthesizeSounds(options.out / "sounds") && paintContainer(text, options.out / "container");
     }
   }
   IMG_Quit();

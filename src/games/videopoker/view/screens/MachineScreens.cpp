@@ -3,6 +3,8 @@
 #include "games/videopoker/view/VideoPokerMainView.hpp"
 #include "games/videopoker/view/guide/HideGuide.hpp"
 #include "games/videopoker/view/guide/ShowGuide.hpp"
+#include "games/videopoker/view/prize/ShowPrize.hpp"
+#include "games/videopoker/view/prize/VideoPokerResultPop.hpp"
 #include "games/videopoker/view/ranking/ShowRanking.hpp"
 #include "games/videopoker/view/table/FillPrizeTable.hpp"
 #include "games/videopoker/view/table/HideTable.hpp"
@@ -35,6 +37,14 @@ VideoPokerScreens machineScreens() {
     return std::make_shared<guide::HideGuide>(view);
   };
   actions[VideoPokerScreens::SHOW_RANKING] = &ranking::ShowRanking::make;
+  screens.resultPop = [](VideoPokerMainView& view, const VideoPokerScreens::Prize& won) {
+    auto pop = std::make_shared<prize::VideoPokerResultPop>(view.context().library, view.context().loop);
+    pop->setData(won.wonCredits, won.currentName, won.currentWin);
+    return pop;
+  };
+  actions[VideoPokerScreens::SHOW_PRIZE] = [](VideoPokerMainView& view) {
+    return std::make_shared<prize::ShowPrize>(view);
+  };
   screens.guideRequests = &guide::ShowGuide::sigShow;
   screens.tableRequests = &table::ShowTable::sigShow;
   return screens;

@@ -118,6 +118,19 @@ TEST_P(MachineScreens, GuideWithAnExampleHand) {
   EXPECT_GT(red(pixelAt(*frame, *guide->holder(0), {85, 30})), 0xD0);
 }
 
+TEST_P(MachineScreens, WinPopUpWithItsCoins) {
+  open(1);
+  view->setCurrentBet(5, 5);
+  view->handleData("prize-info", games::videopoker::view::VideoPokerMainView::Prize{4000, {0, 1, 2, 3, 4}, 5000, "Royal Flush", 10});
+  view->handle(M::SHOW_PRIZE);
+  advance(1000);
+  ASSERT_TRUE(view->prize && view->prize->visible());
+  auto frame = shoot("winpopup");
+  // The plate of the pop-up stands in the middle of the screen.
+  const auto middle = frame->getPixel32(GetParam().width / 2 - 200, GetParam().height / 2 + 20);
+  EXPECT_LT(red(middle), 0x90);
+}
+
 INSTANTIATE_TEST_SUITE_P(ReferenceSizes, MachineScreens, ::testing::Values(Size{960, 640}, Size{1024, 768}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
