@@ -67,7 +67,7 @@ Result<LoginName> LoginName::parse(std::string_view nick, const platform::cipher
     return guestLogin(name.substr(3));
   }
   if (name == "tp_0" || name == "tp_1") {
-    return LoginName{AccountKind::Standalone, std::nullopt, std::string("tp"), std::string(name)};
+    return LoginName{AccountKind::Standalone, std::nullopt, std::string("tp"), std::string(name), name == "tp_1"};
   }
   if (name.starts_with("fb_")) {
     const std::string_view id = name.substr(3);

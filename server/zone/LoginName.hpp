@@ -24,6 +24,8 @@ struct LoginName {
   std::optional<std::string> loginKey;
   /** For the log: the kind and whatever of the name is no secret. */
   std::string logName;
+  /** A machine on its own names whether it still shows its tutorial: "tp_1" yes, "tp_0" no. */
+  std::optional<bool> wantsTutorial;
 
   /** Errors carry LOGIN_ERROR and never quote the name. */
   static platform::base::Result<LoginName> parse(std::string_view nick, const platform::cipher::Aes128Ecb& cipher);

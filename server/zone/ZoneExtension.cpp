@@ -100,6 +100,8 @@ ZoneExtension::LoginOutcome ZoneExtension::login(std::string_view zone, std::str
       return account.error();
     }
     account->ultimoAcceso = clock.nowSeconds();
+    // The client keeps the tutorial's completion; the user state's flag follows what its name says.
+    if (name->wantsTutorial) account->tutorial = *name->wantsTutorial;
     if (auto saved = accounts.save(*account); !saved) return saved;
     if (auto unlocked = accounts.unlockByLevel(*account); !unlocked) return unlocked.error();
     auto stages = accounts.stages(account->id);

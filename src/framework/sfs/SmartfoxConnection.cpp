@@ -31,17 +31,16 @@ std::string parameterText(const SmartfoxConnection::Answer::Value& v) {
   return SmartfoxConnection::Answer::textOf(v);
 }
 
-// The machine tutorial is done once the tutorial runner stored 1 under its key.
-bool tutorialDone() {
-  const auto v = platform::store::LocalStore::getLocal("vpStandalone").get("IDS_TUTORIAL_STEP_");
-  return SmartfoxConnection::Answer::integerOf(v) == 1;
-}
-
 std::string roomNotListed(const std::string& name) {
   return "Error de conexión: the room '" + name + "' is not in the room list";
 }
 
 }  // namespace
+
+bool SmartfoxConnection::machineTutorialDone() {
+  const auto v = platform::store::LocalStore::getLocal("vpStandalone").get("IDS_TUTORIAL_STEP_");
+  return Answer::integerOf(v) == 1;
+}
 
 SmartfoxConnection::SmartfoxConnection(std::string /*address*/, int /*port*/, std::shared_ptr<SmartfoxObject> record)
     : _record(std::move(record)) {
@@ -181,7 +180,7 @@ void SmartfoxConnection::joinRoom(const std::string& name) {
     return;
   }
   Params params{std::to_string(room->id), language::LangParser::me().currentLanguage()};
-  if (tutorialDone()) params.emplace_back("0");
+  if (machineTutorialDone()) params.emplace_back("0");
   sendMessage("zt", "joinRoom", params);
 }
 

@@ -52,6 +52,8 @@ class SmartfoxConnection : public events::EventDispatcher {
 
   /** Connects again, with a fresh retry count (nothing when the client is connected). */
   void reconnect();
+  /** Whether the machine tutorial's completion is stored (1 under "IDS_TUTORIAL_STEP_" in "vpStandalone"). */
+  static bool machineTutorialDone();
   /**
    * Detaches the session from the client but for the connection-lost notice, stops any retrying and
    * closes the connection; the one `ON_CONNECTION_ERROR` that follows reports it.

@@ -50,7 +50,8 @@ constexpr int kTop = shells::StandaloneShell::BAR_HEIGHT;
 constexpr int kDealX = 878, kDealY = kTop + 586;
 constexpr int kCardY = kTop + 410;
 int cardX(int slot) { return 91 + 190 * slot; }
-// A new player is shown the machine tutorial over the table; this one skips it.
+// A player who has seen the tutorial is not shown it again; a click where its skip button stood
+// changes nothing.
 constexpr int kSkipX = 729, kSkipY = kTop + 426, kSkipAt = 1000;
 
 /** Deal; hold the cards in slots 1 and 3 once they are up; draw. The first deal of a later hand clears the table first. */
@@ -263,6 +264,48 @@ TEST_F(StandaloneMachine, TwentyScriptedHandsShowTheStoredBalance) {
   fs::create_directories(shot.parent_path());
   ASSERT_TRUE(shell->renderer().saveFrame(shot.string()).ok());
   EXPECT_GT(fs::file_size(shot), 10000u);
+}
+
+// The tutorial's stored completion and the server's flag agree: skipped once, it stays away.
+TEST_F(StandaloneMachine, ATutorialSkippedOnceDoesNotComeBackAtTheNextStart) {
+  auto& store = platform::store::LocalStore::getLocal(MainVideoPoker::STANDALONE_STORE);
+  store.remove("passed");  // a new player
+  store.flush();
+  framework::config::ConfigData::unload();
+  const auto firstTable = [this] {
+    auto& machine = shell->machine();
+    return machine.gamemachine && machine.gamemachine->currentLadder() >= 0;
+  };
+  const auto tutorialShown = [this] {
+    const auto& tutorial = shell->machine().gameview->tutorial;
+    return tutorial && !tutorial->completed() && tutorial->parent();
+  };
+
+  start(false);
+  ASSERT_TRUE(pumpUntil(firstTable, std::chrono::seconds(30))) << context();
+  pumpUntil([&] { return tutorialShown(); }, std::chrono::seconds(5));
+  ASSERT_TRUE(tutorialShown()) << "a new player is shown the tutorial";
+  auto clip = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(
+      shell->machine().gameview->tutorial->getChildAt(0));
+  ASSERT_TRUE(clip);
+  auto skip = clip->getChildByName("btnSkip");
+  ASSERT_TRUE(skip);
+  clickOn(*skip);
+  EXPECT_FALSE(tutorialShown());
+
+  // The program started again: a new client, settings and data model; the stores stay on disk.
+  shell.reset();
+  framework::sfs::SmartfoxFactory::reset();
+  platform::store::LocalStore::closeAll();
+  framework::config::ConfigData::unload();
+  games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+  framework::sfs::SmartfoxFactory::init(loop);
+  start(false);
+  ASSERT_TRUE(pumpUntil(firstTable, std::chrono::seconds(30))) << context();
+  const auto until = clock.now() + 1000;
+  pumpUntil([&] { return clock.now() >= until; }, std::chrono::seconds(10));
+  EXPECT_FALSE(tutorialShown()) << "the tutorial came back";
+  EXPECT_EQ(framework::config::ConfigData::me().getValue("username").text(), "tp_0");
 }
 
 TEST_F(StandaloneMachine, ALostConnectionShowsAPopUpWhoseButtonReconnects) {

@@ -385,7 +385,9 @@ void VideoPokerProxy::onLogin(const Answer& answer) {
   auto user = ServerJson::parseObject(answer.getText("user"));
   if (user && ServerJson::intOf(*user, "id") != -1) {
     const auto& state = ServerJson::get(*user, "userStateData");
-    ConfigData::me().setValue("tutorial", ServerJson::flagOf(state, "tutorial"));
+    // The tutorial runs only while both the server and the stored completion say it is not done.
+    ConfigData::me().setValue("tutorial", ServerJson::flagOf(state, "tutorial") &&
+                                              !framework::sfs::SmartfoxConnection::machineTutorialDone());
     sigLogin.dispatch(std::make_shared<model::entities::UserData>(*user));
     return;
   }
