@@ -131,10 +131,10 @@ void VideoPokerContainerProxy::retire() {
   _session->removeAllOf(this);
   _session->sigLogin.removeAllOf(this);
   _session->sigResponse.removeAllOf(this);
-  _retired = std::move(_session);
+  _retired.push_back(std::move(_session));
   auto alive = _alive;
   _scheduler.scheduleIn(0, [this, alive] {
-    if (*alive) _retired.reset();
+    if (*alive) _retired.clear();
   });
 }
 
@@ -217,9 +217,14 @@ void VideoPokerContainerProxy::reportError(std::uint32_t code) { sendMessage("re
 
 // ---- waits -------------------------------------------------------------------------------------
 
-VideoPokerContainerProxy::WaitId VideoPokerContainerProxy::awaitResponse(std::string command,
-                                                                        ResponseHandler handler) {
-  return _waits.add(std::move(command), std::move(handler));
+VideoPokerContainerProxy::WaitId VideoPokerContainerProxy::awaitResponse(std::string command, ResponseHandler handler,
+                                                                        const void* owner) {
+  if (!owner) return _waits.add(std::move(command), std::move(handler));
+  const auto key = std::make_pair(owner, command);
+  if (const auto it = _ownedWaits.find(key); it != _ownedWaits.end()) _waits.cancel(it->second);
+  const WaitId id = _waits.add(std::move(command), std::move(handler));
+  _ownedWaits[key] = id;
+  return id;
 }
 
 void VideoPokerContainerProxy::cancelResponse(WaitId id) { _waits.cancel(id); }

@@ -84,8 +84,12 @@ class VideoPokerContainerProxy {
   void sendMessage(const std::string& command, Params&& params = {}) { sendMessage(command, params); }
   void reportError(std::uint32_t code);
 
-  /** Arms a one-shot wait for the next answer of command (`LOGIN` for the login); arm it before sending. */
-  WaitId awaitResponse(std::string command, ResponseHandler handler);
+  /**
+   * Arms a one-shot wait for the next answer of command (`LOGIN` for the login); arm it before
+   * sending. An owner that arms again for the same command replaces its earlier wait, so arming at
+   * every login attempt still leaves one.
+   */
+  WaitId awaitResponse(std::string command, ResponseHandler handler, const void* owner = nullptr);
   void cancelResponse(WaitId id);
 
   /** The current session; none before the first connect. */
@@ -170,8 +174,8 @@ class VideoPokerContainerProxy {
   platform::runtime::Scheduler& _scheduler;
   platform::net::Loader& _loader;
   std::shared_ptr<Session> _session;
-  /** A replaced session, kept until the event that replaced it has finished dispatching. */
-  std::shared_ptr<Session> _retired;
+  /** Replaced sessions, kept until the events that replaced them have finished dispatching. */
+  std::vector<std::shared_ptr<Session>> _retired;
   std::shared_ptr<framework::sfs::SmartfoxObject> _record;
   std::string _swfPath;
   PageCall _pageCall;
@@ -179,6 +183,7 @@ class VideoPokerContainerProxy {
   bool _reconnect = false;
   bool _loadingConfig = false;
   platform::signals::CommandWaits<ZoneResponse> _waits;
+  std::map<std::pair<const void*, std::string>, WaitId> _ownedWaits;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -201,6 +201,18 @@ TEST_F(ContainerProxyConnection, ALoginAwaitedForTheForcedReloginIsKeptForTheNew
   EXPECT_EQ(ended, std::vector<std::string>{"login:1"});
 }
 
+TEST_F(ContainerProxyConnection, AnOwnerArmingAgainKeepsOneWait) {
+  int owner = 0;
+  int logins = 0;
+  for (int attempt = 0; attempt < 3; ++attempt)
+    proxy->awaitResponse(VideoPokerContainerProxy::LOGIN, [&logins](const ZoneResponse*) { ++logins; }, &owner);
+  await(VideoPokerContainerProxy::LOGIN);
+  proxy->connect();
+  run();
+  EXPECT_EQ(logins, 1) << "one login answer step, not three";
+  EXPECT_EQ(ended, std::vector<std::string>{"login:1"}) << "another caller's wait is its own";
+}
+
 TEST_F(ContainerProxyConnection, ADisconnectThatDoesNothingClearsTheReconnectFlag) {
   proxy->setReconnect(true);
   proxy->disconnect();
