@@ -125,7 +125,8 @@ void ContainerShell::startContainer() {
                                        : VideoPokerContainer::ScreenMetrics{std::min(width, height), std::max(width, height)},
       .page = _page.get(),
       .pageDomain = _options.pageDomain,
-      .fbAppID = _options.fbAppID};
+      .fbAppID = _options.fbAppID,
+      .swfPath = _options.applicationUrl};
   // The Android root builds a fresh container on a restart.
   if (_platform == "android") options.services.resetApp = [this] { startContainer(); };
   _container = std::make_shared<VideoPokerContainer>(std::move(options));

@@ -42,6 +42,7 @@ VideoPokerContainer::VideoPokerContainer(Options options) : _options(std::move(o
 VideoPokerContainer::~VideoPokerContainer() {
   if (_options.page) _options.page->addCallback("externalCommand", nullptr);
   _controller.reset();
+  _proxy.reset();
 }
 
 Rectangle VideoPokerContainer::canvasFor(const std::string& platform, ScreenMetrics screen) {
@@ -60,6 +61,17 @@ void VideoPokerContainer::onAddedToStage(Event& event) {
   model.setOriginalSize(Rectangle{0, 0, 960, 640});
   if (platformName() == "web") openWebBranch();
 
+  _proxy = std::make_unique<Proxy>(_options.services.loop.scheduler(), _options.services.loader);
+  _proxy->setSwfPath(_options.swfPath);
+  if (_options.page && _options.page->available())
+    _proxy->setPageCall([page = _options.page](const std::string& function, const std::vector<std::string>& args) {
+      page->call(function, args);
+    });
+  // The controller's zone requests go through the proxy, unless the caller routes them itself.
+  if (!_options.services.sendZone)
+    _options.services.sendZone = [proxy = _proxy.get()](const std::string& command, const std::vector<std::string>& params) {
+      proxy->sendMessage(command, Proxy::Params(params.begin(), params.end()));
+    };
   _view = std::make_shared<VideoPokerContainerMainView>(*this, _options.services.tweener);
   _view->addEventListener(Event::ADDED_TO_STAGE, this, &VideoPokerContainer::onViewOnStage);
   addChild(_view);

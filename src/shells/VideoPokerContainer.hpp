@@ -6,6 +6,7 @@
 #include <string>
 
 #include "games/videopokercontainer/controller/VideoPokerNorvelController.hpp"
+#include "games/videopokercontainer/model/serverconn/VideoPokerContainerProxy.hpp"
 #include "games/videopokercontainer/view/VideoPokerContainerMainView.hpp"
 #include "platform/display/Rectangle.hpp"
 #include "platform/display/Sprite.hpp"
@@ -43,6 +44,8 @@ class VideoPokerContainer final : public platform::display::Sprite {
     std::string pageDomain;
     /** The product's social application id (a deployment setting). */
     std::string fbAppID;
+    /** The application file's address; the proxy finds the connection file in its folder. */
+    std::string swfPath;
   };
 
   static constexpr int CLIENT_VERSION = 111;
@@ -54,6 +57,10 @@ class VideoPokerContainer final : public platform::display::Sprite {
   explicit VideoPokerContainer(Options options);
   ~VideoPokerContainer() override;
 
+  using Proxy = games::videopokercontainer::model::serverconn::VideoPokerContainerProxy;
+
+  /** The zone-extension proxy, once the shell stands on the stage. */
+  Proxy* proxy() const { return _proxy.get(); }
   /** The controller, once the main view stands on the stage. */
   Controller* gamecontroller() const { return _controller.get(); }
   const std::shared_ptr<games::videopokercontainer::view::VideoPokerContainerMainView>& mainView() const {
@@ -72,6 +79,7 @@ class VideoPokerContainer final : public platform::display::Sprite {
   void openWebBranch();
 
   Options _options;
+  std::unique_ptr<Proxy> _proxy;
   std::shared_ptr<games::videopokercontainer::view::VideoPokerContainerMainView> _view;
   std::unique_ptr<Controller> _controller;
   bool _started = false;

@@ -156,6 +156,8 @@ TEST_F(ContainerTest, TheShellWritesItsSettingsAndStartsTheControllerInMainLoad)
   EXPECT_EQ(canvas->height, 720);
   EXPECT_EQ(VideoPokerNorvelDataModel::me().originalSize().width, 960);
   EXPECT_TRUE(page.allowedDomains().empty()) << "no page bridge off the web";
+  ASSERT_TRUE(container->proxy());
+  EXPECT_FALSE(container->proxy()->connected()) << "the login road connects, not the start-up";
 }
 
 TEST_F(ContainerTest, TheWebBranchOpensThePageBridgeToItsOwnDomainOnlyAndRoutesThePagesCommands) {
