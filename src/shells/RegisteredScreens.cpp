@@ -2,6 +2,8 @@
 
 #include "framework/error/view/MainPopUpError.hpp"
 #include "framework/login/MainLogin.hpp"
+#include "games/videopoker/minijuego/VideoPokerMiniGame.hpp"
+#include "games/videopoker/minijuego/view/MiniGameViewController.hpp"
 #include "games/videopoker/view/VideoPokerMainView.hpp"
 #include "games/videopoker/view/actions/MainViewChildren.hpp"
 #include "games/videopoker/view/bar/VideoPokerBottomBar.hpp"
@@ -52,6 +54,9 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &vp::guide::VideoPokerGuide::SCREEN,
       &vp::prize::VideoPokerResultPop::SCREEN,
       &vp::prize::ShowPrize::TUTORIAL_SCREEN,
+      &games::videopoker::minijuego::view::MiniGameViewController::SCREEN,
+      &games::videopoker::minijuego::view::MiniGameViewController::BACKGROUND_SCREEN,
+      &games::videopoker::minijuego::VideoPokerMiniGame::TUTORIAL_SCREEN,
       // The container's start-up.
       &games::videopokercontainer::view::states::LoadState::BACKGROUND_SCREEN,
       &games::videopokercontainer::view::states::LoadState::TEXT_SCREEN,

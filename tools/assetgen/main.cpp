@@ -12,6 +12,7 @@
 
 #include "CardPainter.hpp"
 #include "ContainerPainter.hpp"
+#include "MiniGamePainter.hpp"
 #include "PrizePainter.hpp"
 #include "RankingPainter.hpp"
 #include "SoundSynth.hpp"
@@ -67,6 +68,16 @@ bool paintPrizes(const fs::path& folder) {
   if (!save(painter.coin(), "coin.png") || !save(painter.rays(), "rays.png")) return false;
   for (int level = 0; level < PrizePainter::kLevels; ++level)
     if (!save(painter.badge(level), "prize" + std::to_string(level) + ".png")) return false;
+  return true;
+}
+
+bool paintMiniGame(Text& text, const fs::path& folder) {
+  fs::create_directories(folder);
+  MiniGamePainter painter(text);
+  for (const auto& [name, picture] : painter.paintAll()) {
+    const auto file = folder / name;
+    if (!picture.savePng(file.string())) return fail("cannot write " + file.string() + ": " + IMG_GetError());
+  }
   return true;
 }
 
@@ -139,7 +150,8 @@ int main(int argc, char** argv) {
       std::error_code ec;
       ok = paintCards(text, options.out / "cards" / "default") && paintStages(options.out / "machines") &&
            paintPrizes(options.out / "prizes") && paintRanking(options.out / "ranking") &&
-           synthesizeSounds(options.out / "sounds") && paintContainer(text, options.out / "container");
+           synthesizeSounds(options.out / "sounds") && paintContainer(text, options.out / "container") &&
+           paintMiniGame(text, options.out / "minigame");
     }
   }
   IMG_Quit();

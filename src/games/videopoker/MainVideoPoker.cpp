@@ -11,6 +11,7 @@
 #include "framework/login/MainLoginEvent.hpp"
 #include "framework/tools/display/FPSCounter.hpp"
 #include "framework/tools/output.hpp"
+#include "games/videopoker/minijuego/VideoPokerMiniGame.hpp"
 #include "games/videopoker/model/constants/VideoPokerActions.hpp"
 #include "games/videopoker/model/constants/VideoPokerAlertTypes.hpp"
 #include "games/videopoker/model/constants/VideoPokerMainDataTypes.hpp"
@@ -669,7 +670,11 @@ bool MainVideoPoker::isWebOrIpad() const {
   return platform == "web" || platform == "ipad";
 }
 
-// The mini-game screen counts the steps played; without it the player stands on the prize won.
-int MainVideoPoker::stepsPlayed() const { return 0; }
+// The mini-game counts the steps played; a machine shown without its screen stands on the prize won.
+int MainVideoPoker::stepsPlayed() const {
+  if (!gameview) return 0;
+  const auto game = std::dynamic_pointer_cast<minijuego::VideoPokerMiniGame>(gameview->minijuego);
+  return game ? game->stepsPlayed() : 0;
+}
 
 }  // namespace games::videopoker

@@ -1,6 +1,8 @@
 // Twenty hands on the standalone machine, as a player plays them: the input script bets, deals, holds
 // two cards and draws, against a real videopoker-server on loopback. After each hand the balance the
-// program shows must be the balance the server stored; the last hand is saved as a screenshot.
+// program shows must be the balance the server stored; the last hand is saved as a screenshot. A
+// player who is offered the double-or-nothing game plays it to its settlement, and the balance shown
+// afterwards is the stored one too.
 //
 // The program runs on a virtual clock that stands still while a request is on its way to the server,
 // so the script's timing holds however slowly the server answers.
@@ -8,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +24,9 @@
 #include "framework/crypto/QuentaCrypt.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopoker/MainVideoPoker.hpp"
+#include "games/videopoker/minigame/MiniGameMachine.hpp"
+#include "games/videopoker/minijuego/VideoPokerMiniGame.hpp"
+#include "games/videopoker/minijuego/view/MiniGameViewController.hpp"
 #include "games/videopoker/model/constants/VideoPokerStatus.hpp"
 #include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
@@ -40,6 +47,8 @@ using games::videopoker::MainVideoPoker;
 using games::videopoker::serverconn::VideoPokerProxy;
 
 constexpr int kHands = 20;
+/** Script cycles beyond the hands counted: a deal pressed while a double-or-nothing game runs is not taken. */
+constexpr int kSpareHands = 12;
 /** Virtual milliseconds from one deal press to the next; a hand takes a little over four seconds. */
 constexpr int kHandPeriod = 5000;
 constexpr int kFirstDeal = 1500;
@@ -59,7 +68,7 @@ std::string handScript() {
   std::ostringstream script;
   script << "# skip the tutorial, then " << kHands << " hands: deal, hold two cards, draw\n";
   script << kSkipAt << " click " << kSkipX << "," << kSkipY << "\n";
-  for (int hand = 0; hand < kHands; ++hand) {
+  for (int hand = 0; hand < kHands + kSpareHands; ++hand) {
     const int deal = kFirstDeal + hand * kHandPeriod;
     const int up = deal + (hand == 0 ? 0 : 700) + 1800;  // the clear, then the deal and the cards turning up
     script << deal << " click " << kDealX << "," << kDealY << "\n";
@@ -205,6 +214,19 @@ class StandaloneMachine : public ::testing::Test {
     return query->columnText(0);
   }
 
+  /** The double-or-nothing game on the screen, or null. */
+  std::shared_ptr<games::videopoker::minijuego::VideoPokerMiniGame> miniGame() {
+    auto& view = shell->machine().gameview;
+    return view ? std::dynamic_pointer_cast<games::videopoker::minijuego::VideoPokerMiniGame>(view->minijuego) : nullptr;
+  }
+
+  /** Whether the game on the screen shows a reference card and waits for a choice. */
+  bool miniGameChoosing() {
+    auto game = miniGame();
+    return game && game->visible() && !game->completed() &&
+           game->view().phase() == games::videopoker::minijuego::view::MiniGameViewController::Phase::Choosing;
+  }
+
   std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0) + server->log(); }
 
   fs::path scratch;
@@ -245,13 +267,20 @@ TEST_F(StandaloneMachine, TwentyScriptedHandsShowTheStoredBalance) {
                            ", stored " + std::to_string(stored));
   });
 
+  int stood = 0;
   const auto handOver = [&] {
+    // This player takes the prize as it is when the double-or-nothing game is offered.
+    if (miniGameChoosing()) {
+      clickOn(miniGame()->view().buttonClose());
+      ++stood;
+    }
     return hands == kHands &&
            machine.gamemachine->currentState() == games::videopoker::model::constants::VideoPokerStatus::NEW_GAME;
   };
   ASSERT_TRUE(pumpUntil(handOver, std::chrono::seconds(240))) << hands << " hands\n" << context();
   pumpUntil([] { return false; }, std::chrono::seconds(0));
   EXPECT_TRUE(mismatches.empty()) << mismatches.front();
+  std::cout << "double-or-nothing games stood: " << stood << "\n";
   EXPECT_TRUE(errors.empty()) << errors.front() << "\n" << context();
   EXPECT_FALSE(shell->scriptFailed()) << context();
   EXPECT_FALSE(shell->errorPopUp());
@@ -306,6 +335,78 @@ TEST_F(StandaloneMachine, ATutorialSkippedOnceDoesNotComeBackAtTheNextStart) {
   pumpUntil([&] { return clock.now() >= until; }, std::chrono::seconds(10));
   EXPECT_FALSE(tutorialShown()) << "the tutorial came back";
   EXPECT_EQ(framework::config::ConfigData::me().getValue("username").text(), "tp_0");
+}
+
+// Hands until the server offers the game (it does on the fourth win), then higher or lower until it ends.
+TEST_F(StandaloneMachine, ADoubleOrNothingGameIsPlayedToItsSettlement) {
+  using games::videopoker::minigame::MiniGameMachine;
+  using games::videopoker::model::constants::VideoPokerStatus;
+  signedIn();
+  auto& machine = shell->machine();
+  const auto& layout = *machine.gameview->layout();
+  auto deal = platform::assets::child<platform::display::DisplayObject>(layout, "bottomBarUI/btnDeal");
+  const auto state = [&] { return machine.gamemachine->currentState(); };
+
+  for (int hand = 0; hand < 80 && !miniGame(); ++hand) {
+    const auto settled = [&] { return state() == VideoPokerStatus::NEW_GAME || state() == VideoPokerStatus::BET; };
+    ASSERT_TRUE(pumpUntil([&] { return deal->mouseEnabled() && settled(); }, std::chrono::seconds(30))) << context();
+    clickOn(*deal);
+    ASSERT_TRUE(pumpUntil([&] { return state() == VideoPokerStatus::HOLD && deal->mouseEnabled(); },
+                          std::chrono::seconds(30)))
+        << context();
+    // Keep the cards whose rank comes twice or more.
+    const auto cards = machine.gamemachine->firstHand().cards();
+    for (std::size_t slot = 0; slot < cards.size(); ++slot) {
+      const auto same = std::count_if(cards.begin(), cards.end(), [&](int c) { return c % 13 == cards[slot] % 13; });
+      if (same > 1) clickOn(*machine.gameview->cards[slot]);
+    }
+    clickOn(*deal);
+    ASSERT_TRUE(pumpUntil([&] { return state() == VideoPokerStatus::NEW_GAME && (deal->mouseEnabled() || miniGame()); },
+                          std::chrono::seconds(30)))
+        << context();
+  }
+  auto game = miniGame();
+  ASSERT_TRUE(game) << "no offer in 80 hands";
+  const std::int64_t before = storedCredits();
+  const int pi = game->data().pi();
+
+  while (!game->completed()) {
+    ASSERT_TRUE(pumpUntil([&] { return miniGameChoosing() || game->completed(); }, std::chrono::seconds(30)))
+        << "phase " << static_cast<int>(game->view().phase()) << " visible " << game->visible() << " on stage "
+        << (game->stage() != nullptr) << " waiting " << waiting << " next " << game->view().nextDisplay().value()
+        << context();
+    if (game->completed()) break;
+    auto& panel = game->view();
+    if (game->stepsPlayed() >= 1) {
+      clickOn(panel.buttonClose());  // one step won: the player takes the doubled prize
+      break;
+    }
+    const bool higher = MiniGameMachine::numberOf(panel.referenceId()) <= 7;
+    clickOn(higher ? panel.buttonMayor() : panel.buttonMenor());
+    ASSERT_EQ(panel.phase(), games::videopoker::minijuego::view::MiniGameViewController::Phase::Picking);
+    // A card in full view: passing cards of the carousel come in from the right.
+    std::shared_ptr<platform::display::Sprite> card;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+          for (const auto& c : panel.faceDownCards()) {
+            const auto b = c->getBounds(nullptr);
+            if (b.width > 50 && b.x > 0 && b.x + b.width < shell->stage().stageWidth()) card = c;
+          }
+          return card != nullptr;
+        },
+        std::chrono::seconds(30)));
+    clickOn(*card);
+  }
+  const int steps = game->stepsPlayed();
+  ASSERT_TRUE(pumpUntil([&] { return !miniGame() && deal->mouseEnabled(); }, std::chrono::seconds(30))) << context();
+
+  const int pf = machine.gamemachine->miniGameResult().pf();
+  EXPECT_EQ(steps, game->dat() >= 1 ? 1 : 2) << "one step won and stood on, or the first step lost";
+  EXPECT_EQ(pf, steps == 1 ? 2 * pi : 0);
+  EXPECT_GT(pi, 0);
+  EXPECT_EQ(storedCredits(), before + pf);
+  EXPECT_EQ(*shell->shownCredits(), storedCredits());
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(StandaloneMachine, ALostConnectionShowsAPopUpWhoseButtonReconnects) {

@@ -1,5 +1,6 @@
 #include "games/videopoker/view/screens/MachineScreens.hpp"
 
+#include "games/videopoker/minijuego/MiniGameScreens.hpp"
 #include "games/videopoker/view/VideoPokerMainView.hpp"
 #include "games/videopoker/view/guide/HideGuide.hpp"
 #include "games/videopoker/view/guide/ShowGuide.hpp"
@@ -47,6 +48,7 @@ VideoPokerScreens machineScreens() {
   };
   screens.guideRequests = &guide::ShowGuide::sigShow;
   screens.tableRequests = &table::ShowTable::sigShow;
+  minijuego::addMiniGameScreens(screens);
   return screens;
 }
 
