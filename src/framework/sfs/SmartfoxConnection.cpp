@@ -50,6 +50,7 @@ SmartfoxConnection::SmartfoxConnection(std::string /*address*/, int /*port*/, st
 
 SmartfoxConnection::~SmartfoxConnection() {
   *_alive = false;
+  if (SmartfoxFactory::existing()) stopLoginWait();
   detachListeners();
 }
 
@@ -115,10 +116,19 @@ void SmartfoxConnection::onRetryTick() {
 
 void SmartfoxConnection::reconnect() {
   log(": reconnect");
-  if (_record) connect2SFS();
+  if (!_record) return;
+  // Connected but signed out (the login was refused): the login goes again, so a reconnect that
+  // fails again is reported again rather than doing nothing.
+  if (sfs().isConnected() && !_signedIn && _listenersAttached) {
+    log(": reconnect: connected without a login; logging in again");
+    return loginUser();
+  }
+  connect2SFS();
 }
 
 void SmartfoxConnection::disconnect() {
+  stopLoginWait();
+  _signedIn = false;
   detachListeners();
   sfs().sigConnectionLost.add(this, &SmartfoxConnection::onConnectionLost);
   // A disconnected session must not go on connecting in the background.
@@ -145,6 +155,34 @@ void SmartfoxConnection::loginUser() {
   }
   sfs().login(r.defaultZone, name, password);
   log(": loginUser: login to '" + r.defaultZone + "' with '" + shownName + "'");
+  awaitLogin();
+}
+
+// A server that takes the connection and never answers the login must not leave the player waiting.
+void SmartfoxConnection::awaitLogin() {
+  stopLoginWait();
+  auto alive = _alive;
+  _loginWait = SmartfoxFactory::scheduler().scheduleIn(CONST_TIMEOUT_SFS, [this, alive] {
+    if (!*alive) return;
+    _loginWait = 0;
+    onLoginTimeout();
+  });
+}
+
+void SmartfoxConnection::stopLoginWait() {
+  if (_loginWait) SmartfoxFactory::scheduler().cancel(_loginWait);
+  _loginWait = 0;
+}
+
+void SmartfoxConnection::onLoginTimeout() {
+  log(": loginUser: no login answer in time");
+  // The connection goes quietly; the one report is the time-out, and a reconnect starts afresh.
+  auto& c = sfs();
+  c.sigConnectionLost.removeAllOf(this);
+  endWaits({}, true, nullptr);
+  c.disconnect();
+  c.sigConnectionLost.add(this, &SmartfoxConnection::onConnectionLost);
+  raiseMessage(SmartfoxCustomEvent::ON_CONNECTION_ERROR, "msg", "Login to SFS timed out");
 }
 
 void SmartfoxConnection::sendMessage(const std::string& kind, const std::string& command, Params& params,
@@ -227,6 +265,8 @@ void SmartfoxConnection::onConnection(bool success, const std::string& /*error*/
 }
 
 void SmartfoxConnection::onConnectionLost(const std::string& message) {
+  _signedIn = false;
+  stopLoginWait();
   auto alive = _alive;
   // No answer can come any more for what is awaited.
   endWaits({}, true, nullptr);
@@ -296,6 +336,8 @@ void SmartfoxConnection::onExtensionResponse(const Answer& answer, const std::st
 }
 
 void SmartfoxConnection::onLoginFromExtension(const Answer& answer) {
+  stopLoginWait();
+  _signedIn = !answer.isSet("err");
   if (answer.isSet("err")) {
     log(": onLoginFromExtension: login error: " + answer.getText("err"));
     SmartfoxCustomEvent::Params params;

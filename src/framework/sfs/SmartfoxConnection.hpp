@@ -50,7 +50,10 @@ class SmartfoxConnection : public events::EventDispatcher {
   SmartfoxConnection(const SmartfoxConnection&) = delete;
   SmartfoxConnection& operator=(const SmartfoxConnection&) = delete;
 
-  /** Connects again, with a fresh retry count (nothing when the client is connected). */
+  /**
+   * Connects again, with a fresh retry count. Nothing when the client is connected and signed in; when
+   * it is connected but its login was refused, the login goes again.
+   */
   void reconnect();
   /** Whether the machine tutorial's completion is stored (1 under "IDS_TUTORIAL_STEP_" in "vpStandalone"). */
   static bool machineTutorialDone();
@@ -94,6 +97,10 @@ class SmartfoxConnection : public events::EventDispatcher {
   void attachListeners();
   void detachListeners();
   void onRetryTick();
+  /** The login answer is awaited for `CONST_TIMEOUT_SFS`; then the connection is closed and reported. */
+  void awaitLogin();
+  void stopLoginWait();
+  void onLoginTimeout();
   void raise(const char* type, SmartfoxCustomEvent::Params params);
   void raiseMessage(const char* type, const std::string& key, const std::string& text);
   void endWaits(const std::string& command, bool all, const Answer* answer);
@@ -112,6 +119,9 @@ class SmartfoxConnection : public events::EventDispatcher {
 
   std::shared_ptr<SmartfoxObject> _record;
   std::unique_ptr<platform::runtime::Timer> _retryTimer;
+  platform::runtime::TaskId _loginWait = 0;
+  /** The login answer accepted the login, and the connection has not been lost since. */
+  bool _signedIn = false;
   bool _listenersAttached = false;
   platform::signals::CommandWaits<Answer> _waits;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

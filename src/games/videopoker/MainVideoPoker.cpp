@@ -41,6 +41,7 @@ namespace {
 
 constexpr const char* CARDS_READY = "cards-ready";
 constexpr const char* HIDE_MINIGAME_READY = "hideMiniGame";
+constexpr const char* CONNECTING_KEY = "ID_TXTCONECTANDO";
 
 /** The machine's sounds by the short names the hand chain uses. */
 const char* soundAsset(std::string_view shortName) {
@@ -105,6 +106,7 @@ void MainVideoPoker::onAddedToStage(platform::display::Event& event) {
   gameconn = std::make_unique<serverconn::VideoPokerProxy>(_standAlone, _services.loop.scheduler());
   gameconn->setLocalPath(_services.applicationUrl);
   gameconn->sigError.add(this, &MainVideoPoker::onProxyError);
+  gameconn->sigLogin.add([this](const std::shared_ptr<model::entities::UserData>&) { _connecting = false; });
   framework::audio::SoundManager::init(SOUND_SLOTS);
   loadTimer.start();
   if (_startupParameters) config().parse(*_startupParameters);
@@ -181,6 +183,7 @@ void MainVideoPoker::buildScreen() {
   if (_standAlone) {
     gameconn->sigLogin.addOnce(this, &MainVideoPoker::onStandaloneLogin);
     gameconn->connect(_services.loader);
+    showConnecting();
   } else {
     gameview->sigCardsLoaded.addOnce(this, &MainVideoPoker::readyStep);
   }
@@ -229,7 +232,16 @@ void MainVideoPoker::onCardsFailed() {
   reportLoadFailure("a card image could not be loaded");
 }
 
-void MainVideoPoker::onCardsLoaded() { _cardsFailed = false; }
+void MainVideoPoker::onCardsLoaded() {
+  _cardsFailed = false;
+  if (_connecting) showConnecting();  // the cards are in, the session is still on its way
+}
+
+// While the session tries to connect, the status line says so.
+void MainVideoPoker::showConnecting() {
+  _connecting = true;
+  data(VideoPokerMainDataTypes::CURRENT_STEP_STR, LangParser::me().getString(CONNECTING_KEY));
+}
 
 void MainVideoPoker::onBusy() { command(M::SHOW_BUSY); }
 
@@ -240,6 +252,10 @@ void MainVideoPoker::onRanking(const model::entities::RankingUserList& ranking) 
 void MainVideoPoker::onViewAlert(const std::string& type, const nlohmann::json& data) { _sigAlert.dispatch(type, data); }
 
 void MainVideoPoker::onProxyError(int code, const std::string& title, const std::string& text) {
+  if (_connecting && (code == Errors::CONNECTION_LOST || code == Errors::GENERAL_ERROR)) {
+    _connecting = false;  // the attempt has ended: the error says how
+    statusText("");
+  }
   _sigError.dispatch(code, title, text);
 }
 
@@ -317,9 +333,11 @@ void MainVideoPoker::reconnect() {
   // Without the connection file there is no session yet: a standalone machine starts over from it.
   if (_standAlone && !gameconn->sfox() && gamemachine) {
     gameconn->connect(_services.loader);
+    showConnecting();
     return;
   }
   gameconn->reconnect();
+  if (_standAlone && !gameconn->connected()) showConnecting();
 }
 
 void MainVideoPoker::newGame() {

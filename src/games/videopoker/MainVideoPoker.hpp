@@ -142,6 +142,7 @@ class MainVideoPoker : public platform::display::Sprite, public model::interface
   void onCardsFailed();
   void onCardsLoaded();
   void onBusy();
+  void showConnecting();
   void onRanking(const model::entities::RankingUserList& ranking);
   void onViewAlert(const std::string& type, const nlohmann::json& data);
   void onProxyError(int code, const std::string& title, const std::string& text);
@@ -191,6 +192,8 @@ class MainVideoPoker : public platform::display::Sprite, public model::interface
   bool _langFailed = false;
   bool _cardsFailed = false;
   bool _busyFollows = false;
+  /** A standalone session is on its way in (connecting, signing in). */
+  bool _connecting = false;
   std::string _readyValue;
   void (MainVideoPoker::*_readyStep)() = nullptr;
 

@@ -169,6 +169,39 @@ TEST_F(SessionTest, ReconnectWhileConnectedOnlyLogs) {
   EXPECT_EQ(fake->attempts.size(), 1u);
 }
 
+// A server that takes the connection and never answers the login: reported after 10 s, the connection
+// closed, so that a reconnect connects afresh.
+TEST_F(SessionTest, ALoginWithoutAnswerTimesOutAndAReconnectStartsAfresh) {
+  server->answerLogin = false;
+  SmartfoxConnection& s = open();
+  run(9999);
+  EXPECT_TRUE(events.empty());
+  run(1);
+  EXPECT_EQ(events, std::vector<std::string>{R"(onConnectionError {"msg":"Login to SFS timed out"})"});
+  EXPECT_FALSE(fake->isOpen());
+  run(100000);
+  EXPECT_EQ(events.size(), 1u) << "reported once";
+
+  server->answerLogin = true;
+  s.reconnect();
+  run();
+  EXPECT_EQ(fake->attempts.size(), 2u);
+  EXPECT_EQ(logins.size(), 1u);
+  EXPECT_EQ(events.back(), "onReady lobby");
+}
+
+// A reconnect after a refused login logs in again; refused again, it is reported again.
+TEST_F(SessionTest, AReconnectAfterARefusedLoginLogsInAgain) {
+  server->loginAnswer = SfsObject().set("_cmd", "loginReturn").set("err", "LOGIN_ERROR");
+  SmartfoxConnection& s = open();
+  run();
+  s.reconnect();
+  run();
+  EXPECT_EQ(server->logins.size(), 2u);
+  EXPECT_EQ(count("onError"), 2);
+  EXPECT_EQ(fake->attempts.size(), 1u) << "on the same connection";
+}
+
 TEST_F(SessionTest, LoginNameAndPasswordByEveryRule) {
   const std::string enc = "enc:";
   struct {

@@ -30,6 +30,7 @@
 #include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/VideoPokerMainView.hpp"
+#include "games/videopoker/view/actions/VideoPokerCover.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "platform/analytics/AnalyticsService.hpp"
 #include "platform/assets/Child.hpp"
@@ -461,6 +462,31 @@ TEST_F(MainVideoPokerTest, AWinShowsItsPrizeAndAnOfferGoesThroughTheDoubleOrNoth
   EXPECT_EQ(messages, 1);
 }
 
+// On "web" and "ipad" the mini-game runs over a cover; a settlement that fails must take it away with
+// the mini-game, or it lies over the buttons switched on again.
+TEST_F(MainVideoPokerTest, AFailedSettlementOnTheWebLeavesNoCoverOverThePlay) {
+  ConfigData::me().setValue("platform", "web");
+  embeddedMachine();
+  const auto covers = [this] {
+    int n = 0;
+    for (const auto& child : view().children())
+      n += dynamic_cast<games::videopoker::view::actions::VideoPokerCover*>(child.get()) != nullptr;
+    return n;
+  };
+  dealFirstHand();
+  click("btnDeal");
+  answer(secondHand(41, 999, 5, R"({"porcentajeObjetivo":0,"miniJuegoData":{"id":3,"claseMiniJuego":1,"pi":5,"dat":2}})"));
+  run(1700);
+  ASSERT_EQ(requestsOf("setMiniJuegoResult").size(), 1u);
+  run(1000);
+  EXPECT_EQ(covers(), 1) << "the mini-game's cover";
+  answer(SfsObject().set("_cmd", "setMiniJuegoResult").set("_err", 16));
+  run(1000);
+  EXPECT_EQ(covers(), 0);
+  EXPECT_TRUE(enabled("btnDeal"));
+  EXPECT_TRUE(enabled("btnBet"));
+}
+
 TEST_F(MainVideoPokerTest, TheChallengeObjectReachesTheBarAndTheModelAndUnlocksStages) {
   embeddedMachine();
   click("btnDeal");
@@ -651,6 +677,35 @@ TEST_F(MainVideoPokerTest, StandaloneALostConnectionEndsTheWaitAndReconnectPlays
   stageInfo();
   click("btnDeal");
   EXPECT_EQ(requestsOf("getFirstHand").size(), 2u);
+}
+
+// No server: the status line says the machine is connecting (not the card images' last percentage) until
+// the attempts time out; a reconnect that fails as well ends in the error again.
+TEST_F(MainVideoPokerTest, StandaloneWhileConnectingTheStatusSaysSoAndAFailedReconnectIsReportedAgain) {
+  std::ofstream(scratch / "app" / "config.xml") << "<SmartFoxClient><ip>127.0.0.1</ip><port>9339</port>"
+                                                   "<zone>videoPokerNorvelLobby</zone><room>VIDEO_POKER_1</room>"
+                                                   "</SmartFoxClient>";
+  server->acceptTcp = false;
+  MainVideoPoker::Parameters parameters{{"standalone", "true"}};
+  machine = std::make_shared<MainVideoPoker>(services(), true, nullptr, &parameters);
+  watch();
+  stage->addChild(machine);
+  run(200);
+  ASSERT_TRUE(machine->gameview->cardShapes()->complete());
+  EXPECT_EQ(statusLine(), "Connecting");
+  run(69000);
+  EXPECT_EQ(statusLine(), "Connecting");
+  EXPECT_TRUE(errors.empty());
+  run(1000);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].substr(0, 2), "4 ");
+  EXPECT_NE(statusLine(), "Connecting");
+
+  machine->reconnect();  // the error pop-up's button, the server still away
+  EXPECT_EQ(statusLine(), "Connecting");
+  run(70000);
+  ASSERT_EQ(errors.size(), 2u) << "the failed reconnect ends in the error again";
+  EXPECT_EQ(errors[1].substr(0, 2), "4 ");
 }
 
 TEST_F(MainVideoPokerTest, WhatFailsToLoadIsShownAndRetriedOnReconnect) {
