@@ -31,7 +31,6 @@ ShowPrize::ShowPrize(VideoPokerMainView& view)
 }
 
 ShowPrize::~ShowPrize() {
-  if (_exitTimer && !_viewLife.expired()) _view.context().loop.clearTimeout(_exitTimer);
   for (auto& picture : _pictures) picture->dispose();
 }
 
@@ -157,19 +156,30 @@ void ShowPrize::onLanded() {
   if (!isIos() && coins) {
     coins->setVisible(true);
     coins->setRotation(180);
-    _coinsListener = coins->addEventListener(Event::COMPLETE, [self](Event&) { self->exit(); });
+    // The pop-up (which the action holds) must not hold the action in turn.
+    std::weak_ptr<ShowPrize> weak = self;
+    _coinsListener = coins->addEventListener(Event::COMPLETE, [weak](Event&) {
+      if (auto action = weak.lock()) action->exit();
+    });
     coins->gotoAndPlay(coins->hasLabel(animation) ? animation : std::string("Anim0"));
-    _exitTimer = _view.context().loop.setTimeout([self] { self->exit(); }, COINS_FALLBACK_MS);
+    waitThenExit(COINS_FALLBACK_MS);
   } else {
-    _exitTimer = _view.context().loop.setTimeout([self] { self->exit(); }, WAIT_MS);
+    waitThenExit(WAIT_MS);
   }
+}
+
+void ShowPrize::waitThenExit(int ms) {
+  // Timed on the tweener, which lets go of the action with the pop-up's tweens.
+  auto self = std::static_pointer_cast<ShowPrize>(shared_from_this());
+  TweenOptions options;
+  options.onComplete = [self] { self->exit(); };
+  _view.context().tweener.to(_pop, ms / 1000.0, DisplayProps{.alpha = 1.0}, std::move(options));
 }
 
 void ShowPrize::exit() {
   if (_exiting || viewGone()) return;
   _exiting = true;
-  if (_exitTimer) _view.context().loop.clearTimeout(_exitTimer);
-  _exitTimer = 0;
+  _view.context().tweener.killTweensOf(_pop.get());
   if (auto coins = _pop->coins()) {
     coins->removeEventListener(Event::COMPLETE, _coinsListener);
     coins->stop();

@@ -7,7 +7,6 @@
 #include "games/videopoker/view/prize/VideoPokerResultPop.hpp"
 #include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
 #include "platform/display/BitmapData.hpp"
-#include "platform/runtime/Timer.hpp"
 
 namespace games::videopoker::view {
 class VideoPokerMainView;
@@ -65,6 +64,8 @@ class ShowPrize : public actions::VideoPokerAction {
   void firstWinTutorial();
   void nameToPicture();
   void onLanded();
+  /** Leaves after `ms`, unless something else starts the exit first. */
+  void waitThenExit(int ms);
   void exit();
   void onShrunk();
 
@@ -73,7 +74,6 @@ class ShowPrize : public actions::VideoPokerAction {
   std::shared_ptr<VideoPokerResultPop> _pop;
   std::shared_ptr<platform::display::Sprite> _holder;
   std::vector<std::shared_ptr<platform::display::BitmapData>> _pictures;
-  platform::runtime::TaskId _exitTimer = 0;
   platform::display::ListenerId _coinsListener = 0;
   bool _exiting = false;
 };

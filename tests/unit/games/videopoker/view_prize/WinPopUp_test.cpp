@@ -4,6 +4,8 @@
 #include "games/videopoker/view/prize/VideoPokerResultPop.hpp"
 #include "games/videopoker/view/table/VideoPokerTableSmall.hpp"
 #include "games/videopoker/view/text/TextFit.hpp"
+#include "framework/facebook/IFacebook.hpp"
+#include "platform/assets/AssetLibrary.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "unit/games/videopoker/view_screens/ScreensFixture.hpp"
 
@@ -99,6 +101,18 @@ TEST_F(WinPopUp, OnIosTheCreditsDoNotPulseAndThePopUpLeavesASecondAfterLanding) 
   EXPECT_EQ(pop->parent(), nullptr);
 }
 
+TEST_F(WinPopUp, AMachineClosedWhileThePopUpPlaysLetsGoOfIt) {
+  framework::config::ConfigData::me().setValue("platform", "android");
+  buildWith(classicPrizes(9));
+  std::weak_ptr<VideoPokerResultPop> pop = win(250);
+  advance(800);
+  stage->removeChildren();
+  view->dispose();
+  view.reset();
+  advance(ShowPrize::COINS_FALLBACK_MS + 1000);
+  EXPECT_TRUE(pop.expired());
+}
+
 TEST_F(WinPopUp, NoCreditsShowNoPopUpButThePrizeIsStillMarked) {
   buildWith(classicPrizes(9));
   platform::store::LocalStore::getLocal("vpStandalone").remove(ShowPrize::TUTORIAL_MJ_ROOT_NAME);
@@ -172,6 +186,70 @@ TEST_F(WinPopUp, TheStandaloneMachineShowsNoFirstWinTutorial) {
   platform::store::LocalStore::getLocal("vpStandalone").remove(ShowPrize::TUTORIAL_MJ_ROOT_NAME);
   win(10);
   EXPECT_FALSE(view->tutorialBonusMJ);
+}
+
+/** A social handler that records what the pop-up asks of it; a login is reported when the test says. */
+class FakeSocial : public framework::facebook::IFacebook {
+ public:
+  void init() override { ++inits; }
+  void login(bool) override {}
+  void shareLink(const std::optional<framework::facebook::FacebookLinkData>& link) override {
+    posts.push_back(link.value_or(framework::facebook::FacebookLinkData{}));
+  }
+  void getFriends() override {}
+  void invite(framework::facebook::FacebookCallback) override {}
+  void poke(const std::string&, framework::facebook::FacebookCallback) override {}
+  void gift(const std::string&, framework::facebook::FacebookCallback) override {}
+  void logout() override {}
+  void close() override {}
+  platform::signals::Signal<const framework::facebook::FacebookSession&>& sigLogin() override { return _login; }
+  platform::signals::Signal<>& sigBusy() override { return _busy; }
+  platform::signals::Signal<>& sigReady() override { return _ready; }
+  platform::signals::Signal<const framework::facebook::FacebookError&>& sigError() override { return _error; }
+  platform::signals::Signal<>& sigLogout() override { return _logout; }
+
+  void reportLogin() { _login.dispatch(framework::facebook::FacebookSession{}); }
+  int inits = 0;
+  std::vector<framework::facebook::FacebookLinkData> posts;
+
+ private:
+  platform::signals::Signal<const framework::facebook::FacebookSession&> _login;
+  platform::signals::Signal<> _busy, _ready, _logout;
+  platform::signals::Signal<const framework::facebook::FacebookError&> _error;
+};
+
+TEST_F(WinPopUp, EachClickOnTheShareButtonPostsOnceTheHandlerHasLoggedIn) {
+  // A pop-up drawn with a share button (the machine's own has none).
+  auto shared = platform::assets::AssetLibrary::fromSources(
+      {{"share.xml", R"(<library>
+        <symbol class="VideoPokerResultPopUI" width="300" height="200" originX="150" originY="100">
+          <sprite name="txtCredits"><text name="label" width="200" height="40"/></sprite>
+          <text name="txtName" width="200" height="40" multiline="true" wordWrap="true"/>
+          <sprite name="btnShare" y="100"><shape><rect width="80" height="30" fill="#3B5998"/></shape></sprite>
+        </symbol></library>)"}},
+      VP_APP_DIR);
+  ASSERT_TRUE(shared) << shared.error().message;
+  auto social = std::make_shared<FakeSocial>();
+  auto pop = std::make_shared<VideoPokerResultPop>(**shared, loop, [&](platform::display::DisplayObject&) { return social; });
+  stage->addChild(pop);
+  pop->setPosition(300, 200);
+  auto button = pop->asset()->getChildByName("btnShare");
+  ASSERT_EQ(pop->socialHandler(), social);
+
+  click(*button);
+  EXPECT_EQ(social->inits, 1);
+  EXPECT_TRUE(social->posts.empty());  // not logged in yet
+  social->reportLogin();
+  ASSERT_EQ(social->posts.size(), 1u);
+  EXPECT_EQ(social->posts[0].name, "VideoPoker");
+  EXPECT_EQ(social->posts[0].link, "");
+  // A live session: the next click's login report posts once more, with one listener only.
+  click(*button);
+  social->reportLogin();
+  EXPECT_EQ(social->inits, 2);
+  EXPECT_EQ(social->posts.size(), 2u);
+  EXPECT_EQ(social->sigLogin().numListeners(), 1u);
+  stage->removeChild(pop.get());
 }
 
 }  // namespace
