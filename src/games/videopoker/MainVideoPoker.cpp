@@ -362,7 +362,8 @@ void MainVideoPoker::onAction(const std::string& action, bool flag) {
     }
     return;
   }
-  command(M::NEXT_TUTORIAL_STEP);
+  // "nextTutorialStep", with the action: the tutorial's steps follow the hand, not every action.
+  gameview->tutorialAction(action, flag);
   if (!gamemachine->_gameFinished) {
     if (action == VideoPokerActions::GUIDE) {
       command(M::SHOW_COVER);

@@ -26,6 +26,7 @@
 #include "games/videopoker/view/actions/ShowCover.hpp"
 #include "games/videopoker/view/anims/ClearAnim.hpp"
 #include "games/videopoker/view/anims/DiscardAnim.hpp"
+#include "games/videopoker/view/tutorial/MachineTutorialSteps.hpp"
 #include "games/videopoker/view/anims/FirstHandAnim.hpp"
 #include "games/videopoker/view/anims/SecondHandAnim.hpp"
 #include "games/videopoker/view/bar/AchievementCompleted.hpp"
@@ -222,6 +223,10 @@ void VideoPokerMainView::showTutorial() { std::make_shared<ShowTutorial>(*this)-
 
 void VideoPokerMainView::nextTutorialStep() {
   if (tutorial) tutorial->next();
+}
+
+void VideoPokerMainView::tutorialAction(std::string_view action, bool flag) {
+  if (tutorial) tutorial::MachineTutorialSteps::onAction(*tutorial, action, flag);
 }
 
 void VideoPokerMainView::hideTutorial() { std::make_shared<HideTutorial>(*this)->execute(); }

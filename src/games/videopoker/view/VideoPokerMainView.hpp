@@ -117,6 +117,9 @@ class VideoPokerMainView : public platform::display::Sprite {
    * another type is ignored (with a log line).
    */
   void handleData(std::string_view type, const std::any& value);
+  /** The running machine tutorial moves on as far as the player's action takes it (the machine's
+   *  "nextTutorialStep" with the action it routes). */
+  void tutorialAction(std::string_view action, bool flag);
 
   /**
    * Deals the five first-hand codes (slot order). Before the card images are in, the deal waits for

@@ -26,9 +26,14 @@ VideoPokerTutorial::VideoPokerTutorial(const platform::assets::AssetLibrary& lib
   const platform::assets::ScreenBinding bind(SCREEN, *_clip);
   _txtCurrentStep = bind.findChild<platform::display::TextField>(TXT_CURRENT_STEP);
   // The pointer figure only shows where to press; presses go through it to the button or card below.
-  if (auto pointer = bind.findChild<platform::display::DisplayObject>(POINTER)) {
-    pointer->setMouseEnabled(false);
-    if (auto* group = pointer->asContainer()) group->setMouseChildren(false);
+  // The machine tutorial's bubble lies over the cards and bar at some steps: only its skip button
+  // takes presses, the rest lets them through to what the player is asked to touch.
+  if (_textRoot == DEFAULT_ROOT) _clip->setMouseEnabled(false);
+  for (const auto& part : _clip->children()) {
+    const bool passThrough = part->name() == POINTER || (_textRoot == DEFAULT_ROOT && part->name() != BTN_SKIP);
+    if (!passThrough) continue;
+    part->setMouseEnabled(false);
+    if (auto* group = part->asContainer()) group->setMouseChildren(false);
   }
   _clip->addEventListener(EVENT_CHANGE, this, &VideoPokerTutorial::onChange);
   _clip->addEventListener(EVENT_COMPLETE, this, &VideoPokerTutorial::onComplete);
@@ -55,9 +60,18 @@ bool VideoPokerTutorial::next() {
 
 void VideoPokerTutorial::end() { complete(); }
 
+void VideoPokerTutorial::showStep(int step, int frame) {
+  if (_completed || !_clip) return;
+  _clip->gotoAndStop(frame);
+  enterStep(step);
+}
+
 void VideoPokerTutorial::onChange(Event&) {
-  if (_completed) return;
-  ++_currentStep;
+  if (!_completed) enterStep(_currentStep + 1);
+}
+
+void VideoPokerTutorial::enterStep(int step) {
+  _currentStep = step;
   showStepText();
   const std::string username = ConfigData::me().getValue("username").text();
   framework::analytics::QuentaAnalytics::me().trackEvent({username, _textRoot, _currentStep});

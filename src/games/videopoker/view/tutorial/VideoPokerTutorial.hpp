@@ -66,6 +66,8 @@ class VideoPokerTutorial : public platform::display::Sprite {
   bool next();
   /** Completes the tutorial at once. */
   void end();
+  /** Shows step at once, the clip standing at frame (a step the player's action has reached). */
+  void showStep(int step, int frame);
 
   bool completed() const { return _completed; }
   int currentStep() const { return _currentStep; }
@@ -84,6 +86,7 @@ class VideoPokerTutorial : public platform::display::Sprite {
   void onComplete(platform::display::Event& event);
   void onClipOnStage(platform::display::Event& event);
   void onSkip(platform::display::Event& event);
+  void enterStep(int step);
   void showStepText();
   void complete();
   void release();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/analytics/QuentaAnalytics.hpp"
+#include "games/videopoker/view/tutorial/MachineTutorialSteps.hpp"
 #include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
 #include "platform/analytics/AnalyticsService.hpp"
 #include "unit/games/videopoker/view/MachineViewFixture.hpp"
@@ -164,3 +165,87 @@ TEST_F(Tutorial, ThePointerFigureLetsPressesThroughToWhatItPointsAt) {
   for (auto* hit = stage->hitTarget(x, y); hit; hit = hit->parent())
     EXPECT_NE(hit, pointer.get()) << "the pointer took a press meant for what lies below it";
 }
+
+namespace {
+
+using games::videopoker::view::tutorial::MachineTutorialSteps;
+
+// The actions as the machine routes them through one first hand and the start of the next, and the
+// step the tutorial stands at after each, once its clip has come to rest.
+TEST_F(Tutorial, TheStepsFollowTheHandInOrder) {
+  struct Routed {
+    const char* action;
+    bool flag;
+    int step;
+  };
+  const std::vector<std::vector<Routed>> hands = {
+      {{"bet", true, 3}, {"betall", true, 3}, {"deal", true, 4}, {"cards-ready", true, 4}, {"hold", true, 5},
+       {"hold", true, 5}, {"hold", false, 5}, {"deal", true, 6}, {"cards-ready", true, 6}, {"deal", true, 7}},
+      // A deal without a bet and a draw without a hold skip the steps they passed.
+      {{"deal", true, 4}, {"cards-ready", true, 4}, {"hold", false, 4}, {"deal", true, 6}, {"bet", true, 7}},
+  };
+  for (const auto& hand : hands) {
+    auto runner = machineTutorial();
+    for (const auto& routed : hand) {
+      SCOPED_TRACE(std::string(routed.action) + (routed.flag ? "" : " (release)"));
+      MachineTutorialSteps::onAction(*runner, routed.action, routed.flag);
+      advance(3000);
+      if (routed.step == MachineTutorialSteps::END) {
+        EXPECT_TRUE(runner->completed());
+        continue;
+      }
+      ASSERT_FALSE(runner->completed());
+      EXPECT_EQ(runner->currentStep(), routed.step);
+      EXPECT_EQ(text(*runner), step(routed.step));
+      EXPECT_EQ(runner->clip()->currentFrame(), MachineTutorialSteps::stopFrame(routed.step));
+    }
+  }
+}
+
+TEST_F(Tutorial, AnActionWhileTheClipMovesTakesTheStepItIsMovingTo) {
+  auto runner = machineTutorial();
+  MachineTutorialSteps::onAction(*runner, "bet", true);
+  advance(400);  // on the way from the bets to "press Play"
+  ASSERT_TRUE(runner->clip()->isPlaying());
+  MachineTutorialSteps::onAction(*runner, "deal", true);
+  advance(3000);
+  EXPECT_EQ(runner->currentStep(), 4);
+  EXPECT_EQ(text(*runner), step(4));
+}
+
+TEST_F(Tutorial, ThePointerReachesPlayOnlyWithTheTextThatAsksForIt) {
+  auto runner = machineTutorial();
+  auto pointer = runner->clip()->getChildByName("pointer");
+  const double playX = 909;
+  runner->next();
+  for (int i = 0; i < 400 && runner->clip()->isPlaying(); ++i) {
+    advance(20);
+    if (runner->currentStep() == 2) {
+      EXPECT_LT(pointer->x(), playX - 100) << "frame " << runner->clip()->currentFrame();
+    }
+  }
+  EXPECT_EQ(runner->currentStep(), 3);
+  EXPECT_DOUBLE_EQ(pointer->x(), playX);
+}
+
+TEST_F(Tutorial, OnlyTheSkipButtonTakesPressesAtEveryStep) {
+  auto runner = machineTutorial();
+  for (int s : {1, 3, 4, 5, 6}) {
+    SCOPED_TRACE(s);
+    runner->showStep(s, MachineTutorialSteps::stopFrame(s));
+    for (const char* part : {"bubble", "txtCurrentStep", "pointer"}) {
+      const auto bounds = runner->clip()->getChildByName(part)->getBounds(stage.get());
+      const double x = bounds.x + bounds.width / 4, y = bounds.y + bounds.height / 2;
+      for (auto* hit = stage->hitTarget(x, y); hit; hit = hit->parent())
+        EXPECT_NE(hit, runner->clip().get()) << part << " took a press meant for what lies below it";
+    }
+    const auto skip = runner->clip()->getChildByName("btnSkip");
+    const auto b = skip->getBounds(stage.get());
+    bool onSkip = false;
+    for (auto* hit = stage->hitTarget(b.x + b.width / 2, b.y + b.height / 2); hit; hit = hit->parent())
+      onSkip |= hit == skip.get();
+    EXPECT_TRUE(onSkip);
+  }
+}
+
+}  // namespace
