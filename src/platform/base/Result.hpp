@@ -15,7 +15,7 @@ struct Error {
 
 /** A value, or the Error that prevented it. Bad outside data travels as this, never as an exception. */
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : _state(std::move(value)) {}          // NOLINT(google-explicit-constructor)
   Result(Error error) : _state(std::move(error)) {}      // NOLINT(google-explicit-constructor)

@@ -103,7 +103,7 @@ class StandaloneMachine : public ::testing::Test {
     // A player who has seen the tutorial.
     auto& store = platform::store::LocalStore::getLocal(MainVideoPoker::STANDALONE_STORE);
     store.set("passed", 1);
-    store.flush();
+    ASSERT_TRUE(store.flush());
     framework::config::ConfigData::unload();
     games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
     framework::sfs::SmartfoxFactory::init(loop);

@@ -102,7 +102,8 @@ void MainPopUpError::btnRecargarFichasClick(Event&) {
   tools::output("MainPopUpError: btnRecargarFichasClick");
   auto& store = platform::store::LocalStore::getLocal(STORE);
   store.set(REFRESH_KEY, true);
-  store.flush();  // a failed write is logged by the store
+  // A failed write is logged by the store, which keeps the flag for its next flush.
+  static_cast<void>(store.flush());
   if (_page && _page->available()) _page->call("document.location.reload", {"true"});
 }
 

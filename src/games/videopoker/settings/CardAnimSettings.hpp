@@ -18,7 +18,7 @@ namespace games::videopoker::settings {
  * of the screen; slots 0 to 4 run left to right.
  */
 struct CardAnimSettings {
-  /** The hold look: called with the card and its hold state. */
+  /** A hold look of the settings' own, called with the card and its hold state; unset, the cards show their standard look. */
   using HoldFunction = std::function<void(view::cards::VideoPokerCard& card, bool held)>;
 
   std::optional<platform::display::Point> posIni;
@@ -28,6 +28,8 @@ struct CardAnimSettings {
   /** Seconds per card move. */
   double dealSpeed = 0.3;
   HoldFunction holdFunction;
+  /** Whether the standard hold look frees the pixels of a released card's snapshot (phones do). */
+  bool holdFreesSnapshot = false;
 };
 
 }  // namespace games::videopoker::settings

@@ -2,7 +2,6 @@
 
 #include "framework/buttons/Buttonize.hpp"
 #include "framework/buttons/ButtonizeFilterCatalog.hpp"
-#include "games/videopoker/settings/CardHoldLook.hpp"
 
 namespace games::videopoker::settings {
 
@@ -38,7 +37,7 @@ std::shared_ptr<CardAnimSettings> cardAnim(std::array<Point, 5> posFin, bool fre
   c->rotIni = std::array<int, 5>{-90, -90, -90, -90, -90};
   c->rotFin = std::array<double, 5>{0, 0, 0, 0, 0};
   c->dealSpeed = 0.2;
-  c->holdFunction = CardHoldLook::make(freeSnapshot);
+  c->holdFreesSnapshot = freeSnapshot;
   return c;
 }
 

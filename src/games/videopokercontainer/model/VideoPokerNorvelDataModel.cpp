@@ -42,12 +42,13 @@ VideoPokerNorvelDataModel::VideoPokerNorvelDataModel() {
 
 void VideoPokerNorvelDataModel::setLastMapPosition(platform::display::Point position) {
   _lastMapPosition = position;
-  saveToSO("_lastMapPosition", {{"x", position.x}, {"y", position.y}});
+  // A failed write is logged by the store, which keeps the value for its next flush.
+  static_cast<void>(saveToSO("_lastMapPosition", {{"x", position.x}, {"y", position.y}}));
 }
 
 void VideoPokerNorvelDataModel::setLastMapZoom(double zoom) {
   _lastMapZoom = zoom;
-  saveToSO("_lastMapZoom", zoom);
+  static_cast<void>(saveToSO("_lastMapZoom", zoom));  // a failure is logged; the value stays for the next flush
 }
 
 void VideoPokerNorvelDataModel::setMotd(std::string_view text) {

@@ -151,7 +151,7 @@ TEST_F(IncrementalDisplayTest, InstantUpdateShowsAtOnceAndTheCountGoesOnFromTher
 }
 
 TEST_F(IncrementalDisplayTest, TextIsPaddedAndWrappedInTheWinText) {
-  framework::language::LangParser::me().readTable(table("You won", "credits!"));
+  ASSERT_TRUE(framework::language::LangParser::me().readTable(table("You won", "credits!")));
   struct Case {
     int zeroFill, value;
     bool showText;
@@ -166,7 +166,7 @@ TEST_F(IncrementalDisplayTest, TextIsPaddedAndWrappedInTheWinText) {
     EXPECT_EQ(field->text(), c.text) << c.zeroFill << " " << c.value;
   }
   auto display = make(0, 1, true);
-  framework::language::LangParser::me().readTable(table("Ganaste", "créditos"));
+  ASSERT_TRUE(framework::language::LangParser::me().readTable(table("Ganaste", "créditos")));
   display->instantUpdate(3);
   EXPECT_EQ(field->text(), "You won 3 credits!") << "the win text is read once, when the display is built";
 }

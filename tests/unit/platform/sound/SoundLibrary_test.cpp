@@ -60,7 +60,7 @@ TEST_F(LibraryFixture, EachAssetIsReadOnceEvenWhenItFails) {
   auto second = library.get("click");
   ASSERT_TRUE(first && second);
   EXPECT_EQ(*first, *second);
-  library.get("nothing");
-  library.get("nothing");
+  EXPECT_FALSE(library.get("nothing"));
+  EXPECT_FALSE(library.get("nothing"));
   EXPECT_EQ(fake.loads, 2);
 }

@@ -6,6 +6,7 @@
 #include "games/videopoker/model/constants/VideoPokerPlatform.hpp"
 #include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
+#include "games/videopoker/view/cards/CardHoldLook.hpp"
 #include "games/videopoker/view/cards/VideoPokerCardShapes.hpp"
 #include "platform/assets/ScreenBinding.hpp"
 #include "platform/base/Text.hpp"
@@ -194,8 +195,10 @@ void VideoPokerCard::updateDisplay() {
   const bool clickable = _type == TYPE_FIRST_HAND;
   setButtonMode(clickable);
   setUseHandCursor(clickable);
-  if (auto look = settings::VideoPokerSettings::me().cardAnimSettings(); look && look->holdFunction)
-    look->holdFunction(*this, _hold);
+  const auto look = settings::VideoPokerSettings::me().cardAnimSettings();
+  if (!look) return;
+  if (look->holdFunction) look->holdFunction(*this, _hold);
+  else CardHoldLook::apply(_frames.get(), _holdIco.get(), _hold, look->holdFreesSnapshot);
 }
 
 void VideoPokerCard::onClick(Event&) {

@@ -283,9 +283,10 @@ Status VideoPokerContainerProxy::onUpdateFBData(const Answer& answer) {
     // Another user owns this social account: sign in again as that user.
     ConfigData::me().setValue("idFacebook", "fb_" + facebookId);
     const auto oldTmpId = model.getFromSO("tmp_id");
-    model.saveToSO("fb_uid", facebookId);
-    model.saveToSO("old_tmp_id", oldTmpId ? *oldTmpId : json());
-    model.saveToSO("tmp_id", "an_" + std::to_string(id));
+    // The sign-in reads the values from the store in memory; a failed write is logged and retried by the next flush.
+    static_cast<void>(model.saveToSO("fb_uid", facebookId));
+    static_cast<void>(model.saveToSO("old_tmp_id", oldTmpId ? *oldTmpId : json()));
+    static_cast<void>(model.saveToSO("tmp_id", "an_" + std::to_string(id)));
     _reconnect = true;
     disconnect();
     return platform::base::okStatus();

@@ -77,7 +77,8 @@ TEST_F(VideoPokerSettingsTest, StandaloneMachineRunFillsTheStandaloneLook) {
   EXPECT_EQ(*c->rotIni, (std::array<int, 5>{-90, -90, -90, -90, -90}));
   EXPECT_EQ(*c->rotFin, (std::array<double, 5>{0, 0, 0, 0, 0}));
   EXPECT_DOUBLE_EQ(c->dealSpeed, 0.2);
-  EXPECT_TRUE(c->holdFunction);
+  EXPECT_FALSE(c->holdFunction) << "the cards show their standard hold look";
+  EXPECT_FALSE(c->holdFreesSnapshot);
 
   const auto m = s.machineSettings();
   ASSERT_TRUE(m);
@@ -133,6 +134,7 @@ TEST_F(VideoPokerSettingsTest, PhoneValuesLastThroughEveryMachineRun) {
   EXPECT_EQ(*c->posFin, slots);
   EXPECT_EQ(*c->posIni, (Point{93, -366}));
   EXPECT_DOUBLE_EQ(c->dealSpeed, 0.2);
+  EXPECT_TRUE(c->holdFreesSnapshot) << "phones free a released card's snapshot";
 
   const auto m = s.machineSettings();
   EXPECT_EQ(m->rankThumbSize, (Rectangle{0, 0, 81, 52}));

@@ -107,7 +107,7 @@ TEST_F(ContainerProxyAnswers, SocialDataForTheSignedInUserKeepsWhatTheLoginGave)
 
 TEST_F(ContainerProxyAnswers, SocialDataOfAnotherUserSignsInAgainAsThatUser) {
   auto& m = VideoPokerNorvelDataModel::me();
-  m.saveToSO("tmp_id", "an_17");
+  ASSERT_TRUE(m.saveToSO("tmp_id", "an_17"));
   server->loginAnswer = loginAnswer(99);
   answer(SfsObject().set("_cmd", "updateFBData").set("_user", user(99, 5, "123456789012345678901234").dump()));
   EXPECT_EQ(ConfigData::me().getValue("idFacebook").text(), "fb_123456789012345678901234") << "digit for digit";

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "games/videopoker/settings/CardAnimSettings.hpp"
 #include "platform/display/ColorMatrixFilter.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 
-namespace games::videopoker::settings {
+namespace games::videopoker::view::cards {
 
 /**
- * The held look of a card. A held card's face container gets a warm colour-matrix tint, a cached
- * snapshot of itself as its second child, and shows the hold icon; a released card loses all three.
+ * The held look of a card, the one the cards show unless the card settings install a `holdFunction`
+ * of their own. A held card's face container gets a warm colour-matrix tint, a cached snapshot of
+ * itself as its second child, and shows the hold icon; a released card loses all three.
  */
 class CardHoldLook {
  public:
@@ -21,12 +21,12 @@ class CardHoldLook {
 
   CardHoldLook() = delete;
 
-  /** The hold function the settings install; with `freeSnapshot` a release also frees the snapshot's pixels. */
-  static CardAnimSettings::HoldFunction make(bool freeSnapshot);
-
-  /** Applies the look to a card's face container and hold icon (either may be null). */
+  /**
+   * Applies the look to a card's face container and hold icon (either may be null); with
+   * `freeSnapshot` a release also frees the snapshot's pixels.
+   */
   static void apply(platform::display::DisplayObjectContainer* frames, platform::display::DisplayObject* holdIcon,
                     bool held, bool freeSnapshot);
 };
 
-}  // namespace games::videopoker::settings
+}  // namespace games::videopoker::view::cards

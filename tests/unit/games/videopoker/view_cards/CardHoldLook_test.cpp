@@ -1,4 +1,4 @@
-#include "games/videopoker/settings/CardHoldLook.hpp"
+#include "games/videopoker/view/cards/CardHoldLook.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using games::videopoker::settings::CardHoldLook;
+using games::videopoker::view::cards::CardHoldLook;
 using namespace platform::display;
 
 struct Face {

@@ -1,14 +1,13 @@
-#include "games/videopoker/settings/CardHoldLook.hpp"
+#include "games/videopoker/view/cards/CardHoldLook.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "games/videopoker/view/cards/VideoPokerCard.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/BitmapData.hpp"
 
-namespace games::videopoker::settings {
+namespace games::videopoker::view::cards {
 
 using namespace platform::display;
 
@@ -36,12 +35,6 @@ void removeSnapshot(DisplayObjectContainer& frames, bool freePixels) {
 
 }  // namespace
 
-CardAnimSettings::HoldFunction CardHoldLook::make(bool freeSnapshot) {
-  return [freeSnapshot](view::cards::VideoPokerCard& card, bool held) {
-    apply(card.frames().get(), card.holdIcon().get(), held, freeSnapshot);
-  };
-}
-
 void CardHoldLook::apply(DisplayObjectContainer* frames, DisplayObject* holdIcon, bool held, bool freeSnapshot) {
   if (frames) {
     frames->clearFilters();
@@ -56,4 +49,4 @@ void CardHoldLook::apply(DisplayObjectContainer* frames, DisplayObject* holdIcon
   if (holdIcon) holdIcon->setVisible(held);
 }
 
-}  // namespace games::videopoker::settings
+}  // namespace games::videopoker::view::cards
