@@ -299,7 +299,7 @@ TEST_F(StandaloneMachine, TwentyScriptedHandsShowTheStoredBalance) {
 TEST_F(StandaloneMachine, ATutorialSkippedOnceDoesNotComeBackAtTheNextStart) {
   auto& store = platform::store::LocalStore::getLocal(MainVideoPoker::STANDALONE_STORE);
   store.remove("passed");  // a new player
-  store.flush();
+  ASSERT_TRUE(store.flush());
   framework::config::ConfigData::unload();
   const auto firstTable = [this] {
     auto& machine = shell->machine();
