@@ -1,7 +1,6 @@
 #include "server/game/HandEngine.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "server/accounts/UserRecord.hpp"
@@ -33,9 +32,12 @@ HandEngine::HandEngine(const world::Stage& stage, const PayTable& table, RandomS
     : _stage(stage),
       _table(table),
       _random(random),
-      _challenge(stage.tipoReto, stage.retoConfig),
-      _serverRun(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count()) {}
+      _challenge(stage.tipoReto, stage.retoConfig) {}
+
+std::int64_t HandEngine::serverRun(const ext::Context& ctx) {
+  if (!_serverRun) _serverRun = ctx.clock().nowMs();
+  return *_serverRun;
+}
 
 Result<HandEngine::Outcome> HandEngine::begin(ext::Context& ctx) {
   Outcome out;
@@ -60,7 +62,7 @@ Result<HandEngine::Outcome> HandEngine::deal(ext::Context& ctx, int position) {
   auto open = hands.findOpen(out.account.id, _stage.id);
   if (!open) return open.error();
   if (*open) {
-    const bool sameConnection = (*open)->serverRun == _serverRun &&
+    const bool sameConnection = (*open)->serverRun == serverRun(ctx) &&
                                 (*open)->connectionId == static_cast<std::int64_t>(ctx.session().connectionId);
     if ((*open)->state == HandRecord::State::Dealt && sameConnection)
       return Error{ext::FIRST_HAND_NOT_TERMINATED, handName((*open)->id) + " is not finished"};
@@ -81,7 +83,7 @@ Result<HandEngine::Outcome> HandEngine::deal(ext::Context& ctx, int position) {
   hand.userId = out.account.id;
   hand.stageId = _stage.id;
   hand.connectionId = static_cast<std::int64_t>(ctx.session().connectionId);
-  hand.serverRun = _serverRun;
+  hand.serverRun = serverRun(ctx);
   hand.betId = position;
   hand.bet = *bet;
   for (int& card : hand.cards) card = deck->draw();

@@ -65,12 +65,15 @@ class HandEngine {
   platform::base::Status unlockNextStage(ext::Context& ctx, Outcome& out);
   platform::base::Status finish(ext::Context& ctx, Outcome& out);
 
+  /** This run of the server: the time of its first deal, on the server's clock. */
+  std::int64_t serverRun(const ext::Context& ctx);
+
   const world::Stage& _stage;
   const PayTable& _table;
   RandomSource& _random;
   StageChallenge _challenge;
   /** Tells this run of the server from earlier ones, whose connection numbers start again at 1. */
-  std::int64_t _serverRun;
+  std::optional<std::int64_t> _serverRun;
 };
 
 }  // namespace server::game

@@ -224,6 +224,7 @@ TEST_F(StageExtensionTest, AHandAnEarlierConnectionLeftIsFinishedAsItStands) {
 TEST_F(StageExtensionTest, AfterARestartTheSameConnectionNumberTakesTheHandOver) {
   random->stackDeck({card("J0"), card("J3"), card("40"), card("61"), card("92")});
   ok("getFirstHand", {"1"});
+  clock.advanceMs(60'000);  // the server starts again a minute later; its run is told apart by the clock
   StageExtension restarted(stage, random);
   active = &restarted;
   random->stackDeck({card("20"), card("71"), card("92"), card("J3"), card("K2")});
