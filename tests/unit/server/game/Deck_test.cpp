@@ -6,28 +6,12 @@
 #include <set>
 
 #include "server/game/SecureRandomSource.hpp"
+#include "unit/server/game/ScriptedRandom.hpp"
 
 namespace server::game {
 namespace {
 
-/** Hands out the 32-bit words it was given, little-endian, then fails. */
-class ScriptedRandom final : public RandomSource {
- public:
-  explicit ScriptedRandom(std::deque<std::uint32_t> words) : _words(std::move(words)) {}
-  bool fill(std::span<std::uint8_t> bytes) override {
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-      if (_words.empty()) return false;
-      const std::uint32_t w = _words.front();
-      _words.pop_front();
-      for (std::size_t b = 0; b < 4 && i + b < bytes.size(); ++b) bytes[i + b] = static_cast<std::uint8_t>(w >> (8 * b));
-    }
-    return true;
-  }
-  std::size_t left() const { return _words.size(); }
-
- private:
-  std::deque<std::uint32_t> _words;
-};
+using test::ScriptedRandom;
 
 TEST(RandomSource, RejectsDrawsThatWouldFavourLowNumbers) {
   // For a bound of 3 the top of the 32-bit range (4294967295 >= 4294967295 - 4294967296 % 3) is thrown away.

@@ -12,6 +12,9 @@ namespace server::game::test {
 /** Hands out the 32-bit words it is given (little-endian), then fails. */
 class ScriptedRandom final : public RandomSource {
  public:
+  ScriptedRandom() = default;
+  explicit ScriptedRandom(std::deque<std::uint32_t> words) : _words(std::move(words)) {}
+
   bool fill(std::span<std::uint8_t> bytes) override {
     for (std::size_t i = 0; i < bytes.size(); i += 4) {
       if (_words.empty()) return false;

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "fakes/games/videopoker/FakeMachine.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
-#include "games/videopoker/model/interfaces/IVideoPokerMachine.hpp"
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/VideoPokerMainView.hpp"
 #include "platform/assets/AssetLibrary.hpp"
@@ -32,43 +32,7 @@ namespace machinetest {
 using games::videopoker::view::VideoPokerMainView;
 
 /** The controller side of the view: records the actions the view sends. */
-class FakeMachine : public games::videopoker::model::interfaces::IVideoPokerMachine {
- public:
-  using UserData = games::videopoker::model::entities::UserData;
-  using UserState = games::videopoker::model::entities::UserState;
-  template <typename... A>
-  using Signal = platform::signals::Signal<A...>;
-
-  void handle(const std::string&) override {}
-  void handleUserData(const UserData&) override {}
-  void handleMachineData(int, std::shared_ptr<const pugi::xml_document>) override {}
-  void onAction(const std::string& action, bool flag) override {
-    if (onActionHook) onActionHook(action);
-    actions.emplace_back(action, flag);
-  }
-  void getTablaPremios() override {}
-  void dispose() override {}
-  void setExternalSfox(std::shared_ptr<framework::sfs::SmartfoxConnection>) override {}
-  void setGameFinished(bool) override {}
-  Signal<>& sigReady() override { return _ready; }
-  Signal<const UserState&>& sigPrize() override { return _prize; }
-  Signal<int>& sigBet() override { return _bet; }
-  Signal<const UserState&>& sigUserState() override { return _state; }
-  Signal<const std::string&, const nlohmann::json&>& sigAlert() override { return _alert; }
-  Signal<int, const std::string&, const std::string&>& sigError() override { return _error; }
-  Signal<>& sigSlot() override { return _slot; }
-
-  std::vector<std::pair<std::string, bool>> actions;
-  /** Runs as an action arrives, before it is recorded. */
-  std::function<void(const std::string&)> onActionHook;
-
- private:
-  Signal<> _ready, _slot;
-  Signal<const UserState&> _prize, _state;
-  Signal<int> _bet;
-  Signal<const std::string&, const nlohmann::json&> _alert;
-  Signal<int, const std::string&, const std::string&> _error;
-};
+using FakeMachine = testfakes::FakeMachine;
 
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
