@@ -195,6 +195,44 @@ TEST_F(StageExtensionTest, TheFourthWinOffersTheGameAndItsSettlementPaysTheDoubl
   EXPECT_EQ(refusal("setMiniJuegoResult", {id, "2"}), ext::PARTIDA_NOT_FOUND) << "settled once only";
 }
 
+// The client reports the count; only a count its game can end with is settled, and a forged one changes nothing.
+TEST_F(StageExtensionTest, AForgedDoubleOrNothingCountIsRefusedAndChangesNothing) {
+  struct Case {
+    int clase, dat;
+    std::vector<const char*> forged;
+    const char* played;
+    std::int64_t pf;  // pi is 1
+  };
+  const Case cases[] = {
+      {1, 2, {"3", "5", "-1", "2147483647", "1.5", "", "x"}, "2", 4},  // stood after two wins
+      {1, 2, {"3", "5"}, "4", 0},                                       // lost the third step
+      {1, 0, {"1", "3"}, "2", 0},                                       // the first step lost
+      {2, 1, {"2", "3"}, "1", 2},                                       // the one step won
+      {2, 0, {"1", "3"}, "2", 0},                                       // the one step lost
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("class " + std::to_string(c.clase) + " dat " + std::to_string(c.dat));
+    for (int i = 0; i < 3; ++i) winHand();
+    random->stackDeck({card("J0"), card("J3"), card("40"), card("61"), card("92"), card("Q1"), card("51"), card("72")});
+    const Reply first = ok("getFirstHand", {"0"});
+    random->stackOffer(c.clase, 1, c.dat, c.clase == 1 ? 5 : 1);
+    const Reply second = ok("getSecondHand", {std::to_string(first.number("_idPartida")), codes("40 61 92")});
+    ASSERT_EQ(second.json("_minijuego")["miniJuegoData"]["dat"], c.dat);
+    const std::string id = std::to_string(second.number("_idPartida"));
+    const std::string before = snapshot();
+    const std::int64_t credits = account().fichas;
+    for (const char* steps : c.forged) {
+      EXPECT_NE(refusal("setMiniJuegoResult", {id, steps}), 0) << "count \"" << steps << "\"";
+      EXPECT_EQ(snapshot(), before) << "count \"" << steps << "\"";
+    }
+    const Reply settled = ok("setMiniJuegoResult", {id, c.played});
+    EXPECT_EQ(settled.json("_minijuego")["miniJuegoData"]["mjRes"]["pf"], c.pf);
+    EXPECT_EQ(account().fichas, credits + c.pf);
+    EXPECT_EQ(refusal("setMiniJuegoResult", {id, c.played}), ext::PARTIDA_NOT_FOUND) << "paid once";
+    EXPECT_EQ(account().fichas, credits + c.pf);
+  }
+}
+
 TEST_F(StageExtensionTest, ALostGamePaysNothing) {
   for (int i = 0; i < 3; ++i) winHand();
   random->stackDeck({card("J0"), card("J3"), card("40"), card("61"), card("92"), card("Q1"), card("51"), card("72")});
