@@ -68,7 +68,10 @@ ShowMiniGame& ShowMiniGame::withCards(const ::games::videopoker::view::cards::Vi
 void ShowMiniGame::execute() {
   auto game = _game.lock();
   auto view = mainView(_view);
-  if (!game || !view) return;
+  if (!game || !view) {
+    reportEnd();  // no game to play: the machine settles on the prize as it stands
+    return;
+  }
   // The card images come first: a game with nothing to count draws its reference card as it arrives.
   if (_cards) game->withCards(_cards, std::weak_ptr<const void>(view));
   const auto layout = view->layout();

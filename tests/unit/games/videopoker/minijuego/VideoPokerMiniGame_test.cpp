@@ -249,6 +249,12 @@ TEST_F(MiniGameTest, TheGameSlidesInByPlatformAndAlwaysLeavesDownwards) {
   }
 }
 
+// Without an offer on the view there is nothing to play: the show ends at once, so the hand goes on.
+TEST_F(MiniGameTest, AShowWithoutAGameEndsAtOnce) {
+  view->handle("showMiniGame");
+  EXPECT_EQ(readyValues(), std::vector<std::string>{"hideMiniGame"});
+}
+
 TEST_F(MiniGameTest, TheTutorialIsOfferedOnceWhereAllowed) {
   auto& config = framework::config::ConfigData::me();
   config.setValue("tutorialDobleNada", true);
