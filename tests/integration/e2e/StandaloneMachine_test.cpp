@@ -384,18 +384,25 @@ TEST_F(StandaloneMachine, ADoubleOrNothingGameIsPlayedToItsSettlement) {
     const bool higher = MiniGameMachine::numberOf(panel.referenceId()) <= 7;
     clickOn(higher ? panel.buttonMayor() : panel.buttonMenor());
     ASSERT_EQ(panel.phase(), games::videopoker::minijuego::view::MiniGameViewController::Phase::Picking);
-    // A card in full view: passing cards of the carousel come in from the right.
+    // A card in full view: the game may still be sliding in, and the carousel's cards come in from the right.
     std::shared_ptr<platform::display::Sprite> card;
     ASSERT_TRUE(pumpUntil(
         [&] {
           for (const auto& c : panel.faceDownCards()) {
             const auto b = c->getBounds(nullptr);
-            if (b.width > 50 && b.x > 0 && b.x + b.width < shell->stage().stageWidth()) card = c;
+            const auto& stage = shell->stage();
+            const bool inView = b.x > 0 && b.x + b.width < stage.stageWidth() && b.y > 0 &&
+                                b.y + b.height < stage.stageHeight();
+            if (b.width > 50 && inView) card = c;
           }
           return card != nullptr;
         },
         std::chrono::seconds(30)));
+    const auto b = card->getBounds(nullptr);
     clickOn(*card);
+    ASSERT_NE(panel.phase(), games::videopoker::minijuego::view::MiniGameViewController::Phase::Picking)
+        << "layout " << panel.tipo() << ": the pick at " << b.x << "," << b.y << " " << b.width << "x" << b.height
+        << " was not taken (card " << card->name() << ", enabled " << card->mouseEnabled() << ")";
   }
   const int steps = game->stepsPlayed();
   ASSERT_TRUE(pumpUntil([&] { return !miniGame() && deal->mouseEnabled(); }, std::chrono::seconds(30))) << context();

@@ -184,10 +184,11 @@ TEST_F(MiniGameTest, TheRowIsHighlightedCardByCardEveryTwoSeconds) {
     EXPECT_TRUE(panel().cardOverlay().visible());
     EXPECT_EQ(panel().cardOverlay().x(), lit.x()) << "tick " << tick;
   }
-  pick(2);
+  pick(0);  // the card under the highlight: the highlight takes no pointer
+  EXPECT_EQ(panel().phase(), Phase::Revealed);
   EXPECT_FALSE(panel().highlightRunning());
   EXPECT_FALSE(panel().cardOverlay().visible());
-  EXPECT_EQ(panel().showedCard().x(), cards[2]->x());
+  EXPECT_EQ(panel().showedCard().x(), cards[0]->x());
 }
 
 TEST_F(MiniGameTest, TheCarouselRunsItsCardsOneSecondApartAndStopsWhereTheyAre) {
