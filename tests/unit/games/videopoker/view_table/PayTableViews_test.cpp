@@ -242,6 +242,32 @@ INSTANTIATE_TEST_SUITE_P(Platforms, PrizeNameTouch,
                                            RoutingCase{"web", false}, RoutingCase{"desktop", false}),
                          [](const auto& info) { return std::string(info.param.platform); });
 
+TEST_F(PayTable, OverAWindowRowsNameThePointerFigureStandsInForTheCursor) {
+  framework::config::ConfigData::me().setValue("platform", "android");
+  buildWith(classicPrizes(9));
+  view->handle(M::SHOW_TABLE);
+  advance(700);
+  auto window = std::dynamic_pointer_cast<VideoPokerTable>(view->tableBig);
+  ASSERT_TRUE(window);
+  auto& row = *window->rows()[2];
+  const auto name = row.nameField()->getBounds(nullptr);
+  stage->pointerMove(name.x + 10, name.y + name.height / 2);
+  ASSERT_TRUE(row.pointer());
+  EXPECT_EQ(row.pointer()->parent(), window.get());
+  EXPECT_FALSE(stage->cursorVisible());
+  stage->pointerMove(name.x + 30, name.y + name.height / 2);
+  EXPECT_NEAR(row.pointer()->localToGlobal({0, 0}).x, name.x + 30, 0.5);
+  stage->pointerMove(name.x + name.width + 40, name.y + name.height / 2);  // over a payout
+  EXPECT_FALSE(row.pointer());
+  EXPECT_TRUE(stage->cursorVisible());
+  // A window closed under the pointer gives the cursor back.
+  stage->pointerMove(name.x + 10, name.y + name.height / 2);
+  EXPECT_FALSE(stage->cursorVisible());
+  click(*row.nameField());
+  EXPECT_FALSE(view->tableBig);
+  EXPECT_TRUE(stage->cursorVisible());
+}
+
 TEST_F(PayTable, TheWindowDoesNotOpenOverAnOpenGuide) {
   buildWith(classicPrizes(9));
   view->handle(M::SHOW_GUIDE);
