@@ -178,6 +178,133 @@ std::string innerMarkup(const pugi::xml_node& node) {
   return trim(out.str());
 }
 
+using ChildDefKind = SymbolDef::Child::Kind;
+
+ChildDefKind childKindOf(std::string_view element) {
+  if (element == "shape") return ChildDefKind::Shape;
+  if (element == "text") return ChildDefKind::Text;
+  if (element == "bitmap") return ChildDefKind::Bitmap;
+  if (element == "instance") return ChildDefKind::Instance;
+  return ChildDefKind::Sprite;
+}
+
+void readText(AssetParser::Context& ctx, Attributes& a, const pugi::xml_node& node, SymbolDef::Child& child) {
+  auto& t = child.text;
+  t.width = a.number("width").value_or(t.width);
+  t.height = a.number("height").value_or(t.height);
+  t.font = a.text("font");
+  t.size = a.number("size");
+  t.color = a.color("color");
+  t.bold = a.boolean("bold");
+  t.italic = a.boolean("italic");
+  t.align = a.text("align");
+  t.leading = a.number("leading");
+  t.multiline = a.boolean("multiline").value_or(false);
+  t.wordWrap = a.boolean("wordWrap").value_or(false);
+  t.input = a.boolean("input").value_or(false);
+  t.password = a.boolean("password").value_or(false);
+  t.selectable = a.boolean("selectable").value_or(t.input);
+  t.autoSize = a.text("autoSize").value_or("none");
+  t.maxChars = a.integer("maxChars", 0).value_or(0);
+  t.background = a.color("background");
+  t.border = a.color("border");
+  t.html = a.boolean("html").value_or(false);
+  auto content = a.text("text");
+  t.content = content ? *content : t.html ? innerMarkup(node) : trim(node.child_value());
+  if (t.align && *t.align != "left" && *t.align != "center" && *t.align != "right" && *t.align != "justify")
+    ctx.problem(node, "unknown alignment \"" + *t.align + "\"");
+  if (t.autoSize != "none" && t.autoSize != "left" && t.autoSize != "center" && t.autoSize != "right")
+    ctx.problem(node, "unknown autoSize \"" + t.autoSize + "\"");
+}
+
+/** The child's own attributes; false when one it cannot do without is missing. */
+bool readChildAttributes(AssetParser::Context& ctx, const pugi::xml_node& node, SymbolDef::Child& child) {
+  Attributes a(ctx, node);
+  child.name = trim(a.text("name").value_or(""));
+  readPlacement(a, child.base);
+  child.base.tween = a.boolean("tween").value_or(false);
+  if (auto frames = a.text("frames")) {
+    auto ranges = parseRanges(*frames);
+    if (ranges) child.frames = *ranges;
+    else ctx.problem(node, "attribute \"frames\" = \"" + *frames + "\" is not a frame list such as \"1\", \"2-5\" or \"3-\"");
+  }
+  switch (child.kind) {
+    case ChildDefKind::Text:
+      readText(ctx, a, node, child);
+      return true;
+    case ChildDefKind::Bitmap:
+      child.src = trim(a.text("src", true).value_or(""));
+      child.smoothing = a.boolean("smoothing").value_or(false);
+      return !child.src.empty();
+    case ChildDefKind::Instance:
+      child.symbol = trim(a.text("symbol", true).value_or(""));
+      return !child.symbol.empty();
+    case ChildDefKind::Shape:
+    case ChildDefKind::Sprite:
+      return true;
+  }
+  return true;
+}
+
+void readKey(AssetParser::Context& ctx, const pugi::xml_node& part, SymbolDef::Child& child) {
+  Attributes a(ctx, part);
+  SymbolDef::Key key;
+  key.source = ctx.at(part);
+  auto frame = a.integer("frame", 1, true);
+  readPlacement(a, key);
+  key.tween = a.boolean("tween").value_or(false);
+  if (!frame) return;
+  key.frame = *frame;
+  child.keys.push_back(key);
+}
+
+void readDrawing(AssetParser::Context& ctx, const pugi::xml_node& part, std::string_view name, SymbolDef::Child& child) {
+  Attributes a(ctx, part);
+  SymbolDef::Draw draw;
+  draw.kind = name == "rect"     ? SymbolDef::Draw::Kind::Rect
+              : name == "circle" ? SymbolDef::Draw::Kind::Circle
+                                 : SymbolDef::Draw::Kind::Ellipse;
+  draw.x = a.number("x").value_or(0);
+  draw.y = a.number("y").value_or(0);
+  if (draw.kind == SymbolDef::Draw::Kind::Circle) {
+    draw.width = a.number("radius", true).value_or(0);
+  } else {
+    draw.width = a.number("width", true).value_or(0);
+    draw.height = a.number("height", true).value_or(0);
+  }
+  if (draw.kind == SymbolDef::Draw::Kind::Rect) {
+    const double radius = a.number("radius").value_or(0);
+    draw.radiusX = a.number("radiusX").value_or(radius);
+    draw.radiusY = a.number("radiusY").value_or(radius);
+  }
+  draw.fill = a.color("fill");
+  draw.fillAlpha = a.fraction("fillAlpha").value_or(1);
+  draw.line = a.number("line");
+  draw.lineColor = a.color("lineColor").value_or(0);
+  draw.lineAlpha = a.fraction("lineAlpha").value_or(1);
+  if (draw.width < 0 || draw.height < 0) ctx.problem(part, "a drawing's size must not be negative");
+  child.drawing.push_back(draw);
+}
+
+/** The elements inside a child: keyframes, a shape's drawings; a sprite's children are read by parseChildren. */
+void readChildElements(AssetParser::Context& ctx, const pugi::xml_node& node, SymbolDef::Child& child) {
+  for (const auto& part : node.children()) {
+    if (part.type() != pugi::node_element) continue;
+    const std::string_view name = part.name();
+    if (name == "key") {
+      readKey(ctx, part, child);
+    } else if (child.kind == ChildDefKind::Shape && (name == "rect" || name == "circle" || name == "ellipse")) {
+      readDrawing(ctx, part, name, child);
+    } else if (child.kind == ChildDefKind::Sprite && kChildElements.contains(name)) {
+      // The sprite's own children, read by parseChildren.
+    } else if (child.kind == ChildDefKind::Text && child.text.html) {
+      // Markup of the HTML text.
+    } else {
+      ctx.problem(part, "unknown element <" + std::string(name) + "> in <" + std::string(node.name()) + ">");
+    }
+  }
+}
+
 }  // namespace
 
 std::string AssetParser::describe(const Source& where, std::string_view symbol, std::string_view child,
@@ -324,7 +451,7 @@ void AssetParser::parseChildren(Context& ctx, const pugi::xml_node& node, Symbol
     if (part.type() != pugi::node_element || !kChildElements.contains(std::string_view(part.name()))) continue;
     SymbolDef::Child child;
     ctx.child = part.attribute("name").value();
-    if (parseChild(ctx, part, symbol, child)) {
+    if (parseChild(ctx, part, child)) {
       if (child.kind == SymbolDef::Child::Kind::Sprite) {
         // An inline sprite is a symbol of its own, made wherever its parent is.
         SymbolDef inner;
@@ -345,120 +472,11 @@ void AssetParser::parseChildren(Context& ctx, const pugi::xml_node& node, Symbol
   }
 }
 
-bool AssetParser::parseChild(Context& ctx, const pugi::xml_node& node, SymbolDef& symbol, SymbolDef::Child& child) {
-  using Kind = SymbolDef::Child::Kind;
-  const std::string_view element = node.name();
-  child.kind = element == "shape" ? Kind::Shape
-             : element == "text"  ? Kind::Text
-             : element == "bitmap" ? Kind::Bitmap
-             : element == "instance" ? Kind::Instance
-                                     : Kind::Sprite;
+bool AssetParser::parseChild(Context& ctx, const pugi::xml_node& node, SymbolDef::Child& child) {
+  child.kind = childKindOf(node.name());
   child.source = ctx.at(node);
-  bool ok = true;
-  {
-    Attributes a(ctx, node);
-    child.name = trim(a.text("name").value_or(""));
-    readPlacement(a, child.base);
-    child.base.tween = a.boolean("tween").value_or(false);
-    if (auto frames = a.text("frames")) {
-      auto ranges = parseRanges(*frames);
-      if (ranges) child.frames = *ranges;
-      else ctx.problem(node, "attribute \"frames\" = \"" + *frames + "\" is not a frame list such as \"1\", \"2-5\" or \"3-\"");
-    }
-    switch (child.kind) {
-      case Kind::Text: {
-        auto& t = child.text;
-        t.width = a.number("width").value_or(t.width);
-        t.height = a.number("height").value_or(t.height);
-        t.font = a.text("font");
-        t.size = a.number("size");
-        t.color = a.color("color");
-        t.bold = a.boolean("bold");
-        t.italic = a.boolean("italic");
-        t.align = a.text("align");
-        t.leading = a.number("leading");
-        t.multiline = a.boolean("multiline").value_or(false);
-        t.wordWrap = a.boolean("wordWrap").value_or(false);
-        t.input = a.boolean("input").value_or(false);
-        t.password = a.boolean("password").value_or(false);
-        t.selectable = a.boolean("selectable").value_or(t.input);
-        t.autoSize = a.text("autoSize").value_or("none");
-        t.maxChars = a.integer("maxChars", 0).value_or(0);
-        t.background = a.color("background");
-        t.border = a.color("border");
-        t.html = a.boolean("html").value_or(false);
-        auto content = a.text("text");
-        t.content = content ? *content : t.html ? innerMarkup(node) : trim(node.child_value());
-        if (t.align && *t.align != "left" && *t.align != "center" && *t.align != "right" && *t.align != "justify")
-          ctx.problem(node, "unknown alignment \"" + *t.align + "\"");
-        if (t.autoSize != "none" && t.autoSize != "left" && t.autoSize != "center" && t.autoSize != "right")
-          ctx.problem(node, "unknown autoSize \"" + t.autoSize + "\"");
-        break;
-      }
-      case Kind::Bitmap:
-        child.src = trim(a.text("src", true).value_or(""));
-        child.smoothing = a.boolean("smoothing").value_or(false);
-        ok = !child.src.empty();
-        break;
-      case Kind::Instance:
-        child.symbol = trim(a.text("symbol", true).value_or(""));
-        ok = !child.symbol.empty();
-        break;
-      case Kind::Shape:
-      case Kind::Sprite:
-        break;
-    }
-  }
-
-  for (const auto& part : node.children()) {
-    if (part.type() != pugi::node_element) continue;
-    const std::string_view name = part.name();
-    if (name == "key") {
-      Attributes a(ctx, part);
-      SymbolDef::Key key;
-      key.source = ctx.at(part);
-      auto frame = a.integer("frame", 1, true);
-      readPlacement(a, key);
-      key.tween = a.boolean("tween").value_or(false);
-      if (frame) {
-        key.frame = *frame;
-        child.keys.push_back(key);
-      }
-    } else if (child.kind == Kind::Shape && (name == "rect" || name == "circle" || name == "ellipse")) {
-      Attributes a(ctx, part);
-      SymbolDef::Draw draw;
-      draw.kind = name == "rect" ? SymbolDef::Draw::Kind::Rect
-                : name == "circle" ? SymbolDef::Draw::Kind::Circle
-                                   : SymbolDef::Draw::Kind::Ellipse;
-      draw.x = a.number("x").value_or(0);
-      draw.y = a.number("y").value_or(0);
-      if (draw.kind == SymbolDef::Draw::Kind::Circle) {
-        draw.width = a.number("radius", true).value_or(0);
-      } else {
-        draw.width = a.number("width", true).value_or(0);
-        draw.height = a.number("height", true).value_or(0);
-      }
-      if (draw.kind == SymbolDef::Draw::Kind::Rect) {
-        const double radius = a.number("radius").value_or(0);
-        draw.radiusX = a.number("radiusX").value_or(radius);
-        draw.radiusY = a.number("radiusY").value_or(radius);
-      }
-      draw.fill = a.color("fill");
-      draw.fillAlpha = a.fraction("fillAlpha").value_or(1);
-      draw.line = a.number("line");
-      draw.lineColor = a.color("lineColor").value_or(0);
-      draw.lineAlpha = a.fraction("lineAlpha").value_or(1);
-      if (draw.width < 0 || draw.height < 0) ctx.problem(part, "a drawing's size must not be negative");
-      child.drawing.push_back(draw);
-    } else if (child.kind == Kind::Sprite && kChildElements.contains(name)) {
-      // The sprite's own children, read by parseChildren.
-    } else if (child.kind == Kind::Text && child.text.html) {
-      // Markup of the HTML text.
-    } else {
-      ctx.problem(part, "unknown element <" + std::string(name) + "> in <" + std::string(element) + ">");
-    }
-  }
-  (void)symbol;
+  const bool ok = readChildAttributes(ctx, node, child);
+  readChildElements(ctx, node, child);
   return ok;
 }
 

@@ -36,7 +36,7 @@ class AssetParser {
  private:
   void parseSymbol(Context& ctx, const pugi::xml_node& node);
   void parseChildren(Context& ctx, const pugi::xml_node& node, SymbolDef& symbol);
-  bool parseChild(Context& ctx, const pugi::xml_node& node, SymbolDef& symbol, SymbolDef::Child& child);
+  bool parseChild(Context& ctx, const pugi::xml_node& node, SymbolDef::Child& child);
   void checkFrames(Context& ctx, const SymbolDef& symbol);
 
   std::vector<SymbolDef> _symbols;

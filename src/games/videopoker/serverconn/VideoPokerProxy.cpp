@@ -37,11 +37,6 @@ std::string eventText(const framework::events::QuentaEvent& event, const char* k
   return params ? params->fields.getText(key) : std::string();
 }
 
-bool isHandCommand(const std::string& command) {
-  return command == VideoPokerProxy::GET_FIRST_HAND || command == VideoPokerProxy::GET_SECOND_HAND ||
-         command == VideoPokerProxy::SET_MINI_JUEGO_RESULT;
-}
-
 }  // namespace
 
 VideoPokerProxy::VideoPokerProxy(bool standAlone, platform::runtime::Scheduler& scheduler)
@@ -251,21 +246,34 @@ void VideoPokerProxy::fail(const std::string& command, int serverError, bool ans
 
 // ---- answers -----------------------------------------------------------------------------------
 
+const std::map<std::string, VideoPokerProxy::AnswerHandler, std::less<>>& VideoPokerProxy::answerTable() {
+  using P = VideoPokerProxy;
+  static const std::map<std::string, AnswerHandler, std::less<>> table{
+      {JOIN_ROOM, &P::onJoinRoom},
+      {GET_STAGE_INFO, &P::onStageInfo},
+      {GET_TABLA_PREMIOS, &P::onStageInfo},
+      {GET_FIRST_HAND, &P::onHandAnswer},
+      {GET_SECOND_HAND, &P::onHandAnswer},
+      {SET_MINI_JUEGO_RESULT, &P::onHandAnswer},
+      {REPORT_ERROR, &P::onReportError},
+  };
+  return table;
+}
+
 void VideoPokerProxy::onResponse(const Answer& answer) {
   _connected = true;
   const std::string command = answer.command();
   if (answer.has("_err")) return onErrorAnswer(command, answer);
-  if (command == JOIN_ROOM) {
-    stageInfoInJoinedRoom();
-    dispatchRanking(answer);
-  } else if (command == GET_STAGE_INFO || command == GET_TABLA_PREMIOS) {
-    onStageInfo(answer);
-  } else if (isHandCommand(command)) {
-    onHandAnswer(command, answer);
-  } else if (command == REPORT_ERROR) {
-    _connected = false;
-  }
+  const auto& table = answerTable();
+  if (const auto it = table.find(command); it != table.end()) (this->*(it->second))(command, answer);
 }
+
+void VideoPokerProxy::onJoinRoom(const std::string&, const Answer& answer) {
+  stageInfoInJoinedRoom();
+  dispatchRanking(answer);
+}
+
+void VideoPokerProxy::onReportError(const std::string&, const Answer&) { _connected = false; }
 
 void VideoPokerProxy::onErrorAnswer(const std::string& command, const Answer& answer) {
   log("error answer to " + command + ": " + answer.getText("_err") + " " + answer.getText("_errDescription"));
@@ -279,7 +287,7 @@ void VideoPokerProxy::onErrorAnswer(const std::string& command, const Answer& an
   if (_outstanding.count(command)) fail(command, answer.getInt("_err").value_or(0));
 }
 
-void VideoPokerProxy::onStageInfo(const Answer& answer) {
+void VideoPokerProxy::onStageInfo(const std::string&, const Answer& answer) {
   auto alive = _alive;
   dispatchRanking(answer);
   if (!*alive) return;

@@ -158,7 +158,12 @@ class VideoPokerProxy {
   void onAdminMessage(const framework::events::QuentaEvent& event);
   void onModeratorMessage(const framework::events::QuentaEvent& event);
   void onRankingTick();
-  void onStageInfo(const Answer& answer);
+  /** What an answer does, by its command; answers of other commands are not the machine's. */
+  using AnswerHandler = void (VideoPokerProxy::*)(const std::string& command, const Answer& answer);
+  static const std::map<std::string, AnswerHandler, std::less<>>& answerTable();
+  void onJoinRoom(const std::string& command, const Answer& answer);
+  void onStageInfo(const std::string& command, const Answer& answer);
+  void onReportError(const std::string& command, const Answer& answer);
   void askAgainForTable();
   void onHandAnswer(const std::string& command, const Answer& answer);
   void onErrorAnswer(const std::string& command, const Answer& answer);
