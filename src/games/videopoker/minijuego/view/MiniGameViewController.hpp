@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 #include <memory>
 #include <string>
@@ -55,8 +54,6 @@ class MiniGameViewController {
   static constexpr const char* BTN_MAYOR = "btnMayor";
   static constexpr const char* BTN_MENOR = "btnMenor";
   static constexpr const char* BTN_CLOSE = "btnClose";
-  static constexpr const char* LABEL = "label";
-  static constexpr const char* HIT_ZONE = "hitZone";
   static constexpr const char* LBL_ACUMULADO = "lblAcumulado";
   static constexpr const char* DISPLAY_ACUMULADO = "displayAcumulado";
   static constexpr const char* DISPLAY_SIGUIENTE = "displaySiguiente";
