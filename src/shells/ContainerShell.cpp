@@ -119,7 +119,8 @@ void ContainerShell::startContainer() {
                      if (!_options.headless) SDL_OpenURL(url.c_str());
                    },
                    .resetApp = {},
-                   .sendZone = {}},
+                   .pageCall = {},
+                   .wallClockMs = {}},
       // The window is the screen: Android reports it as it stands, the other devices upright.
       .screen = _platform == "android" ? VideoPokerContainer::ScreenMetrics{width, height}
                                        : VideoPokerContainer::ScreenMetrics{std::min(width, height), std::max(width, height)},

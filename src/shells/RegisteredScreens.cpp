@@ -21,6 +21,7 @@
 #include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
+#include "games/videopokercontainer/view/states/SignedInState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "shells/StandaloneShell.hpp"
 
@@ -62,6 +63,7 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &games::videopokercontainer::view::states::LoadState::TEXT_SCREEN,
       &games::videopokercontainer::view::states::LoadState::PRELOADER_SCREEN,
       &games::videopokercontainer::view::states::LoginState::SCREEN,
+      &games::videopokercontainer::view::states::SignedInState::SCREEN,
       &games::videopokercontainer::view::windows::VideoPokerAlertWindow::SCREEN,
       // The standalone program's own.
       &StandaloneShell::BAR_SCREEN,

@@ -67,10 +67,9 @@ void VideoPokerContainer::onAddedToStage(Event& event) {
     _proxy->setPageCall([page = _options.page](const std::string& function, const std::vector<std::string>& args) {
       page->call(function, args);
     });
-  // The controller's zone requests go through the proxy, unless the caller routes them itself.
-  if (!_options.services.sendZone)
-    _options.services.sendZone = [proxy = _proxy.get()](const std::string& command, const std::vector<std::string>& params) {
-      proxy->sendMessage(command, Proxy::Params(params.begin(), params.end()));
+  if (_options.page && _options.page->available())
+    _options.services.pageCall = [page = _options.page](const std::string& function, const std::vector<std::string>& args) {
+      page->call(function, args);
     };
   _view = std::make_shared<VideoPokerContainerMainView>(*this, _options.services.tweener);
   _view->addEventListener(Event::ADDED_TO_STAGE, this, &VideoPokerContainer::onViewOnStage);
@@ -100,7 +99,7 @@ void VideoPokerContainer::onViewOnStage(Event& event) {
     _view->setHeight(canvas->height);
     _view->setWidth(canvas->width);
   }
-  _controller = std::make_unique<Controller>(_options.services, _view);
+  _controller = std::make_unique<Controller>(_options.services, *_proxy, _view);
   _controller->setState(games::videopokercontainer::view::states::VideoPokerContainerStates::MAIN_LOAD);
   _controller->fillConfig(_options.services.parameters);
   Event complete(Event::COMPLETE);

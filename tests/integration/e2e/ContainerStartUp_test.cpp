@@ -19,6 +19,7 @@
 
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
+#include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
@@ -53,10 +54,14 @@ class ContainerStartUp : public ::testing::Test {
     framework::config::ConfigData::unload();
     framework::language::LangParser::reset();
     games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+    // The login screen's cached login opens a session on the game-server client.
+    framework::sfs::SmartfoxFactory::init(loop);
   }
 
   void TearDown() override {
+    if (shell && shell->container().proxy()) shell->container().proxy()->disconnect();
     shell.reset();
+    framework::sfs::SmartfoxFactory::reset();
     server.reset();
     framework::language::LangParser::reset();
     games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
@@ -74,6 +79,10 @@ class ContainerStartUp : public ::testing::Test {
     options.parameters = std::move(parameters);
     options.parameters.emplace("lang", "en");
     options.screens = &shells::registeredScreens();
+    // The connection file names a port nothing listens on: the login screen's sign-in stays connecting.
+    std::ofstream(scratch / "config.xml", std::ios::trunc)
+        << "<SmartFoxClient><ip>127.0.0.1</ip><port>9</port><zone>videoPokerNorvelLobby</zone></SmartFoxClient>";
+    options.applicationUrl = "file://" + (scratch / "videopoker").string();
     if (!script.empty()) {
       std::ofstream(scratch / "start.script") << script;
       options.script = (scratch / "start.script").string();

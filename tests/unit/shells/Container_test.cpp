@@ -85,7 +85,12 @@ class ContainerTest : public ::testing::Test {
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     platform::store::DataFolder::setPath(fs::path(VP_BINARY_DIR) / "scratch" / "container-root" / info->name());
-    platform::runtime::Trace::setSink([](std::string_view) {});
+    // The zone requests the controller sends through the proxy, which drops them while not connected.
+    platform::runtime::Trace::setSink([this](std::string_view line) {
+      const std::string text(line);
+      if (const auto at = text.find(" dropped: not connected"); at != std::string::npos)
+        zone.push_back(text.substr(text.rfind(' ', at - 1) + 1, at - text.rfind(' ', at - 1) - 1));
+    });
     ConfigData::unload();
     VideoPokerNorvelDataModel::reset();
     games::videopokercontainer::settings::VideoPokerNorvelSettings::resetForTests();
@@ -105,12 +110,7 @@ class ContainerTest : public ::testing::Test {
   /** A container on the platform, put on a stage of 1280 x 720 whose screen reports 720 x 1280. */
   void start(const std::string& platform) {
     VideoPokerContainer::Options options{
-        .services = {loop, *library, loader, tweener, "http://web.test", {}, {}, {}, {},
-                     [this](const std::string& command, const std::vector<std::string>& params) {
-                       std::string line = command;
-                       for (const auto& p : params) line += " " + p;
-                       zone.push_back(line);
-                     }},
+        .services = {loop, *library, loader, tweener, "http://web.test", {}, {}, {}, {}, {}, {}},
         .screen = {720, 1280},
         .page = &page,
         .pageDomain = "apps.example.test",
@@ -171,7 +171,7 @@ TEST_F(ContainerTest, TheWebBranchOpensThePageBridgeToItsOwnDomainOnlyAndRoutesT
   page.call("getCurrency", {});
   clock.advance(1);
   EXPECT_EQ(VideoPokerNorvelDataModel::me().currency(), "USD");
-  EXPECT_EQ(zone, std::vector<std::string>{"getInAppPurchasePacks USD web"});
+  EXPECT_EQ(zone, std::vector<std::string>{"getInAppPurchasePacks"}) << "asked for through the proxy";
 
   // The page of another domain may not script the application.
   platform::page::HostingPage stranger{loop, "evil.example.test"};

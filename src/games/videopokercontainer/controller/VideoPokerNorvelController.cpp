@@ -16,6 +16,7 @@
 #include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
+#include "games/videopokercontainer/view/states/SignedInState.hpp"
 #include "games/videopokercontainer/view/states/VideoPokerContainerStates.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/display/Stage.hpp"
@@ -32,6 +33,7 @@ using model::VideoPokerAlertData;
 using model::VideoPokerNorvelDataModel;
 using view::states::LoadState;
 using view::states::LoginState;
+using view::states::SignedInState;
 using view::states::VideoPokerContainerStates;
 using view::windows::VideoPokerAlertWindow;
 
@@ -53,10 +55,11 @@ std::string idText(const nlohmann::json& value) {
 
 }  // namespace
 
-VideoPokerNorvelController::VideoPokerNorvelController(Services services,
+VideoPokerNorvelController::VideoPokerNorvelController(Services services, Proxy& proxy,
                                                        std::shared_ptr<view::VideoPokerContainerMainView> view)
-    : _services(std::move(services)), _view(std::move(view)) {
+    : _services(std::move(services)), _proxy(proxy), _view(std::move(view)) {
   videopoker::model::serverdata::ShopData::completed.add(this, &VideoPokerNorvelController::buyCompleted);
+  _proxy.sigPaymentCompleted.add(this, &VideoPokerNorvelController::onPaymentCompleted);
   sigAdInterstial = std::make_shared<platform::signals::Signal<>>();
   config().setValue("idFacebook", "");
   config().setValue("username", cachedLoginName());
@@ -69,20 +72,31 @@ VideoPokerNorvelController::~VideoPokerNorvelController() {
   LangParser::me().removeAllOf(this);
   SmartfoxStatus::me().sigReady.removeAllOf(this);
   SmartfoxStatus::me().sigAction.removeAllOf(this);
+  _proxy.sigError.removeAllOf(this);
+  _proxy.sigReady.removeAllOf(this);
+  _proxy.sigReconnect.removeAllOf(this);
+  _proxy.sigPaymentCompleted.removeAllOf(this);
+}
+
+std::string VideoPokerNorvelController::storedId(std::string_view key) {
+  const auto value = VideoPokerNorvelDataModel::me().getFromSO(key);
+  return value ? idText(*value) : "";
 }
 
 std::string VideoPokerNorvelController::cachedLoginName() {
-  auto& model = VideoPokerNorvelDataModel::me();
-  std::string name = "an_";
-  if (const auto guest = model.getFromSO("tmp_uid")) name = "an_" + idText(*guest);
-  const auto social = model.getFromSO("fb_uid");
-  const std::string socialId = social ? idText(*social) : "";
-  if (social && !social->is_null() && !socialId.empty() && socialId != "-1") return "fb_" + socialId;
+  const std::string guest = storedId("tmp_uid");
+  const std::string socialId = storedId("fb_uid");
+  if (!socialId.empty() && socialId != "-1") return "fb_" + socialId;
   // No social id on this device: no stale social session either.
   auto& session = platform::store::LocalStore::getLocal(SOCIAL_SESSION_STORE);
   for (const char* key : {"manageSession", "accessToken", "expireDate"}) session.set(key, nullptr);
   (void)session.flush();  // a failed write is logged by the store
-  return name;
+  return guestLoginName(guest);
+}
+
+std::string VideoPokerNorvelController::guestLoginName(const std::string& guestId) {
+  if (guestId.empty() || guestId.rfind("an_", 0) == 0) return guestId.empty() ? "an_" : guestId;
+  return "an_" + guestId;
 }
 
 // ---- states -------------------------------------------------------------------------------------
@@ -102,7 +116,9 @@ void VideoPokerNorvelController::setState(const std::string& value) {
     _loginState->withCallback([this](const std::string& option) { onLoginOption(option); }).execute();
     _view->set(_loginState, value);
   } else if (value == VideoPokerContainerStates::GAME_VIEW) {
-    output("VideoPokerNorvelController: the HUD is not here yet");
+    // Until the HUD exists, the signed-in screen stands in for it.
+    _loginState.reset();
+    _view->set(std::make_shared<SignedInState>(_services.library, _services.tweener), value);
   }
   _currentState = value;
   auto& analytics = framework::analytics::QuentaAnalytics::me();
@@ -112,12 +128,7 @@ void VideoPokerNorvelController::setState(const std::string& value) {
 void VideoPokerNorvelController::fillConfig(const std::map<std::string, std::string>& params) { config().parse(params); }
 
 void VideoPokerNorvelController::getShopData(const std::string& currency) {
-  if (_services.sendZone) _services.sendZone("getInAppPurchasePacks", {currency, platformName()});
-}
-
-void VideoPokerNorvelController::onLoginOption(const std::string& option) {
-  output("VideoPokerNorvelController: login option " + option);
-  _loginOptions.push_back(option);
+  _proxy.sendMessage("getInAppPurchasePacks", {currency, platformName()});
 }
 
 void VideoPokerNorvelController::buyCompleted(const std::vector<std::string>& record) {
@@ -217,44 +228,6 @@ std::string VideoPokerNorvelController::webFile(const std::string& name) const {
 }
 
 std::string VideoPokerNorvelController::text(const char* key) const { return LangParser::me().getString(key); }
-
-// ---- errors and restart -------------------------------------------------------------------------
-
-void VideoPokerNorvelController::onSmartFoxError(int code, const std::string& title, const std::string& message) {
-  output("VideoPokerNorvelController: error " + std::to_string(code) + ": " + title);
-  const bool connectionLost = code == 4;
-  showCover();
-  auto window = pushAlert(connectionLost ? "yes-no" : "error", title, message);
-  if (code == 99) {
-    window->sigClose().addOnce([this, alive = _alive](auto&) {
-      if (!*alive) return;
-      const auto page = _services.storePages.find(platformName());
-      if (page != _services.storePages.end() && !page->second.empty() && _services.openUrl) _services.openUrl(page->second);
-    });
-    return;
-  }
-  window->withCallback([this, alive = _alive](VideoPokerAlertWindow& answered, const std::string& result) {
-    if (!*alive) return;
-    hideCover();
-    if (answered.type() == "error") return;
-    if (result == VideoPokerAlertWindow::RESULT_NO) return output("VideoPokerNorvelController: reconnect");
-    onRestartApp();
-  });
-}
-
-void VideoPokerNorvelController::onRestartApp() {
-  if (_services.resetApp) {
-    ConfigData::unload();
-    framework::audio::SoundManager::stopAllFX();
-    videopoker::model::serverdata::ShopData::completed.removeAllOf(this);
-    // The root replaces the container, and this controller with it: not inside the caller.
-    _services.loop.post([reset = _services.resetApp, alive = _alive] {
-      if (*alive) reset();
-    });
-    return;
-  }
-  setState(VideoPokerContainerStates::LOGIN);
-}
 
 std::shared_ptr<VideoPokerAlertWindow> VideoPokerNorvelController::pushAlert(const std::string& type,
                                                                              const std::string& title,

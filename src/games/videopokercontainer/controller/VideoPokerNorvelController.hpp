@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/events/QuentaEvent.hpp"
+#include "games/videopokercontainer/model/serverconn/VideoPokerContainerProxy.hpp"
 #include "games/videopokercontainer/view/VideoPokerContainerMainView.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "platform/assets/AssetLibrary.hpp"
@@ -27,18 +28,18 @@ namespace games::videopokercontainer::controller {
  * The container's one controller: it puts the container's screens on the main view by state and runs
  * the start-up checks of "main-load": sound slots, the string table of the player's language, the
  * server status and the client version required on the platform, both read from the maker's web
- * host; then the login screen, whose login choice ends in `onLoginOption`.
+ * host; then the login screen, whose login choice starts the login road (LoginRoad.cpp): a guest or
+ * cached login through the zone-extension proxy, the login answer kept in the data model, the lobby
+ * step (shop catalogue, then "map-view"), the forced re-logins and the reconnects.
  *
- * Failures end in the server-error handler (`onSmartFoxError`): an alert window over the dimming
- * cover. A status or version file that cannot be fetched asks the player through the native alert and
+ * Failures end in the server-error handler (`onSmartFoxError`, ServerErrors.cpp): the window of the
+ * code over the dimming cover, whose answer chooses the recovery (shop, reconnect, restart, store
+ * page). A status or version file that cannot be fetched asks the player through the native alert and
  * restarts once it is answered; a string table that cannot be read stops the start-up behind a
- * critical alert.
+ * critical alert. A refused login's window makes the login screen clickable again.
  */
 class VideoPokerNorvelController {
  public:
-  /** A zone-extension request: command and parameters. */
-  using ZoneSender = std::function<void(const std::string& command, const std::vector<std::string>& params)>;
-
   struct Services {
     platform::runtime::EventLoop& loop;
     const platform::assets::AssetLibrary& library;
@@ -54,9 +55,12 @@ class VideoPokerNorvelController {
     std::function<void(const std::string& url)> openUrl;
     /** The Android root's `resetApp`: a fresh container; none elsewhere (the restart then signs in again). */
     std::function<void()> resetApp;
-    /** The zone-extension proxy's send; none while no proxy exists (requests are dropped, as unconnected). */
-    ZoneSender sendZone;
+    /** Calls a function of the hosting page; none where no page can be called. */
+    std::function<void(const std::string& function, const std::vector<std::string>& arguments)> pageCall;
+    /** The device's wall clock in ms since the epoch (none: the system's). */
+    std::function<std::int64_t()> wallClockMs;
   };
+  using Proxy = model::serverconn::VideoPokerContainerProxy;
 
   static constexpr std::int64_t LOAD_POLL_MS = 100;
   static constexpr int SOUND_SLOTS = 32;
@@ -66,8 +70,10 @@ class VideoPokerNorvelController {
   static constexpr const char* CONFIG_ERROR_TITLE = "Error cargando configuracion";
   static constexpr const char* CONFIG_ERROR_TEXT = "Hubo un error cargando el fichero de configuración";
   static constexpr const char* SOCIAL_SESSION_STORE = "com.facebook.graph.FacebookMobile";
+  /** Sent for a social profile without an e-mail address. */
+  static constexpr const char* PLACEHOLDER_EMAIL = "noemail@videopoker.invalid";
 
-  VideoPokerNorvelController(Services services, std::shared_ptr<view::VideoPokerContainerMainView> view);
+  VideoPokerNorvelController(Services services, Proxy& proxy, std::shared_ptr<view::VideoPokerContainerMainView> view);
   ~VideoPokerNorvelController();
   VideoPokerNorvelController(const VideoPokerNorvelController&) = delete;
   VideoPokerNorvelController& operator=(const VideoPokerNorvelController&) = delete;
@@ -82,10 +88,14 @@ class VideoPokerNorvelController {
   /** Asks the zone extension for the shop catalogue in the currency. */
   void getShopData(const std::string& currency = "");
 
-  /** The login screen's choice. The sign-in that follows it is not here yet: the choice is kept. */
+  /** A login choice: "login-with-facebook", "login-as-anonymous" or "login-as-cached". */
   void onLoginOption(const std::string& option);
   /** Login choices received so far, oldest first. */
   const std::vector<std::string>& loginOptions() const { return _loginOptions; }
+  /** Links the social network when not linked, unlinks it otherwise. */
+  void handleFBConn();
+  /** The social logout, then a forced re-login as the stored guest. */
+  void logoutFromFB();
 
   /** A purchase the page or a store completed: (store, signed request or receipt). */
   void buyCompleted(const std::vector<std::string>& record);
@@ -94,6 +104,8 @@ class VideoPokerNorvelController {
 
   /** The server-error handler: the window of the code over the dimming cover. */
   void onSmartFoxError(int code, const std::string& title = "Error", const std::string& text = "Error general");
+  /** The server-error handler for another owner of a failure (the bonus game). */
+  void handleError(int code, const std::string& title, const std::string& text) { onSmartFoxError(code, title, text); }
   /** Starts again: a fresh container on Android, the login screen elsewhere. */
   void onRestartApp();
 
@@ -103,6 +115,8 @@ class VideoPokerNorvelController {
   static std::string storeNameFor(const std::string& platform);
   /** The login name cached on this device: "fb_" + social id, else "an_" + guest id, else "an_". */
   static std::string cachedLoginName();
+  /** A guest's login name: "an_" + the stored guest id; "an_" alone for a first guest. */
+  static std::string guestLoginName(const std::string& guestId);
 
   const std::shared_ptr<view::VideoPokerContainerMainView>& mainView() const { return _view; }
   platform::signals::Signal<>& sigClose() { return _sigClose; }
@@ -115,6 +129,8 @@ class VideoPokerNorvelController {
   static std::shared_ptr<platform::signals::Signal<>> sigAdInterstial;
 
  private:
+  /** A value of the local store as text (a number in decimal); empty when unset or null. */
+  static std::string storedId(std::string_view key);
   void startUp();
   void loadStringTable();
   void onLangCompleted(const framework::events::QuentaEvent&);
@@ -130,8 +146,30 @@ class VideoPokerNorvelController {
   void showCover();
   void hideCover();
 
+  // login road (LoginRoad.cpp)
+  void armLogin();
+  void onReconnect(bool value = true);
+  void onLoginAnswer(const model::serverconn::LoginAnswer& answer);
+  void applyTravelCosts(const std::string& costs);
+  void onLobbyReady();
+  void sendSocialData();
+  void onReferrerNotice(const model::serverconn::ReferrerNotice& notice);
+  void loginWithSocialNetwork();
+  void onSocialLoginError(const std::string& type, const std::string& message);
+  void onLogout();
+  void onPaymentCompleted(const std::string& text);
+  std::int64_t wallClockMs() const;
+
+  // errors (ServerErrors.cpp)
+  void onAlertAnswer(view::windows::VideoPokerAlertWindow& window, const std::string& result, bool loginRefused);
+  /** Ends the current session, if any, without a connection-lost window. */
+  void closeSessionQuietly();
+
   Services _services;
+  Proxy& _proxy;
   std::shared_ptr<view::VideoPokerContainerMainView> _view;
+  /** The last login attempt ended without a login: the window of its error lets the player retry. */
+  bool _loginFailed = false;
   int _loadProgress = 0;
   int _loadTotal = 1;
   std::unique_ptr<platform::runtime::Timer> _loadTimer;

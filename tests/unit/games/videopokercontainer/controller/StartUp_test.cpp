@@ -96,11 +96,12 @@ class StartUpTest : public ::testing::Test {
   void stopController() {
     if (view) stage->removeChild(view.get());
     controller.reset();
+    proxy.reset();
     view.reset();
   }
 
   VideoPokerNorvelController::Services services(bool androidRoot = false) {
-    VideoPokerNorvelController::Services s{loop, *library, *loader, tweener, kHost, {}, {}, {}, {}, {}};
+    VideoPokerNorvelController::Services s{loop, *library, *loader, tweener, kHost, {}, {}, {}, {}, {}, {}};
     s.storePages["android"] = "https://store.test/videopoker";
     s.openUrl = [this](const std::string& url) { opened.push_back(url); };
     if (androidRoot) s.resetApp = [this] { ++restarts; };
@@ -110,7 +111,8 @@ class StartUpTest : public ::testing::Test {
   void start(bool androidRoot = false) {
     view = std::make_shared<VideoPokerContainerMainView>(*stage, tweener);
     stage->addChild(view);
-    controller = std::make_unique<VideoPokerNorvelController>(services(androidRoot), view);
+    proxy = std::make_unique<VideoPokerNorvelController::Proxy>(loop.scheduler(), *loader);
+    controller = std::make_unique<VideoPokerNorvelController>(services(androidRoot), *proxy, view);
     controller->setState("main-load");
   }
 
@@ -163,8 +165,12 @@ class StartUpTest : public ::testing::Test {
     stage->pointerUp(b.x + b.width / 2, b.y + b.height / 2);
   }
 
+  /** The login screen on the stack (windows may stand over it). */
   std::shared_ptr<LoginState> loginScreen() const {
-    return view ? std::dynamic_pointer_cast<LoginState>(view->currentState()) : nullptr;
+    if (!view) return nullptr;
+    for (const auto& state : view->states())
+      if (auto login = std::dynamic_pointer_cast<LoginState>(state)) return login;
+    return nullptr;
   }
 
   fs::path scratch;
@@ -180,6 +186,7 @@ class StartUpTest : public ::testing::Test {
     return loaded ? *loaded : nullptr;
   }();
   std::shared_ptr<VideoPokerContainerMainView> view;
+  std::unique_ptr<VideoPokerNorvelController::Proxy> proxy;
   std::unique_ptr<VideoPokerNorvelController> controller;
   std::vector<std::string> lines, opened;
   int restarts = 0;
@@ -371,6 +378,11 @@ TEST_F(StartUpTest, AfterAResetAClickChoosesThreeSecondsLaterAndFurtherClicksSta
   run(1500 + 2100);
   auto login = loginScreen();
   ASSERT_TRUE(login);
+  // The cached login found no connection file here: its window is answered first.
+  ASSERT_EQ(alertWindows().size(), 1u);
+  clickOn(*platform::assets::child<platform::display::Sprite>(
+      std::dynamic_pointer_cast<platform::display::Sprite>(alertWindows()[0]->view()), "btnYes"));
+  run(1000);
   const auto button = platform::assets::child<platform::display::Sprite>(login->window(), "btnFacebook");
   const auto loader = platform::assets::child<platform::display::MovieClip>(login->window(), "mcLoader");
   struct Case {
@@ -392,6 +404,8 @@ TEST_F(StartUpTest, AfterAResetAClickChoosesThreeSecondsLaterAndFurtherClicksSta
     run(40);
     ASSERT_EQ(controller->loginOptions().size(), before + 1);
     EXPECT_EQ(controller->loginOptions().back(), c.option);
+    // The refused social login makes the window clickable again; the guest login's attempt keeps it closed.
+    if (c.onButton) continue;
     clickOn(*button);  // after the choice went out
     run(3500);
     EXPECT_EQ(controller->loginOptions().size(), before + 1);
