@@ -44,6 +44,7 @@
 #include "platform/store/LocalStore.hpp"
 #include "platform/tween/Tweener.hpp"
 #include "unit/framework/sfs/ScriptedServer.hpp"
+#include "support/ProcessState.hpp"
 
 namespace {
 
@@ -125,15 +126,9 @@ class MainVideoPokerTest : public ::testing::Test {
     fs::remove_all(scratch);
     fs::create_directories(scratch / "app");
     platform::store::DataFolder::setPath(scratch / "data");
-    platform::store::LocalStore::closeAll();
     platform::runtime::Trace::setSink([this](std::string_view line) { lines.emplace_back(line); });
-    framework::crypto::QuentaCrypt::clearKey();
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(kKey).ok());
-    ConfigData::unload();
     ConfigData::me().setValue("lang", "en");
-    VideoPokerNorvelDataModel::reset();
-    games::videopoker::model::serverdata::TableData::reset();
-    games::videopoker::settings::VideoPokerSettings::resetForTests();
     analytics().events.clear();
     // What the container does for an embedded machine: the languages and a text map for the tables.
     framework::language::LangParser::me().initialize({"es", "en", "pt", "fr", "de"});
@@ -154,15 +149,6 @@ class MainVideoPokerTest : public ::testing::Test {
     session.reset();
     server.reset();
     framework::sfs::SmartfoxFactory::reset();
-    platform::net::AppFolder::reset();
-    VideoPokerNorvelDataModel::reset();
-    games::videopoker::model::serverdata::TableData::reset();
-    ConfigData::unload();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
-    platform::runtime::Trace::setSink({});
-    platform::runtime::Trace::clearSecrets();
-    framework::crypto::QuentaCrypt::clearKey();
   }
 
   MainVideoPoker::Services services() {
@@ -259,6 +245,7 @@ class MainVideoPokerTest : public ::testing::Test {
   fs::path scratch;
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop, 1024, 768);
   platform::tween::Tweener tweener{loop};
   platform::net::UrlLoader loader{loop};

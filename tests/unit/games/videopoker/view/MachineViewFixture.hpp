@@ -23,6 +23,7 @@
 #include "platform/net/UrlLoader.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
+#include "support/ProcessState.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "platform/tween/Tweener.hpp"
@@ -67,16 +68,13 @@ class MachineViewTest : public ::testing::Test {
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
     platform::store::DataFolder::setPath(scratch);
-    platform::store::LocalStore::closeAll();
 
-    framework::config::ConfigData::unload();
     framework::config::ConfigData::me().setValue("tutorial", false);
     framework::config::ConfigData::me().setValue("username", "tp_1");
     auto& lang = framework::language::LangParser::me();
     ASSERT_TRUE(lang.readTable(readFile(std::filesystem::path(VP_SOURCE_DIR) / "assets/lang/VIDEO_POKER_en.xml")).ok());
     lang.setCurrentLanguage("en");
 
-    games::videopoker::settings::VideoPokerSettings::resetForTests();
     games::videopoker::settings::VideoPokerSettings::run();
     library = realLibrary();
     ASSERT_TRUE(library);
@@ -85,8 +83,6 @@ class MachineViewTest : public ::testing::Test {
   void TearDown() override {
     stage->removeChildren();
     view.reset();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
   }
 
   games::videopoker::view::VideoPokerViewContext context(games::videopoker::view::VideoPokerScreens screens = {}) {
@@ -138,6 +134,7 @@ class MachineViewTest : public ::testing::Test {
 
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   platform::tween::Tweener tweener{loop};
   platform::net::UrlLoader loader{loop};
   std::shared_ptr<platform::display::Stage> stage;

@@ -19,6 +19,7 @@
 #include "platform/display/Stage.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/tween/Tweener.hpp"
+#include "support/ProcessState.hpp"
 
 namespace cardtable {
 
@@ -39,6 +40,7 @@ inline std::string appFile(const std::string& relative) {
 struct CardTable : ::testing::Test {
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock, 30};
+  testsupport::ProcessStateGuard processState;
   platform::tween::Tweener tweener{loop};
   std::shared_ptr<platform::assets::AssetLibrary> library;
   fakes::FakeLoader loader;
@@ -48,8 +50,6 @@ struct CardTable : ::testing::Test {
 
   void SetUp() override {
     framework::config::ConfigData::me().setValue("platform", "desktop");
-    games::videopoker::model::serverdata::TableData::reset();
-    games::videopoker::settings::VideoPokerSettings::resetForTests();
     games::videopoker::settings::VideoPokerSettings::run();
     auto loaded = platform::assets::AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets" / "ui", VP_APP_DIR);
     ASSERT_TRUE(loaded) << loaded.error().message;

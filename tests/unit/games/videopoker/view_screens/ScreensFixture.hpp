@@ -49,11 +49,6 @@ class MachineScreensTest : public machinetest::MachineViewTest {
   using MachineViewTest::MachineViewTest;
   using M = games::videopoker::view::VideoPokerMainActions;
 
-  void TearDown() override {
-    MachineViewTest::TearDown();
-    games::videopoker::model::serverdata::TableData::reset();
-  }
-
   /** Loads the pay table, builds the screen with the card images in and fills the table. */
   void buildWith(const std::vector<TestPrize>& prizes, bool background = false) {
     ASSERT_TRUE(games::videopoker::model::serverdata::TableData::parse(payTableXml(prizes)).ok());

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace testsupport {
+
+/**
+ * Puts the process-wide state back to a fresh start when it is made and again when it goes: the
+ * settings, the connection file's values, the string table, the pay table, the container's data
+ * model, the local stores and the data and application folders, the cipher key, the log's sink and
+ * secrets, and the game-server client. One fixture member replaces a fixture's own list of resets,
+ * so no test sees what an earlier one left.
+ *
+ * @warning Declare it after the event loop the game-server client runs on, so it goes first.
+ */
+class ProcessStateGuard {
+ public:
+  ProcessStateGuard() { resetAll(); }
+  ~ProcessStateGuard() { resetAll(); }
+  ProcessStateGuard(const ProcessStateGuard&) = delete;
+  ProcessStateGuard& operator=(const ProcessStateGuard&) = delete;
+
+  static void resetAll();
+};
+
+}  // namespace testsupport
