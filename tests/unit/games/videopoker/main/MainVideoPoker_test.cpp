@@ -43,8 +43,8 @@
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "platform/tween/Tweener.hpp"
-#include "unit/framework/sfs/ScriptedServer.hpp"
 #include "support/ProcessState.hpp"
+#include "unit/framework/sfs/ScriptedServer.hpp"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
+#include "support/ProcessState.hpp"
 #include "unit/framework/sfs/ScriptedServer.hpp"
 
 namespace proxytest {
@@ -100,16 +101,12 @@ inline SfsObject errorAnswer(const std::string& command, int err, const std::str
 class ProxyFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    framework::crypto::QuentaCrypt::clearKey();
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(kKey).ok());
     dataDir = std::filesystem::temp_directory_path() / ("vp-proxy-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     platform::store::DataFolder::setPath(dataDir);
-    framework::config::ConfigData::unload();
     framework::language::LangParser::me().setCurrentLanguage("es");
     platform::runtime::Trace::setSink([this](std::string_view line) { lines.emplace_back(line); });
-    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
-    games::videopoker::model::serverdata::TableData::reset();
     framework::sfs::SmartfoxFactory::init(scheduler, [this] {
       auto t = std::make_unique<fakes::sfs::FakeTransport>(scheduler);
       fake = t.get();
@@ -131,15 +128,8 @@ class ProxyFixture : public ::testing::Test {
     session.reset();
     server.reset();
     framework::sfs::SmartfoxFactory::reset();
-    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
-    games::videopoker::model::serverdata::TableData::reset();
-    framework::config::ConfigData::unload();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
+    testsupport::ProcessStateGuard::resetAll();  // the stores close before their folder goes
     std::filesystem::remove_all(dataDir);
-    platform::runtime::Trace::setSink({});
-    platform::runtime::Trace::clearSecrets();
-    framework::crypto::QuentaCrypt::clearKey();
   }
 
   /** The container's session, standing in the stage's room, handed to an embedded proxy. */
@@ -186,6 +176,7 @@ class ProxyFixture : public ::testing::Test {
 
   platform::runtime::VirtualClock clock;
   platform::runtime::Scheduler scheduler{clock};
+  testsupport::ProcessStateGuard processState;
   fakes::sfs::FakeTransport* fake = nullptr;
   std::unique_ptr<testing_sfs::ScriptedServer> server;
   std::shared_ptr<framework::sfs::SmartfoxObject> record = std::make_shared<framework::sfs::SmartfoxObject>();
