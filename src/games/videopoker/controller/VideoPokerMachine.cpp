@@ -153,10 +153,7 @@ void VideoPokerMachine::send(Request request) {
   sigBusy.dispatch();
 }
 
-bool VideoPokerMachine::handStandsOnServer() const {
-  const std::string_view key = model::constants::VideoPokerErrors::getKey(_gameconn->lastFailure().serverError);
-  return key == "FIRST_HAND_NOT_TERMINATED" || key == "DUPLICATED_SECOND_HAND";
-}
+bool VideoPokerMachine::handStandsOnServer() const { return Proxy::handStands(_gameconn->lastFailure().serverError); }
 
 // The server says the hand is open, or drawn: asking again is how its state is had.
 void VideoPokerMachine::askAgainOrGiveUp(const char* giveUpStatus) {
@@ -173,6 +170,13 @@ void VideoPokerMachine::giveUp(const char* status) {
   _pending.reset();
   _askedAgain = false;
   _currentState = status;
+  auto alive = _alive;
+  // Standalone, nobody else shows the server's error (the container does when embedded).
+  if (_gameconn->standAlone()) {
+    const auto error = model::constants::VideoPokerErrors::describe(_gameconn->lastFailure().serverError, "");
+    _gameconn->sigError.dispatch(framework::error::Errors::GENERAL_ERROR, error.title, error.text);
+    if (!*alive) return;
+  }
   sigHandFailed.dispatch();
 }
 

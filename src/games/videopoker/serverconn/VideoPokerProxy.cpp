@@ -277,14 +277,22 @@ void VideoPokerProxy::onReportError(const std::string&, const Answer&) { _connec
 
 void VideoPokerProxy::onErrorAnswer(const std::string& command, const Answer& answer) {
   log("error answer to " + command + ": " + answer.getText("_err") + " " + answer.getText("_errDescription"));
-  if (_standAlone) {
+  const int err = answer.getInt("_err").value_or(0);
+  // The waiting machine asks again for a hand the server holds; it reports only if that fails too.
+  const bool askedAgain = _outstanding.count(command) && handStands(err);
+  if (_standAlone && !askedAgain) {
     const auto error = VideoPokerErrors::describe(answer.getInt("_err").value_or(0), answer.getText("_errDescription"));
     auto alive = _alive;
     sigError.dispatch(Errors::GENERAL_ERROR, error.title, error.text);
     if (!*alive) return;
   }
   // An error answer ends the wait for its request, so the machine never stays busy.
-  if (_outstanding.count(command)) fail(command, answer.getInt("_err").value_or(0));
+  if (_outstanding.count(command)) fail(command, err);
+}
+
+bool VideoPokerProxy::handStands(int serverError) {
+  const std::string_view key = VideoPokerErrors::getKey(serverError);
+  return key == "FIRST_HAND_NOT_TERMINATED" || key == "DUPLICATED_SECOND_HAND";
 }
 
 void VideoPokerProxy::onStageInfo(const std::string&, const Answer& answer) {

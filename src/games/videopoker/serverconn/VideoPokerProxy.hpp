@@ -105,6 +105,9 @@ class VideoPokerProxy {
   /** Why the last hand request failed; read by a wait that ends without a result. */
   const Failure& lastFailure() const { return _lastFailure; }
 
+  /** The server error says the hand is open (15) or already drawn (17): asking again gets its state. */
+  static bool handStands(int serverError);
+
   /** Every `premio` element of the current pay table. */
   static std::vector<pugi::xml_node> getPrizeData();
   /** Every `bet` child of every `bets` element of the current pay table. */

@@ -167,6 +167,19 @@ class MainVideoPokerTest : public ::testing::Test {
     machine->sigReady().add([this] { ++ready; });
   }
 
+  /** A machine on its own, signed in by the test's server with 50 credits. */
+  void standaloneMachine() {
+    std::ofstream(scratch / "app" / "config.xml") << "<SmartFoxClient><ip>127.0.0.1</ip><port>9339</port>"
+                                                     "<zone>videoPokerNorvelLobby</zone><room>VIDEO_POKER_1</room>"
+                                                     "</SmartFoxClient>";
+    server->loginAnswer = SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17,"userStateData":{"fichas":50}})");
+    MainVideoPoker::Parameters parameters{{"standalone", "true"}};
+    machine = std::make_shared<MainVideoPoker>(services(), true, nullptr, &parameters);
+    watch();
+    stage->addChild(machine);
+    run(200);
+  }
+
   /** The container's session, in the stage's room. */
   void openSession() {
     auto record = std::make_shared<framework::sfs::SmartfoxObject>();
@@ -355,6 +368,7 @@ TEST_F(MainVideoPokerTest, AHandRunsFromTheDealThroughTheHoldsToTheResult) {
   answer(secondHand(41, 999));
   run(1300);  // the draw animation of three cards
   EXPECT_EQ(status(), VideoPokerStatus::NEW_GAME);
+  for (const auto& card : view().cards) EXPECT_TRUE(card && card->faceUp()) << "every card of the result shows its face";
   EXPECT_EQ(statusLine(), "PLAY AGAIN");
   EXPECT_EQ(states, (std::vector<int>{999, 999}));
   EXPECT_TRUE(enabled("btnDeal"));
@@ -638,15 +652,7 @@ TEST_F(MainVideoPokerTest, StandaloneItSignsInItselfAndChecksTheBetAgainstTheLog
 }
 
 TEST_F(MainVideoPokerTest, StandaloneALostConnectionEndsTheWaitAndReconnectPlaysOn) {
-  std::ofstream(scratch / "app" / "config.xml") << "<SmartFoxClient><ip>127.0.0.1</ip><port>9339</port>"
-                                                   "<zone>videoPokerNorvelLobby</zone><room>VIDEO_POKER_1</room>"
-                                                   "</SmartFoxClient>";
-  server->loginAnswer = SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17,"userStateData":{"fichas":50}})");
-  MainVideoPoker::Parameters parameters{{"standalone", "true"}};
-  machine = std::make_shared<MainVideoPoker>(services(), true, nullptr, &parameters);
-  watch();
-  stage->addChild(machine);
-  run(200);
+  standaloneMachine();
   stageInfo();
   click("btnDeal");
   ASSERT_EQ(requestsOf("getFirstHand").size(), 1u);
@@ -693,6 +699,22 @@ TEST_F(MainVideoPokerTest, StandaloneWhileConnectingTheStatusSaysSoAndAFailedRec
   run(70000);
   ASSERT_EQ(errors.size(), 2u) << "the failed reconnect ends in the error again";
   EXPECT_EQ(errors[1].substr(0, 2), "4 ");
+}
+
+// On its own the machine shows the server's errors itself: not a 17 it asks again about, only the one
+// that makes it give the hand up.
+TEST_F(MainVideoPokerTest, StandaloneAHandTheServerHoldsIsReportedOnlyWhenGivenUp) {
+  platform::store::LocalStore::getLocal(MainVideoPoker::STANDALONE_STORE).set("passed", 1);
+  standaloneMachine();
+  stageInfo();
+  dealFirstHand();
+  click("btnDeal");
+  answer(SfsObject().set("_cmd", "getSecondHand").set("_err", 17));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  answer(SfsObject().set("_cmd", "getSecondHand").set("_err", 17));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].substr(0, 2), "2 ");
+  EXPECT_EQ(status(), VideoPokerStatus::NEW_GAME);
 }
 
 TEST_F(MainVideoPokerTest, WhatFailsToLoadIsShownAndRetriedOnReconnect) {
