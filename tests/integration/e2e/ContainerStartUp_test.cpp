@@ -1,10 +1,12 @@
-// The whole application's start-up as a player sees it: the program's container shell, headless, with
-// the real asset library and string tables, reading the status and version files from the web host of
-// a real videopoker-server on loopback. The load and login screens are saved as screenshots at both
-// design sizes; a server in maintenance ends on the maintenance alert; without a web host the native
-// alert shows and, answered by the input script, the application starts again.
+// The whole application's start-up and login road as a player sees them: the program's container
+// shell, headless, with the real asset library and string tables, against a real videopoker-server on
+// loopback. The load and login screens are saved as screenshots at both design sizes; a server in
+// maintenance ends on the maintenance alert; without a web host the native alert shows and, answered
+// by the input script, the application starts again. A new guest signs in, is known again at the next
+// start, and a server stopped mid-session ends in the connection-lost window, whose cancel button signs
+// in again; the connecting window, the signed-in screen and that window are saved too.
 //
-// The program runs on a virtual clock that moves 10 ms a turn while the web host answers in real time.
+// The program runs on a virtual clock that moves 10 ms a turn while the server answers in real time.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,11 +20,13 @@
 #include <thread>
 
 #include "framework/config/ConfigData.hpp"
+#include "framework/crypto/QuentaCrypt.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
+#include "games/videopokercontainer/view/states/SignedInState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/runtime/Clock.hpp"
@@ -37,8 +41,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using games::videopokercontainer::model::VideoPokerNorvelDataModel;
 using games::videopokercontainer::view::states::LoadState;
 using games::videopokercontainer::view::states::LoginState;
+using games::videopokercontainer::view::states::SignedInState;
 using games::videopokercontainer::view::windows::VideoPokerAlertWindow;
 
 class ContainerStartUp : public ::testing::Test {
@@ -68,6 +74,7 @@ class ContainerStartUp : public ::testing::Test {
     framework::config::ConfigData::unload();
     platform::store::LocalStore::closeAll();
     platform::store::DataFolder::reset();
+    framework::crypto::QuentaCrypt::clearKey();
     platform::runtime::Trace::setSink({});
     fs::remove_all(scratch);
   }
@@ -79,9 +86,11 @@ class ContainerStartUp : public ::testing::Test {
     options.parameters = std::move(parameters);
     options.parameters.emplace("lang", "en");
     options.screens = &shells::registeredScreens();
-    // The connection file names a port nothing listens on: the login screen's sign-in stays connecting.
+    // Without a game server the connection file names a port nothing listens on: the login screen's
+    // sign-in stays connecting.
     std::ofstream(scratch / "config.xml", std::ios::trunc)
-        << "<SmartFoxClient><ip>127.0.0.1</ip><port>9</port><zone>videoPokerNorvelLobby</zone></SmartFoxClient>";
+        << "<SmartFoxClient><ip>127.0.0.1</ip><port>" << zonePort
+        << "</port><zone>videoPokerNorvelLobby</zone></SmartFoxClient>";
     options.applicationUrl = "file://" + (scratch / "videopoker").string();
     if (!script.empty()) {
       std::ofstream(scratch / "start.script") << script;
@@ -132,6 +141,28 @@ class ContainerStartUp : public ::testing::Test {
     ASSERT_TRUE(shell->renderer().saveFrame(file.string())) << file;
   }
 
+  bool signedIn() {
+    return controller() && std::dynamic_pointer_cast<SignedInState>(controller()->mainView()->currentState());
+  }
+
+  void press(const std::shared_ptr<VideoPokerAlertWindow>& window, const char* button) {
+    const auto target = platform::assets::child<platform::display::Sprite>(
+        std::dynamic_pointer_cast<platform::display::Sprite>(window->view()), button);
+    const auto b = target->getBounds(nullptr);
+    auto& stage = shell->stage();
+    stage.pointerMove(b.x + b.width / 2, b.y + b.height / 2);
+    stage.pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+    stage.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+  }
+
+  /** A new process: the settings, the string table, the model and the stores read again. */
+  static void fresh() {
+    framework::config::ConfigData::unload();
+    framework::language::LangParser::reset();
+    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+    platform::store::LocalStore::closeAll();
+  }
+
   std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0); }
 
   fs::path scratch;
@@ -140,6 +171,7 @@ class ContainerStartUp : public ::testing::Test {
   platform::runtime::EventLoop loop{clock, 15};
   std::unique_ptr<shells::ContainerShell> shell;
   std::ostringstream log;
+  int zonePort = 9;
 };
 
 TEST_F(ContainerStartUp, ReachesTheLoginScreenAtBothDesignSizes) {
@@ -193,6 +225,48 @@ TEST_F(ContainerStartUp, WithoutAWebHostTheNativeAlertShowsAndItsAnswerStartsAga
   EXPECT_EQ(state(), "main-load") << "a fresh container checks again";
   ASSERT_TRUE(pumpUntil([&] { return shell->scriptedAlerts()->shown().size() == 2; })) << context();
   EXPECT_FALSE(shell->scriptFailed()) << context();
+}
+
+TEST_F(ContainerStartUp, ANewGuestSignsInIsKnownAgainAndALostServerEndsInAWindowThatReconnects) {
+  server = std::make_unique<testsupport::ServerProcess>("xml");
+  ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server->cipherKey()).ok());
+  zonePort = server->port();
+  start(server->webHost());
+  ASSERT_TRUE(pumpUntil([&] { return state() == "login"; })) << context();
+  pumpFor(1200);
+  save("connecting_window");
+  ASSERT_TRUE(pumpUntil([&] { return signedIn(); })) << context();
+  EXPECT_FALSE(alertWindow()) << context();
+  const auto guest = VideoPokerNorvelDataModel::me().getFromSO("tmp_uid");
+  ASSERT_TRUE(guest && guest->is_string()) << context();
+  const int id = VideoPokerNorvelDataModel::me().userData()->id();
+  EXPECT_EQ(guest->get<std::string>(), std::to_string(id));
+  pumpFor(1200);  // the cross-fade
+  save("signed_in");
+
+  // A second start of the program signs in as the same guest.
+  shell->container().proxy()->disconnect();
+  shell.reset();
+  fresh();
+  start(server->webHost());
+  ASSERT_TRUE(pumpUntil([&] { return signedIn(); })) << context();
+  EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->id(), id);
+  EXPECT_EQ(framework::config::ConfigData::me().getValue("username").text(), "an_" + std::to_string(id));
+
+  // The server stops mid-session: the connection-lost window; its cancel button signs in again.
+  server->restart();
+  ASSERT_TRUE(pumpUntil([&] { return alertWindow() != nullptr; })) << context();
+  EXPECT_EQ(alertWindow()->type(), "yes-no");
+  pumpFor(1000);
+  save("connection_lost");
+  // The restarted server listens on another port: the deployment's address moves with it.
+  framework::config::ConfigData::me().setValue("port", server->port());
+  const auto window = alertWindow();
+  press(window, VideoPokerAlertWindow::BTN_NO);
+  ASSERT_TRUE(pumpUntil([&] { return !alertWindow() || alertWindow() != window; })) << context();
+  ASSERT_TRUE(pumpUntil([&] { return signedIn() && controller()->mainView()->currentState(); })) << context();
+  ASSERT_TRUE(pumpUntil([&] { return shell->container().proxy()->connected(); })) << context();
+  EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->id(), id);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fakes/platform/net/FakeLoader.hpp"
+#include "unit/games/videopokercontainer/controller/ContainerScreens.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/crypto/QuentaCrypt.hpp"
 #include "framework/language/LangParser.hpp"
@@ -170,29 +171,12 @@ class LoginRoadTest : public ::testing::Test {
     ASSERT_EQ(controller->state(), "map-view") << alertTitle();
   }
 
-  std::vector<std::shared_ptr<VideoPokerAlertWindow>> alertWindows() const {
-    std::vector<std::shared_ptr<VideoPokerAlertWindow>> found;
-    for (const auto& state : view->states())
-      if (auto window = std::dynamic_pointer_cast<VideoPokerAlertWindow>(state)) found.push_back(window);
-    return found;
-  }
-  std::string windowText(const char* name) const {
-    const auto windows = alertWindows();
-    if (windows.empty()) return "";
-    return platform::assets::child<platform::display::TextField>(
-               std::dynamic_pointer_cast<platform::display::Sprite>(windows.back()->view()), name)
-        ->text();
-  }
+  std::vector<std::shared_ptr<VideoPokerAlertWindow>> alertWindows() const { return containerscreens::alertWindows(*view); }
+  std::string windowText(const char* field) const { return containerscreens::alertText(*view, field); }
   std::string alertTitle() const { return windowText(VideoPokerAlertWindow::TXT_TITLE); }
 
   void press(const char* button) {
-    auto window = alertWindows().back();
-    const auto target = platform::assets::child<platform::display::Sprite>(
-        std::dynamic_pointer_cast<platform::display::Sprite>(window->view()), button);
-    const auto b = target->getBounds(nullptr);
-    stage->pointerMove(b.x + b.width / 2, b.y + b.height / 2);
-    stage->pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-    stage->pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+    containerscreens::press(*stage, *view, button);
     run(1000);
   }
 
@@ -213,13 +197,7 @@ class LoginRoadTest : public ::testing::Test {
     for (const auto& r : server->requests) n += r.command == command;
     return n;
   }
-  /** The login screen on the stack (windows may stand over it). */
-  std::shared_ptr<LoginState> loginScreen() const {
-    if (!view) return nullptr;
-    for (const auto& state : view->states())
-      if (auto login = std::dynamic_pointer_cast<LoginState>(state)) return login;
-    return nullptr;
-  }
+  std::shared_ptr<LoginState> loginScreen() const { return containerscreens::loginScreen(view.get()); }
 
   fs::path scratch;
   platform::runtime::VirtualClock clock;
@@ -351,10 +329,7 @@ TEST_F(LoginRoadTest, ARefusedLoginOrAnUnreadableConnectionFileEndsInAWindowWhos
     // A click beside the social button signs in as a guest three seconds later.
     settingsAsAtStartUp();
     server->loginAnswer = loginAnswer(17);
-    const auto b = platform::assets::child<platform::display::DisplayObject>(login->window(), "label")->getBounds(nullptr);
-    stage->pointerMove(b.x + 5, b.y + 5);
-    stage->pointerDown(b.x + 5, b.y + 5);
-    stage->pointerUp(b.x + 5, b.y + 5);
+    containerscreens::clickOn(*stage, *platform::assets::child<platform::display::DisplayObject>(login->window(), "label"));
     run(3500);
     EXPECT_EQ(controller->state(), "map-view");
   }

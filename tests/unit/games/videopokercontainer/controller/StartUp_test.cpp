@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fakes/platform/net/FakeLoader.hpp"
+#include "unit/games/videopokercontainer/controller/ContainerScreens.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxStatus.hpp"
@@ -131,47 +132,17 @@ class StartUpTest : public ::testing::Test {
     if (version) loader->answer(kFolder + file, *version);
   }
 
-  std::vector<std::shared_ptr<VideoPokerAlertWindow>> alertWindows() const {
-    std::vector<std::shared_ptr<VideoPokerAlertWindow>> found;
-    for (const auto& state : view->states())
-      if (auto window = std::dynamic_pointer_cast<VideoPokerAlertWindow>(state)) found.push_back(window);
-    return found;
-  }
-
-  std::string alertTitle() const {
-    const auto windows = alertWindows();
-    if (windows.empty()) return "";
-    return platform::assets::child<platform::display::TextField>(
-               std::dynamic_pointer_cast<platform::display::Sprite>(windows.back()->view()), "txt_title")
-        ->text();
-  }
-
-  std::string alertText() const {
-    const auto windows = alertWindows();
-    if (windows.empty()) return "";
-    return platform::assets::child<platform::display::TextField>(
-               std::dynamic_pointer_cast<platform::display::Sprite>(windows.back()->view()), "txt_content")
-        ->text();
-  }
+  std::vector<std::shared_ptr<VideoPokerAlertWindow>> alertWindows() const { return containerscreens::alertWindows(*view); }
+  std::string alertTitle() const { return containerscreens::alertText(*view, VideoPokerAlertWindow::TXT_TITLE); }
+  std::string alertText() const { return containerscreens::alertText(*view, VideoPokerAlertWindow::TXT_CONTENT); }
 
   int requests(const std::string& location) const {
     return int(std::count(loader->requested.begin(), loader->requested.end(), location));
   }
 
-  void clickOn(const platform::display::DisplayObject& target) {
-    const auto b = target.getBounds(nullptr);
-    stage->pointerMove(b.x + b.width / 2, b.y + b.height / 2);
-    stage->pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-    stage->pointerUp(b.x + b.width / 2, b.y + b.height / 2);
-  }
+  void clickOn(const platform::display::DisplayObject& target) { containerscreens::clickOn(*stage, target); }
 
-  /** The login screen on the stack (windows may stand over it). */
-  std::shared_ptr<LoginState> loginScreen() const {
-    if (!view) return nullptr;
-    for (const auto& state : view->states())
-      if (auto login = std::dynamic_pointer_cast<LoginState>(state)) return login;
-    return nullptr;
-  }
+  std::shared_ptr<LoginState> loginScreen() const { return containerscreens::loginScreen(view.get()); }
 
   fs::path scratch;
   platform::runtime::VirtualClock clock;
