@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   server::core::Logger log(std::cerr);
   server::core::SystemWallClock clock;
   asio::io_context io;
-  server::app::GameServer gameServer(io, *database, log, clock, std::move(*cipher), options->answerFormat);
+  server::app::GameServer gameServer(io, *database, log, clock, std::move(*cipher), options->answerFormat,
+                                      options->limits);
   server::game::addStageExtensions(gameServer.extensions());
   if (auto prepared = gameServer.prepare(); !prepared) {
     return fail(prepared.error().message);

@@ -16,8 +16,15 @@ namespace {
 class RequestContext final : public ext::Context {
  public:
   RequestContext(const ext::Request& request, const ext::Session& session, accounts::AccountStore& accounts,
-                 const core::WallClock& clock, core::Logger& log, Outgoing& out)
-      : _request(request), _session(session), _accounts(accounts), _clock(clock), _log(log), _out(out) {}
+                 const core::WallClock& clock, core::Logger& log, Outgoing& out,
+                 const ExtensionDispatcher::RoomCheck& roomCheck)
+      : _request(request),
+        _session(session),
+        _accounts(accounts),
+        _clock(clock),
+        _log(log),
+        _out(out),
+        _roomCheck(roomCheck) {}
 
   const ext::Request& request() const override { return _request; }
   const ext::Session& session() const override { return _session; }
@@ -27,6 +34,7 @@ class RequestContext final : public ext::Context {
   void answer(ext::Answer answer) override { _out.answers.push_back(std::move(answer)); }
   void push(std::int64_t accountId, ext::Answer answer) override { _out.pushes.emplace_back(accountId, std::move(answer)); }
   void moveTo(const world::Room& room) override { _out.moveTo = &room; }
+  bool hasRoomFor(const world::Room& room) const override { return !_roomCheck || _roomCheck(room); }
 
  private:
   const ext::Request& _request;
@@ -35,6 +43,7 @@ class RequestContext final : public ext::Context {
   const core::WallClock& _clock;
   core::Logger& _log;
   Outgoing& _out;
+  const ExtensionDispatcher::RoomCheck& _roomCheck;
 };
 
 }  // namespace
@@ -99,7 +108,7 @@ Outgoing ExtensionDispatcher::run(const ext::Session& session, const ext::Reques
                                   const ext::Extension& extension) {
   Outgoing out;
   out.fromRoom = extension.name() == _zoneName ? -1 : session.roomId;
-  RequestContext ctx(request, session, _accounts, _clock, _log, out);
+  RequestContext ctx(request, session, _accounts, _clock, _log, out, _roomCheck);
   const Status status = _accounts.database().transaction([&] { return extension.handle(ctx); });
   if (!status) {
     return refuse(session, request, status.error());

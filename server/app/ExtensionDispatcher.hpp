@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/base/Result.hpp"
 #include "platform/cipher/Aes128Ecb.hpp"
 #include "platform/sfs/protocol/ExtensionRequest.hpp"
@@ -23,6 +25,10 @@ class ExtensionDispatcher {
   ExtensionDispatcher(ext::ExtensionRegistry& extensions, std::string zoneName, accounts::AccountStore& accounts,
                       const core::WallClock& clock, core::Logger& log, const platform::cipher::Aes128Ecb& cipher);
 
+  /** Tells whether a room takes one more player; without one every room does. */
+  using RoomCheck = std::function<bool(const world::Room&)>;
+  void setRoomCheck(RoomCheck check) { _roomCheck = std::move(check); }
+
   platform::base::Result<Outgoing> dispatch(const ext::Session& session,
                                             const platform::sfs::protocol::ExtensionRequest& wire);
 
@@ -39,6 +45,7 @@ class ExtensionDispatcher {
   const core::WallClock& _clock;
   core::Logger& _log;
   const platform::cipher::Aes128Ecb& _cipher;
+  RoomCheck _roomCheck;
 };
 
 }  // namespace server::app

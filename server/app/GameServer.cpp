@@ -8,6 +8,7 @@
 #include "platform/sfs/protocol/MessageDecoder.hpp"
 #include "platform/sfs/protocol/SfsObject.hpp"
 #include "server/accounts/AccountStore.hpp"
+#include "server/ext/ServerErrors.hpp"
 #include "server/world/RoomList.hpp"
 
 namespace server::app {
@@ -37,18 +38,23 @@ std::unique_ptr<zone::ZoneExtension> makeZone(const platform::cipher::Aes128Ecb&
 }  // namespace
 
 GameServer::GameServer(asio::io_context& io, storage::Database& database, core::Logger& log,
-                       const core::WallClock& clock, platform::cipher::Aes128Ecb cipher, core::AnswerFormat format)
+                       const core::WallClock& clock, platform::cipher::Aes128Ecb cipher, core::AnswerFormat format,
+                       core::ServerLimits limits)
     : _log(log),
       _clock(clock),
       _cipher(std::move(cipher)),
       _format(format),
+      _limits(limits),
+      _idleTimer(io),
       _accounts(database, clock),
       _zone(nullptr),
       _dispatcher(_extensions, std::string(zone::ZoneExtension::NAME), _accounts, clock, log, _cipher),
       _listener(io, log) {
   auto zone = makeZone(_cipher);
   _zone = zone.get();
+  _zone->setGuestGate([this](const ext::Session& session) { return allowGuest(session); });
   (void)_extensions.add(std::move(zone));
+  _dispatcher.setRoomCheck([this](const world::Room& room) { return hasRoomFor(room); });
   _actions = {{"verChk", &GameServer::verChk},       {"login", &GameServer::login},
               {"getRmList", &GameServer::getRmList}, {"autoJoin", &GameServer::autoJoin},
               {"joinRoom", &GameServer::joinRoom},   {"logout", &GameServer::logout}};
@@ -69,18 +75,53 @@ Status GameServer::prepare() {
 }
 
 Result<std::uint16_t> GameServer::listen(const std::string& host, std::uint16_t port) {
-  return _listener.listen(host, port, [this](asio::ip::tcp::socket socket) { accept(std::move(socket)); });
+  auto bound = _listener.listen(host, port, [this](asio::ip::tcp::socket socket) { accept(std::move(socket)); });
+  if (bound) watchIdle();
+  return bound;
+}
+
+void GameServer::watchIdle() {
+  _idleTimer.expires_after(std::chrono::seconds(1));
+  _idleTimer.async_wait([this](std::error_code ec) {
+    if (ec) return;
+    closeIdle();
+    watchIdle();
+  });
+}
+
+int GameServer::closeIdle() {
+  const std::int64_t now = _clock.nowMs();
+  int closed = 0;
+  for (auto& [id, client] : _clients) {
+    if (client.connection->isOpen() && now - client.lastHeardMs >= _limits.idleTimeoutMs) {
+      _log.warn(label(client) + ": idle for " + std::to_string(_limits.idleTimeoutMs / 1000) + " s");
+      client.connection->close("idle time-out");
+      ++closed;
+    }
+  }
+  return closed;
 }
 
 void GameServer::stop() {
+  _idleTimer.cancel();
   _listener.stop();
   closeConnections(std::nullopt);
 }
 
 void GameServer::accept(asio::ip::tcp::socket socket) {
+  if (_clients.size() >= static_cast<std::size_t>(_limits.maxConnections)) {
+    // One line when the cap is reached and one when it is left, however many are refused meanwhile.
+    if (_refusedAtCap++ == 0) {
+      _log.warn("at the cap of " + std::to_string(_limits.maxConnections) + " connections: refusing new ones");
+    }
+    std::error_code ignored;
+    socket.close(ignored);
+    return;
+  }
   const std::uint64_t id = _nextConnectionId++;
-  auto connection = std::make_shared<net::ClientConnection>(std::move(socket), id, *this, _log);
-  Client client{connection, ext::Session{}};
+  auto connection =
+      std::make_shared<net::ClientConnection>(std::move(socket), id, *this, _log, _limits.maxOutgoingBytes);
+  Client client{connection, ext::Session{}, _clock.nowMs(), 0};
   client.session.connectionId = id;
   _clients.emplace(id, std::move(client));
   _log.info("connection " + std::to_string(id) + " opened");
@@ -97,6 +138,7 @@ void GameServer::onMessage(net::ClientConnection& connection, std::string messag
     return;
   }
   Client& client = it->second;
+  client.lastHeardMs = _clock.nowMs();
   auto decoded = MessageDecoder::decodeFromClient(message);
   if (!decoded) {
     connection.close("malformed message: " + decoded.error().message);
@@ -114,7 +156,55 @@ void GameServer::onMessage(net::ClientConnection& connection, std::string messag
   }
 }
 
-void GameServer::onClosed(net::ClientConnection& connection) { _clients.erase(connection.id()); }
+void GameServer::onClosed(net::ClientConnection& connection) {
+  if (const auto it = _clients.find(connection.id()); it != _clients.end()) {
+    leaveRoom(it->second);
+    _clients.erase(it);
+  }
+  if (_refusedAtCap > 0 && _clients.size() < static_cast<std::size_t>(_limits.maxConnections)) {
+    _log.info("below the connection cap again; " + std::to_string(_refusedAtCap) + " connection(s) were refused");
+    _refusedAtCap = 0;
+  }
+  _listener.resume();
+}
+
+void GameServer::leaveRoom(Client& client) {
+  if (client.session.roomId >= 0) {
+    if (--_roomUsers[client.session.roomId] <= 0) _roomUsers.erase(client.session.roomId);
+  }
+  client.session.roomId = -1;
+}
+
+int GameServer::usersIn(const world::Room& room) const {
+  const auto it = _roomUsers.find(room.id);
+  return it == _roomUsers.end() ? 0 : it->second;
+}
+
+bool GameServer::hasRoomFor(const world::Room& room) const {
+  return usersIn(room) < std::min(room.maxUsers, _limits.roomUsers);
+}
+
+Status GameServer::allowGuest(const ext::Session& session) {
+  const auto it = _clients.find(session.connectionId);
+  if (it == _clients.end()) {
+    return platform::base::Error{ext::LOGIN_ERROR, "no such connection"};
+  }
+  const std::int64_t now = _clock.nowMs();
+  while (!_recentGuestsMs.empty() && now - _recentGuestsMs.front() >= 60'000) _recentGuestsMs.pop_front();
+  if (it->second.guestsCreated >= _limits.guestsPerConnection) {
+    _log.warn(label(it->second) + ": guest refused, " + std::to_string(_limits.guestsPerConnection) +
+              " already created on this connection");
+    return platform::base::Error{ext::LOGIN_ERROR, "too many new guests from this connection"};
+  }
+  if (_recentGuestsMs.size() >= static_cast<std::size_t>(_limits.guestsPerMinute)) {
+    _log.warn(label(it->second) + ": guest refused, " + std::to_string(_limits.guestsPerMinute) +
+              " already created in the last minute");
+    return platform::base::Error{ext::LOGIN_ERROR, "too many new guests; try again in a minute"};
+  }
+  ++it->second.guestsCreated;
+  _recentGuestsMs.push_back(now);
+  return platform::base::okStatus();
+}
 
 void GameServer::onSystem(Client& client, const SystemMessage& message) {
   if (!client.session.versionChecked && message.action != "verChk") {
@@ -172,9 +262,7 @@ void GameServer::getRmList(Client& client, const SystemMessage&) {
     info.id = room.id;
     info.name = std::string(room.name);
     info.maxUsers = room.maxUsers;
-    for (const auto& [id, other] : _clients) {
-      info.userCount += other.session.roomId == room.id ? 1 : 0;
-    }
+    info.userCount = usersIn(room);
     rooms.push_back(std::move(info));
   }
   client.connection->send(SystemMessage::rmList(rooms));
@@ -185,7 +273,13 @@ void GameServer::autoJoin(Client& client, const SystemMessage&) {
     client.connection->send(SystemMessage::joinKO("sign in first"));
     return;
   }
-  moveTo(client, world::RoomList::autoJoinRoom());
+  const world::Room& room = world::RoomList::autoJoinRoom();
+  if (client.session.roomId != room.id && !hasRoomFor(room)) {
+    _log.warn(label(client) + ": room " + std::string(room.name) + " is full");
+    client.connection->send(SystemMessage::joinKO("the room is full"));
+    return;
+  }
+  moveTo(client, room);
 }
 
 void GameServer::joinRoom(Client& client, const SystemMessage&) {
@@ -196,7 +290,7 @@ void GameServer::joinRoom(Client& client, const SystemMessage&) {
 
 void GameServer::logout(Client& client, const SystemMessage&) {
   client.session.accountId = 0;
-  client.session.roomId = -1;
+  leaveRoom(client);
   client.session.userName.clear();
   client.connection->send(SystemMessage::logoutOK());
 }
@@ -235,7 +329,9 @@ void GameServer::sendAnswer(Client& client, const ext::Answer& answer, int fromR
 }
 
 void GameServer::moveTo(Client& client, const world::Room& room) {
+  leaveRoom(client);
   client.session.roomId = room.id;
+  ++_roomUsers[room.id];
   client.connection->send(SystemMessage::joinOK(room.id, -1, static_cast<int>(client.session.accountId),
                                                 client.session.userName));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+#include <deque>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "server/accounts/AccountStore.hpp"
 #include "server/app/ExtensionDispatcher.hpp"
 #include "server/core/Logger.hpp"
+#include "server/core/ServerLimits.hpp"
 #include "server/core/ServerOptions.hpp"
 #include "server/core/WallClock.hpp"
 #include "server/ext/ExtensionRegistry.hpp"
@@ -37,7 +40,7 @@ class GameServer final : public net::ConnectionHandler {
   static constexpr int kMinVersion = 140;
 
   GameServer(asio::io_context& io, storage::Database& database, core::Logger& log, const core::WallClock& clock,
-             platform::cipher::Aes128Ecb cipher, core::AnswerFormat format);
+             platform::cipher::Aes128Ecb cipher, core::AnswerFormat format, core::ServerLimits limits = {});
   ~GameServer() override;
 
   /** The zone extension is registered already; room extensions are added before `prepare`. */
@@ -64,6 +67,9 @@ class GameServer final : public net::ConnectionHandler {
    * connection then closed instead of answered: an answer lost on the way, as a dropped network loses it.
    */
   void cutAfter(std::string command);
+  /** Closes the connections that sent nothing for the idle time-out; runs every second while listening. */
+  int closeIdle();
+  std::size_t connectionCount() const { return _clients.size(); }
 
   void onMessage(net::ClientConnection& connection, std::string message) override;
   void onClosed(net::ClientConnection& connection) override;
@@ -72,6 +78,8 @@ class GameServer final : public net::ConnectionHandler {
   struct Client {
     std::shared_ptr<net::ClientConnection> connection;
     ext::Session session;
+    std::int64_t lastHeardMs = 0;
+    int guestsCreated = 0;
   };
   using SystemAction = void (GameServer::*)(Client&, const platform::sfs::protocol::SystemMessage&);
 
@@ -89,11 +97,18 @@ class GameServer final : public net::ConnectionHandler {
   void sendAnswer(Client& client, const ext::Answer& answer, int fromRoom);
   void moveTo(Client& client, const world::Room& room);
   std::string label(const Client& client) const;
+  void leaveRoom(Client& client);
+  int usersIn(const world::Room& room) const;
+  bool hasRoomFor(const world::Room& room) const;
+  platform::base::Status allowGuest(const ext::Session& session);
+  void watchIdle();
 
   core::Logger& _log;
   const core::WallClock& _clock;
   platform::cipher::Aes128Ecb _cipher;
   core::AnswerFormat _format;
+  core::ServerLimits _limits;
+  asio::steady_timer _idleTimer;
   accounts::AccountStore _accounts;
   ext::ExtensionRegistry _extensions;
   zone::ZoneExtension* _zone;
@@ -103,6 +118,12 @@ class GameServer final : public net::ConnectionHandler {
   std::map<std::string, SystemAction, std::less<>> _actions;
   std::uint64_t _nextConnectionId = 1;
   std::string _cutAfter;
+  /** Players in each room, by room id. */
+  std::map<int, int> _roomUsers;
+  /** When the guests of the last minute were created. */
+  std::deque<std::int64_t> _recentGuestsMs;
+  /** Connections refused since the cap was last reached. */
+  std::uint64_t _refusedAtCap = 0;
 };
 
 }  // namespace server::app

@@ -17,6 +17,40 @@ Result<std::uint16_t> parsePort(std::string_view option, std::string_view text) 
   return *value;
 }
 
+/** A whole number from 1 up (0 is allowed where `zeroAllowed`). */
+template <typename T>
+Result<T> parseCount(std::string_view option, std::string_view text, bool zeroAllowed = false) {
+  const auto value = platform::base::parseNumber<T>(text);
+  if (!value || *value < (zeroAllowed ? T{0} : T{1})) {
+    return Error{1, std::string(option) + (zeroAllowed ? " needs a whole number from 0" : " needs a whole number from 1")};
+  }
+  return *value;
+}
+
+/** Reads one of the limits' options; false when `option` is none of them. */
+Result<bool> parseLimit(std::string_view option, std::string_view value, ServerLimits& limits) {
+  const auto take = [&](auto& field, bool zeroAllowed) -> Result<bool> {
+    auto read = parseCount<std::remove_reference_t<decltype(field)>>(option, value, zeroAllowed);
+    if (!read) return read.error();
+    field = *read;
+    return true;
+  };
+  if (option == "--max-connections") return take(limits.maxConnections, false);
+  if (option == "--max-outgoing-bytes") return take(limits.maxOutgoingBytes, false);
+  if (option == "--room-users") return take(limits.roomUsers, false);
+  if (option == "--guests-per-connection") return take(limits.guestsPerConnection, true);
+  if (option == "--guests-per-minute") return take(limits.guestsPerMinute, true);
+  if (option == "--idle-timeout") {
+    std::int64_t seconds = 0;
+    auto read = take(seconds, false);
+    if (!read) return read;
+    if (seconds > 366LL * 24 * 3600) return Error{1, "--idle-timeout is at most a year of seconds"};
+    limits.idleTimeoutMs = seconds * 1000;
+    return true;
+  }
+  return false;
+}
+
 bool isLoopback(const std::string& host) {
   if (host == "localhost") {
     return true;
@@ -58,7 +92,9 @@ Result<ServerOptions> ServerOptions::parse(std::span<const std::string_view> arg
       } else {
         return Error{1, "--answer-format is xml or json"};
       }
-    } else {
+    } else if (auto limit = parseLimit(option, value, options.limits); !limit) {
+      return limit.error();
+    } else if (!*limit) {
       return Error{1, "unknown option " + std::string(option)};
     }
   }
@@ -76,7 +112,9 @@ Result<ServerOptions> ServerOptions::parse(std::span<const std::string_view> arg
 
 std::string ServerOptions::usage() {
   return "usage: videopoker-server --data DIR --key-file FILE [--host 127.0.0.1] [--port 9339]\n"
-         "                         [--http-port PORT] [--answer-format xml|json]\n";
+         "                         [--http-port PORT] [--answer-format xml|json]\n"
+         "                         [--max-connections N] [--idle-timeout SECONDS] [--max-outgoing-bytes N]\n"
+         "                         [--room-users N] [--guests-per-connection N] [--guests-per-minute N]\n";
 }
 
 }  // namespace server::core

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/base/Result.hpp"
+#include "server/core/ServerLimits.hpp"
 
 namespace server::core {
 
@@ -24,6 +25,7 @@ struct ServerOptions {
   std::filesystem::path dataDir;
   std::filesystem::path keyFile;
   AnswerFormat answerFormat = AnswerFormat::Xml;
+  ServerLimits limits;
 
   /**
    * Reads the arguments after the program name. Every value is checked: the host must be a loopback

@@ -38,6 +38,8 @@ class Context {
   virtual void push(std::int64_t accountId, Answer answer) = 0;
   /** Queues moving the caller into the room: after the answers, the server joins it there ("joinOK"). */
   virtual void moveTo(const world::Room& room) = 0;
+  /** Whether the room takes one more player now (its user limit). */
+  virtual bool hasRoomFor(const world::Room&) const { return true; }
 
   /** The caller's account, read inside the handler's transaction (USER_NOT_FOUND when it is gone). */
   platform::base::Result<accounts::Account> account();

@@ -6,10 +6,15 @@
 namespace server::net {
 
 ClientConnection::ClientConnection(asio::ip::tcp::socket socket, std::uint64_t id, ConnectionHandler& handler,
-                                   core::Logger& log)
-    : _socket(std::move(socket)), _id(id), _handler(handler), _log(log) {}
+                                   core::Logger& log, std::size_t maxOutgoingBytes)
+    : _socket(std::move(socket)), _id(id), _handler(handler), _log(log), _maxOutgoingBytes(maxOutgoingBytes) {}
 
-void ClientConnection::start() { readMore(); }
+void ClientConnection::start() {
+  // Answers are small and often follow one another: without this each waits for the client's delayed acknowledgement.
+  std::error_code ignored;
+  _socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+  readMore();
+}
 
 void ClientConnection::readMore() {
   if (_closed) {
@@ -43,8 +48,15 @@ void ClientConnection::send(std::string_view message) {
   if (_closed) {
     return;
   }
+  if (_outboxBytes + message.size() + 1 > _maxOutgoingBytes) {
+    _log.warn("connection " + std::to_string(_id) + ": over " + std::to_string(_maxOutgoingBytes) +
+              " bytes left unread");
+    close("the client does not read its answers");
+    return;
+  }
   std::string framed(message);
   framed.push_back('\0');
+  _outboxBytes += framed.size();
   _outbox.push_back(std::move(framed));
   if (_outbox.size() == 1) {
     writeNext();
@@ -60,6 +72,7 @@ void ClientConnection::writeNext() {
       self->finish("write failed: " + ec.message());
       return;
     }
+    self->_outboxBytes -= self->_outbox.front().size();
     self->_outbox.pop_front();
     if (!self->_outbox.empty()) {
       self->writeNext();
@@ -79,6 +92,7 @@ void ClientConnection::finish(std::string_view reason) {
   _socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   _socket.close(ignored);
   _outbox.clear();
+  _outboxBytes = 0;
   // Told on a later turn, so a handler that closes a connection never sees itself called back inside.
   asio::post(_socket.get_executor(), [self = shared_from_this()] { self->_handler.onClosed(*self); });
 }

@@ -27,7 +27,7 @@ class ConnectionHandler {
 
 /**
  * One client socket: NUL-framed messages in and out, a bound on the size of one incoming message, one
- * write in flight and a queue behind it. Bad framing closes the connection with a log line. Owned by
+ * write in flight and a bounded queue behind it. Bad framing closes the connection with a log line. Owned by
  * itself (shared) while reads or writes are pending.
  */
 class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
@@ -35,10 +35,15 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   /** No request is near this; answers are not limited by it. */
   static constexpr std::size_t kMaxRequest = 64 * 1024;
 
-  ClientConnection(asio::ip::tcp::socket socket, std::uint64_t id, ConnectionHandler& handler, core::Logger& log);
+  /** A client that leaves more than `maxOutgoingBytes` unread is closed. */
+  ClientConnection(asio::ip::tcp::socket socket, std::uint64_t id, ConnectionHandler& handler, core::Logger& log,
+                   std::size_t maxOutgoingBytes);
 
   void start();
-  /** Queues a message; a NUL is added. Nothing happens once the connection is closed. */
+  /**
+   * Queues a message; a NUL is added. Nothing happens once the connection is closed; a message that
+   * would take the queue over its bound closes the connection instead.
+   */
   void send(std::string_view message);
   /** Closes at once, logging why; pending writes are dropped. */
   void close(std::string_view reason);
@@ -58,6 +63,8 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   platform::sfs::protocol::MessageSplitter _splitter{kMaxRequest};
   std::array<char, 4096> _buffer{};
   std::deque<std::string> _outbox;
+  std::size_t _outboxBytes = 0;
+  std::size_t _maxOutgoingBytes;
   bool _closed = false;
 };
 

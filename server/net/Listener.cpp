@@ -32,9 +32,25 @@ void Listener::stop() {
   _acceptor.close(ignored);
 }
 
+void Listener::resume() {
+  if (!_paused || !_acceptor.is_open()) {
+    return;
+  }
+  _paused = false;
+  _log.info("accepting again");
+  acceptNext();
+}
+
 void Listener::acceptNext() {
   _acceptor.async_accept([this](std::error_code ec, asio::ip::tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !_acceptor.is_open()) {
+      return;
+    }
+    if (ec == asio::error::no_descriptors || ec == std::errc::too_many_files_open_in_system ||
+        ec == asio::error::no_buffer_space || ec == asio::error::no_memory) {
+      // Accepting again now would fail again at once: wait until a connection closes.
+      _log.warn("accepting paused until a connection closes: " + ec.message());
+      _paused = true;
       return;
     }
     if (ec) {

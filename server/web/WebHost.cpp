@@ -65,6 +65,7 @@ Result<std::uint16_t> WebHost::listen(const std::string& host, std::uint16_t por
     response.set_header("Cache-Control", "no-store");
     response.set_content(*text, "text/plain");
   });
+  _http->set_tcp_nodelay(true);
   const int bound = port == 0 ? _http->bind_to_any_port(host) : (_http->bind_to_port(host, port) ? port : -1);
   if (bound <= 0) return Error{1, "the web host cannot listen on " + host + ":" + std::to_string(port)};
   _thread = std::thread([this] { _http->listen_after_bind(); });

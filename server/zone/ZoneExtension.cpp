@@ -51,9 +51,13 @@ ZoneExtension::ZoneExtension(const platform::cipher::Aes128Ecb& cipher) : Extens
   }
 }
 
-Result<Account> ZoneExtension::findOrCreate(const LoginName& name, accounts::AccountStore& accounts) {
+Result<Account> ZoneExtension::findOrCreate(const LoginName& name, const ext::Session& session,
+                                            accounts::AccountStore& accounts) {
   if (name.kind == AccountKind::Guest) {
     if (!name.guestId) {
+      if (_guestGate) {
+        if (auto allowed = _guestGate(session); !allowed) return allowed.error();
+      }
       return accounts.create(AccountKind::Guest, std::nullopt);
     }
     auto found = accounts.find(*name.guestId);
@@ -95,7 +99,7 @@ ZoneExtension::LoginOutcome ZoneExtension::login(std::string_view zone, std::str
   }
   std::optional<LoginOutcome> outcome;
   const Status status = accounts.database().transaction([&]() -> Status {
-    auto account = findOrCreate(*name, accounts);
+    auto account = findOrCreate(*name, session, accounts);
     if (!account) {
       return account.error();
     }
@@ -132,6 +136,7 @@ ZoneExtension::LoginOutcome ZoneExtension::login(std::string_view zone, std::str
 
 Status ZoneExtension::joinRoom(ext::Context& ctx) {
   const ext::Request& request = ctx.request();
+  const ext::Session& session = ctx.session();
   if (request.params.empty() || request.params.size() > 3) {
     return Error{ext::GENERAL_ERROR, "joinRoom takes one to three parameters"};
   }
@@ -149,6 +154,11 @@ Status ZoneExtension::joinRoom(ext::Context& ctx) {
   }
   if (request.params.size() == 3 && request.params[2] != "0") {
     return Error{ext::GENERAL_ERROR, "the third parameter of joinRoom can only be 0"};
+  }
+  if (session.roomId != room->id && !ctx.hasRoomFor(*room)) {
+    ctx.log().warn("connection " + std::to_string(session.connectionId) + ": room " + std::string(room->name) +
+                   " is full");
+    return Error{ext::GENERAL_ERROR, "the room is full"};
   }
   auto account = ctx.account();
   if (!account) {

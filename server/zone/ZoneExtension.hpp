@@ -47,6 +47,10 @@ class ZoneExtension final : public ext::Extension {
    */
   void setSocialTokenCheck(SocialTokenCheck check) { _socialTokenCheck = std::move(check); }
 
+  /** Decides whether the connection may create one more guest account (a LOGIN_ERROR refusal when not). */
+  using GuestGate = std::function<platform::base::Status(const ext::Session& session)>;
+  void setGuestGate(GuestGate gate) { _guestGate = std::move(gate); }
+
   /**
    * The zone login: finds the account the name gives (creating a guest, social-network, session or
    * stand-alone account on its first login) and answers "loginReturn". Unreadable names and a wrong
@@ -68,10 +72,12 @@ class ZoneExtension final : public ext::Extension {
   /** Requests of the shop, the daily bonus, the rankings and the bonus game, which this server does not serve yet. */
   platform::base::Status notAvailableYet(ext::Context& ctx);
 
-  platform::base::Result<accounts::Account> findOrCreate(const LoginName& name, accounts::AccountStore& accounts);
+  platform::base::Result<accounts::Account> findOrCreate(const LoginName& name, const ext::Session& session,
+                                                         accounts::AccountStore& accounts);
 
   const platform::cipher::Aes128Ecb& _cipher;
   SocialTokenCheck _socialTokenCheck;
+  GuestGate _guestGate;
 };
 
 }  // namespace server::zone

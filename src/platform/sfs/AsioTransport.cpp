@@ -66,6 +66,10 @@ struct AsioTransport::State : std::enable_shared_from_this<AsioTransport::State>
 
   void opened(std::uint64_t id) {
     if (id != attempt) return;
+    // Requests are small and each waits for its answer: without this every one that follows another
+    // waits for the server's delayed acknowledgement.
+    std::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
     phase = Phase::Open;
     guarded([&] {
       if (handlers.onConnect) handlers.onConnect(true, {});

@@ -57,6 +57,25 @@ TEST(ServerOptions, ReadsEveryOption) {
   EXPECT_EQ(options->answerFormat, AnswerFormat::Json);
 }
 
+TEST(ServerOptions, ReadsTheLimits) {
+  const auto options = parseArgs({"--data", "d", "--key-file", "k", "--max-connections", "10", "--idle-timeout", "90",
+                                  "--max-outgoing-bytes", "4096", "--room-users", "7", "--guests-per-connection", "0",
+                                  "--guests-per-minute", "5"});
+  ASSERT_TRUE(options.ok());
+  EXPECT_EQ(options->limits.maxConnections, 10);
+  EXPECT_EQ(options->limits.idleTimeoutMs, 90'000);
+  EXPECT_EQ(options->limits.maxOutgoingBytes, 4096u);
+  EXPECT_EQ(options->limits.roomUsers, 7);
+  EXPECT_EQ(options->limits.guestsPerConnection, 0);
+  EXPECT_EQ(options->limits.guestsPerMinute, 5);
+  for (const auto& bad : {std::vector<std::string_view>{"--max-connections", "0"}, {"--idle-timeout", "-1"},
+                          {"--idle-timeout", "99999999999999"}, {"--room-users", "many"}}) {
+    std::vector<std::string_view> args{"--data", "d", "--key-file", "k"};
+    args.insert(args.end(), bad.begin(), bad.end());
+    EXPECT_FALSE(parseArgs(args).ok()) << bad[0] << " " << bad[1];
+  }
+}
+
 TEST(ServerOptions, RefusesBadCommandLines) {
   const std::vector<std::vector<std::string_view>> cases{
       {"--data", "d"},                                            // no key file

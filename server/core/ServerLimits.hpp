@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace server::core {
+
+/** What one server lets its clients take; each is a command-line option, and each logs when it bites. */
+struct ServerLimits {
+  /** Open client connections; a connection over it is closed at once. */
+  int maxConnections = 1000;
+  /** A connection that sends nothing for this long is closed. */
+  std::int64_t idleTimeoutMs = 30 * 60 * 1000;
+  /** Bytes queued for one connection that it has not read; a client over it is closed. */
+  std::size_t maxOutgoingBytes = 4 * 1024 * 1024;
+  /** Players in one room, at most (and at most the room's own limit). */
+  int roomUsers = 500;
+  /** Guest accounts one connection may create. */
+  int guestsPerConnection = 3;
+  /** Guest accounts the whole server creates in one minute. */
+  int guestsPerMinute = 120;
+};
+
+}  // namespace server::core
