@@ -84,6 +84,7 @@ void Renderer::drawFrame() {
   _context->endFrame();
   SDL_RenderFlush(_renderer);
   ++_framesDrawn;
+  _pixelsDrawn += std::uint64_t(_stage.stageWidth()) * std::uint64_t(_stage.stageHeight());
 }
 
 bool Renderer::render(bool force) {

@@ -57,6 +57,8 @@ class Renderer {
   /** Saves the frame as it is now as PNG. */
   base::Status saveFrame(const std::string& path);
   std::uint64_t framesDrawn() const { return _framesDrawn; }
+  /** Pixels of the stage redrawn so far, over all frames: with framesDrawn, the share of a frame redrawn. */
+  std::uint64_t pixelsDrawn() const { return _pixelsDrawn; }
 
   /** A screenshot asked for by the options was written (the path) or failed (the error text). */
   signals::Signal<std::string> sigScreenshotSaved;
@@ -79,6 +81,7 @@ class Renderer {
   SDL_Cursor* _cursors[3] = {nullptr, nullptr, nullptr};
   std::uint64_t _drawnVersion = 0;
   std::uint64_t _framesDrawn = 0;
+  std::uint64_t _pixelsDrawn = 0;
   signals::ListenerId _renderListener = 0;
   signals::ListenerId _cursorListener = 0;
   signals::ListenerId _textListener = 0;
