@@ -1,5 +1,6 @@
 #include "platform/display/DisplayObject.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -80,7 +81,14 @@ bool hitContent(const DisplayObject& o, const Transform3D& toStage, const Projec
 
 }  // namespace
 
-DisplayObject::DisplayObject() = default;
+namespace {
+std::uint64_t nextSerial() {
+  static std::atomic<std::uint64_t> counter{1};
+  return counter++;
+}
+}  // namespace
+
+DisplayObject::DisplayObject() : _serial(nextSerial()) {}
 DisplayObject::~DisplayObject() = default;
 
 Stage* DisplayObject::stage() const {
@@ -90,11 +98,16 @@ Stage* DisplayObject::stage() const {
 }
 
 void DisplayObject::invalidate() {
+  ++_lookVersion;
+  invalidateTree();
+}
+
+void DisplayObject::invalidateTree() {
   for (DisplayObject* o = this; o; o = o->_parent) ++o->_contentVersion;
 }
 
 void DisplayObject::invalidatePlacement() {
-  if (_parent) _parent->invalidate();
+  if (_parent) _parent->invalidateTree();
 }
 
 #define VP_SETTER(name, field)          \

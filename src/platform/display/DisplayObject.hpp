@@ -126,6 +126,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual void renderContent(RenderContext&, const Transform3D&, double) const {}
   /** Grows whenever the object or anything below it changes how it looks. */
   std::uint64_t contentVersion() const { return _contentVersion; }
+  /** Grows whenever the object's own drawing changes (not its placement, not its children). */
+  std::uint64_t lookVersion() const { return _lookVersion; }
+  /** Unique among the display objects of the process; never reused, unlike an address. */
+  std::uint64_t serial() const { return _serial; }
 
   /** Picture cache of the renderer (filters, cacheAsBitmap); opaque to everyone else. */
   struct RenderCache;
@@ -138,6 +142,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
  protected:
   /** The object moved within its parent: its parent's look changed, not its own picture. */
   void invalidatePlacement();
+  /** Something below this object changed (a child added, removed or moved), not its own drawing. */
+  void invalidateTree();
   EventDispatcher* bubbleParent() const override;
   std::shared_ptr<const void> retain() const override;
   /** Moves the object sideways without counting as a move by code (text fields sizing themselves). */
@@ -168,6 +174,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool _placedByCode = false;
   std::vector<std::shared_ptr<BitmapFilter>> _filters;
   std::uint64_t _contentVersion = 1;
+  std::uint64_t _lookVersion = 1;
+  std::uint64_t _serial;
   std::unique_ptr<RenderCache> _renderCache;
 };
 

@@ -68,14 +68,14 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
 void DisplayObjectContainer::insertChild(DisplayObjectPtr child, int index) {
   child->_parent = this;
   _children.insert(_children.begin() + index, std::move(child));
-  invalidate();
+  invalidateTree();
 }
 
 DisplayObjectPtr DisplayObjectContainer::detachAt(int index) {
   DisplayObjectPtr child = _children[static_cast<std::size_t>(index)];
   _children.erase(_children.begin() + index);
   child->_parent = nullptr;
-  invalidate();
+  invalidateTree();
   onChildRemoved(child.get());
   return child;
 }
@@ -116,7 +116,7 @@ bool DisplayObjectContainer::swapChildrenAt(int i, int j) {
   if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren()) return false;
   if (i != j) {
     std::swap(_children[static_cast<std::size_t>(i)], _children[static_cast<std::size_t>(j)]);
-    invalidate();
+    invalidateTree();
   }
   return true;
 }
@@ -134,7 +134,7 @@ bool DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
   DisplayObjectPtr keep = _children[static_cast<std::size_t>(from)];
   _children.erase(_children.begin() + from);
   _children.insert(_children.begin() + index, std::move(keep));
-  invalidate();
+  invalidateTree();
   return true;
 }
 

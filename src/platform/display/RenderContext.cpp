@@ -32,6 +32,15 @@ double pictureScale(const Transform3D& t) {
   return std::exp2(std::round(std::log2(s) * 4) / 4);
 }
 
+BitmapFilter::Margin marginOf(const DisplayObject& object) {
+  BitmapFilter::Margin margin;
+  for (const auto& f : object.filters()) {
+    const auto m = f->margin();
+    margin.left += m.left; margin.top += m.top; margin.right += m.right; margin.bottom += m.bottom;
+  }
+  return margin;
+}
+
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* renderer, const Projection& projection, const Matrix& output,
@@ -57,10 +66,10 @@ void RenderContext::drawObject(const DisplayObject& object, const Transform3D& t
   const double alpha = ownEffects ? parentAlpha * object.alpha() : parentAlpha;
   if (alpha <= 0) return;
   if (ownEffects && (object.cacheAsBitmap() || !object.filters().empty())) {
-    drawWithEffects(object, transform, alpha);
+    if (!outsideClip(transform, pictureArea(object, transform))) drawWithEffects(object, transform, alpha);
     return;
   }
-  object.renderContent(*this, transform, alpha);
+  if (!outsideClip(transform, object.contentBounds())) object.renderContent(*this, transform, alpha);
   drawChildren(object, transform, alpha);
 }
 
@@ -79,11 +88,7 @@ void RenderContext::drawWithEffects(const DisplayObject& object, const Transform
     fresh->version = object.contentVersion();
     fresh->scale = scale;
     const Rectangle bounds = object.localBounds();
-    BitmapFilter::Margin margin;
-    for (const auto& f : object.filters()) {
-      const auto m = f->margin();
-      margin.left += m.left; margin.top += m.top; margin.right += m.right; margin.bottom += m.bottom;
-    }
+    const BitmapFilter::Margin margin = marginOf(object);
     const int pw = std::min(kMaxPicture, int(std::ceil(bounds.width * scale)) + margin.left + margin.right);
     const int ph = std::min(kMaxPicture, int(std::ceil(bounds.height * scale)) + margin.top + margin.bottom);
     if (!bounds.isEmpty() && pw > 0 && ph > 0) {
@@ -112,6 +117,43 @@ void RenderContext::drawWithEffects(const DisplayObject& object, const Transform
   const bool exact = scale == 1 && transform.isFlat() && transform.m[0] == 1 && transform.m[5] == 1 &&
                      transform.m[1] == 0 && transform.m[4] == 0;
   drawImage(*cache->picture, cache->picture->rect(), cache->placement, transform, alpha, !exact);
+}
+
+Rectangle RenderContext::pictureArea(const DisplayObject& object, const Transform3D& t) const {
+  // As drawWithEffects places it: the bounds, the filters' margins and the rounding up of the picture.
+  const double scale = pictureScale(t);
+  const Rectangle b = object.localBounds();
+  if (b.isEmpty()) return {};
+  const BitmapFilter::Margin m = marginOf(object);
+  return {b.x - m.left / scale, b.y - m.top / scale, b.width + (m.left + m.right + 1) / scale,
+          b.height + (m.top + m.bottom + 1) / scale};
+}
+
+PixelBox RenderContext::screenBox(const Transform3D& t, const Rectangle& local) const {
+  if (local.width <= 0 && local.height <= 0) return {};
+  double l = 1e300, tp = 1e300, r = -1e300, b = -1e300;
+  for (const Point c : {Point{local.left(), local.top()}, Point{local.right(), local.top()},
+                        Point{local.right(), local.bottom()}, Point{local.left(), local.bottom()}}) {
+    const Point s = toScreen(t, c.x, c.y);
+    if (!std::isfinite(s.x) || !std::isfinite(s.y)) return {-(1 << 28), -(1 << 28), 1 << 28, 1 << 28};
+    l = std::min(l, s.x); tp = std::min(tp, s.y); r = std::max(r, s.x); b = std::max(b, s.y);
+  }
+  const auto to = [](double v) { return int(std::clamp(v, -double(1 << 28), double(1 << 28))); };
+  return {to(std::floor(l)) - 1, to(std::floor(tp)) - 1, to(std::ceil(r)) + 1, to(std::ceil(b)) + 1};
+}
+
+bool RenderContext::outsideClip(const Transform3D& t, const Rectangle& local) const {
+  return _clipped && !screenBox(t, local).intersects(_clip);
+}
+
+void RenderContext::setClip(const PixelBox* clip) {
+  if (_queued) SDL_RenderFlush(_renderer);  // what is queued was meant for the previous area
+  _queued = false;
+  _clipped = clip != nullptr;
+  if (clip) _clip = *clip;
+  const SDL_Rect r = clip ? SDL_Rect{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0} : SDL_Rect{};
+  SDL_RenderSetClipRect(_renderer, clip ? &r : nullptr);
+  if (_target) SDL_SetClipRect(_target, clip ? &r : nullptr);
 }
 
 Point RenderContext::toScreen(const Transform3D& t, double x, double y) const {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display/DamageTracker.hpp"
 #include "platform/display/Matrix.hpp"
 #include "platform/display/Rectangle.hpp"
 #include "platform/display/Transform3D.hpp"
@@ -49,6 +50,16 @@ class RenderContext {
   /** Ends a frame: forgets textures not used for a while. */
   void endFrame();
 
+  /**
+   * Limits drawing to an area of the output (null: the whole output). Objects wholly outside it are not
+   * drawn at all; the pixels inside come out exactly as a full drawing makes them.
+   */
+  void setClip(const PixelBox* clip);
+  /** The output pixels the local rectangle covers under `t`, a pixel wider on every side. */
+  PixelBox screenBox(const Transform3D& t, const Rectangle& local) const;
+  /** The area, in the object's own space, its picture (filters, bitmap cache) covers when drawn under `t`. */
+  Rectangle pictureArea(const DisplayObject& object, const Transform3D& t) const;
+
   // --- Primitives for renderContent. Points are in the object's space. ---
   /** A triangle list (3 points each) of one colour (0xRRGGBB). */
   void fillTriangles(const std::vector<Point>& points, const Transform3D& t, std::uint32_t rgb, double alpha);
@@ -72,6 +83,7 @@ class RenderContext {
   };
   SDL_Texture* textureFor(const BitmapData& image, bool smoothing);
   Point toScreen(const Transform3D& t, double x, double y) const;
+  bool outsideClip(const Transform3D& t, const Rectangle& local) const;
   void drawWithEffects(const DisplayObject& object, const Transform3D& transform, double alpha);
   void drawChildren(const DisplayObject& object, const Transform3D& transform, double alpha);
 
@@ -82,6 +94,8 @@ class RenderContext {
   Matrix _output;
   std::unordered_map<std::uint64_t, TextureEntry> _textures;
   std::uint64_t _frame = 0;
+  bool _clipped = false;
+  PixelBox _clip;
 };
 
 }  // namespace platform::display

@@ -98,10 +98,11 @@ bool rowSpan(const Point q[4], double y, double& x0, double& x1) {
 /** Straight copy of a picture at whole-pixel offsets and scale 1: the common case of a still screen. */
 void blitAligned(SDL_Surface* t, const SDL_Surface* p, int sx, int sy, int w, int h, int dx, int dy, int alpha,
                  bool opaque) {
-  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
-  w = std::min(w, t->w - dx);
-  h = std::min(h, t->h - dy);
+  const SDL_Rect& clip = t->clip_rect;
+  if (dx < clip.x) { sx += clip.x - dx; w -= clip.x - dx; dx = clip.x; }
+  if (dy < clip.y) { sy += clip.y - dy; h -= clip.y - dy; dy = clip.y; }
+  w = std::min(w, clip.x + clip.w - dx);
+  h = std::min(h, clip.y + clip.h - dy);
   for (int y = 0; y < h; ++y) {
     const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(p->pixels) + (sy + y) * p->pitch) + sx;
     auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + (dy + y) * t->pitch) + dx;
@@ -123,7 +124,9 @@ void fillTriangle(SDL_Surface* t, const Point& a, const Point& b, const Point& c
   const Point tri[3] = {a, b, c};
   const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
   // Rows and columns whose pixel centres lie inside, top and left edges included.
-  const int y0 = std::max(0, int(std::ceil(minY - 0.5))), y1 = std::min(t->h, int(std::ceil(maxY - 0.5)));
+  const SDL_Rect& clip = t->clip_rect;
+  const int y0 = std::max(clip.y, int(std::ceil(minY - 0.5)));
+  const int y1 = std::min(clip.y + clip.h, int(std::ceil(maxY - 0.5)));
   for (int y = y0; y < y1; ++y) {
     const double cy = y + 0.5;
     double x0 = 1e30, x1 = -1e30;
@@ -134,7 +137,8 @@ void fillTriangle(SDL_Surface* t, const Point& a, const Point& b, const Point& c
       x0 = std::min(x0, x);
       x1 = std::max(x1, x);
     }
-    const int from = std::max(0, int(std::ceil(x0 - 0.5))), to = std::min(t->w, int(std::ceil(x1 - 0.5)));
+    const int from = std::max(clip.x, int(std::ceil(x0 - 0.5)));
+    const int to = std::min(clip.x + clip.w, int(std::ceil(x1 - 0.5)));
     auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + y * t->pitch);
     for (int x = from; x < to; ++x) dst[x] = blend(dst[x], color, alpha);
   }
@@ -166,15 +170,21 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
   Homography h, inv;
   if (!Homography::fromSquare(q, h) || !h.inverted(inv)) return;
   const double minY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), maxY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
-  const int y0 = std::max(0, int(std::ceil(minY - 0.5))), y1 = std::min(t->h - 1, int(std::floor(maxY - 0.5)));
+  const SDL_Rect& clip = t->clip_rect;
+  const int y0 = std::max(clip.y, int(std::ceil(minY - 0.5)));
+  const int y1 = std::min(clip.y + clip.h - 1, int(std::floor(maxY - 0.5)));
   const double* m = inv.m;
   const bool affine = std::abs(m[6]) < 1e-12 && std::abs(m[7]) < 1e-12;
   for (int y = y0; y <= y1; ++y) {
     const double cy = y + 0.5;
     double sx0, sx1;
     if (!rowSpan(q, cy, sx0, sx1)) continue;
-    const int x0 = std::max(0, int(std::ceil(sx0 - 0.5))), x1 = std::min(t->w - 1, int(std::ceil(sx1 - 0.5)) - 1);
-    if (x1 < x0) continue;
+    // The row's values start where the picture's span starts on the target, clipped or not, so a
+    // clipped drawing shows exactly the pixels of a full one.
+    const int x0 = std::max(0, int(std::ceil(sx0 - 0.5)));
+    const int x1 = std::min(clip.x + clip.w - 1, int(std::ceil(sx1 - 0.5)) - 1);
+    const int first = std::max(x0, clip.x);
+    if (x1 < first) continue;
     auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + y * t->pitch);
     // Unit-square coordinates step linearly along the row before the perspective division.
     double a = m[0] * (x0 + 0.5) + m[1] * cy + m[2];
@@ -187,14 +197,17 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
       const double k = 65536.0 / w;
       auto u = std::llround((src.x + a / w * src.width) * 65536.0), v = std::llround((src.y + b / w * src.height) * 65536.0);
       const auto du = std::llround(m[0] * src.width * k), dv = std::llround(m[3] * src.height * k);
-      for (int x = x0; x <= x1; ++x, u += du, v += dv) {
+      u += du * (first - x0);
+      v += dv * (first - x0);
+      for (int x = first; x <= x1; ++x, u += du, v += dv) {
         const std::uint32_t s = fetch(p, std::clamp(int(u >> 16), px0, px1), std::clamp(int(v >> 16), py0, py1));
         const std::uint32_t sa = opaque ? 255u : s >> 24;
         dst[x] = blend(dst[x], s, alpha == 255 ? sa : div255(sa * std::uint32_t(alpha)));
       }
       continue;
     }
-    for (int x = x0; x <= x1; ++x, a += m[0], b += m[3], w += m[6]) {
+    for (int x = x0; x < first; ++x, a += m[0], b += m[3], w += m[6]) {}
+    for (int x = first; x <= x1; ++x, a += m[0], b += m[3], w += m[6]) {
       const double u = src.x + (a / w) * src.width, v = src.y + (b / w) * src.height;
       std::uint32_t s;
       if (smoothing) {

@@ -39,6 +39,8 @@ base::Status Renderer::open() {
     if (!_renderer) return base::Error{1, std::string("cannot create a renderer: ") + SDL_GetError()};
     // The stage keeps its design size; SDL scales it to the window with bars where the shapes differ.
     SDL_RenderSetLogicalSize(_renderer, w, h);
+    _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (_canvas) SDL_SetTextureBlendMode(_canvas, SDL_BLENDMODE_NONE);
     _input = std::make_unique<SdlInput>(_stage, _stage.loop());
     _cursors[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     _cursors[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -64,6 +66,7 @@ Renderer::~Renderer() {
   _context.reset();
   for (SDL_Cursor* c : _cursors)
     if (c) SDL_FreeCursor(c);
+  if (_canvas) SDL_DestroyTexture(_canvas);
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_surface) SDL_FreeSurface(_surface);
   if (_window) SDL_DestroyWindow(_window);
@@ -75,23 +78,50 @@ void Renderer::applyCursor() {
   if (SDL_Cursor* c = _cursors[static_cast<int>(_stage.cursor())]) SDL_SetCursor(c);
 }
 
-void Renderer::drawFrame() {
-  _drawnVersion = _stage.displayVersion();
-  _context->setProjection(_stage.stageProjection());
+void Renderer::clearArea(const display::PixelBox& area) {
+  const SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+  if (_surface) {
+    SDL_FillRect(_surface, &r, SDL_MapRGBA(_surface->format, 0, 0, 0, 255));
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(_renderer);
-  _context->drawTree(_stage);
+  SDL_RenderFillRect(_renderer, &r);
+}
+
+bool Renderer::drawFrame(bool full) {
+  _drawnVersion = _stage.displayVersion();
+  // The stage's own look changes when a redraw is asked for (window exposed, resized, new projection).
+  full = full || _stage.lookVersion() != _drawnLook || (_window && !_canvas);
+  _drawnLook = _stage.lookVersion();
+  _context->setProjection(_stage.stageProjection());
+  _lastAreas = _damage.update(_stage, *_context, {0, 0, _stage.stageWidth(), _stage.stageHeight()}, full);
+  if (_lastAreas.empty()) return false;
+  if (_canvas) SDL_SetRenderTarget(_renderer, _canvas);
+  for (const auto& area : _lastAreas) {
+    _context->setClip(&area);
+    clearArea(area);
+    _context->drawTree(_stage);
+    _pixelsDrawn += std::uint64_t(area.area());
+  }
+  _context->setClip(nullptr);
   _context->endFrame();
   SDL_RenderFlush(_renderer);
+  if (_canvas) SDL_SetRenderTarget(_renderer, nullptr);
   ++_framesDrawn;
-  _pixelsDrawn += std::uint64_t(_stage.stageWidth()) * std::uint64_t(_stage.stageHeight());
+  return true;
 }
 
 bool Renderer::render(bool force) {
   if (!force && _stage.displayVersion() == _drawnVersion) return false;
-  drawFrame();
-  if (_window) SDL_RenderPresent(_renderer);
-  return true;
+  const bool drew = drawFrame(force);
+  if (_window && drew && _canvas) {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
+  }
+  if (_window && drew) SDL_RenderPresent(_renderer);
+  return drew;
 }
 
 std::shared_ptr<BitmapData> Renderer::capture() {
@@ -102,11 +132,17 @@ std::shared_ptr<BitmapData> Renderer::capture() {
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(_renderer, &w, &h);
+  if (_canvas) {
+    w = _stage.stageWidth();
+    h = _stage.stageHeight();
+  }
   auto picture = std::make_shared<BitmapData>(w, h, false, 0);
-  // A presented frame is gone from the back buffer: draw it again and read it before presenting.
-  drawFrame();
+  // A presented frame is gone from the back buffer: read the kept frame, or draw it again and read it.
+  if (_canvas) SDL_SetRenderTarget(_renderer, _canvas);
+  else drawFrame(true);
   SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->surface()->pixels,
                        picture->surface()->pitch);
+  if (_canvas) SDL_SetRenderTarget(_renderer, nullptr);
   picture->touch();
   return picture;
 }

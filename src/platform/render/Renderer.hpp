@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Result.hpp"
+#include "platform/display/DamageTracker.hpp"
 #include "platform/display/BitmapData.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/signals/Signal.hpp"
@@ -14,6 +16,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Cursor;
+struct SDL_Texture;
 
 namespace platform::display {
 class RenderContext;
@@ -26,7 +29,9 @@ class SdlInput;
 /**
  * Shows a stage: in a resizable window, scaled to fit with letterboxing, or headless on an off-screen
  * surface drawn by SDL's software renderer (no display and no sound device needed). It draws after each
- * frame of the loop, and only when something in the tree changed, so a still screen costs almost nothing.
+ * frame of the loop, and only when something in the tree changed, so a still screen costs almost nothing;
+ * then only the areas that changed are drawn again (`DamageTracker`), over the frame kept from before
+ * (headless the surface, in a window a picture of the stage's size that each present shows scaled).
  * In a window it also turns SDL's input and window events into stage input and the loop's activate,
  * deactivate and quit.
  */
@@ -50,8 +55,13 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   bool headless() const { return _window == nullptr; }
-  /** Draws the stage when it changed since the last frame (always with `force`); true when it drew. */
+  /**
+   * Draws what changed on the stage since the last frame (all of it with `force`); true when it drew
+   * anything.
+   */
   bool render(bool force = false);
+  /** The areas the last frame drew, in stage pixels. */
+  const std::vector<display::PixelBox>& lastAreas() const { return _lastAreas; }
   /** The frame as it is now (drawn first when the tree changed). */
   std::shared_ptr<display::BitmapData> capture();
   /** Saves the frame as it is now as PNG. */
@@ -67,7 +77,8 @@ class Renderer {
  private:
   Renderer(display::Stage& stage, const Options& options);
   base::Status open();
-  void drawFrame();
+  bool drawFrame(bool full);
+  void clearArea(const display::PixelBox& area);
   void applyCursor();
   void takeScheduledScreenshot();
 
@@ -76,6 +87,11 @@ class Renderer {
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;
+  /** In a window: the stage's frame, kept between presents (null when the renderer has no targets). */
+  SDL_Texture* _canvas = nullptr;
+  display::DamageTracker _damage;
+  std::vector<display::PixelBox> _lastAreas;
+  std::uint64_t _drawnLook = 0;
   std::unique_ptr<display::RenderContext> _context;
   std::unique_ptr<SdlInput> _input;
   SDL_Cursor* _cursors[3] = {nullptr, nullptr, nullptr};
