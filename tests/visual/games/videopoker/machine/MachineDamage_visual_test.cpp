@@ -59,8 +59,8 @@ class DamageTracking : public machinetest::MachineViewTest, public ::testing::Wi
     ++compared;
     if (differing == 0) return;
     ADD_FAILURE() << moment << ": " << differing << " pixels differ, the first at " << firstX << "," << firstY;
-    mine->savePng(VP_BINARY_DIR "/visual/machine/damage_tracked.png");
-    whole->savePng(VP_BINARY_DIR "/visual/machine/damage_full.png");
+    EXPECT_TRUE(mine->savePng(VP_BINARY_DIR "/visual/machine/damage_tracked.png").ok());
+    EXPECT_TRUE(whole->savePng(VP_BINARY_DIR "/visual/machine/damage_full.png").ok());
   }
 
   /** Runs the loop frame by frame, comparing every few frames and at the end. */
