@@ -119,6 +119,33 @@ void blitAligned(SDL_Surface* t, const SDL_Surface* p, int sx, int sy, int w, in
   }
 }
 
+/** A run of one colour: opaque runs are stored whole, translucent ones blended with the colour's terms once. */
+void fillRun(std::uint32_t* dst, int from, int to, std::uint32_t color, std::uint32_t alpha) {
+  if (from >= to) return;
+  if (alpha == 255) {
+    std::fill(dst + from, dst + to, color | 0xFF000000u);
+    return;
+  }
+  // blend() with the source's products taken out of the loop: the same sums, so the same pixels.
+  const std::uint32_t ia = 255 - alpha;
+  const std::uint32_t rbSrc = (color & 0xFF00FFu) * alpha + 0x800080u, gSrc = (color & 0xFF00u) * alpha + 0x8000u;
+  for (int x = from; x < to; ++x) {
+    const std::uint32_t d = dst[x];
+    std::uint32_t rb = rbSrc + (d & 0xFF00FFu) * ia;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t g = gSrc + (d & 0xFF00u) * ia;
+    g = ((g + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u;
+    dst[x] = ((alpha + div255((d >> 24) * ia)) << 24) | rb | g;
+  }
+}
+
+/** One edge of a triangle as it was given (its direction decides the rounding of its crossings). */
+struct Edge {
+  double px = 0, py = 0, dx = 0, dy = 0, lo = 0, hi = 0;
+  /** Where the edge crosses the row through cy (lo <= cy <= hi). */
+  double at(double cy) const { return px + (cy - py) * dx / dy; }
+};
+
 void fillTriangle(SDL_Surface* t, const Point& a, const Point& b, const Point& c, std::uint32_t color,
                   std::uint32_t alpha) {
   const Point tri[3] = {a, b, c};
@@ -127,20 +154,27 @@ void fillTriangle(SDL_Surface* t, const Point& a, const Point& b, const Point& c
   const SDL_Rect& clip = t->clip_rect;
   const int y0 = std::max(clip.y, int(std::ceil(minY - 0.5)));
   const int y1 = std::min(clip.y + clip.h, int(std::ceil(maxY - 0.5)));
-  for (int y = y0; y < y1; ++y) {
+  if (y0 >= y1) return;
+  Edge edges[3];
+  int n = 0;
+  for (int i = 0; i < 3; ++i) {
+    const Point p = tri[i], q = tri[(i + 1) % 3];
+    if (p.y == q.y) continue;  // a flat edge crosses no row
+    edges[n++] = {p.x, p.y, q.x - p.x, q.y - p.y, std::min(p.y, q.y), std::max(p.y, q.y)};
+  }
+  auto* row = static_cast<std::uint8_t*>(t->pixels) + y0 * t->pitch;
+  for (int y = y0; y < y1; ++y, row += t->pitch) {
     const double cy = y + 0.5;
     double x0 = 1e30, x1 = -1e30;
-    for (int i = 0; i < 3; ++i) {
-      const Point p = tri[i], q = tri[(i + 1) % 3];
-      if ((cy < p.y && cy < q.y) || (cy > p.y && cy > q.y) || p.y == q.y) continue;
-      const double x = p.x + (cy - p.y) * (q.x - p.x) / (q.y - p.y);
+    for (int i = 0; i < n; ++i) {
+      if (cy < edges[i].lo || cy > edges[i].hi) continue;
+      const double x = edges[i].at(cy);
       x0 = std::min(x0, x);
       x1 = std::max(x1, x);
     }
     const int from = std::max(clip.x, int(std::ceil(x0 - 0.5)));
     const int to = std::min(clip.x + clip.w, int(std::ceil(x1 - 0.5)));
-    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + y * t->pitch);
-    for (int x = from; x < to; ++x) dst[x] = blend(dst[x], color, alpha);
+    fillRun(reinterpret_cast<std::uint32_t*>(row), from, to, color & 0xFFFFFFu, alpha);
   }
 }
 
