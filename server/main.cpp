@@ -14,6 +14,7 @@
 #include "platform/cipher/Aes128Ecb.hpp"
 #include "server/app/ControlConsole.hpp"
 #include "server/app/GameServer.hpp"
+#include "server/core/DataFolder.hpp"
 #include "server/core/KeyFile.hpp"
 #include "server/core/Logger.hpp"
 #include "server/core/ServerOptions.hpp"
@@ -46,9 +47,9 @@ int main(int argc, char** argv) {
   if (!cipher) {
     return fail("unusable cipher key: " + cipher.error().message);
   }
-  std::error_code ec;
-  std::filesystem::create_directories(options->dataDir, ec);
-  std::filesystem::permissions(options->dataDir, std::filesystem::perms::owner_all, ec);
+  if (auto folder = server::core::prepareDataFolder(options->dataDir); !folder) {
+    return fail(folder.error().message);
+  }
   auto database = server::storage::Database::open(options->dataDir / "server.sqlite3");
   if (!database) {
     return fail(database.error().message);

@@ -45,6 +45,13 @@ Result<std::string> KeyFile::parse(const std::string& content) {
 }
 
 Result<std::string> KeyFile::read(const std::filesystem::path& file) {
+  // The key is the protocol's one secret: a copy others can read is a key they hold.
+  std::error_code ec;
+  const auto perms = std::filesystem::status(file, ec).permissions();
+  using std::filesystem::perms;
+  if (!ec && (perms & (perms::group_all | perms::others_all)) != perms::none) {
+    return Error{2, "key file " + file.string() + " is open to other users: make it the owner's only (chmod 600)"};
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     return Error{2, "cannot read key file " + file.string()};

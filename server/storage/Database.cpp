@@ -1,5 +1,9 @@
 #include "server/storage/Database.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <utility>
 
@@ -46,6 +50,11 @@ Result<Database> configure(Result<Database> database, bool durable) {
 Database::Database(sqlite3* db) : _handle(std::make_unique<DatabaseHandle>()) { _handle->db = db; }
 
 Result<Database> Database::open(const std::filesystem::path& file) {
+  // The players' records are the owner's only; SQLite gives its journal files the database's mode.
+  if (const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);

@@ -161,4 +161,15 @@ TEST_F(ExtensionDispatcherTest, UndecipherableTextIsRefused) {
   EXPECT_FALSE(_dispatcher.dispatch(_session, wire).ok());  // garbage: the connection is closed
 }
 
+TEST_F(ExtensionDispatcherTest, TextNoXmlAnswerCanCarryIsRefused) {
+  // A NUL, another control character or a non-character would come back in the error answer's XML.
+  for (const std::string& bad : {std::string("1\0", 2), std::string("1\x1b"), std::string("1\xEF\xBF\xBF")}) {
+    const auto badParam = _dispatcher.dispatch(_session, request(kRoom, "pay", {bad}));
+    ASSERT_TRUE(badParam.ok());
+    expectOneError(*badParam, "pay", server::ext::GENERAL_ERROR);
+    EXPECT_FALSE(_dispatcher.dispatch(_session, request(kRoom, "pay" + bad, {"1"})).ok());
+  }
+  EXPECT_EQ(credits(), server::accounts::Account::START_CREDITS);
+}
+
 }  // namespace

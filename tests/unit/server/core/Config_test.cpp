@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "server/core/DataFolder.hpp"
 #include "server/core/KeyFile.hpp"
 #include "server/core/ServerOptions.hpp"
 
@@ -31,6 +37,46 @@ TEST(KeyFile, RefusesAMissingOrMalformedKeyWithoutQuotingIt) {
   }
 }
 
+/** A temporary folder removed at the end of the test. */
+struct TempFolder {
+  std::filesystem::path path;
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vp-core-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+};
+
+TEST(KeyFile, RefusesAKeyFileOtherUsersCanRead) {
+  using std::filesystem::perms;
+  TempFolder temp;
+  const auto file = temp.path / "deployment.conf";
+  std::ofstream(file) << "cipherKey=" << kKey << "\n";
+  for (const perms open : {perms::others_read, perms::group_read}) {
+    std::filesystem::permissions(file, perms::owner_read | perms::owner_write | open);
+    const auto key = KeyFile::read(file);
+    ASSERT_FALSE(key.ok());
+    EXPECT_NE(key.error().message.find("chmod 600"), std::string::npos);
+  }
+  std::filesystem::permissions(file, perms::owner_read | perms::owner_write);
+  EXPECT_TRUE(KeyFile::read(file).ok());
+}
+
+TEST(DataFolder, MakesAMissingFolderTheOwnersOnlyAndLeavesAnExistingOneAsItIs) {
+  using std::filesystem::perms;
+  TempFolder temp;
+  const auto made = temp.path / "a" / "data";
+  ASSERT_TRUE(server::core::prepareDataFolder(made).ok());
+  EXPECT_EQ(std::filesystem::status(made).permissions() & perms::all, perms::owner_all);
+  const auto shared = temp.path / "shared";
+  std::filesystem::create_directory(shared);
+  std::filesystem::permissions(shared, perms::owner_all | perms::group_read | perms::group_exec);
+  ASSERT_TRUE(server::core::prepareDataFolder(shared).ok());
+  EXPECT_EQ(std::filesystem::status(shared).permissions() & perms::all,
+            perms::owner_all | perms::group_read | perms::group_exec);
+  std::ofstream(temp.path / "file") << "x";
+  EXPECT_FALSE(server::core::prepareDataFolder(temp.path / "file").ok());
+}
 
 platform::base::Result<ServerOptions> parseArgs(std::vector<std::string_view> args) {
   return ServerOptions::parse(args);

@@ -129,3 +129,21 @@ TEST(DatabaseFile, KeepsCommittedRowsAcrossReopening) {
 }
 
 }  // namespace
+
+TEST(DatabaseFile, TheDatabaseAndItsJournalAreTheOwnersOnly) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vp-db-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder(pattern);
+  const auto file = folder / "server.sqlite3";
+  {
+    auto db = Database::open(file);
+    ASSERT_TRUE(db.ok());
+    ASSERT_TRUE(db->exec("CREATE TABLE t (k INTEGER)").ok());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      EXPECT_EQ(entry.status().permissions() & std::filesystem::perms::all,
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+          << entry.path();
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
