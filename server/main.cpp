@@ -39,6 +39,10 @@ int main(int argc, char** argv) {
   if (!options) {
     return fail(options.error().message + "\n" + server::core::ServerOptions::usage());
   }
+  if (options->help) {
+    std::cout << server::core::ServerOptions::helpText();
+    return 0;
+  }
   auto key = server::core::KeyFile::read(options->keyFile);
   if (!key) {
     return fail(key.error().message);

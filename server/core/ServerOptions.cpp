@@ -66,6 +66,10 @@ Result<ServerOptions> ServerOptions::parse(std::span<const std::string_view> arg
   ServerOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
+    if (option == "--help" || option == "-h") {
+      options.help = true;
+      return options;
+    }
     if (i + 1 >= args.size()) {
       return Error{1, std::string(option) + (option.starts_with("--") ? " needs a value" : ": unknown argument")};
     }
@@ -115,6 +119,19 @@ std::string ServerOptions::usage() {
          "                         [--http-port PORT] [--answer-format xml|json]\n"
          "                         [--max-connections N] [--idle-timeout SECONDS] [--max-outgoing-bytes N]\n"
          "                         [--room-users N] [--guests-per-connection N] [--guests-per-minute N]\n";
+}
+
+std::string ServerOptions::helpText() {
+  return usage() +
+         "\n"
+         "  --data DIR             where the players, hands and rankings are kept (server.sqlite3)\n"
+         "  --key-file FILE        the deployment settings file holding cipherKey=<32 hex digits>, the key\n"
+         "                         the client shares\n"
+         "  --host ADDRESS         loopback address to listen on (127.0.0.1)\n"
+         "  --port PORT            game-server port (9339; 0 picks a free one)\n"
+         "  --http-port PORT       port of the web host (status, version and payment files)\n"
+         "  --answer-format F      xml or json: how extension answers are written (xml)\n"
+         "  --help                 this text\n";
 }
 
 }  // namespace server::core

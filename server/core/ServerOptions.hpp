@@ -26,6 +26,8 @@ struct ServerOptions {
   std::filesystem::path keyFile;
   AnswerFormat answerFormat = AnswerFormat::Xml;
   ServerLimits limits;
+  /** --help or -h: print the help and stop (nothing else is required then). */
+  bool help = false;
 
   /**
    * Reads the arguments after the program name. Every value is checked: the host must be a loopback
@@ -33,6 +35,8 @@ struct ServerOptions {
    */
   static platform::base::Result<ServerOptions> parse(std::span<const std::string_view> args);
   static std::string usage();
+  /** The usage with what each option does. */
+  static std::string helpText();
 };
 
 }  // namespace server::core

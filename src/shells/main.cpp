@@ -16,6 +16,7 @@
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
 #include "shells/StandaloneShell.hpp"
+#include "shells/StartupParameters.hpp"
 
 namespace {
 
@@ -108,6 +109,12 @@ int main(int argc, char** argv) {
                  platform::runtime::LaunchOptions::usage("videopoker").c_str());
     return 2;
   }
+  if (options->help) {
+    std::fputs(shells::StartupParameters::help("videopoker").c_str(), stdout);
+    return 0;
+  }
+  for (const auto& problem : shells::StartupParameters::check(options->parameters))
+    std::fprintf(stderr, "videopoker: %s\n", problem.c_str());
   try {
     return run(*options);
   } catch (const std::exception& e) {

@@ -29,6 +29,8 @@ base::Status Renderer::open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       return base::Error{1, std::string("cannot open a window (") + SDL_GetError() + "); run with --headless"};
     _videoStarted = true;
+    // Without a display SDL falls back to a driver that draws nowhere: the window would be invisible.
+    if (auto refused = refuseInvisibleDriver(); !refused) return refused;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                _options.windowWidth > 0 ? _options.windowWidth : w,
@@ -55,6 +57,16 @@ base::Status Renderer::open() {
     _screenshotTask = _stage.loop().setTimeout([this] { takeScheduledScreenshot(); },
                                                std::max<std::int64_t>(0, _options.screenshotAfterMs));
   return base::okStatus();
+}
+
+base::Status Renderer::refuseInvisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy") return base::okStatus();
+  // Asked for by name, it is what the caller wants.
+  if (const char* wanted = SDL_getenv("SDL_VIDEODRIVER"); wanted && name == wanted) return base::okStatus();
+  return base::Error{1, "there is no display to open a window on (SDL found only its '" + name +
+                            "' video driver); run with --headless to play without a window"};
 }
 
 Renderer::~Renderer() {

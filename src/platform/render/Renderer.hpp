@@ -79,6 +79,8 @@ class Renderer {
   base::Status open();
   bool drawFrame(bool full);
   void clearArea(const display::PixelBox& area);
+  /** An error when SDL picked a video driver that shows nothing, unless SDL_VIDEODRIVER asked for it. */
+  base::Status refuseInvisibleDriver();
   void applyCursor();
   void takeScheduledScreenshot();
 

@@ -20,6 +20,10 @@ base::Result<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>&
   LaunchOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
     if (arg.rfind("--", 0) != 0) {
       const auto eq = arg.find('=');
       if (eq == std::string::npos || eq == 0 || arg[0] == '-')
@@ -74,7 +78,7 @@ base::Result<LaunchOptions> LaunchOptions::parse(int argc, const char* const* ar
 std::string LaunchOptions::usage(const std::string& program) {
   return "usage: " + program +
          " [--headless] [--screenshot FILE] [--screenshot-after MS] [--quit-after MS]\n"
-         "       [--script FILE] [--data-dir DIR] [name=value ...]";
+         "       [--script FILE] [--data-dir DIR] [--help] [name=value ...]";
 }
 
 }  // namespace platform::runtime

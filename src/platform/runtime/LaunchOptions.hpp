@@ -16,6 +16,7 @@ namespace platform::runtime {
  * Anything else is an error naming the argument.
  */
 struct LaunchOptions {
+  bool help = false;                           ///< --help or -h: print the help and stop
   bool headless = false;                       ///< --headless: no window, no sound device
   std::optional<std::string> screenshot;       ///< --screenshot FILE: save a frame as PNG
   std::optional<std::int64_t> screenshotAfter; ///< --screenshot-after MS

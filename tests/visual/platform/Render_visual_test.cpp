@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -293,4 +294,22 @@ TEST_F(Headless, MultiLineTextMatchesAReferenceRenderOfTheSameGlyphs) {
       EXPECT_EQ(fewest, 0);
     }
   frame("multi-line-text");
+}
+
+TEST(Window, WithoutADisplayTheProgramSaysToRunHeadless) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is there";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const std::string kept = asked ? asked : "";
+  unsetenv("SDL_VIDEODRIVER");
+  VirtualClock clock;
+  EventLoop loop{clock};
+  auto stage = std::make_shared<Stage>(loop, 320, 240);
+  auto window = Renderer::create(*stage, {.headless = false});
+  ASSERT_FALSE(window.ok()) << "a window nobody can see was opened";
+  EXPECT_NE(window.error().message.find("--headless"), std::string::npos) << window.error().message;
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);  // asked for by name: taken
+  EXPECT_TRUE(Renderer::create(*stage, {.headless = false}).ok());
+  if (asked) setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
 }

@@ -23,6 +23,14 @@ TEST(LaunchOptions, ReadsOptionsInBothFormsAndParameters) {
   EXPECT_FALSE(none->quitAfter);
 }
 
+TEST(LaunchOptions, HelpIsAnOptionOfItsOwn) {
+  for (const char* arg : {"--help", "-h"}) {
+    const auto o = LaunchOptions::parse({"lang=de", arg});
+    ASSERT_TRUE(o) << o.error().message;
+    EXPECT_TRUE(o->help);
+  }
+}
+
 TEST(LaunchOptions, BadArgumentsAreClearErrors) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--fullscreen"}, "unknown option '--fullscreen'"},

@@ -122,6 +122,16 @@ TEST(ServerOptions, ReadsTheLimits) {
   }
 }
 
+TEST(ServerOptions, HelpNeedsNothingElse) {
+  const std::vector<std::vector<std::string_view>> cases{{"--help"}, {"-h"}, {"--port", "1", "--help"}};
+  for (const auto& args : cases) {
+    const auto options = parseArgs(args);
+    ASSERT_TRUE(options.ok()) << options.error().message;
+    EXPECT_TRUE(options->help);
+  }
+  EXPECT_NE(ServerOptions::helpText().find("--answer-format"), std::string::npos);
+}
+
 TEST(ServerOptions, RefusesBadCommandLines) {
   const std::vector<std::vector<std::string_view>> cases{
       {"--data", "d"},                                            // no key file
