@@ -36,7 +36,8 @@ struct InputStep {
  * Timed input for automation and tests, one step per line:
  *
  *     # a comment; blank lines are ignored
- *     500   click machine/bottomBarUI/btnDeal     # a display object by its path of names from the stage
+ *     500   click machine/gameview/layout/bottomBarUI/btnDeal   # a display object by its path of
+ *                                                  # names from the stage (here: standalone=true)
  *     900   click 480,320                          # a stage point
  *     1000  press 10,10     / release ... / move ...
  *     1200  drag lobby/map 100,300 400            # from, to, and optionally its duration in ms (300)

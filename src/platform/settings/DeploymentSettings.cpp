@@ -15,7 +15,7 @@ namespace {
 
 using base::Error;
 
-enum ErrorCode { kUnreadable = 1, kMalformedLine = 2, kMissingKey = 3, kBadKey = 4 };
+enum ErrorCode { kUnreadable = 1, kMalformedLine = 2, kMissingKey = 3, kBadKey = 4, kReadableByOthers = 5 };
 
 }  // namespace
 
@@ -26,6 +26,12 @@ base::Result<DeploymentSettings> DeploymentSettings::load(const std::filesystem:
     empty._source = file;
     return empty;
   }
+  // The file holds the cipher key: one that others may read is refused, as a key file is.
+  using std::filesystem::perms;
+  const auto mode = std::filesystem::status(file, ec).permissions();
+  if (!ec && (mode & (perms::group_read | perms::others_read)) != perms::none)
+    return Error{kReadableByOthers, file.string() + " is readable by other users; make it yours alone (chmod 600 " +
+                                        file.string() + ")"};
   std::ifstream in;
   if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
   if (!in.is_open()) return Error{kUnreadable, "cannot read " + file.string()};
@@ -84,7 +90,7 @@ bool DeploymentSettings::getBool(std::string_view key, bool fallback) const {
 base::Result<std::string> DeploymentSettings::cipherKey() const {
   const auto it = _values.find("cipherKey");
   if (it == _values.end()) {
-    const std::string why = _found ? " has no cipherKey" : " does not exist";
+    const std::string why = _found ? " has no cipherKey" : " does not exist (./scripts/play creates it with a new key)";
     return Error{kMissingKey, _source.string() + why +
                                   " (it needs cipherKey=<32 hexadecimal digits>, the key shared with the game server)"};
   }

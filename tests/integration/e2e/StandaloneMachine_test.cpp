@@ -335,6 +335,11 @@ TEST_F(StandaloneMachine, ATutorialSkippedOnceDoesNotComeBackAtTheNextStart) {
   pumpUntil([&] { return clock.now() >= until; }, std::chrono::seconds(10));
   EXPECT_FALSE(tutorialShown()) << "the tutorial came back";
   EXPECT_EQ(framework::config::ConfigData::me().getValue("username").text(), "tp_0");
+
+  // Input scripts reach the bar by the path the script format's example gives (InputScript.hpp).
+  EXPECT_EQ(shell->stage().getChildByPath("machine/gameview/layout/bottomBarUI/btnDeal"),
+            platform::assets::child<platform::display::DisplayObject>(*shell->machine().gameview->layout(),
+                                                                      "bottomBarUI/btnDeal"));
 }
 
 // Hands until the server offers the game (it does on the fourth win), then higher or lower until it ends.

@@ -79,6 +79,7 @@ VideoPokerMainView::VideoPokerMainView(VideoPokerViewContext context, model::int
       _highlightTimer(_context.loop.scheduler(), HIGHLIGHT_MS, 0) {
   if (background) addChild(background);
   _layout = _context.library.create<Sprite>(LAYOUT);
+  _layout->setName(LAYOUT_NAME);  // so input scripts reach the bar by path
   addChild(_layout);
 
   const platform::assets::ScreenBinding bind(SCREEN, *_layout);

@@ -63,6 +63,8 @@ class VideoPokerMainView : public platform::display::Sprite {
   using ChildKind = platform::assets::ChildKind;
 
   static constexpr const char* LAYOUT = "VideoPokerMainViewUI";
+  /** The layout's name in the view ("machine/gameview/layout/bottomBarUI/btnDeal" from a standalone stage). */
+  static constexpr const char* LAYOUT_NAME = "layout";
   static constexpr const char* HOLD_ICON = "HoldIco";
   static constexpr double WIDTH = 1024;
   static constexpr double HEIGHT = 768;

@@ -94,8 +94,16 @@ TEST(DeploymentSettings, LoadsTheFileOrReportsItsAbsenceThroughTheKey) {
   EXPECT_FALSE(missing->found());
   ASSERT_FALSE(missing->cipherKey());
   EXPECT_NE(missing->cipherKey().error().message.find(file.string() + " does not exist"), std::string::npos);
+  EXPECT_NE(missing->cipherKey().error().message.find("./scripts/play creates it"), std::string::npos);
 
   std::ofstream(file) << "cipherKey=" << kKey << "\n";
+  using std::filesystem::perms;
+  std::filesystem::permissions(file, perms::owner_read | perms::owner_write | perms::others_read);
+  const auto shared = DeploymentSettings::load(file);
+  ASSERT_FALSE(shared) << "a key others can read is refused";
+  EXPECT_NE(shared.error().message.find("chmod 600"), std::string::npos) << shared.error().message;
+
+  std::filesystem::permissions(file, perms::owner_read | perms::owner_write);
   const auto present = DeploymentSettings::load(file);
   ASSERT_TRUE(present);
   EXPECT_TRUE(present->found());
