@@ -131,6 +131,8 @@ std::string ServerOptions::helpText() {
          "  --port PORT            game-server port (9339; 0 picks a free one)\n"
          "  --http-port PORT       port of the web host (status, version and payment files)\n"
          "  --answer-format F      xml or json: how extension answers are written (xml)\n"
+         "  --max-connections .. --guests-per-minute\n"
+         "                         limits on connections, idle time, unread answers, room users and new guests\n"
          "  --help                 this text\n";
 }
 
