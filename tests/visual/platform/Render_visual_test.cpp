@@ -297,6 +297,9 @@ TEST_F(Headless, MultiLineTextMatchesAReferenceRenderOfTheSameGlyphs) {
 }
 
 TEST(Window, WithoutADisplayTheProgramSaysToRunHeadless) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "SDL's video drivers leak what they load; the release build runs this test";
+#endif
   if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is there";
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const std::string kept = asked ? asked : "";
