@@ -150,6 +150,20 @@ Result<std::optional<Account>> AccountStore::findByLogin(AccountKind kind, std::
   return firstAccount(std::move(query));
 }
 
+Result<std::int64_t> AccountStore::freeRandomId() {
+  // Ids are how a guest signs in again, so they must not be guessed from one another: SQLite's random()
+  // is a ChaCha20 stream seeded from the system's randomness. A taken id is drawn again.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    auto draw = _database.prepare(
+        "SELECT r FROM (SELECT (random() & 2147483647) AS r) WHERE r > 0 AND NOT EXISTS (SELECT 1 FROM users WHERE id = r)");
+    if (!draw) return draw.error();
+    auto found = draw->step();
+    if (!found) return found.error();
+    if (*found) return draw->columnInt(0);
+  }
+  return platform::base::Error{storage::DATABASE_ERROR, "no free account id was drawn"};
+}
+
 Result<Account> AccountStore::create(AccountKind kind, std::optional<std::string> loginKey) {
   Account account;
   account.kind = kind;
@@ -159,24 +173,28 @@ Result<Account> AccountStore::create(AccountKind kind, std::optional<std::string
   account.lastBonusAt = account.fechaAlta - Account::BONUS_TIME;
   const Status status = _database.transaction([&]() -> Status {
     auto insert = _database.prepare(
-        "INSERT INTO users (kind, loginKey, nombre, idIdioma, fechaAlta, ultimoAcceso, lastBonusAt, fichas, gemas, "
+        "INSERT INTO users (id, kind, loginKey, nombre, idIdioma, fechaAlta, ultimoAcceso, lastBonusAt, fichas, gemas, "
         "puntosExperiencia, currentStage, tutorial, tutorialDobleNada, freeBonusGames, sonido) "
-        "VALUES (?, ?, '', ?, ?, ?, ?, ?, 0, 0, 1, 1, 1, 0, 1)");
+        "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, 0, 0, 1, 1, 1, 0, 1)");
     if (!insert) {
       return insert.error();
     }
-    insert->bind(1, kindName(kind));
-    if (account.loginKey) {
-      insert->bind(2, *account.loginKey);
-    } else {
-      insert->bindNull(2);
+    auto id = freeRandomId();
+    if (!id) {
+      return id.error();
     }
-    insert->bind(3, account.idIdioma).bind(4, account.fechaAlta).bind(5, account.ultimoAcceso)
-        .bind(6, account.lastBonusAt).bind(7, account.fichas);
+    insert->bind(1, *id).bind(2, kindName(kind));
+    if (account.loginKey) {
+      insert->bind(3, *account.loginKey);
+    } else {
+      insert->bindNull(3);
+    }
+    insert->bind(4, account.idIdioma).bind(5, account.fechaAlta).bind(6, account.ultimoAcceso)
+        .bind(7, account.lastBonusAt).bind(8, account.fichas);
     if (auto done = insert->run(); !done) {
       return done;
     }
-    account.id = _database.lastInsertId();
+    account.id = *id;
     account.nombre = Language::guestName(account.id, account.idIdioma);
     if (auto saved = save(account); !saved) {
       return saved;

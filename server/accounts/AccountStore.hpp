@@ -45,6 +45,8 @@ class AccountStore {
   storage::Database& database() { return _database; }
 
  private:
+  /** An id in the 31-bit range that no account has, drawn at random. */
+  platform::base::Result<std::int64_t> freeRandomId();
   storage::Database& _database;
   const core::WallClock& _clock;
 };

@@ -72,6 +72,13 @@ Result<HandEngine::Outcome> HandEngine::deal(ext::Context& ctx, int position) {
     return Error{ext::SALDO_INSUFICIENTE, "a bet of " + std::to_string(*bet) + " needs more credits"};
   }
 
+  // The balance is the protocol's 32-bit number: a hand whose best outcome (its top prize doubled in every
+  // step of the mini-game) could not be paid in full is not dealt, so no prize is ever cut.
+  const std::int64_t bestOutcome = std::int64_t{_table.topPrize(position)} << MiniGameOffer::MAX_STEPS;
+  if (out.account.fichas - *bet + bestOutcome > Account::MAX_CREDITS) {
+    return Error{ext::GENERAL_ERROR, "a bet of " + std::to_string(*bet) + " could win more than the " +
+                                         std::to_string(Account::MAX_CREDITS) + " credits a balance can hold"};
+  }
   const int levelBefore = world::Levels::forPoints(out.account.puntosExperiencia).nivel;
   out.account.fichas -= *bet;
   out.account.puntosExperiencia += *bet;

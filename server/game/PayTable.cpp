@@ -19,6 +19,12 @@ std::optional<int> PayTable::betAt(int position) const {
   return _bets[static_cast<std::size_t>(position)];
 }
 
+int PayTable::topPrize(int position) const {
+  int top = 0;
+  for (const Prize& prize : _prizes) top = std::max(top, prize.payouts[static_cast<std::size_t>(position)]);
+  return top;
+}
+
 bool PayTable::isWild(int code) const { return _wildRanks.contains(Card::rank(code)); }
 
 bool PayTable::hasKickers() const {

@@ -34,6 +34,8 @@ class PayTable {
   const std::array<int, COLUMNS>& bets() const { return _bets; }
   /** The bet amount at a ladder position; none outside 0 to 4. */
   std::optional<int> betAt(int position) const;
+  /** The most any prize pays at a ladder position (0 to 4). */
+  int topPrize(int position) const;
   RankSet wildRanks() const { return _wildRanks; }
   bool isWild(int code) const;
   /** Whether any prize looks at the fifth card of a four of a kind. */

@@ -4,6 +4,7 @@
 
 #include "server/ext/ServerErrors.hpp"
 #include "server/game/PrizeId.hpp"
+#include "server/game/StagePayTables.hpp"
 #include "unit/server/game/CardNotation.hpp"
 #include "unit/server/game/StageFixture.hpp"
 
@@ -163,6 +164,21 @@ TEST_F(StageExtensionTest, ABetTheCreditsDoNotCoverIsRefused) {
   random->stackDeck({card("20"), card("71"), card("92"), card("J3"), card("K2")});
   ok("getFirstHand", {"2"});  // a bet equal to the credits is taken
   EXPECT_EQ(account().fichas, 0);
+}
+
+TEST_F(StageExtensionTest, ABetWhosePrizeCouldPassTheBalanceCapIsRefusedBeforeItIsDealt) {
+  const std::int64_t cap = server::accounts::Account::MAX_CREDITS;
+  // Bet position 4: the top prize at that bet, doubled five times in the mini-game, must still fit.
+  const server::game::PayTable& table = *server::game::StagePayTables::find(stage.id);
+  const std::int64_t best = std::int64_t{table.topPrize(4)} << server::game::MiniGameOffer::MAX_STEPS;
+  const std::int64_t bet = *table.betAt(4);
+  setCredits(cap - best + bet + 1);
+  EXPECT_EQ(refusal("getFirstHand", {"4"}), ext::GENERAL_ERROR);
+  EXPECT_EQ(account().fichas, cap - best + bet + 1) << "nothing is taken";
+  setCredits(cap - best + bet);
+  random->stackDeck({card("20"), card("71"), card("92"), card("J3"), card("K2")});
+  ok("getFirstHand", {"4"});
+  EXPECT_EQ(account().fichas, cap - best);
 }
 
 TEST_F(StageExtensionTest, TheFourthWinOffersTheGameAndItsSettlementPaysTheDoubledPrize) {
