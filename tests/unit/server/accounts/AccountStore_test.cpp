@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "server/accounts/AccountStore.hpp"
 #include "server/accounts/UserRecord.hpp"
 #include "server/core/FixedWallClock.hpp"
@@ -57,6 +59,20 @@ TEST_F(AccountStoreTest, ACreationBrokenAtAnyStepLeavesNothing) {
     EXPECT_EQ(rows("user_stages"), 0) << "fault at step " << step;
   }
   EXPECT_TRUE(_store->create(AccountKind::Facebook, std::string("1234")).ok());
+}
+
+TEST_F(AccountStoreTest, AccountIdsAreDrawnOverTheWholeRangeNotCounted) {
+  // A guest signs in again by its id alone: one player's id must not give away the next one's.
+  std::set<std::int64_t> ids;
+  for (int i = 0; i < 20; ++i) {
+    const auto account = _store->create(AccountKind::Guest, std::nullopt);
+    ASSERT_TRUE(account.ok());
+    EXPECT_GE(account->id, 1);
+    EXPECT_LE(account->id, 2147483647);
+    ids.insert(account->id);
+  }
+  EXPECT_EQ(ids.size(), 20u);
+  EXPECT_GT(*ids.rbegin() - *ids.begin(), 1000) << "twenty ids in a row";
 }
 
 TEST_F(AccountStoreTest, FindsAccountsAgainByTheirLogin) {
