@@ -45,7 +45,8 @@ ZoneExtension::ZoneExtension(const platform::cipher::Aes128Ecb& cipher) : Extens
   on("getTimeBonus", &ZoneExtension::getTimeBonus);
   on("getInAppPurchasePacks", &ZoneExtension::getInAppPurchasePacks);
   on("reportError", &ZoneExtension::reportError);
-  for (const char* later : {"purchasePack", "purchaseCompleted", "purchaseError", "getTransactionId", "getDailyBonus",
+  on("getDailyBonus", &ZoneExtension::getDailyBonus);
+  for (const char* later : {"purchasePack", "purchaseCompleted", "purchaseError", "getTransactionId",
                             "collectDailyBonus", "getGlobalRanking", "getRanking", "playBonusGame"}) {
     on(later, &ZoneExtension::notAvailableYet);
   }

@@ -174,6 +174,12 @@ Status ZoneExtension::getTimeBonus(ext::Context& ctx) {
   return platform::base::okStatus();
 }
 
+Status ZoneExtension::getDailyBonus(ext::Context& ctx) {
+  if (auto ok = expectParams(ctx.request(), 1); !ok) return ok;
+  ctx.answer(std::move(ext::Answer("getDailyBonus").null("dailyBonus")));
+  return platform::base::okStatus();
+}
+
 Status ZoneExtension::getInAppPurchasePacks(ext::Context& ctx) {
   const ext::Request& request = ctx.request();
   if (auto ok = expectParams(request, 2); !ok) return ok;

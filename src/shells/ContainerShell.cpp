@@ -9,6 +9,8 @@
 #include "framework/config/ConfigData.hpp"
 #include "framework/sfs/SmartfoxStatus.hpp"
 #include "framework/tools/output.hpp"
+#include "games/videopoker/NorvelVideoPoker.hpp"
+#include "games/videopoker/view/screens/MachineScreens.hpp"
 #include "platform/native/SdlNativeAlert.hpp"
 #include "platform/net/AppFolder.hpp"
 #include "platform/sound/SdlMixer.hpp"
@@ -128,6 +130,15 @@ void ContainerShell::startContainer() {
       .pageDomain = _options.pageDomain,
       .fbAppID = _options.fbAppID,
       .swfPath = _options.applicationUrl};
+  // The machine of a stage, embedded in the HUD on the container's session.
+  options.services.createMachine = [this](platform::display::DisplayObjectPtr background, const std::string& room,
+                                          int roomId) {
+    games::videopoker::MainVideoPoker::Services services{_loop, *_library, *_loader, *_tweener, _options.applicationUrl,
+                                                         games::videopoker::view::screens::machineScreens()};
+    auto machine = std::make_shared<games::videopoker::NorvelVideoPoker>(services, std::move(background), room, roomId);
+    machine->setName(MACHINE);
+    return games::videopokercontainer::controller::IHudController::MachineHandle{machine, machine};
+  };
   // The Android root builds a fresh container on a restart.
   if (_platform == "android") options.services.resetApp = [this] { startContainer(); };
   _container = std::make_shared<VideoPokerContainer>(std::move(options));

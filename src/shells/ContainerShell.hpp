@@ -52,6 +52,8 @@ class ContainerShell {
   };
 
   static constexpr const char* CONTAINER = "container";
+  /** The embedded machine's name, for paths of input scripts. */
+  static constexpr const char* MACHINE = "machine";
 
   /** @throws std::runtime_error naming the problem when the library or the display cannot be opened. */
   ContainerShell(platform::runtime::EventLoop& loop, Options options);

@@ -19,6 +19,9 @@
 #include "games/videopoker/view/table/VideoPokerTable.hpp"
 #include "games/videopoker/view/table/VideoPokerTableSmall.hpp"
 #include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
+#include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
+#include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
+#include "games/videopokercontainer/view/hud/topbar/TopBarController.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/states/SignedInState.hpp"
@@ -28,6 +31,7 @@
 namespace shells {
 
 namespace vp = games::videopoker::view;
+namespace hud = games::videopokercontainer::view::hud;
 
 const platform::assets::ScreenRegistry& registeredScreens() {
   static const platform::assets::ScreenRegistry screens{
@@ -65,6 +69,15 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &games::videopokercontainer::view::states::LoginState::SCREEN,
       &games::videopokercontainer::view::states::SignedInState::SCREEN,
       &games::videopokercontainer::view::windows::VideoPokerAlertWindow::SCREEN,
+      // The HUD.
+      &hud::topbar::TopBarController::SCREEN,
+      &hud::lobby::HudLobbyState::BG,
+      &hud::lobby::HudLobbyState::ZONE1,
+      &hud::lobby::HudLobbyState::ZONE2,
+      &hud::lobby::HudLobbyState::ZONE3,
+      &hud::lobby::HudLobbyState::LOCK,
+      &hud::lobby::HudLobbyState::ARROW,
+      &hud::machine::HudMachineSubState::BACK_SCREEN,
       // The standalone program's own.
       &StandaloneShell::BAR_SCREEN,
       &StandaloneShell::COVER_SCREEN,

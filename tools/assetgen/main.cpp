@@ -12,6 +12,7 @@
 
 #include "CardPainter.hpp"
 #include "ContainerPainter.hpp"
+#include "HudPainter.hpp"
 #include "MiniGamePainter.hpp"
 #include "PrizePainter.hpp"
 #include "RankingPainter.hpp"
@@ -130,6 +131,24 @@ bool paintContainer(Text& text, const fs::path& folder) {
          save(painter.alertIcon("success"), "icon_success.png") && save(painter.alertIcon("lock"), "icon_lock.png");
 }
 
+bool paintHud(Text& text, const fs::path& folder) {
+  fs::create_directories(folder);
+  HudPainter painter(text);
+  const auto save = [&folder](const Canvas& canvas, const std::string& name) {
+    const auto file = folder / name;
+    const bool saved = name.ends_with(".jpg") ? canvas.saveJpg(file.string(), 90) : canvas.savePng(file.string());
+    return saved || fail("cannot write " + file.string() + ": " + IMG_GetError());
+  };
+  for (int zone = 1; zone <= HudPainter::kZones; ++zone)
+    if (!save(painter.zoneBackdrop(zone, ""), "zone" + std::to_string(zone) + ".png"))
+      return false;
+  return save(painter.lobbyBackground(), "lobby_background.jpg") && save(painter.stageFrame(), "stage_frame.png") &&
+         save(painter.lock(), "lock.png") && save(painter.arrow(false), "arrow.png") &&
+         save(painter.arrow(true), "arrow_lit.png") && save(painter.topBar(), "top_bar.png") &&
+         save(painter.coin(), "coin.png") && save(painter.backButton(false), "back.png") &&
+         save(painter.backButton(true), "back_lit.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +170,7 @@ int main(int argc, char** argv) {
       ok = paintCards(text, options.out / "cards" / "default") && paintStages(options.out / "machines") &&
            paintPrizes(options.out / "prizes") && paintRanking(options.out / "ranking") &&
            synthesizeSounds(options.out / "sounds") && paintContainer(text, options.out / "container") &&
-           paintMiniGame(text, options.out / "minigame");
+           paintMiniGame(text, options.out / "minigame") && paintHud(text, options.out / "hud");
     }
   }
   IMG_Quit();

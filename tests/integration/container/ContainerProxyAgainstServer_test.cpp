@@ -129,8 +129,8 @@ TEST_F(ContainerProxyAgainstServer, AGuestSignsInIsKnownAgainAndItsLobbyRequests
   EXPECT_GT(VideoPokerNorvelDataModel::me().userData()->userState().fichas(), 0);
   EXPECT_FALSE(ask("getTimeBonus")) << "paid once";
   EXPECT_EQ(errors.size(), 1u);
-  EXPECT_FALSE(ask("getDailyBonus", {"0"})) << "not served yet: a clear error ends the wait";
-  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(ask("getDailyBonus", {"0"})) << "nothing on offer yet";
+  EXPECT_EQ(errors.size(), 1u);
   errors.clear();
   proxy->sendMessage("getInAppPurchasePacks", {"", "android"});
   EXPECT_TRUE(loop.runUntil([] { return games::videopoker::model::serverdata::ShopData::result != nullptr; },

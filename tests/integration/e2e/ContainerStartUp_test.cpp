@@ -26,7 +26,7 @@
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
-#include "games/videopokercontainer/view/states/SignedInState.hpp"
+#include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/runtime/Clock.hpp"
@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 using games::videopokercontainer::model::VideoPokerNorvelDataModel;
 using games::videopokercontainer::view::states::LoadState;
 using games::videopokercontainer::view::states::LoginState;
-using games::videopokercontainer::view::states::SignedInState;
+using games::videopokercontainer::view::hud::HudState;
 using games::videopokercontainer::view::windows::VideoPokerAlertWindow;
 
 class ContainerStartUp : public ::testing::Test {
@@ -142,7 +142,7 @@ class ContainerStartUp : public ::testing::Test {
   }
 
   bool signedIn() {
-    return controller() && std::dynamic_pointer_cast<SignedInState>(controller()->mainView()->currentState());
+    return controller() && std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState());
   }
 
   void press(const std::shared_ptr<VideoPokerAlertWindow>& window, const char* button) {

@@ -16,7 +16,7 @@
 #include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
-#include "games/videopokercontainer/view/states/SignedInState.hpp"
+#include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/states/VideoPokerContainerStates.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/display/Stage.hpp"
@@ -33,7 +33,6 @@ using model::VideoPokerAlertData;
 using model::VideoPokerNorvelDataModel;
 using view::states::LoadState;
 using view::states::LoginState;
-using view::states::SignedInState;
 using view::states::VideoPokerContainerStates;
 using view::windows::VideoPokerAlertWindow;
 
@@ -57,7 +56,11 @@ std::string idText(const nlohmann::json& value) {
 
 VideoPokerNorvelController::VideoPokerNorvelController(Services services, Proxy& proxy,
                                                        std::shared_ptr<view::VideoPokerContainerMainView> view)
-    : _services(std::move(services)), _proxy(proxy), _view(std::move(view)) {
+    : _services(std::move(services)),
+      _proxy(proxy),
+      _view(std::move(view)),
+      _machine([this] { return _proxy.sfoxConn(); },
+               [this](int code, const std::string& title, const std::string& text) { onSmartFoxError(code, title, text); }) {
   videopoker::model::serverdata::ShopData::completed.add(this, &VideoPokerNorvelController::buyCompleted);
   _proxy.sigPaymentCompleted.add(this, &VideoPokerNorvelController::onPaymentCompleted);
   sigAdInterstial = std::make_shared<platform::signals::Signal<>>();
@@ -116,9 +119,10 @@ void VideoPokerNorvelController::setState(const std::string& value) {
     _loginState->withCallback([this](const std::string& option) { onLoginOption(option); }).execute();
     _view->set(_loginState, value);
   } else if (value == VideoPokerContainerStates::GAME_VIEW) {
-    // Until the HUD exists, the signed-in screen stands in for it.
     _loginState.reset();
-    _view->set(std::make_shared<SignedInState>(_services.library, _services.tweener), value);
+    _view->set(std::make_shared<view::hud::HudState>(view::hud::HudState::Services{
+                   *this, _services.library, _services.loop, _services.tweener, _services.loader}),
+               value);
   }
   _currentState = value;
   auto& analytics = framework::analytics::QuentaAnalytics::me();
@@ -130,6 +134,20 @@ void VideoPokerNorvelController::fillConfig(const std::map<std::string, std::str
 void VideoPokerNorvelController::getShopData(const std::string& currency) {
   _proxy.sendMessage("getInAppPurchasePacks", {currency, platformName()});
 }
+
+void VideoPokerNorvelController::buyItem(int item) {
+  output("VideoPokerNorvelController: purchase of item " + std::to_string(item) + " asked for");
+}
+
+VideoPokerNorvelController::MachineHandle VideoPokerNorvelController::createMachine(
+    platform::display::DisplayObjectPtr background, const std::string& room, int roomId) {
+  if (!_services.createMachine) return {};
+  return _services.createMachine(std::move(background), room, roomId);
+}
+
+bool VideoPokerNorvelController::sound() const { return framework::audio::SoundManager::mute(); }
+
+void VideoPokerNorvelController::setSound(bool muted) { framework::audio::SoundManager::setMute(muted); }
 
 void VideoPokerNorvelController::buyCompleted(const std::vector<std::string>& record) {
   output("VideoPokerNorvelController: purchase completed (" + (record.empty() ? "" : record[0]) + ")");

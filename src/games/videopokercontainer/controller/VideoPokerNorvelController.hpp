@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "framework/events/QuentaEvent.hpp"
+#include "games/videopokercontainer/controller/IHudController.hpp"
+#include "games/videopokercontainer/controller/MachineWiring.hpp"
 #include "games/videopokercontainer/model/serverconn/VideoPokerContainerProxy.hpp"
 #include "games/videopokercontainer/view/VideoPokerContainerMainView.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
@@ -38,7 +40,7 @@ namespace games::videopokercontainer::controller {
  * restarts once it is answered; a string table that cannot be read stops the start-up behind a
  * critical alert. A refused login's window makes the login screen clickable again.
  */
-class VideoPokerNorvelController {
+class VideoPokerNorvelController final : public IHudController {
  public:
   struct Services {
     platform::runtime::EventLoop& loop;
@@ -59,6 +61,8 @@ class VideoPokerNorvelController {
     std::function<void(const std::string& function, const std::vector<std::string>& arguments)> pageCall;
     /** The device's wall clock in ms since the epoch (none: the system's). */
     std::function<std::int64_t()> wallClockMs;
+    /** Builds a stage's embedded machine over its background: (background, room, room id). */
+    std::function<MachineHandle(platform::display::DisplayObjectPtr, const std::string&, int)> createMachine;
   };
   using Proxy = model::serverconn::VideoPokerContainerProxy;
 
@@ -74,7 +78,7 @@ class VideoPokerNorvelController {
   static constexpr const char* PLACEHOLDER_EMAIL = "noemail@videopoker.invalid";
 
   VideoPokerNorvelController(Services services, Proxy& proxy, std::shared_ptr<view::VideoPokerContainerMainView> view);
-  ~VideoPokerNorvelController();
+  ~VideoPokerNorvelController() override;
   VideoPokerNorvelController(const VideoPokerNorvelController&) = delete;
   VideoPokerNorvelController& operator=(const VideoPokerNorvelController&) = delete;
 
@@ -89,11 +93,11 @@ class VideoPokerNorvelController {
   void getShopData(const std::string& currency = "");
 
   /** A login choice: "login-with-facebook", "login-as-anonymous" or "login-as-cached". */
-  void onLoginOption(const std::string& option);
+  void onLoginOption(const std::string& option) override;
   /** Login choices received so far, oldest first. */
   const std::vector<std::string>& loginOptions() const { return _loginOptions; }
   /** Links the social network when not linked, unlinks it otherwise. */
-  void handleFBConn();
+  void handleFBConn() override;
   /** The social logout, then a forced re-login as the stored guest. */
   void logoutFromFB();
 
@@ -119,12 +123,25 @@ class VideoPokerNorvelController {
   static std::string guestLoginName(const std::string& guestId);
 
   const std::shared_ptr<view::VideoPokerContainerMainView>& mainView() const { return _view; }
-  platform::signals::Signal<>& sigClose() { return _sigClose; }
+  platform::signals::Signal<>& sigClose() override { return _sigClose; }
   platform::signals::Signal<>& sigBusy() { return _sigBusy; }
   platform::signals::Signal<>& sigReady() { return _sigReady; }
-  platform::signals::Signal<bool>& sigFBConnected() { return _sigFBConnected; }
-  platform::signals::Signal<>& sigShop() { return _sigLaunchShop; }
-  platform::signals::Signal<>& sigBuy() { return _sigBuy; }
+  platform::signals::Signal<bool>& sigFBConnected() override { return _sigFBConnected; }
+  platform::signals::Signal<>& sigShop() override { return _sigLaunchShop; }
+  platform::signals::Signal<int>& sigBuy() override { return _sigBuy; }
+
+  // ---- What the HUD uses. ----
+  /** The zone-extension proxy. */
+  Proxy& conn() override { return _proxy; }
+  /** Purchases are not part of the program yet: logged only. */
+  void buyItem(int item) override;
+  MachineHandle createMachine(platform::display::DisplayObjectPtr background, const std::string& room,
+                              int roomId) override;
+  const MachineHandle& currentMachine() const override { return _machine.current(); }
+  void setCurrentMachine(MachineHandle machine) override { _machine.set(std::move(machine)); }
+  void removeCurrentMachine() override { _machine.remove(); }
+  bool sound() const override;
+  void setSound(bool muted) override;
   /** The rewarded-video request; every controller replaces it by a new signal. */
   static std::shared_ptr<platform::signals::Signal<>> sigAdInterstial;
 
@@ -177,7 +194,9 @@ class VideoPokerNorvelController {
   std::vector<std::string> _loginOptions;
   std::shared_ptr<view::states::LoginState> _loginState;
   std::shared_ptr<platform::display::DisplayObject> _fpsCounter;
-  platform::signals::Signal<> _sigClose, _sigBusy, _sigReady, _sigLaunchShop, _sigBuy;
+  platform::signals::Signal<> _sigClose, _sigBusy, _sigReady, _sigLaunchShop;
+  platform::signals::Signal<int> _sigBuy;
+  MachineWiring _machine;
   platform::signals::Signal<bool> _sigFBConnected;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

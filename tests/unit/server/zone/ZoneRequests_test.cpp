@@ -226,7 +226,8 @@ TEST_F(ZoneRequests, ErrorReportsAreLoggedAndRequestsOfLaterFeaturesAreClearlyRe
   EXPECT_EQ(ok("reportError", {"12"}).command(), "reportError");
   EXPECT_NE(logText.str().find("reports error 12"), std::string::npos);
   EXPECT_EQ(refusal("reportError", {"-1"}, guest), server::ext::GENERAL_ERROR);
-  for (const char* command : {"purchasePack", "purchaseCompleted", "purchaseError", "getTransactionId", "getDailyBonus",
+  EXPECT_EQ(ok("getDailyBonus", {"0"}).command(), "getDailyBonus");  // nothing on offer yet
+  for (const char* command : {"purchasePack", "purchaseCompleted", "purchaseError", "getTransactionId",
                               "collectDailyBonus", "getGlobalRanking", "getRanking", "playBonusGame"}) {
     auto answer = call(command, {}, guest);
     ASSERT_FALSE(answer) << command;

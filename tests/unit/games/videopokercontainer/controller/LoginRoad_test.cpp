@@ -22,7 +22,7 @@
 #include "games/videopokercontainer/controller/VideoPokerNorvelController.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
-#include "games/videopokercontainer/view/states/SignedInState.hpp"
+#include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/display/Stage.hpp"
@@ -42,7 +42,7 @@ using games::videopokercontainer::controller::VideoPokerNorvelController;
 using games::videopokercontainer::model::VideoPokerNorvelDataModel;
 using games::videopokercontainer::view::VideoPokerContainerMainView;
 using games::videopokercontainer::view::states::LoginState;
-using games::videopokercontainer::view::states::SignedInState;
+using games::videopokercontainer::view::hud::HudState;
 using games::videopokercontainer::view::windows::VideoPokerAlertWindow;
 using nlohmann::json;
 using platform::sfs::protocol::SfsObject;
@@ -236,10 +236,10 @@ TEST_F(LoginRoadTest, AFirstGuestSignsInKeepsTheLoginAnswerAndReachesTheSignedIn
   EXPECT_EQ(model.stageData()->getStageById(3)->travelPrize(), 0) << "no cost listed for it";
   EXPECT_TRUE(ConfigData::me().getValue("tutorial").toBool());
   EXPECT_EQ(requestsOf("getInAppPurchasePacks"), 1) << "the shop catalogue before the HUD";
-  auto signedIn = std::dynamic_pointer_cast<SignedInState>(view->currentState());
-  ASSERT_TRUE(signedIn);
-  EXPECT_EQ(signedIn->title()->text(), "You are signed in");
-  EXPECT_EQ(signedIn->detail()->text(), "Guest 17 · 10000 credits");
+  auto hud = std::dynamic_pointer_cast<HudState>(view->currentState());
+  ASSERT_TRUE(hud);
+  ASSERT_TRUE(hud->topBar());
+  EXPECT_EQ(hud->topBar()->credits().target(), 10000);
   EXPECT_EQ(readies, 1);
   EXPECT_TRUE(alertWindows().empty());
 }

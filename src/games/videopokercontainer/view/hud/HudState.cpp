@@ -1,0 +1,355 @@
+#include "games/videopokercontainer/view/hud/HudState.hpp"
+
+#include "framework/analytics/QuentaAnalytics.hpp"
+#include "framework/config/ConfigData.hpp"
+#include "framework/facebook/FacebookSignals.hpp"
+#include "framework/language/LangParser.hpp"
+#include "framework/tools/output.hpp"
+#include "framework/tools/utils.hpp"
+#include "games/videopoker/model/constants/VideoPokerAlertTypes.hpp"
+#include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/hud/HudActions.hpp"
+#include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
+#include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
+#include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
+#include "platform/display/MouseEvent.hpp"
+#include "platform/display/Stage.hpp"
+
+namespace games::videopokercontainer::view::hud {
+
+using framework::config::ConfigData;
+using games::videopoker::model::constants::VideoPokerAlertTypes;
+using model::VideoPokerNorvelDataModel;
+using model::VideoPokerStage;
+using StagePtr = std::shared_ptr<VideoPokerStage>;
+
+namespace {
+
+constexpr const char* kSocialLogin = "login-with-facebook";
+
+/** The stage record an action carries; none for any other value. */
+StagePtr stageOf(const std::any& value) {
+  const auto* stage = std::any_cast<StagePtr>(&value);
+  return stage ? *stage : nullptr;
+}
+
+/** An alert's data as text: a text itself, a number or other JSON in its JSON form. */
+std::string textOf(const std::any& value) {
+  if (const auto* s = std::any_cast<std::string>(&value)) return *s;
+  if (const auto* j = std::any_cast<nlohmann::json>(&value)) return j->is_string() ? j->get<std::string>() : j->dump();
+  return "";
+}
+
+}  // namespace
+
+HudState::HudState(Services services) : AbstractState(services.tweener), _services(services) {
+  // Guarded: the controller and its proxy may outlive a HUD that was never closed.
+  auto& controller = _services.controller;
+  const auto guard = [this, alive = std::weak_ptr(_alive)](auto member) {
+    return [this, alive, member](auto&&... args) {
+      if (!alive.expired()) (this->*member)(std::forward<decltype(args)>(args)...);
+    };
+  };
+  _listeners = {controller.sigFBConnected().add(guard(&HudState::onSocialState)),
+                controller.sigShop().add(guard(&HudState::onControllerShop)),
+                controller.sigBuy().add(guard(&HudState::buy)),
+                controller.conn().sigUserDataUpdated.add(guard(&HudState::onUserDataUpdated)),
+                controller.conn().sigNotification.add(guard(&HudState::onNotification))};
+  addEventListener(platform::display::Event::ADDED_TO_STAGE, this, &HudState::onAddedToStage);
+}
+
+// What the HUD listens to may be gone already: only `close` takes the listeners off.
+HudState::~HudState() { *_alive = false; }
+
+void HudState::close() {
+  if (_closed) return;
+  _closed = true;
+  auto& controller = _services.controller;
+  controller.sigFBConnected().remove(_listeners[0]);
+  controller.sigShop().remove(_listeners[1]);
+  controller.sigBuy().remove(_listeners[2]);
+  controller.conn().sigUserDataUpdated.remove(_listeners[3]);
+  controller.conn().sigNotification.remove(_listeners[4]);
+  for (auto* wait : {&_lobbyWait, &_timeBonusWait, &_dailyBonusWait}) {
+    if (*wait) controller.conn().cancelResponse(*wait);
+    *wait = 0;
+  }
+  if (_subStateHolder)
+    if (auto current = std::dynamic_pointer_cast<framework::view::AbstractState>(_subStateHolder->currentState()))
+      current->close();
+}
+
+// ---- entry and layout ---------------------------------------------------------------------------
+
+void HudState::onAddedToStage(platform::display::Event& event) {
+  if (event.target() != this || _entered || _closed || !stage()) return;
+  _entered = true;
+  _topBar = std::make_shared<topbar::TopBarController>(_services.library, _services.loop, _services.tweener);
+  _subStateHolder = std::make_shared<framework::view::StateManager>(_services.tweener, getOriginalCanvasSize());
+  _subStateHolder->sigChange().add(this, &HudState::layout);
+  addChild(_subStateHolder);
+  addChild(_topBar);
+  _stageCanvas = {0, 0, static_cast<double>(stage()->stageWidth()), static_cast<double>(stage()->stageHeight())};
+  _topBar->setScale(_stageCanvas.width / _topBar->view()->width());
+  _subStateHolder->setSize(getOriginalCanvasSize());
+  layout("");
+
+  _topBar->sigBuy.add(this, &HudState::buy);
+  _topBar->sigAction.add(this, &HudState::onTopBarAction);
+  _topBar->sigAlert.add([this](const std::string& type, const std::string& data) { onGamePlayAlert(type, data); });
+  _topBar->sigShop.add(this, &HudState::shopLock);
+  _topBar->sigExternalShop.add([this](bool open) {
+    _services.controller.conn().sendMessage("getTransactionId");
+    shopLock(open);
+  });
+  setLobbyState();
+  requestDailyBonus();
+}
+
+void HudState::layout(const std::string&) {
+  _topBar->setPosition(_stageCanvas.width / 2, 0);
+  _subStateHolder->setY(_topBar->y() + _topBar->boundsHeight());
+}
+
+platform::display::Rectangle HudState::getOriginalCanvasSize() const {
+  const double width = stage() ? stage()->stageWidth() : _stageCanvas.width;
+  const double height = stage() ? stage()->stageHeight() : _stageCanvas.height;
+  return {0, 0, width, height - (_topBar ? _topBar->boundsHeight() : 0)};
+}
+
+std::string HudState::currentSubState() const {
+  if (!_subStateHolder) return "";
+  const auto current = std::dynamic_pointer_cast<framework::view::AbstractState>(_subStateHolder->currentState());
+  return current ? current->stateId() : "";
+}
+
+void HudState::requestDailyBonus() {
+  auto& proxy = _services.controller.conn();
+  _dailyBonusWait = proxy.awaitResponse("getDailyBonus", [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse* answer) {
+    if (alive.expired()) return;
+    _dailyBonusWait = 0;
+    const auto* record = answer ? std::get_if<std::optional<model::VideoPokerBonusDailyData>>(answer) : nullptr;
+    if (record && *record) notify(VideoPokerAlertTypes::DAILY_BONUS, std::any(**record));
+  }, this);
+  const auto& user = VideoPokerNorvelDataModel::me().userData();
+  proxy.sendMessage("getDailyBonus",
+                    {framework::config::ConfigValue(user ? user->timeDifference() : 0.0).text()});
+}
+
+// ---- sub-states ---------------------------------------------------------------------------------
+
+/** The design area of a sub-state stands centred on the screen, as the machine shows on its own. */
+void HudState::place(framework::view::AbstractState& subState) const {
+  const auto& design = VideoPokerNorvelDataModel::me().originalSize();
+  subState.setX(std::floor((_stageCanvas.width - design.width) / 2));
+}
+
+void HudState::setLobbyState() {
+  if (_closed || !_subStateHolder) return;
+  auto bounds = getOriginalCanvasSize();
+  const auto& design = VideoPokerNorvelDataModel::me().originalSize();
+  // What of the lobby's design width is on screen, in the lobby's own coordinates.
+  bounds.x = std::floor((design.width - _stageCanvas.width) / 2);
+  auto lobby = std::make_shared<lobby::HudLobbyState>(bounds, _services.library, _services.loop, _services.tweener);
+  place(*lobby);
+  lobby->sigInteraction.add(this, &HudState::onAction);
+  lobby->sigAlert.add(this, &HudState::onGamePlayAlert);
+  _subStateHolder->set(lobby, HudSubStates::LOBBY);
+}
+
+void HudState::setMachineState(const StagePtr& stage) {
+  auto machine = std::make_shared<machine::HudMachineSubState>(machine::HudMachineSubState::Services{
+      _services.controller, _services.library, _services.loop, _services.tweener, _services.loader});
+  place(*machine);
+  machine->setY(std::floor((_stageCanvas.height - VideoPokerNorvelDataModel::me().originalSize().height) / 2) -
+                _subStateHolder->y());
+  machine->sigInteraction.add(this, &HudState::onAction);
+  machine->initialize(std::any(stage));
+  machine->sigAlert.add(this, &HudState::onGamePlayAlert);
+  machine->sigExit().add(this, &HudState::onBottomBarAction);
+  _subStateHolder->set(machine, HudSubStates::MACHINE);
+  auto& analytics = framework::analytics::QuentaAnalytics::me();
+  if (analytics.isSupported()) analytics.trackPage("Stage " + std::to_string(stage->id()));
+}
+
+/** The lobby after a machine or a new casino: the unlocked stages are asked for first, once at a time. */
+void HudState::backToLobby() {
+  if (_lobbyWait) return;
+  auto& proxy = _services.controller.conn();
+  _lobbyWait = proxy.awaitResponse("getUnlockedStagesByUser", [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse*) {
+    if (alive.expired()) return;
+    _lobbyWait = 0;
+    setLobbyState();  // also when the answer failed: the player is never left in a dead machine
+  }, this);
+  proxy.sendMessage("getUnlockedStagesByUser");
+}
+
+// ---- routing ------------------------------------------------------------------------------------
+
+void HudState::onAction(const std::string& action, const std::any& value) {
+  if (_closed) return;
+  auto& controller = _services.controller;
+  auto& facebook = framework::facebook::FacebookSignals::me();
+  if (action == VideoPokerSocialActions::SEND_GIFT) {
+    facebook.gift.dispatch(textOf(value), nullptr);
+  } else if (action == VideoPokerSocialActions::INVITE) {
+    facebook.invite.dispatch(nullptr);
+  } else if (action == VideoPokerSocialActions::POKE) {
+    facebook.poke.dispatch(textOf(value), nullptr);
+  } else if (action == VideoPokerSocialActions::FB_STATE || action == VideoPokerSocialActions::CONNECT) {
+    const auto& config = ConfigData::me();
+    if (!config.getValue("fbusername").text().empty()) {
+      controller.onLoginOption(kSocialLogin);
+    } else if (config.getValue("platform").text() == "android") {
+      notify(VideoPokerAlertTypes::LINK_WITH_FB, std::any(std::function<void()>([this, alive = _alive] {
+               if (*alive) _services.controller.onLoginOption(kSocialLogin);
+             })));
+    } else {
+      controller.onLoginOption(kSocialLogin);
+    }
+  } else if (action == VideoPokerSocialActions::DISCONNECT) {
+    controller.handleFBConn();
+  } else if (action == VideoPokerMapActions::XP_REQUIRED) {
+    if (const auto stage = stageOf(value))
+      notify(VideoPokerAlertTypes::GENERIC, std::any(framework::tools::utils::replaceAll(
+                                                "%1", std::to_string(stage->skill().nivel()), text("IDS_DESBLOQUEA_EXP"))));
+  } else if (action == VideoPokerMapActions::ZONE_IS_LOCKED) {
+    notify(VideoPokerAlertTypes::GENERIC, std::any(text("IDS_ZONE_UNLOCK")));
+  } else if (action == VideoPokerMapActions::PLAY) {
+    const auto stage = stageOf(value);
+    if (!stage || currentSubState() == HudSubStates::MACHINE) return;  // a second click while leaving the lobby
+    _topBar->closeShop();
+    setMachineState(stage);
+  } else if (action == VideoPokerMachineActions::UPDATE_USER_STATE) {
+    _topBar->updateUserState();
+  } else if (action == VideoPokerMachineActions::GOTO_NEXT_CASINO) {
+    _topBar->closeShop();
+    backToLobby();
+  } else if (action == VideoPokerAlertTypes::TRAVEL_TO_STAGE) {
+    notify(VideoPokerAlertTypes::TRAVEL_TO_STAGE, value);
+  } else if (action == VideoPokerAlertTypes::BONUS_GAME || action == VideoPokerAlertTypes::DAILY_BONUS) {
+    notify(action, std::any());
+  } else if (action == "shop") {
+    _topBar->onShowShop();
+    shopLock(true);
+  } else if (action == "rank") {
+    notify(VideoPokerAlertTypes::RANKING_WINDOW, std::any(&controller));
+  }
+  // "share-casino" posts to the feed through the social network, which is not part of the program yet.
+}
+
+void HudState::onTopBarAction(const std::string& action) {
+  if (action == VideoPokerContainerActions::BONUS_AVAILABLE) {
+    notify(VideoPokerAlertTypes::BONUS_GAME, std::any());
+  } else if (action == VideoPokerContainerActions::BONUS_COLLECT) {
+    if (_timeBonusWait) return;
+    auto& proxy = _services.controller.conn();
+    _timeBonusWait = proxy.awaitResponse("getTimeBonus", [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse*) {
+      if (alive.expired()) return;
+      _timeBonusWait = 0;
+      _topBar->refresh();
+    }, this);
+    proxy.sendMessage("getTimeBonus");
+  } else if (action == VideoPokerContainerActions::FACEBOOK_LOGIN) {
+    _services.controller.onLoginOption(kSocialLogin);
+  }
+}
+
+void HudState::onBottomBarAction(const std::string& code) {
+  if (_closed) return;
+  auto& controller = _services.controller;
+  if (code == VideoPokerContainerActions::EXIT) {
+    if (_lobbyWait) return;  // the lobby is on its way
+    const auto current = currentSubState();
+    if (current == HudSubStates::MACHINE) backToLobby();
+    else if (current == HudSubStates::LOBBY) controller.sigClose().dispatch();
+  } else if (code == VideoPokerContainerActions::SOUND) {
+    controller.setSound(!controller.sound());
+  } else if (code == VideoPokerContainerActions::FACEBOOK_LOGIN || code == VideoPokerContainerActions::FACEBOOK_LOGOUT) {
+    controller.handleFBConn();
+  } else if (code == VideoPokerContainerActions::HELP) {
+    help();
+  } else if (code == VideoPokerAlertTypes::RANKING_WINDOW) {
+    notify(VideoPokerAlertTypes::RANKING_WINDOW, std::any(&controller));
+  }
+}
+
+void HudState::help() {
+  const auto& machine = _services.controller.currentMachine().machine;
+  if (currentSubState() == HudSubStates::MACHINE && machine) machine->onAction("view-guide");
+}
+
+void HudState::onGamePlayAlert(const std::string& type, const std::any& data) {
+  if (_closed) return;
+  if (type == VideoPokerAlertTypes::SHOW_ACHIEVEMENT_PROGRESS) {
+    notify(VideoPokerAlertTypes::GENERIC, std::any(text("IDS_CURRENT_ACHIEVEMENT") + textOf(data) + " !"));
+  } else if (type == VideoPokerAlertTypes::SHOW_ACHIEVEMENT) {
+    auto machine = std::dynamic_pointer_cast<machine::HudMachineSubState>(_subStateHolder->currentState());
+    notify(type, machine ? std::any(machine->getAchievementAlertData()) : std::any());
+  } else if (type == VideoPokerAlertTypes::SHOW_HELP) {
+    help();
+  } else {
+    notify(type, data);
+  }
+}
+
+void HudState::buy(int item) {
+  if (_closed) return;
+  if (item > -1) _services.controller.buyItem(item);
+  else _services.controller.onLoginOption(kSocialLogin);
+}
+
+void HudState::onControllerShop() {
+  if (_topBar) _topBar->onShowShop();
+}
+
+void HudState::onUserDataUpdated(const model::serverconn::UserDataUpdate&) {
+  if (_topBar) _topBar->updateUserState();
+}
+
+void HudState::onNotification(const nlohmann::json& notification) {
+  notify(VideoPokerAlertTypes::SERVER_NOTIFICATION, std::any(notification));
+}
+
+void HudState::shopLock(bool open) {
+  if (!_subStateHolder) return;
+  if (open) _subStateHolder->lock(true, this, &HudState::onCoverClick);
+  else _subStateHolder->lock(false);
+}
+
+void HudState::onCoverClick(platform::display::Event& event) {
+  if (auto* cover = event.currentTarget())
+    cover->removeEventListener(platform::display::MouseEvent::CLICK, this, &HudState::onCoverClick);
+  _topBar->closeShop();
+  _subStateHolder->lock(false);
+}
+
+void HudState::onSocialState(bool linked) {
+  if (auto lobby = std::dynamic_pointer_cast<lobby::HudLobbyState>(_subStateHolder ? _subStateHolder->currentState() : nullptr))
+    lobby->setFBConnected(linked);
+}
+
+// ---- alerts -------------------------------------------------------------------------------------
+
+void HudState::notify(const std::string& type, const std::any& data) {
+  _alerts.emplace_back(type, data);
+  if (type == VideoPokerAlertTypes::GENERIC || type == VideoPokerAlertTypes::ERROR)
+    return showAlertWindow(type, textOf(data));
+  framework::tools::output("HudState: alert " + type + " waits for its window");
+}
+
+// Generic texts show with the lock icon: they tell why something is not open yet.
+void HudState::showAlertWindow(const std::string& type, const std::string& message) {
+  auto window = std::make_shared<windows::VideoPokerAlertWindow>(_services.library, _services.tweener);
+  window->show(model::VideoPokerAlertData(type == VideoPokerAlertTypes::GENERIC ? "locked" : "error", text("AVISO"), message));
+  window->setPosition(_stageCanvas.width / 2, _stageCanvas.height / 2);
+  window->withCallback([this, alive = _alive](windows::VideoPokerAlertWindow& answered, const std::string&) {
+    if (*alive) removeChild(&answered);
+  });
+  addChild(window);
+}
+
+std::string HudState::text(const char* key) const { return framework::language::LangParser::me().getString(key); }
+
+}  // namespace games::videopokercontainer::view::hud

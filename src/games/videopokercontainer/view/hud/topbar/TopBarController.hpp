@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "games/videopokercontainer/view/hud/topbar/TopBarBonusController.hpp"
+#include "games/videopokercontainer/view/hud/topbar/TopBarCreditsController.hpp"
+#include "games/videopokercontainer/view/hud/topbar/TopBarExpController.hpp"
+#include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/ScreenSpec.hpp"
+#include "platform/display/Sprite.hpp"
+#include "platform/runtime/EventLoop.hpp"
+#include "platform/signals/Signal.hpp"
+#include "platform/tween/Tweener.hpp"
+
+namespace games::videopokercontainer::view::hud::topbar {
+
+/**
+ * The strip across the top of the HUD: the credits with their shop button, the free-bonus countdown
+ * and the experience level with its bar, all read from the signed-in user's state. Everything the
+ * player does on it leaves as a signal to the HUD. It is drawn centred on its origin.
+ *
+ * The chip shop window is not part of the program yet: with the catalogue loaded, the shop toggle
+ * opens nothing.
+ */
+class TopBarController final : public platform::display::Sprite {
+ public:
+  static constexpr const char* SYMBOL = "VideoPokerNorvelTopView";
+  static constexpr const char* MC_BONUS = "mcBonus";
+  static constexpr const char* MC_CREDITS = "mcCredits";
+  static constexpr const char* MC_EXP = "mcExp";
+  static constexpr const char* MC_BOUNDS = "mcBounds";
+  static constexpr platform::assets::ChildSpec CHILDREN[] = {
+      {MC_BONUS, platform::assets::ChildKind::Sprite},
+      {"mcBonus/txt_value", platform::assets::ChildKind::Text},
+      {"mcBonus/bonus", platform::assets::ChildKind::Sprite},
+      {"mcBonus/bonus/idle1", platform::assets::ChildKind::Clip},
+      {"mcBonus/bonus/idle2", platform::assets::ChildKind::Clip},
+      {"mcBonus/bonus/idle3", platform::assets::ChildKind::Clip},
+      {"mcBonus/bonus/roll1", platform::assets::ChildKind::Clip},
+      {"mcBonus/bonus/roll2", platform::assets::ChildKind::Clip},
+      {"mcBonus/bonus/roll3", platform::assets::ChildKind::Clip},
+      {"mcBonus/mcMask", platform::assets::ChildKind::Any},
+      {MC_CREDITS, platform::assets::ChildKind::Sprite},
+      {"mcCredits/txt_value", platform::assets::ChildKind::Text},
+      {"mcCredits/btnBuy", platform::assets::ChildKind::Any},
+      {MC_EXP, platform::assets::ChildKind::Sprite},
+      {"mcExp/txt_value", platform::assets::ChildKind::Text},
+      {"mcExp/txt_level", platform::assets::ChildKind::Text},
+      {"mcExp/mc_level/progress", platform::assets::ChildKind::Any},
+      {MC_BOUNDS, platform::assets::ChildKind::Any},
+  };
+  static constexpr platform::assets::ScreenSpec SCREEN{"TopBarController", SYMBOL, CHILDREN};
+  static constexpr const char* SHOP_NOT_LOADED = "SHOP_NOT_LOADED";
+
+  TopBarController(const platform::assets::AssetLibrary& library, platform::runtime::EventLoop& loop,
+                   platform::tween::Tweener& tweener);
+  ~TopBarController() override;
+
+  /** Shows the signed-in user's state without animation. */
+  void initialize();
+  void refresh() { initialize(); }
+  /** Brings the displays to the signed-in user's state, counting. */
+  void updateUserState();
+  /** The shop toggle. */
+  void onShowShop();
+  /** Closes an open shop window without a signal. */
+  void closeShop();
+  void updateDisplayList() {}
+
+  /** The height of the bar's bounds box, as the HUD lays the holder under it (scaled with the bar). */
+  double boundsHeight() const;
+
+  TopBarBonusController& bonus() { return *_bonus; }
+  TopBarCreditsController& credits() { return *_credits; }
+  TopBarExpController& exp() { return *_exp; }
+  const std::shared_ptr<platform::display::Sprite>& view() const { return _view; }
+
+  platform::signals::Signal<const std::string&> sigAction;
+  platform::signals::Signal<const std::string&, const std::string&> sigAlert;
+  platform::signals::Signal<int> sigBuy;
+  platform::signals::Signal<bool> sigShop;
+  platform::signals::Signal<bool> sigExternalShop;
+
+ private:
+  void onAddedToStage(platform::display::Event& event);
+
+  std::shared_ptr<platform::display::Sprite> _view;
+  std::unique_ptr<TopBarBonusController> _bonus;
+  std::unique_ptr<TopBarCreditsController> _credits;
+  std::unique_ptr<TopBarExpController> _exp;
+  bool _placed = false;
+};
+
+}  // namespace games::videopokercontainer::view::hud::topbar
