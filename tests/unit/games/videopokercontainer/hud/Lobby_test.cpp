@@ -1,0 +1,196 @@
+// The lobby: which stages are playable, locked or celebrated, the zone put in view, and panning
+// between the zones by arrows, swipes and drags on the virtual clock.
+
+#include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
+
+#include <any>
+
+#include "platform/assets/Child.hpp"
+#include "platform/display/MouseEvent.hpp"
+#include "platform/display/PanGestureEvent.hpp"
+#include "unit/games/videopokercontainer/hud/HudFixture.hpp"
+
+namespace hudtest {
+namespace {
+
+using games::videopokercontainer::model::VideoPokerStage;
+using games::videopokercontainer::view::hud::lobby::HudLobbyState;
+using platform::display::PanGestureEvent;
+
+class LobbyTest : public HudFixture {
+ protected:
+  std::shared_ptr<HudLobbyState> lobby(const json& state, const json& unlocked) {
+    auto& model = VideoPokerNorvelDataModel::me();
+    model.setUserData(std::make_shared<games::videopoker::model::entities::UserData>());
+    model.userData()->updateUserState(state);
+    model.setStageData(std::make_shared<games::videopokercontainer::model::VideoPokerStageList>(unlocked));
+    auto made = std::make_shared<HudLobbyState>(platform::display::Rectangle{0, 0, 960, 580}, *library, loop, tweener);
+    made->setX(-32);
+    made->sigInteraction.add([this](const std::string& action, const std::any& value) {
+      const auto* record = std::any_cast<std::shared_ptr<VideoPokerStage>>(&value);
+      actions.push_back(action + ":" + (record && *record ? std::to_string((*record)->id()) : "none"));
+    });
+    stage->addChild(made);
+    return made;
+  }
+  static json upTo(int last, int levelEach = 1) {
+    json items = json::array();
+    for (int id = 1; id <= last; ++id) items.push_back(stageJson(id, levelEach * id));
+    return items;
+  }
+  std::vector<std::string> actions;
+};
+
+TEST_F(LobbyTest, StagesStandInTheirZonesAndSlots) {
+  const int zones[] = {0, 1, 1, 1, 2, 2, 2, 3, 3}, slots[] = {0, 1, 2, 3, 1, 2, 3, 1, 2};
+  for (int id = 1; id <= 8; ++id) {
+    EXPECT_EQ(HudLobbyState::zoneOf(id), zones[id]) << id;
+    EXPECT_EQ(HudLobbyState::slotOf(id), slots[id]) << id;
+  }
+  auto l = lobby(userState(1000, 1), upTo(1));
+  EXPECT_EQ(l->slot(8)->name(), "stage2");
+  EXPECT_EQ(l->zones()[3]->getChildByName("stage3"), nullptr);
+}
+
+TEST_F(LobbyTest, ANewPlayerPlaysStageOneAndSeesTheOthersLocked) {
+  auto l = lobby(userState(1000, 1, 0, 1), upTo(1));
+  EXPECT_TRUE(l->playable(1));
+  EXPECT_EQ(l->lock(1), nullptr);
+  for (int id = 2; id <= 8; ++id) {
+    EXPECT_FALSE(l->playable(id)) << id;
+    EXPECT_NE(l->lock(id), nullptr) << id;
+    EXPECT_FALSE(l->slot(id)->filters().empty()) << id;  // greyed
+  }
+  EXPECT_EQ(l->world().currentZone(), 1);
+  click(*l->slot(1));
+  click(*l->lock(2));
+  EXPECT_EQ(actions, (std::vector<std::string>{"play:1", "xp-required:none"}));
+}
+
+TEST_F(LobbyTest, AnUnlockedStageAboveThePlayersLevelIsLockedWithItsRecordAndLevel) {
+  json unlocked = json::array({stageJson(1, 1), stageJson(2, 7)});
+  auto l = lobby(userState(1000, 5, 0, 1), unlocked);
+  EXPECT_FALSE(l->playable(2));
+  EXPECT_EQ(platform::assets::child<platform::display::TextField>(l->lock(2), "txt_level")->text(), "Lv 7");
+  click(*l->slot(2));
+  EXPECT_EQ(actions, (std::vector<std::string>{"xp-required:2"}));
+}
+
+TEST_F(LobbyTest, TheCurrentStagesZoneIsShownAndANewlyUnlockedOneCelebrated) {
+  auto unlocked = upTo(4);
+  unlocked[3]["stage"]["nivelDesbloqueo"]["nivel"] = 1;
+  VideoPokerNorvelDataModel::me().setStageData(nullptr);
+  {
+    auto l = lobby(userState(1000, 9, 0, 4), unlocked);
+    EXPECT_EQ(l->world().currentZone(), 2);
+    EXPECT_EQ(l->celebrated(), 0);  // no mark: nothing celebrated
+  }
+  auto& model = VideoPokerNorvelDataModel::me();
+  model.stageData()->getStageById(4)->setCelebrate(true);
+  auto l = std::make_shared<HudLobbyState>(platform::display::Rectangle{0, 0, 960, 580}, *library, loop, tweener);
+  EXPECT_EQ(l->world().currentZone(), 2);
+  EXPECT_EQ(l->celebrated(), 4);
+  // The mark on a stage that is not the current one celebrates nothing.
+  model.userData()->updateUserState(json{{"currentStage", 1}});
+  auto other = std::make_shared<HudLobbyState>(platform::display::Rectangle{0, 0, 960, 580}, *library, loop, tweener);
+  EXPECT_EQ(other->celebrated(), 0);
+}
+
+// Mended: a current stage that cannot be played no longer leaves the lobby on an empty world.
+TEST_F(LobbyTest, WithoutAPlayableCurrentStageTheNewestPlayableStagesZoneIsShown) {
+  auto l = lobby(userState(1000, 4, 0, 99), upTo(5));  // stage 5 needs level 5
+  EXPECT_EQ(l->world().currentZone(), 2);
+  EXPECT_EQ(l->world().world()->numChildren(), 1);
+  auto none = lobby(userState(1000, 0, 0, 99), upTo(2));  // nothing playable at all
+  EXPECT_EQ(none->world().currentZone(), 1);
+  EXPECT_EQ(none->world().world()->numChildren(), 1);
+}
+
+TEST_F(LobbyTest, IsLoadedAHundredMillisecondsAfterConstruction) {
+  auto l = lobby(userState(1000, 1), upTo(1));
+  int loaded = 0;
+  l->sigLoaded()->add([&] { ++loaded; });
+  run(99);
+  EXPECT_EQ(loaded, 0);
+  run(1);
+  EXPECT_EQ(loaded, 1);
+}
+
+TEST_F(LobbyTest, ArrowsPanZoneByZoneDroppingRequestsDuringASlideAndStoppingAtTheEnds) {
+  auto l = lobby(userState(1000, 1), upTo(1));
+  auto& world = l->world();
+  auto& arrows = world.panButtons();
+  EXPECT_FALSE(arrows.left()->visible());
+  EXPECT_TRUE(arrows.right()->visible());
+  click(*arrows.right());
+  EXPECT_TRUE(world.sliding());
+  arrows.sigPan.dispatch(-30, 0);  // dropped while sliding
+  run(500);
+  EXPECT_FALSE(world.sliding());
+  EXPECT_EQ(world.currentZone(), 2);
+  EXPECT_DOUBLE_EQ(world.world()->x(), -1024);
+  EXPECT_EQ(world.world()->numChildren(), 1);  // the zone left is gone
+  EXPECT_TRUE(arrows.left()->visible());
+  EXPECT_TRUE(arrows.right()->visible());
+  arrows.sigPan.dispatch(-30, 0);
+  run(500);
+  EXPECT_EQ(world.currentZone(), 3);
+  EXPECT_FALSE(arrows.right()->visible());
+  arrows.sigPan.dispatch(-30, 0);  // past the end
+  EXPECT_FALSE(world.sliding());
+  EXPECT_DOUBLE_EQ(world.world()->x(), -2048);
+  click(*arrows.left());
+  run(500);
+  EXPECT_EQ(world.currentZone(), 2);
+}
+
+TEST_F(LobbyTest, ASwipeMovesOnItsFourthEventAndNotPastTheFirstZone) {
+  auto l = lobby(userState(1000, 1), upTo(1));
+  auto swipe = [&](double dx, int events) {
+    for (int i = 0; i < events; ++i) {
+      PanGestureEvent e(i + 1 == events ? PanGestureEvent::Phase::End : PanGestureEvent::Phase::Update, dx, 0, 0, 0);
+      l->dispatchEvent(e);
+    }
+  };
+  swipe(10, 4);  // to the right at zone 1: nothing
+  EXPECT_FALSE(l->world().sliding());
+  swipe(-10, 3);
+  EXPECT_FALSE(l->world().sliding());
+  swipe(-10, 4);
+  EXPECT_TRUE(l->world().sliding());
+  run(500);
+  EXPECT_EQ(l->world().currentZone(), 2);
+}
+
+// Mended: a drag whose last frame pauses, or moves only a little, no longer pans to the previous zone.
+TEST_F(LobbyTest, ADragPansByItsLastFramesMovementOnly) {
+  struct Case {
+    double lastStep;  // pointer movement of the fourth frame (negative: left)
+    int zone;
+  };
+  for (const Case c : {Case{0, 2}, Case{-2, 2}, Case{-3, 2}, Case{-4, 3}, Case{4, 1}, Case{3, 2}}) {
+    stage->removeChildren();
+    auto l = lobby(userState(1000, 1), upTo(1));
+    l->world().showZone(2);
+    // The press goes to the lobby alone, so the stage makes no gesture of it: only the drag decides.
+    double x = 400;
+    stage->pointerMove(x, 300);
+    platform::display::MouseEvent down(platform::display::MouseEvent::MOUSE_DOWN, true, x, 300);
+    l->dispatchEvent(down);
+    stage->pointerMove(x -= 20, 300);  // the drag starts
+    int frames = 0;
+    const auto id = l->addEventListener(platform::display::Event::ENTER_FRAME, [&](platform::display::Event&) { ++frames; });
+    const auto toFrame = [&](int n) {
+      while (frames < n) run(1);
+    };
+    toFrame(3);
+    if (c.lastStep != 0) stage->pointerMove(x += c.lastStep, 300);
+    toFrame(4);
+    l->removeEventListener(platform::display::Event::ENTER_FRAME, id);
+    run(600);
+    EXPECT_EQ(l->world().currentZone(), c.zone) << "last step " << c.lastStep;
+  }
+}
+
+}  // namespace
+}  // namespace hudtest
