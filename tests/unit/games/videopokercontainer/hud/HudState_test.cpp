@@ -1,0 +1,179 @@
+// The HUD: entry, the action router and the bars' actions, the switches between lobby and machine,
+// buying, and a closed HUD that no longer reacts.
+
+#include "games/videopokercontainer/view/hud/HudState.hpp"
+
+#include <any>
+#include <functional>
+
+#include "framework/facebook/FacebookSignals.hpp"
+#include "games/videopokercontainer/view/hud/HudActions.hpp"
+#include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
+#include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
+#include "unit/games/videopokercontainer/hud/HudFixture.hpp"
+
+namespace hudtest {
+namespace {
+
+using games::videopokercontainer::model::VideoPokerStage;
+using games::videopokercontainer::view::hud::HudState;
+using games::videopokercontainer::view::hud::HudSubStates;
+
+class HudStateTest : public HudFixture {
+ protected:
+  void SetUp() override {
+    HudFixture::SetUp();
+    json unlocked = json::array({stageJson(1, 1), stageJson(2, 7)});
+    signIn(userState(1000, 5, 0, 1), unlocked);
+    VideoPokerNorvelDataModel::me().userData()->updateTimeDifference(-1234);
+    loader.answer("assets/machines/stage1.jpg", "not a picture");
+  }
+
+  std::shared_ptr<HudState> showHud() {
+    auto hud = std::make_shared<HudState>(HudState::Services{*controller, *library, loop, tweener, loader});
+    stage->addChild(hud);
+    run(1000);  // the lobby's cross-fade
+    return hud;
+  }
+  std::shared_ptr<VideoPokerStage> record(int id) { return VideoPokerNorvelDataModel::me().stageData()->getStageById(id); }
+  static std::vector<std::string> types(const HudState& hud) {
+    std::vector<std::string> found;
+    for (const auto& [type, data] : hud.alerts()) found.push_back(type);
+    return found;
+  }
+};
+
+TEST_F(HudStateTest, EntryShowsTheLobbyAndAsksForTheDailyBonusWithTheClockDifference) {
+  auto hud = showHud();
+  EXPECT_EQ(hud->currentSubState(), HudSubStates::LOBBY);
+  const auto asked = requestsOf("getDailyBonus");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].params, (std::vector<std::string>{"-1234"}));
+  answer(SfsObject().set("_cmd", "getDailyBonus").set("dailyBonus", "null"));
+  EXPECT_TRUE(hud->alerts().empty());
+  // The holder stands right under the top bar, scaled to the stage's width.
+  EXPECT_DOUBLE_EQ(hud->topBar()->view()->width() * hud->topBar()->scaleX(), 960);
+  EXPECT_DOUBLE_EQ(hud->holder()->y(), hud->topBar()->boundsHeight());
+}
+
+TEST_F(HudStateTest, RoutesActionsToAlertsAndTheController) {
+  auto hud = showHud();
+  struct Case {
+    std::string action;
+    std::any value;
+    std::vector<std::string> alerts;
+    std::vector<std::string> logins;
+  };
+  const std::vector<Case> cases{
+      {"xp-required", std::any(record(2)), {"generic"}, {}},
+      {"xp-required", std::any(), {}, {}},
+      {"zone-locked", std::any(), {"generic"}, {}},
+      {"bonus-game", std::any(), {"bonus-game"}, {}},
+      {"daily-bonus", std::any(), {"daily-bonus"}, {}},
+      {"travel-to-stage", std::any(std::string("4")), {"travel-to-stage"}, {}},
+      {"rank", std::any(), {"ranking-window"}, {}},
+      {"fb-state", std::any(), {"link-with-fb"}, {}},  // android, not linked yet: asks first
+      {"login", std::any(), {}, {}},
+      {"move", std::any(), {}, {}},
+  };
+  for (const auto& c : cases) {
+    const auto before = hud->alerts().size();
+    controller->logins.clear();
+    hud->onAction(c.action, c.value);
+    std::vector<std::string> raised;
+    for (auto i = before; i < hud->alerts().size(); ++i) raised.push_back(hud->alerts()[i].first);
+    EXPECT_EQ(raised, c.alerts) << c.action;
+    EXPECT_EQ(controller->logins, c.logins) << c.action;
+  }
+  // The level the locked stage needs stands in its message.
+  EXPECT_EQ(std::any_cast<std::string>(hud->alerts()[0].second), "Reach level 7 to play in this casino.");
+  // The link alert's answer signs in through the social network; elsewhere the login starts at once.
+  auto link = std::find_if(hud->alerts().begin(), hud->alerts().end(), [](auto& a) { return a.first == "link-with-fb"; });
+  std::any_cast<std::function<void()>>(link->second)();
+  framework::config::ConfigData::me().setValue("platform", "ios");
+  hud->onAction("connect", std::any());
+  EXPECT_EQ(controller->logins, (std::vector<std::string>{"login-with-facebook", "login-with-facebook"}));
+  hud->onAction("disconnect", std::any());
+  EXPECT_EQ(controller->fbConn, 1);
+}
+
+TEST_F(HudStateTest, BuysAnItemOrSignsInAndTheBonusButtonAsksForTheBonusGame) {
+  auto hud = showHud();
+  controller->buySignal.dispatch(0);
+  controller->buySignal.dispatch(-1);
+  EXPECT_EQ(controller->bought, (std::vector<int>{0}));
+  EXPECT_EQ(controller->logins, (std::vector<std::string>{"login-with-facebook"}));
+  hud->topBar()->sigAction.dispatch("bonus-available");
+  EXPECT_EQ(types(*hud), (std::vector<std::string>{"bonus-game"}));
+  hud->onAction("play", std::any());  // no record: nothing
+  EXPECT_EQ(hud->currentSubState(), HudSubStates::LOBBY);
+}
+
+TEST_F(HudStateTest, PlayEntersTheMachineAndItsExitReturnsToTheLobbyOnce) {
+  loader.answer("assets/machines/stage1.jpg", [] {
+    std::ifstream in(std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }());
+  auto hud = showHud();
+  hud->onAction("play", std::any(record(1)));
+  hud->onAction("play", std::any(record(1)));  // a second click while leaving the lobby
+  run(1000);
+  loader.finishAll();
+  EXPECT_EQ(hud->currentSubState(), HudSubStates::MACHINE);
+  EXPECT_EQ(requestsOf("joinRoom").size(), 1u);
+  ASSERT_TRUE(controller->machine);
+  auto machine = controller->machine;
+  machine->ready.dispatch();
+  auto back = std::dynamic_pointer_cast<games::videopokercontainer::view::hud::machine::HudMachineSubState>(
+      hud->holder()->currentState());
+  ASSERT_TRUE(back);
+  // Mended: repeated back-to-lobby clicks while the lobby is on its way ask for it once.
+  click(*back->backButton());
+  click(*back->backButton());
+  run();
+  EXPECT_EQ(requestsOf("getUnlockedStagesByUser").size(), 1u);
+  EXPECT_EQ(hud->currentSubState(), HudSubStates::MACHINE);
+  answer(SfsObject().set("_cmd", "getUnlockedStagesByUser").set("unlockedStages", json::array({stageJson(1, 1)}).dump()));
+  run(VideoPokerContainerProxy::UNLOCKED_STAGES_DELAY_MS);
+  run(1000);
+  EXPECT_EQ(hud->currentSubState(), HudSubStates::LOBBY);
+  EXPECT_EQ(machine->disposed, 1);
+  EXPECT_EQ(controller->currentMachine().machine, nullptr);
+  int closes = 0;
+  controller->close.add([&] { ++closes; });
+  back->sigExit().dispatch("3");  // the old machine's code, now in the lobby: the application closes
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(HudStateTest, AStageWhosePictureFailsReturnsToTheLobbyWithItsMessage) {
+  auto hud = showHud();
+  hud->onAction("play", std::any(record(1)));
+  run(1000);
+  loader.finishAll();  // "not a picture"
+  run();
+  EXPECT_EQ(types(*hud), (std::vector<std::string>{"generic"}));
+  EXPECT_EQ(requestsOf("getUnlockedStagesByUser").size(), 1u);
+  answer(SfsObject().set("_cmd", "getUnlockedStagesByUser").set("unlockedStages", json::array({stageJson(1, 1)}).dump()));
+  run(VideoPokerContainerProxy::UNLOCKED_STAGES_DELAY_MS + 1000);
+  EXPECT_EQ(hud->currentSubState(), HudSubStates::LOBBY);
+}
+
+// A HUD replaced by a re-login reacts to nothing: one purchase, one top-bar refresh.
+TEST_F(HudStateTest, AClosedHudNoLongerReacts) {
+  auto first = showHud();
+  first->close();
+  stage->removeChild(first.get());
+  auto second = showHud();
+  controller->buySignal.dispatch(3);
+  EXPECT_EQ(controller->bought, (std::vector<int>{3}));
+  proxy->sigNotification.dispatch(json{{"type", "shop"}});
+  EXPECT_TRUE(first->alerts().empty());
+  EXPECT_EQ(types(*second), (std::vector<std::string>{"server-notification"}));
+  VideoPokerNorvelDataModel::me().userData()->updateUserState(json{{"fichas", 2500}});
+  proxy->sigUserDataUpdated.dispatch({});
+  EXPECT_EQ(second->topBar()->credits().target(), 2500);
+  EXPECT_EQ(first->topBar()->credits().target(), 1000);
+}
+
+}  // namespace
+}  // namespace hudtest
