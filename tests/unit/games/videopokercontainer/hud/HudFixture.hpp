@@ -153,7 +153,7 @@ class HudFixture : public ::testing::Test {
     ASSERT_TRUE(strings.readTable(englishTable()).ok());
     strings.setCurrentLanguage("en");
     VideoPokerNorvelDataModel::reset();
-    resetShop();
+    containerproxytest::resetShopData();
     framework::sfs::SmartfoxFactory::init(loop.scheduler(), [this] {
       auto t = std::make_unique<fakes::sfs::FakeTransport>(loop.scheduler());
       fake = t.get();
@@ -177,21 +177,13 @@ class HudFixture : public ::testing::Test {
     server.reset();
     framework::sfs::SmartfoxFactory::reset();
     VideoPokerNorvelDataModel::reset();
-    resetShop();
+    containerproxytest::resetShopData();
     framework::config::ConfigData::unload();
     framework::language::LangParser::reset();
     platform::store::LocalStore::closeAll();
     platform::store::DataFolder::reset();
     std::filesystem::remove_all(dataDir);
     framework::crypto::QuentaCrypt::clearKey();
-  }
-
-  static void resetShop() {
-    using games::videopoker::model::serverdata::ShopData;
-    ShopData::result.reset();
-    ShopData::itemData.reset();
-    ShopData::itemId = -1;
-    ShopData::getStoreInfo.removeAll();
   }
 
   /** The shipped English texts. */

@@ -101,6 +101,15 @@ inline SfsObject loginAnswer(int id = 17) {
       .set("costesPorTrayecto", "[0,500]");
 }
 
+/** The shop hub as it stands before any catalogue: its signals are process-wide. */
+inline void resetShopData() {
+  using games::videopoker::model::serverdata::ShopData;
+  ShopData::result.reset();
+  ShopData::itemData.reset();
+  ShopData::itemId = -1;
+  ShopData::getStoreInfo.removeAll();
+}
+
 /**
  * A container proxy over a real session on a fake socket, the test playing the server, with the
  * clock moved by hand. The settings hold a read connection file unless a test unloads them.
@@ -145,13 +154,7 @@ class ContainerProxyFixture : public ::testing::Test {
     framework::crypto::QuentaCrypt::clearKey();
   }
 
-  static void resetShop() {
-    using games::videopoker::model::serverdata::ShopData;
-    ShopData::result.reset();
-    ShopData::itemData.reset();
-    ShopData::itemId = -1;
-    ShopData::getStoreInfo.removeAll();
-  }
+  static void resetShop() { resetShopData(); }
 
   void watch() {
     proxy->sigError.add([this](int code, const std::string& title, const std::string& text) {
