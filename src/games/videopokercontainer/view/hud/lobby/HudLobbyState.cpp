@@ -122,9 +122,10 @@ void HudLobbyState::makeLocked(int id, Sprite& zone, const std::shared_ptr<Sprit
   auto lockIcon = _library.create(LOCK_ICON);
   const auto box = slotClip->getBounds(&zone);
   lockIcon->setPosition(box.x + box.width / 2 - 20, box.y + box.height - 310);
-  platform::assets::ScreenBinding(LOCK, *lockIcon)
-      .child<platform::display::TextField>(LOCK_LEVEL)
-      ->setText(record ? "Lv " + std::to_string(record->skill().nivel()) : "");
+  // The level shows where the server has told it: a stage it has not unlocked has no record.
+  auto level = platform::assets::ScreenBinding(LOCK, *lockIcon).child<platform::display::TextField>(LOCK_LEVEL);
+  level->setText(record ? "Lv " + std::to_string(record->skill().nivel()) : "");
+  level->setVisible(record != nullptr);
   lockIcon->setButtonMode(true);
   lockIcon->setUseHandCursor(true);
   lockIcon->setMouseChildren(false);
