@@ -7,18 +7,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/base/Text.hpp"
-#include "platform/display/FontLibrary.hpp"
+#include "platform/display/HtmlText.hpp"
 #include "platform/display/KeyboardEvent.hpp"
 #include "platform/display/PixelOps.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/display/TextLayout.hpp"
 
 namespace platform::display {
 
 namespace {
-
-constexpr double kGutter = 2;
 
 const TextFormat& builtInFormat() {
   static const TextFormat f{"_sans", 12.0, 0x000000u, false, false, TextFormatAlign::Left, 0.0};
@@ -49,137 +47,6 @@ std::size_t byteOffset(std::string_view s, int index) {
 
 // --- The HTML subset. ---
 
-std::string lower(std::string_view s) {
-  std::string r(s);
-  for (auto& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-
-/** Attribute value of a tag's inner text (`font color="#ff0000" size='12'`), or empty. */
-std::string attribute(std::string_view tag, std::string_view name) {
-  const std::string t = lower(tag);
-  std::size_t at = 0;
-  while ((at = t.find(name, at)) != std::string::npos) {
-    const bool startOk = at > 0 && std::isspace(static_cast<unsigned char>(t[at - 1]));
-    std::size_t p = at + name.size();
-    while (p < t.size() && t[p] == ' ') ++p;
-    if (startOk && p < t.size() && t[p] == '=') {
-      ++p;
-      while (p < t.size() && t[p] == ' ') ++p;
-      if (p >= t.size()) return {};
-      const char q = t[p];
-      if (q == '"' || q == '\'') {
-        const auto end = t.find(q, p + 1);
-        return std::string(tag.substr(p + 1, (end == std::string::npos ? t.size() : end) - p - 1));
-      }
-      const auto end = t.find_first_of(" >", p);
-      return std::string(tag.substr(p, (end == std::string::npos ? t.size() : end) - p));
-    }
-    at = p;
-  }
-  return {};
-}
-
-std::optional<std::uint32_t> parseColor(std::string v) {
-  if (!v.empty() && v[0] == '#') v.erase(0, 1);
-  if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) v.erase(0, 2);
-  if (v.empty() || v.size() > 6) return std::nullopt;
-  std::uint32_t c = 0;
-  for (char ch : v) {
-    const int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
-                  : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
-                  : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10 : -1;
-    if (d < 0) return std::nullopt;
-    c = c * 16 + std::uint32_t(d);
-  }
-  return c;
-}
-
-std::string decodeEntity(std::string_view e) {
-  if (e == "amp") return "&";
-  if (e == "lt") return "<";
-  if (e == "gt") return ">";
-  if (e == "quot") return "\"";
-  if (e == "apos") return "'";
-  if (e == "nbsp") return "\xC2\xA0";
-  if (e.size() > 1 && e[0] == '#') {
-    std::uint32_t cp = 0;
-    const bool hex = e[1] == 'x' || e[1] == 'X';
-    for (char ch : e.substr(hex ? 2 : 1)) {
-      const int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
-                    : hex && std::isxdigit(static_cast<unsigned char>(ch)) ? std::tolower(ch) - 'a' + 10 : -1;
-      if (d < 0 || cp > 0x10FFFF) return {};
-      cp = cp * (hex ? 16 : 10) + std::uint32_t(d);
-    }
-    if (cp == 0 || cp > 0x10FFFF) return {};
-    std::string out;
-    base::appendUtf8(out, cp);
-    return out;
-  }
-  return {};
-}
-
-std::string escapeHtml(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\n': out += "<br>"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-const char* alignName(TextFormatAlign a) {
-  switch (a) {
-    case TextFormatAlign::Center: return "center";
-    case TextFormatAlign::Right: return "right";
-    case TextFormatAlign::Justify: return "justify";
-    default: return "left";
-  }
-}
-
-}  // namespace
-
-// --- Layout. ---
-
-struct TextField::Layout {
-  struct Piece {
-    std::string text;
-    TTF_Font* font = nullptr;
-    std::uint32_t color = 0;
-    double x = 0;      // within the line
-    double width = 0;
-  };
-  struct Line {
-    std::vector<Piece> pieces;
-    std::string text;
-    double width = 0;
-    double ascent = 0;
-    double height = 0;
-    double leading = 0;
-    double x = 0;  // in the box
-    double y = 0;
-    TextFormatAlign align = TextFormatAlign::Left;
-  };
-  std::vector<Line> lines;
-  double textWidth = 0;
-  double textHeight = 0;
-};
-
-namespace {
-
-double measure(TTF_Font* font, const std::string& s) {
-  if (!font || s.empty()) return 0;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
-}
-
 }  // namespace
 
 TextField::TextField() {
@@ -190,7 +57,7 @@ TextField::~TextField() = default;
 
 TextFormat TextField::resolved(const TextFormat& f) const { return builtInFormat().mergedWith(_defaultFormat).mergedWith(f); }
 
-void TextField::setRuns(std::string text, std::vector<Run> runs) {
+void TextField::setRuns(std::string text, std::vector<TextRun> runs) {
   _text = std::move(text);
   _runs = std::move(runs);
   changed();
@@ -215,7 +82,7 @@ void TextField::setText(std::string_view text) {
       clean += t[i];
     }
   }
-  std::vector<Run> runs;
+  std::vector<TextRun> runs;
   if (!clean.empty()) runs.push_back({0, clean.size(), resolved({})});
   setRuns(std::move(clean), std::move(runs));
 }
@@ -233,101 +100,11 @@ void TextField::appendText(std::string_view text) {
 int TextField::length() const { return countCodePoints(_text); }
 
 void TextField::setHtmlText(std::string_view html) {
-  std::string text;
-  std::vector<Run> runs;
-  std::vector<std::pair<std::string, TextFormat>> stack{{"", resolved({})}};
-  const auto emit = [&](std::string_view s) {
-    if (s.empty()) return;
-    const std::size_t begin = text.size();
-    text.append(s);
-    const TextFormat& f = stack.back().second;
-    if (!runs.empty() && runs.back().end == begin && runs.back().format == f) runs.back().end = text.size();
-    else runs.push_back({begin, text.size(), f});
-  };
-  std::size_t i = 0;
-  while (i < html.size()) {
-    const char c = html[i];
-    const bool tagStart = c == '<' && i + 1 < html.size() &&
-                          (std::isalpha(static_cast<unsigned char>(html[i + 1])) || html[i + 1] == '/');
-    if (tagStart) {
-      const auto close = html.find('>', i);
-      if (close == std::string_view::npos) { emit(html.substr(i)); break; }
-      std::string_view tag = html.substr(i + 1, close - i - 1);
-      i = close + 1;
-      const bool closing = !tag.empty() && tag[0] == '/';
-      if (closing) tag.remove_prefix(1);
-      const auto nameEnd = tag.find_first_of(" /\t\n");
-      const std::string name = lower(tag.substr(0, nameEnd));
-      if (name == "br") { emit("\n"); continue; }
-      if (closing) {
-        for (std::size_t k = stack.size(); k-- > 1;)
-          if (stack[k].first == name) { stack.resize(k); break; }
-        continue;
-      }
-      if (tag.ends_with("/")) continue;
-      TextFormat f = stack.back().second;
-      if (name == "b") f.bold = true;
-      else if (name == "i") f.italic = true;
-      else if (name == "font") {
-        if (auto v = parseColor(attribute(tag, "color"))) f.color = *v;
-        const std::string size = attribute(tag, "size");
-        if (!size.empty()) {
-          double base = f.size.value_or(12);
-          char* end = nullptr;
-          const double n = std::strtod(size.c_str(), &end);
-          if (end != size.c_str()) f.size = std::clamp((size[0] == '+' || size[0] == '-') ? base + n : n, 1.0, 512.0);
-        }
-        const std::string face = attribute(tag, "face");
-        if (!face.empty()) f.font = face;
-      } else if (name == "p") {
-        if (!text.empty() && text.back() != '\n') emit("\n");
-        const std::string a = lower(attribute(tag, "align"));
-        if (a == "center") f.align = TextFormatAlign::Center;
-        else if (a == "right") f.align = TextFormatAlign::Right;
-        else if (a == "justify") f.align = TextFormatAlign::Justify;
-        else if (a == "left") f.align = TextFormatAlign::Left;
-      } else if (name != "u" && name != "span" && name != "a" && name != "textformat" && name != "li") {
-        continue;  // unknown tags are ignored
-      }
-      stack.emplace_back(name, f);
-    } else if (c == '&') {
-      const auto semi = html.find(';', i);
-      if (semi != std::string_view::npos && semi - i <= 10) {
-        const std::string decoded = decodeEntity(html.substr(i + 1, semi - i - 1));
-        if (!decoded.empty()) {
-          emit(decoded);
-          i = semi + 1;
-          continue;
-        }
-      }
-      emit("&");
-      ++i;
-    } else {
-      const auto next = html.find_first_of("<&", i + 1);
-      std::string chunk(html.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i));
-      std::erase(chunk, '\r');
-      emit(chunk);
-      i = next == std::string_view::npos ? html.size() : next;
-    }
-  }
-  setRuns(std::move(text), std::move(runs));
+  StyledText styled = readHtml(html, resolved({}));
+  setRuns(std::move(styled.text), std::move(styled.runs));
 }
 
-std::string TextField::htmlText() const {
-  std::string out;
-  for (const Run& r : _runs) {
-    const TextFormat& f = r.format;
-    char color[8];
-    std::snprintf(color, sizeof color, "#%06X", unsigned(f.color.value_or(0) & 0xFFFFFF));
-    std::string inner = escapeHtml(std::string_view(_text).substr(r.begin, r.end - r.begin));
-    if (f.bold.value_or(false)) inner = "<b>" + inner + "</b>";
-    if (f.italic.value_or(false)) inner = "<i>" + inner + "</i>";
-    out += "<p align=\"" + std::string(alignName(f.align.value_or(TextFormatAlign::Left))) + "\"><font face=\"" +
-           f.font.value_or("_sans") + "\" size=\"" + std::to_string(std::lround(f.size.value_or(12))) +
-           "\" color=\"" + color + "\">" + inner + "</font></p>";
-  }
-  return out;
-}
+std::string TextField::htmlText() const { return writeHtml(_text, _runs); }
 
 void TextField::setDefaultTextFormat(const TextFormat& format) {
   _defaultFormat = _defaultFormat.mergedWith(format);
@@ -339,8 +116,8 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
   const std::size_t b = begin < 0 ? 0 : byteOffset(_text, begin);
   const std::size_t e = end < 0 ? _text.size() : byteOffset(_text, end);
   if (b >= e) return;
-  std::vector<Run> out;
-  for (const Run& r : _runs) {
+  std::vector<TextRun> out;
+  for (const TextRun& r : _runs) {
     if (r.end <= b || r.begin >= e) { out.push_back(r); continue; }
     if (r.begin < b) out.push_back({r.begin, b, r.format});
     out.push_back({std::max(r.begin, b), std::min(r.end, e), r.format.mergedWith(format)});
@@ -355,7 +132,7 @@ TextFormat TextField::getTextFormat(int begin, int end) const {
   const std::size_t b = begin < 0 ? 0 : byteOffset(_text, begin);
   const std::size_t e = end < 0 ? _text.size() : std::max(byteOffset(_text, end), b + 1);
   std::optional<TextFormat> acc;
-  for (const Run& r : _runs) {
+  for (const TextRun& r : _runs) {
     if (r.end <= b || r.begin >= e) continue;
     if (!acc) { acc = r.format; continue; }
     if (acc->font != r.format.font) acc->font.reset();
@@ -376,7 +153,7 @@ std::uint32_t TextField::textColor() const {
 void TextField::setTextColor(std::uint32_t rgb) {
   rgb &= 0xFFFFFF;
   _defaultFormat.color = rgb;
-  for (Run& r : _runs) r.format.color = rgb;
+  for (TextRun& r : _runs) r.format.color = rgb;
   changed();
 }
 
@@ -432,115 +209,26 @@ std::string TextField::shownText() const {
   return std::string(static_cast<std::size_t>(length()), '*');
 }
 
-const TextField::Layout& TextField::layout() const {
+const TextLayout& TextField::layout() const {
   if (_layout) return *_layout;
-  auto lay = std::make_unique<Layout>();
-  const double maxWidth = _wordWrap ? std::max(1.0, _width - 2 * kGutter) : 1e12;
-  auto& font = FontLibrary::shared();
-
   // Password fields show stars in the format of their first character.
-  std::string shown = _text;
-  std::vector<Run> runs = _runs;
-  if (_password && !runs.empty()) {
-    shown = shownText();
-    runs = {{0, shown.size(), _runs.front().format}};
+  if (_password && !_runs.empty()) {
+    const std::string shown = shownText();
+    _layout = std::make_unique<TextLayout>(
+        layOutText(shown, {{0, shown.size(), _runs.front().format}}, resolved({}), _width, _wordWrap));
+  } else {
+    _layout = std::make_unique<TextLayout>(layOutText(_text, _runs, resolved({}), _width, _wordWrap));
   }
-
-  Layout::Line line;
-  const auto finishLine = [&](const TextFormat& f) {
-    TTF_Font* ft = font.font(f.font.value_or("_sans"), int(std::lround(f.size.value_or(12))), f.bold.value_or(false),
-                             f.italic.value_or(false));
-    if (line.height == 0 && ft) {  // an empty line still has the height of its format
-      line.ascent = TTF_FontAscent(ft);
-      line.height = TTF_FontAscent(ft) - TTF_FontDescent(ft);
-    }
-    lay->lines.push_back(std::move(line));
-    line = {};
-  };
-  const auto addPiece = [&](const std::string& s, TTF_Font* ft, const TextFormat& f, double w) {
-    if (line.pieces.empty() && line.text.empty()) {
-      line.align = f.align.value_or(TextFormatAlign::Left);
-      line.leading = f.leading.value_or(0);
-    }
-    if (ft) {
-      line.ascent = std::max(line.ascent, double(TTF_FontAscent(ft)));
-      line.height = std::max(line.height, double(TTF_FontAscent(ft) - TTF_FontDescent(ft)));
-    }
-    const std::uint32_t color = f.color.value_or(0);
-    if (!line.pieces.empty() && line.pieces.back().font == ft && line.pieces.back().color == color) {
-      line.pieces.back().text += s;
-      line.pieces.back().width = measure(ft, line.pieces.back().text);
-    } else {
-      line.pieces.push_back({s, ft, color, line.width, w});
-    }
-    line.text += s;
-    line.width = line.pieces.back().x + line.pieces.back().width;
-  };
-
-  TextFormat lastFormat = runs.empty() ? resolved({}) : runs.front().format;
-  for (const Run& r : runs) {
-    const TextFormat& f = r.format;
-    lastFormat = f;
-    TTF_Font* ft = font.font(f.font.value_or("_sans"), int(std::lround(f.size.value_or(12))), f.bold.value_or(false),
-                             f.italic.value_or(false));
-    std::size_t i = r.begin;
-    while (i < r.end) {
-      if (shown[i] == '\n') {
-        finishLine(f);
-        ++i;
-        continue;
-      }
-      // A token: a run of blanks or a word, so lines break between words.
-      const bool blank = shown[i] == ' ' || shown[i] == '\t';
-      std::size_t j = i;
-      while (j < r.end && shown[j] != '\n' && ((shown[j] == ' ' || shown[j] == '\t') == blank)) ++j;
-      std::string token = shown.substr(i, j - i);
-      std::replace(token.begin(), token.end(), '\t', ' ');
-      const double w = measure(ft, token);
-      if (!blank && !line.text.empty() && line.width + w > maxWidth) {
-        // Trailing blanks do not count on a broken line.
-        while (!line.pieces.empty() && !line.text.empty() && line.text.back() == ' ') {
-          line.text.pop_back();
-          auto& p = line.pieces.back();
-          if (!p.text.empty() && p.text.back() == ' ') p.text.pop_back();
-          p.width = measure(p.font, p.text);
-          line.width = p.x + p.width;
-        }
-        finishLine(f);
-      }
-      if (!(blank && line.text.empty() && !lay->lines.empty() && _wordWrap)) addPiece(token, ft, f, w);
-      i = j;
-    }
-  }
-  finishLine(lastFormat);
-  if (_text.empty()) lay->lines.front().height = lay->lines.front().height;  // one empty line
-
-  double y = kGutter;
-  const double inner = std::max(0.0, _width - 2 * kGutter);
-  for (std::size_t k = 0; k < lay->lines.size(); ++k) {
-    auto& l = lay->lines[k];
-    l.y = y;
-    y += l.height + l.leading;
-    lay->textWidth = std::max(lay->textWidth, l.width);
-    lay->textHeight += l.height + (k + 1 < lay->lines.size() ? l.leading : 0);
-    switch (l.align) {
-      case TextFormatAlign::Center: l.x = kGutter + (inner - l.width) / 2; break;
-      case TextFormatAlign::Right: l.x = kGutter + inner - l.width; break;
-      default: l.x = kGutter;
-    }
-  }
-  if (_text.empty()) lay->textHeight = 0;
-  _layout = std::move(lay);
   return *_layout;
 }
 
 void TextField::applyAutoSize() {
   if (_autoSize == TextFieldAutoSize::None) return;
   _layout.reset();
-  const Layout& l = layout();
-  const double newW = _wordWrap ? _width : std::ceil(l.textWidth) + 2 * kGutter;
+  const TextLayout& l = layout();
+  const double newW = _wordWrap ? _width : std::ceil(l.textWidth) + 2 * kTextGutter;
   const double lineH = l.lines.empty() ? 0 : l.lines.front().height;
-  const double newH = std::ceil(std::max(l.textHeight, lineH)) + 2 * kGutter;
+  const double newH = std::ceil(std::max(l.textHeight, lineH)) + 2 * kTextGutter;
   if (!_wordWrap && newW != _width) {
     // The box keeps its left edge, centre or right edge.
     const double dx = _autoSize == TextFieldAutoSize::Center ? (_width - newW) / 2
@@ -614,7 +302,7 @@ void TextField::renderContent(RenderContext& ctx, const Transform3D& t, double a
                                   Rectangle{0, 0, 1, _height}, Rectangle{_width - 1, 0, 1, _height}})
       ctx.fillTriangles(quad(edge), t, _borderColor, alpha);
   }
-  const Layout& lay = layout();
+  const TextLayout& lay = layout();
   if (!_picture || _pictureVersion != contentVersion()) {
     // The text is drawn once into a picture clipped to the box, and redrawn only when it changes.
     _picture.reset();
@@ -657,7 +345,7 @@ void TextField::renderContent(RenderContext& ctx, const Transform3D& t, double a
   }
   if (_type == TextFieldType::Input && hasFocus()) {
     const auto& last = lay.lines.back();
-    const double cx = std::min(last.x + last.width + 1, _width - kGutter);
+    const double cx = std::min(last.x + last.width + 1, _width - kTextGutter);
     ctx.fillTriangles(quad({cx, last.y, 1, std::max(1.0, last.height)}), t, textColor(), alpha);
   }
 }

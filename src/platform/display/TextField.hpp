@@ -9,8 +9,11 @@
 #include "platform/display/BitmapData.hpp"
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/TextFormat.hpp"
+#include "platform/display/TextRun.hpp"
 
 namespace platform::display {
+
+struct TextLayout;
 
 enum class TextFieldAutoSize { None, Left, Center, Right };
 enum class TextFieldType { Dynamic, Input };
@@ -100,15 +103,10 @@ class TextField : public DisplayObject {
   void renderContent(RenderContext& ctx, const Transform3D& t, double alpha) const override;
 
  private:
-  struct Run {
-    std::size_t begin = 0;  ///< byte offsets into _text
-    std::size_t end = 0;
-    TextFormat format;      ///< fully set
-  };
-  struct Layout;
+  using Run = TextRun;
   void setRuns(std::string text, std::vector<Run> runs);
   void changed();
-  const Layout& layout() const;
+  const TextLayout& layout() const;
   TextFormat resolved(const TextFormat& f) const;
   std::string shownText() const;
   void applyAutoSize();
@@ -128,7 +126,7 @@ class TextField : public DisplayObject {
   std::uint32_t _backgroundColor = 0xFFFFFF;
   bool _border = false;
   std::uint32_t _borderColor = 0x000000;
-  mutable std::unique_ptr<Layout> _layout;
+  mutable std::unique_ptr<TextLayout> _layout;
   mutable std::shared_ptr<BitmapData> _picture;
   mutable std::uint64_t _pictureVersion = 0;
   mutable int _pictureOffset = 0;
