@@ -15,8 +15,9 @@ namespace server::game {
  * the leaders). Players who have bet nothing on the stage are not ranked, except the asking one, who
  * then comes after every ranked player.
  *
- * Ties: players with the same value take consecutive positions in the order their accounts were
- * made (the older account first), so every position is held by one player.
+ * Ties: players with the same value take consecutive positions in the order of their account ids
+ * (the lower id first; ids are drawn at random, so this says nothing of who came first), so every
+ * position is held by one player.
  *
  * Ids: a login name is "an_" + a guest's user id or "fb_" + a social-network id, so ids are handed
  * out only where the client needs them. The user id (`idUser`) is sent for the asking player's own

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,19 +44,21 @@ class StageRankingTest : public test::StageFixture {
   }
 };
 
-TEST_F(StageRankingTest, LeadersComeFirstAndTiesGoByTheOlderAccount) {
+TEST_F(StageRankingTest, LeadersComeFirstAndTiesGoByTheLowerAccountId) {
   const auto first = player(500);
-  const auto tiedOlder = player(300);
-  const auto tiedNewer = player(300);
+  const auto tiedA = player(300);
+  const auto tiedB = player(300);
+  const auto tiedLower = std::min(tiedA, tiedB);
+  const auto tiedHigher = std::max(tiedA, tiedB);
   setSpent(session.accountId, 100);
 
   const auto list = rankingFor(session.accountId);
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(values(list), (std::vector<int>{500, 300, 300, 100}));
   for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]["rankPosition"], i + 1);
-  // The order of the tie is the order of the accounts, seen from either tied player.
-  EXPECT_EQ(rankingFor(tiedOlder)[1]["idUser"], tiedOlder);
-  EXPECT_EQ(rankingFor(tiedNewer)[2]["idUser"], tiedNewer);
+  // The order of the tie is the order of the account ids, seen from either tied player.
+  EXPECT_EQ(rankingFor(tiedLower)[1]["idUser"], tiedLower);
+  EXPECT_EQ(rankingFor(tiedHigher)[2]["idUser"], tiedHigher);
   EXPECT_EQ(rankingFor(first)[0]["idUser"], first);
 }
 
