@@ -82,7 +82,7 @@ StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options opt
     _page = std::make_unique<platform::page::HostingPage>(_loop, "localhost");
 
   MainVideoPoker::Services services{_loop, *_library, *_loader, *_tweener, _options.applicationUrl,
-                                    games::videopoker::view::screens::machineScreens()};
+                                    games::videopoker::view::screens::machineScreens(), _options.graphUrl};
   _machine = std::make_shared<MainVideoPoker>(services, true, nullptr, &_options.parameters);
   _machine->setName(MACHINE);
   // The machine's drawing is larger than what the player uses; that part is centred on the stage.

@@ -48,6 +48,8 @@ class StandaloneShell {
     std::map<std::string, std::string> parameters;
     /** The program's own address; the connection file is looked up in its folder. */
     std::string applicationUrl;
+    /** Base address of the social network's Graph API for ranking pictures (a deployment setting); empty: none. */
+    std::string graphUrl;
     /** The machine's area; the stage adds the balance strip above it. */
     int width = 960;
     int height = 640;

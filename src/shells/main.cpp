@@ -22,7 +22,8 @@ namespace {
 
 using framework::tools::output;
 
-shells::StandaloneShell::Options shellOptions(const platform::runtime::LaunchOptions& options) {
+shells::StandaloneShell::Options shellOptions(const platform::runtime::LaunchOptions& options,
+                                             const platform::settings::DeploymentSettings& deployment) {
   shells::StandaloneShell::Options shell;
   shell.headless = options.headless;
   shell.screenshot = options.screenshot;
@@ -31,6 +32,7 @@ shells::StandaloneShell::Options shellOptions(const platform::runtime::LaunchOpt
   shell.quitAfter = options.quitAfter;
   shell.parameters = options.parameters;
   shell.applicationUrl = platform::net::AppFolder::programUrl();
+  shell.graphUrl = deployment.graphUrl();
   shell.screens = &shells::registeredScreens();
   return shell;
 }
@@ -87,7 +89,7 @@ int run(const platform::runtime::LaunchOptions& options) {
     ~ClientReset() { framework::sfs::SmartfoxFactory::reset(); }
   } clientReset;
   if (standaloneMachine(options)) {
-    shells::StandaloneShell shell(loop, shellOptions(options));
+    shells::StandaloneShell shell(loop, shellOptions(options, *deployment));
     return shell.run();
   }
   // The start-up reads the server status from the maker's web host: without its address it cannot begin.

@@ -155,7 +155,7 @@ void MainVideoPoker::onLoadTick() {
 
 void MainVideoPoker::buildScreen() {
   view::VideoPokerViewContext context{_services.library, _services.loop,   _services.tweener,
-                                      _services.loader,  {},               _services.screens};
+                                      _services.loader,  pictureSource(),  _services.screens};
   gameview = std::make_shared<view::VideoPokerMainView>(std::move(context), *this, _gameBackground);
   gameview->setName(GAMEVIEW);
   gameconn->sigBusy.addOnce(this, &MainVideoPoker::onBusy);
@@ -246,6 +246,7 @@ void MainVideoPoker::showConnecting() {
 void MainVideoPoker::onBusy() { command(M::SHOW_BUSY); }
 
 void MainVideoPoker::onRanking(const model::entities::RankingUserList& ranking) {
+  for (const auto& entry : ranking.data()) entry->lookupPicture(pictureSource());
   data(VideoPokerMainDataTypes::MACHINE_RANKING, std::make_shared<model::entities::RankingUserList>(ranking));
 }
 

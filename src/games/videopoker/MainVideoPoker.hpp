@@ -61,6 +61,8 @@ class MainVideoPoker : public platform::display::Sprite, public model::interface
     std::string applicationUrl;
     /** The screens of the other parts of the machine (pay tables, guide, win pop-up, mini-game, ranking). */
     view::VideoPokerScreens screens = {};
+    /** Base address of the social network's Graph API for ranking pictures (a deployment setting); empty: none looked up. */
+    std::string graphUrl = {};
   };
 
   /** Period of the string-table poll, in ms. */
@@ -144,6 +146,8 @@ class MainVideoPoker : public platform::display::Sprite, public model::interface
   void onBusy();
   void showConnecting();
   void onRanking(const model::entities::RankingUserList& ranking);
+  /** Where the ranking's pictures are looked up: the machine's loader at the configured Graph address. */
+  model::entities::RankingUser::PictureSource pictureSource() const { return {&_services.loader, _services.graphUrl}; }
   void onViewAlert(const std::string& type, const nlohmann::json& data);
   void onProxyError(int code, const std::string& title, const std::string& text);
   void onStandaloneLogin(const std::shared_ptr<model::entities::UserData>& user);

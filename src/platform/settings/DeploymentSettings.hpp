@@ -14,7 +14,8 @@ namespace platform::settings {
  * The deployment's settings: the file "deployment.conf" beside the application, lines key=value,
  * "#" starting a comment line. It holds what differs between deployments and must not live in code:
  * the cipher key shared with the game server, the maker's web host, the social application id, the
- * analytics and install-tracker ids and the billing public key.
+ * social network's Graph API base address (ranking pictures), the analytics and install-tracker ids
+ * and the billing public key.
  *
  * Values are never logged; error messages name the file, the line and the key, never a value. The
  * cipher key is registered with the trace's mask as soon as it is read.
@@ -45,6 +46,8 @@ class DeploymentSettings {
   base::Result<std::string> cipherKey() const;
   std::string webHost() const { return get("webHost"); }
   std::string fbAppID() const { return get("fbAppID"); }
+  /** Base address of the social network's Graph API for ranking pictures; empty: no picture is looked up. */
+  std::string graphUrl() const { return get("graphUrl"); }
   std::string analyticsTrackerId() const { return get("analyticsTrackerId"); }
   std::string installTrackerId() const { return get("installTrackerId"); }
   std::string billingPublicKey() const { return get("billingPublicKey"); }

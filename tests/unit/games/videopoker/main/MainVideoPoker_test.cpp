@@ -118,6 +118,30 @@ RecordingAnalytics& analytics() {
   return *service;
 }
 
+/** The machine's loader, which also notes every address it is asked for. */
+class RecordingLoader : public platform::net::Loader {
+ public:
+  explicit RecordingLoader(platform::net::Loader& inner) : _inner(inner) {}
+  platform::net::RequestId loadText(const std::string& location, TextDone done) override {
+    requested.push_back(location);
+    return _inner.loadText(location, std::move(done));
+  }
+  platform::net::RequestId loadBinary(const std::string& location, BinaryDone done) override {
+    requested.push_back(location);
+    return _inner.loadBinary(location, std::move(done));
+  }
+  platform::net::RequestId post(const std::string& url, const platform::net::FormFields& fields, TextDone done) override {
+    requested.push_back(url);
+    return _inner.post(url, fields, std::move(done));
+  }
+  void cancel(platform::net::RequestId id) override { _inner.cancel(id); }
+
+  std::vector<std::string> requested;
+
+ private:
+  platform::net::Loader& _inner;
+};
+
 class MainVideoPokerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,8 +175,8 @@ class MainVideoPokerTest : public ::testing::Test {
     framework::sfs::SmartfoxFactory::reset();
   }
 
-  MainVideoPoker::Services services() {
-    return {loop, *library, loader, tweener, "file://" + (scratch / "app" / "videopoker").string(), {}};
+  MainVideoPoker::Services services(std::string graphUrl = {}) {
+    return {loop, *library, recording, tweener, "file://" + (scratch / "app" / "videopoker").string(), {}, std::move(graphUrl)};
   }
 
   void watch() {
@@ -178,6 +202,27 @@ class MainVideoPokerTest : public ::testing::Test {
     watch();
     stage->addChild(machine);
     run(200);
+  }
+
+  /** A machine on its own with the Graph address given, whose player and only ranking entry have the social id 900. */
+  void rankedStandaloneMachine(const std::string& graphUrl) {
+    std::ofstream(scratch / "app" / "config.xml") << "<SmartFoxClient><ip>127.0.0.1</ip><port>9339</port>"
+                                                     "<zone>videoPokerNorvelLobby</zone><room>VIDEO_POKER_1</room>"
+                                                     "</SmartFoxClient>";
+    server->loginAnswer = SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17,"userStateData":{"fichas":50}})");
+    platform::store::LocalStore::getLocal("sovideopokernorvel").set("fb_uid", "900");
+    MainVideoPoker::Parameters parameters{{"standalone", "true"}};
+    machine = std::make_shared<MainVideoPoker>(services(graphUrl), true, nullptr, &parameters);
+    watch();
+    stage->addChild(machine);
+    run(200);
+    server->answer(SfsObject()
+                       .set("_cmd", "getStageInfo")
+                       .set("_resultXML", kPayTable)
+                       .set("_rankingByStage", R"([{"rankPosition":1,"rankValue":9,"idUser":17,"nombre":"Ana",)"
+                                               R"("fbRankData":{"idFacebook":"900","fbPicture":"https://pictures.example/ana.jpg"}}])"),
+                   kRoomId);
+    run();
   }
 
   /** The container's session, in the stage's room. */
@@ -262,6 +307,7 @@ class MainVideoPokerTest : public ::testing::Test {
   std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop, 1024, 768);
   platform::tween::Tweener tweener{loop};
   platform::net::UrlLoader loader{loop};
+  RecordingLoader recording{loader};
   std::shared_ptr<platform::assets::AssetLibrary> library = [] {
     auto loaded = platform::assets::AssetLibrary::load(fs::path(VP_SOURCE_DIR) / "assets/ui", VP_APP_DIR);
     if (!loaded) ADD_FAILURE() << loaded.error().message;
@@ -649,6 +695,28 @@ TEST_F(MainVideoPokerTest, StandaloneItSignsInItselfAndChecksTheBetAgainstTheLog
   click("btnBet");  // back to 1 credit
   click("btnDeal");
   EXPECT_EQ(requestsOf("getFirstHand").size(), 1u);
+}
+
+TEST_F(MainVideoPokerTest, TheRankingPicturesAreLookedUpAtTheConfiguredGraphAddress) {
+  const std::string graph = "http://127.0.0.1:1/graph";  // nothing answers there
+  rankedStandaloneMachine(graph);
+  EXPECT_EQ(std::ranges::count(recording.requested, graph + "/900/picture?type=small&redirect=false"), 1)
+      << "the ranking button";
+  EXPECT_EQ(std::ranges::count(recording.requested, graph + "/900/picture?type=large&redirect=false"), 1)
+      << "the ranking list";
+  run(200);
+  ASSERT_TRUE(view().rankingList);
+  EXPECT_EQ(view().rankingList->getItemAt(0)->picture(), "https://pictures.example/ana.jpg")
+      << "a failed lookup keeps the server's picture";
+}
+
+TEST_F(MainVideoPokerTest, WithoutAGraphAddressNoPictureIsAskedFor) {
+  rankedStandaloneMachine({});
+  EXPECT_TRUE(std::ranges::none_of(recording.requested, [](const std::string& url) {
+    return url.find("/picture?") != std::string::npos;
+  })) << "without the setting no picture is asked for";
+  ASSERT_TRUE(view().rankingList);
+  EXPECT_EQ(view().rankingList->getItemAt(0)->picture(), "https://pictures.example/ana.jpg");
 }
 
 TEST_F(MainVideoPokerTest, StandaloneALostConnectionEndsTheWaitAndReconnectPlaysOn) {
