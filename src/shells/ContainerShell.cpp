@@ -129,7 +129,8 @@ void ContainerShell::startContainer() {
       .page = _page.get(),
       .pageDomain = _options.pageDomain,
       .fbAppID = _options.fbAppID,
-      .swfPath = _options.applicationUrl};
+      .swfPath = _options.applicationUrl,
+      .graphUrl = _options.graphUrl};
   // The machine of a stage, embedded in the HUD on the container's session.
   options.services.createMachine = [this](platform::display::DisplayObjectPtr background, const std::string& room,
                                           int roomId) {

@@ -44,6 +44,8 @@ class ContainerShell {
     std::string applicationUrl;
     /** Deployment settings: the maker's web host, the page's domain, the social id, the store pages. */
     std::string webHost;
+    /** The social network's Graph API base address for ranking pictures (a deployment setting); empty: none. */
+    std::string graphUrl;
     std::string pageDomain = "localhost";
     std::string fbAppID;
     std::map<std::string, std::string> storePages;

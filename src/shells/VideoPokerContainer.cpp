@@ -63,6 +63,7 @@ void VideoPokerContainer::onAddedToStage(Event& event) {
 
   _proxy = std::make_unique<Proxy>(_options.services.loop.scheduler(), _options.services.loader);
   _proxy->setSwfPath(_options.swfPath);
+  _proxy->setGraphUrl(_options.graphUrl);
   if (_options.page && _options.page->available())
     _proxy->setPageCall([page = _options.page](const std::string& function, const std::vector<std::string>& args) {
       page->call(function, args);

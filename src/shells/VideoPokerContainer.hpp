@@ -46,6 +46,8 @@ class VideoPokerContainer final : public platform::display::Sprite {
     std::string fbAppID;
     /** The application file's address; the proxy finds the connection file in its folder. */
     std::string swfPath;
+    /** The social network's Graph API base address for ranking pictures (a deployment setting); empty: none. */
+    std::string graphUrl;
   };
 
   static constexpr int CLIENT_VERSION = 111;

@@ -50,6 +50,7 @@ shells::ContainerShell::Options containerOptions(const platform::runtime::Launch
   shell.webHost = deployment.webHost();
   shell.pageDomain = deployment.get("pageDomain", "localhost");
   shell.fbAppID = deployment.fbAppID();
+  shell.graphUrl = deployment.graphUrl();
   for (const char* platform : {"android", "ios", "ipad"})
     shell.storePages[platform] = deployment.get(std::string("storePage.") + platform);
   shell.screens = &shells::registeredScreens();

@@ -95,6 +95,8 @@ class VideoPokerContainerProxy {
   /** The current session; none before the first connect. */
   const std::shared_ptr<Session>& sfoxConn() const { return _session; }
   void setSwfPath(std::string path) { _swfPath = std::move(path); }
+  /** Where the rankings' pictures are looked up (the Graph API base address); empty: nowhere. */
+  void setGraphUrl(std::string url) { _graphUrl = std::move(url); }
   void setPageCall(PageCall call) { _pageCall = std::move(call); }
   bool connected() const { return _connected; }
   bool reconnect() const { return _reconnect; }
@@ -173,6 +175,8 @@ class VideoPokerContainerProxy {
 
   platform::runtime::Scheduler& _scheduler;
   platform::net::Loader& _loader;
+  /** The social network's Graph API base address for ranking pictures; empty: none looked up. */
+  std::string _graphUrl;
   std::shared_ptr<Session> _session;
   /** Replaced sessions, kept until the events that replaced them have finished dispatching. */
   std::vector<std::shared_ptr<Session>> _retired;

@@ -416,14 +416,14 @@ Status VideoPokerContainerProxy::onPaymentUpdated(const Answer& answer) {
 Status VideoPokerContainerProxy::onGlobalRanking(const Answer& answer) {
   auto ranking = array(answer, "_globalRanking");
   if (!ranking) return ranking.error();
-  sigGlobalRank.dispatch(RankingUserList(*ranking));
+  sigGlobalRank.dispatch(RankingUserList(*ranking, {&_loader, _graphUrl}));
   return platform::base::okStatus();
 }
 
 Status VideoPokerContainerProxy::onRanking(const Answer& answer) {
   auto ranking = array(answer, "_ranking");
   if (!ranking) return ranking.error();
-  deliver("getRanking", RankingUserList(*ranking));
+  deliver("getRanking", RankingUserList(*ranking, {&_loader, _graphUrl}));
   return platform::base::okStatus();
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "unit/games/videopokercontainer/serverconn/ContainerProxyFixture.hpp"
 
@@ -237,6 +239,23 @@ TEST_F(ContainerProxyAnswers, RankingsAndTheDailyBonus) {
   answer(SfsObject().set("_cmd", "getDailyBonus"));
   EXPECT_EQ(ended.back(), "getDailyBonus:5");
   EXPECT_FALSE(std::get<std::optional<VideoPokerBonusDailyData>>(lastResponse)) << "no bonus on offer";
+}
+
+TEST_F(ContainerProxyAnswers, RankingPicturesAreLookedUpAtTheGraphAddressOnceItIsSet) {
+  const std::string entries = R"([{"rankPosition":1,"rankValue":90,"idUser":3,"nombre":"Ann",)"
+                              R"("fbRankData":{"idFacebook":"900","fbPicture":"https://pictures.example/ann.jpg"}}])";
+  const auto pictureQueries = [this] {
+    return std::ranges::count_if(loader.requested, [](const std::string& url) { return url.find("/picture?") != std::string::npos; });
+  };
+  answer(SfsObject().set("_cmd", "getGlobalRanking").set("_globalRanking", entries));
+  EXPECT_EQ(pictureQueries(), 0) << "no address: nothing is asked";
+
+  proxy->setGraphUrl("http://graph.test");
+  answer(SfsObject().set("_cmd", "getGlobalRanking").set("_globalRanking", entries));
+  await("getRanking");
+  answer(SfsObject().set("_cmd", "getRanking").set("_ranking", entries));
+  EXPECT_EQ(std::ranges::count(loader.requested, "http://graph.test/900/picture?type=large&redirect=false"), 2)
+      << "the global ranking and the stage's";
 }
 
 TEST_F(ContainerProxyAnswers, CollectedBonusesAndPushedRewardsUpdateTheUser) {
