@@ -134,8 +134,13 @@ void ContainerShell::startContainer() {
   // The machine of a stage, embedded in the HUD on the container's session.
   options.services.createMachine = [this](platform::display::DisplayObjectPtr background, const std::string& room,
                                           int roomId) {
-    games::videopoker::MainVideoPoker::Services services{_loop, *_library, *_loader, *_tweener, _options.applicationUrl,
-                                                         games::videopoker::view::screens::machineScreens()};
+    games::videopoker::MainVideoPoker::Services services{_loop,
+                                                         *_library,
+                                                         *_loader,
+                                                         *_tweener,
+                                                         _options.applicationUrl,
+                                                         games::videopoker::view::screens::machineScreens(),
+                                                         _options.graphUrl};
     auto machine = std::make_shared<games::videopoker::NorvelVideoPoker>(services, std::move(background), room, roomId);
     machine->setName(MACHINE);
     return games::videopokercontainer::controller::IHudController::MachineHandle{machine, machine};
