@@ -13,8 +13,6 @@
 #include "games/videopoker/view/screens/MachineScreens.hpp"
 #include "platform/native/SdlNativeAlert.hpp"
 #include "platform/net/AppFolder.hpp"
-#include "platform/sound/SdlMixer.hpp"
-#include "platform/sound/SilentMixer.hpp"
 
 namespace shells {
 
@@ -59,7 +57,7 @@ ContainerShell::ContainerShell(platform::runtime::EventLoop& loop, Options optio
   if (!renderer) throw std::runtime_error(renderer.error().message);
   _renderer = std::move(*renderer);
 
-  openSound();
+  _sound = std::make_unique<ShellSound>(_loop, _options.headless);
   _loader = std::make_unique<platform::net::UrlLoader>(_loop);
   _tweener = std::make_unique<platform::tween::Tweener>(_loop);
   if (_options.headless) {
@@ -88,19 +86,7 @@ ContainerShell::~ContainerShell() {
   _stage->removeChildren();
   _container.reset();
   _tweener.reset();
-  framework::audio::SoundManager::attach(nullptr);
-  _sounds.reset();
-  _mixer.reset();
-}
-
-void ContainerShell::openSound() {
-  if (!_options.headless) {
-    if (auto mixer = platform::sound::SdlMixer::open(_loop)) _mixer = std::move(*mixer);
-    else output("videopoker: no sound (" + mixer.error().message + ")");
-  }
-  if (!_mixer) _mixer = std::make_unique<platform::sound::SilentMixer>(_loop);
-  _sounds = std::make_unique<platform::sound::SoundLibrary>(*_mixer, platform::net::AppFolder::path() / "assets/sounds");
-  framework::audio::SoundManager::attach(_sounds.get());
+  _sound.reset();
 }
 
 void ContainerShell::startContainer() {

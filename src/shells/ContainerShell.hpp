@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "shells/ShellSound.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenRegistry.hpp"
 #include "platform/display/Stage.hpp"
@@ -16,8 +17,6 @@
 #include "platform/page/HostingPage.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/runtime/EventLoop.hpp"
-#include "platform/sound/Mixer.hpp"
-#include "platform/sound/SoundLibrary.hpp"
 #include "platform/tween/Tweener.hpp"
 #include "shells/VideoPokerContainer.hpp"
 
@@ -81,7 +80,6 @@ class ContainerShell {
   static std::pair<int, int> windowSize(const std::map<std::string, std::string>& parameters);
 
  private:
-  void openSound();
   void startScript();
   void startContainer();
   platform::base::Status hostCommand(const std::string& verb, const std::string& rest);
@@ -92,8 +90,7 @@ class ContainerShell {
   std::shared_ptr<platform::assets::AssetLibrary> _library;
   std::shared_ptr<platform::display::Stage> _stage;
   std::unique_ptr<platform::render::Renderer> _renderer;
-  std::unique_ptr<platform::sound::Mixer> _mixer;
-  std::unique_ptr<platform::sound::SoundLibrary> _sounds;
+  std::unique_ptr<ShellSound> _sound;
   std::unique_ptr<platform::net::UrlLoader> _loader;
   std::unique_ptr<platform::tween::Tweener> _tweener;
   std::unique_ptr<platform::native::NativeAlert> _alert;

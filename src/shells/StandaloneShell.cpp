@@ -13,8 +13,6 @@
 #include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/net/AppFolder.hpp"
-#include "platform/sound/SdlMixer.hpp"
-#include "platform/sound/SilentMixer.hpp"
 
 namespace shells {
 
@@ -75,7 +73,7 @@ StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options opt
   if (!renderer) throw std::runtime_error(renderer.error().message);
   _renderer = std::move(*renderer);
 
-  openSound();
+  _sound = std::make_unique<ShellSound>(_loop, _options.headless);
   _loader = std::make_unique<platform::net::UrlLoader>(_loop);
   _tweener = std::make_unique<platform::tween::Tweener>(_loop);
   if (const auto it = _options.parameters.find("platform"); it != _options.parameters.end() && it->second == "web")
@@ -126,19 +124,7 @@ StandaloneShell::~StandaloneShell() {
   _machine.reset();
   _stage->removeChildren();
   _tweener.reset();
-  framework::audio::SoundManager::attach(nullptr);
-  _sounds.reset();
-  _mixer.reset();
-}
-
-void StandaloneShell::openSound() {
-  if (!_options.headless) {
-    if (auto mixer = platform::sound::SdlMixer::open(_loop)) _mixer = std::move(*mixer);
-    else output("videopoker: no sound (" + mixer.error().message + ")");
-  }
-  if (!_mixer) _mixer = std::make_unique<platform::sound::SilentMixer>(_loop);
-  _sounds = std::make_unique<platform::sound::SoundLibrary>(*_mixer, platform::net::AppFolder::path() / "assets/sounds");
-  framework::audio::SoundManager::attach(_sounds.get());
+  _sound.reset();
 }
 
 void StandaloneShell::startScript() {

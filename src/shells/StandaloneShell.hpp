@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "shells/ShellSound.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenRegistry.hpp"
 #include "platform/assets/ScreenSpec.hpp"
@@ -17,8 +18,6 @@
 #include "platform/page/HostingPage.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/runtime/EventLoop.hpp"
-#include "platform/sound/Mixer.hpp"
-#include "platform/sound/SoundLibrary.hpp"
 #include "platform/tween/Tweener.hpp"
 
 namespace games::videopoker {
@@ -98,7 +97,6 @@ class StandaloneShell {
   bool scriptFailed() const { return _scriptFailed; }
 
  private:
-  void openSound();
   void startScript();
   void showCredits(int credits);
   void showError(int code, const std::string& title, const std::string& text);
@@ -109,8 +107,7 @@ class StandaloneShell {
   std::shared_ptr<platform::assets::AssetLibrary> _library;
   std::shared_ptr<platform::display::Stage> _stage;
   std::unique_ptr<platform::render::Renderer> _renderer;
-  std::unique_ptr<platform::sound::Mixer> _mixer;
-  std::unique_ptr<platform::sound::SoundLibrary> _sounds;
+  std::unique_ptr<ShellSound> _sound;
   std::unique_ptr<platform::net::UrlLoader> _loader;
   std::unique_ptr<platform::tween::Tweener> _tweener;
   std::unique_ptr<platform::page::HostingPage> _page;
