@@ -4,22 +4,44 @@
 #include "framework/crypto/QuentaCrypt.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
+#include "framework/sfs/SmartfoxStatus.hpp"
+#include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/settings/VideoPokerNorvelSettings.hpp"
 #include "platform/net/AppFolder.hpp"
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
 
 namespace testsupport {
+namespace {
+
+void resetShopHub() {
+  using games::videopoker::model::serverdata::ShopData;
+  ShopData::result.reset();
+  ShopData::itemData.reset();
+  ShopData::itemId = -1;
+  ShopData::platform = "web";
+  ShopData::refresh.removeAll();
+  ShopData::buy.removeAll();
+  ShopData::completed.removeAll();
+  ShopData::error.removeAll();
+  ShopData::getStoreInfo.removeAll();
+}
+
+}  // namespace
 
 void ProcessStateGuard::resetAll() {
   // The client first: it may still hold a session that reads the rest.
   framework::sfs::SmartfoxFactory::reset();
+  framework::sfs::SmartfoxStatus::me().useServices(nullptr, nullptr);
   games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
   games::videopoker::model::serverdata::TableData::reset();
   games::videopoker::settings::VideoPokerSettings::resetForTests();
+  games::videopokercontainer::settings::VideoPokerNorvelSettings::resetForTests();
+  resetShopHub();
   framework::config::ConfigData::unload();
   framework::language::LangParser::reset();
   framework::crypto::QuentaCrypt::clearKey();

@@ -4,8 +4,8 @@ namespace testsupport {
 
 /**
  * Puts the process-wide state back to a fresh start when it is made and again when it goes: the
- * settings, the connection file's values, the string table, the pay table, the container's data
- * model, the local stores and the data and application folders, the cipher key, the log's sink and
+ * settings, the connection file's values, the string table, the pay table, the shop hub, the
+ * container's data model and settings, the status checker's services, the local stores and the data and application folders, the cipher key, the log's sink and
  * secrets, and the game-server client. One fixture member replaces a fixture's own list of resets,
  * so no test sees what an earlier one left.
  *

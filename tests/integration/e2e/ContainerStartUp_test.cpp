@@ -36,6 +36,7 @@
 #include "platform/store/LocalStore.hpp"
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
+#include "support/ProcessState.hpp"
 #include "support/ServerProcess.hpp"
 
 namespace {
@@ -56,10 +57,6 @@ class ContainerStartUp : public ::testing::Test {
     fs::create_directories(scratch);
     platform::runtime::Trace::setSink([this](std::string_view line) { log << line << "\n"; });
     platform::store::DataFolder::setPath(scratch / "data");
-    platform::store::LocalStore::closeAll();
-    framework::config::ConfigData::unload();
-    framework::language::LangParser::reset();
-    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
     // The login screen's cached login opens a session on the game-server client.
     framework::sfs::SmartfoxFactory::init(loop);
   }
@@ -67,15 +64,7 @@ class ContainerStartUp : public ::testing::Test {
   void TearDown() override {
     if (shell && shell->container().proxy()) shell->container().proxy()->disconnect();
     shell.reset();
-    framework::sfs::SmartfoxFactory::reset();
-    server.reset();
-    framework::language::LangParser::reset();
-    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
-    framework::config::ConfigData::unload();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
-    framework::crypto::QuentaCrypt::clearKey();
-    platform::runtime::Trace::setSink({});
+    processState.resetAll();  // the client goes before the server it talks to
     fs::remove_all(scratch);
   }
 
@@ -169,6 +158,7 @@ class ContainerStartUp : public ::testing::Test {
   std::unique_ptr<testsupport::ServerProcess> server;
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock, 15};
+  testsupport::ProcessStateGuard processState;
   std::unique_ptr<shells::ContainerShell> shell;
   std::ostringstream log;
   int zonePort = 9;

@@ -38,6 +38,7 @@
 #include "platform/store/LocalStore.hpp"
 #include "server/storage/Database.hpp"
 #include "shells/StandaloneShell.hpp"
+#include "support/ProcessState.hpp"
 #include "support/ServerProcess.hpp"
 
 namespace {
@@ -90,7 +91,6 @@ class StandaloneMachine : public ::testing::Test {
     platform::runtime::Trace::setSink([this](std::string_view line) { log << line << "\n"; });
 
     server = std::make_unique<testsupport::ServerProcess>("xml");
-    framework::crypto::QuentaCrypt::clearKey();
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server->cipherKey()).ok());
     // The connection file beside the program: the test's server and the room of stage 1.
     std::ofstream(scratch / "app" / "config.xml")
@@ -104,22 +104,12 @@ class StandaloneMachine : public ::testing::Test {
     auto& store = platform::store::LocalStore::getLocal(MainVideoPoker::STANDALONE_STORE);
     store.set("passed", 1);
     ASSERT_TRUE(store.flush());
-    framework::config::ConfigData::unload();
-    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
     framework::sfs::SmartfoxFactory::init(loop);
   }
 
   void TearDown() override {
     shell.reset();
-    framework::sfs::SmartfoxFactory::reset();
-    server.reset();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
-    framework::config::ConfigData::unload();
-    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
-    framework::crypto::QuentaCrypt::clearKey();
-    platform::runtime::Trace::setSink({});
-    platform::runtime::Trace::clearSecrets();
+    processState.resetAll();  // the client goes before the server it talks to
     fs::remove_all(scratch);
   }
 
@@ -234,6 +224,7 @@ class StandaloneMachine : public ::testing::Test {
   platform::runtime::VirtualClock clock;
   // Fewer frames than a window would draw: the run is about the hands, and the sanitizer build draws slowly.
   platform::runtime::EventLoop loop{clock, 15};
+  testsupport::ProcessStateGuard processState;
   std::unique_ptr<shells::StandaloneShell> shell;
   std::unique_ptr<server::storage::Database> store;
   std::ostringstream log;

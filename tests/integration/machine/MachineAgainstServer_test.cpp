@@ -26,6 +26,7 @@
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "server/storage/Database.hpp"
+#include "support/ProcessState.hpp"
 #include "support/ServerProcess.hpp"
 
 namespace {
@@ -40,14 +41,11 @@ class MachineAgainstServer : public ::testing::Test {
  protected:
   void SetUp() override {
     server = std::make_unique<testsupport::ServerProcess>("xml");
-    framework::crypto::QuentaCrypt::clearKey();
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server->cipherKey()).ok());
     dataDir = std::filesystem::temp_directory_path() / ("vp-machine-it-" + std::to_string(::getpid()));
     platform::store::DataFolder::setPath(dataDir);
     platform::runtime::Trace::setSink([](std::string_view) {});
-    framework::config::ConfigData::unload();
     framework::language::LangParser::me().setCurrentLanguage("en");
-    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
     framework::sfs::SmartfoxFactory::init(loop);
 
     auto& settings = framework::config::ConfigData::me();
@@ -75,16 +73,8 @@ class MachineAgainstServer : public ::testing::Test {
   void TearDown() override {
     machine.reset();
     proxy.reset();
-    framework::sfs::SmartfoxFactory::reset();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
+    processState.resetAll();  // the client goes before the server it talks to
     std::filesystem::remove_all(dataDir);
-    platform::runtime::Trace::setSink({});
-    platform::runtime::Trace::clearSecrets();
-    framework::crypto::QuentaCrypt::clearKey();
-    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
-    framework::config::ConfigData::unload();
-    server.reset();
   }
 
   /** Runs the loop until the machine has one more answer (or a failure). */
@@ -126,6 +116,7 @@ class MachineAgainstServer : public ::testing::Test {
   std::unique_ptr<testsupport::ServerProcess> server;
   platform::runtime::RealClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   fakes::FakeLoader loader;
   std::unique_ptr<VideoPokerProxy> proxy;
   std::unique_ptr<VideoPokerMachine> machine;

@@ -16,6 +16,7 @@
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
+#include "support/ProcessState.hpp"
 #include "support/ServerProcess.hpp"
 
 using framework::crypto::QuentaCrypt;
@@ -31,7 +32,6 @@ class SessionAgainstServer : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     server = std::make_unique<testsupport::ServerProcess>(GetParam());
-    QuentaCrypt::clearKey();
     ASSERT_TRUE(QuentaCrypt::setKey(server->cipherKey()).ok());
     dataDir = std::filesystem::temp_directory_path() / ("vp-sfs-it-" + std::to_string(::getpid()));
     platform::store::DataFolder::setPath(dataDir);
@@ -48,14 +48,8 @@ class SessionAgainstServer : public ::testing::TestWithParam<const char*> {
 
   void TearDown() override {
     session.reset();
-    SmartfoxFactory::reset();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
+    processState.resetAll();  // the client goes before the server it talks to
     std::filesystem::remove_all(dataDir);
-    platform::runtime::Trace::setSink({});
-    platform::runtime::Trace::clearSecrets();
-    QuentaCrypt::clearKey();
-    server.reset();
   }
 
   void open() {
@@ -87,6 +81,7 @@ class SessionAgainstServer : public ::testing::TestWithParam<const char*> {
   std::unique_ptr<testsupport::ServerProcess> server;
   platform::runtime::RealClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   std::shared_ptr<SmartfoxObject> record = std::make_shared<SmartfoxObject>();
   std::unique_ptr<SmartfoxConnection> session;
   std::filesystem::path dataDir;

@@ -21,6 +21,7 @@
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "platform/tween/Tweener.hpp"
+#include "support/ProcessState.hpp"
 #include "shells/PageCommands.hpp"
 
 namespace {
@@ -91,20 +92,10 @@ class ContainerTest : public ::testing::Test {
       if (const auto at = text.find(" dropped: not connected"); at != std::string::npos)
         zone.push_back(text.substr(text.rfind(' ', at - 1) + 1, at - text.rfind(' ', at - 1) - 1));
     });
-    ConfigData::unload();
-    VideoPokerNorvelDataModel::reset();
-    games::videopokercontainer::settings::VideoPokerNorvelSettings::resetForTests();
   }
   void TearDown() override {
     stage->removeChildren();
     container.reset();
-    framework::language::LangParser::reset();
-    VideoPokerNorvelDataModel::reset();
-    games::videopokercontainer::settings::VideoPokerNorvelSettings::resetForTests();
-    ConfigData::unload();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
-    platform::runtime::Trace::setSink({});
   }
 
   /** A container on the platform, put on a stage of 1280 x 720 whose screen reports 720 x 1280. */
@@ -123,6 +114,7 @@ class ContainerTest : public ::testing::Test {
 
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop, 1280, 720);
   platform::tween::Tweener tweener{loop};
   fakes::FakeLoader loader;

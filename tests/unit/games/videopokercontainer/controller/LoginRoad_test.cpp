@@ -32,6 +32,7 @@
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "platform/tween/Tweener.hpp"
+#include "support/ProcessState.hpp"
 #include "unit/framework/sfs/ScriptedServer.hpp"
 
 namespace {
@@ -88,7 +89,6 @@ class LoginRoadTest : public ::testing::Test {
     fs::remove_all(scratch);
     platform::store::DataFolder::setPath(scratch / "data");
     platform::runtime::Trace::setSink([](std::string_view line) { if (std::getenv("VP_TRACE")) std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()); });
-    framework::crypto::QuentaCrypt::clearKey();
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(kKey).ok());
     settingsAsAtStartUp();
     auto& strings = framework::language::LangParser::me();
@@ -97,7 +97,6 @@ class LoginRoadTest : public ::testing::Test {
     table << in.rdbuf();
     ASSERT_TRUE(strings.readTable(table.str()).ok());
     strings.setCurrentLanguage("en");
-    VideoPokerNorvelDataModel::reset();
     framework::sfs::SmartfoxFactory::init(loop.scheduler(), [this] {
       auto t = std::make_unique<fakes::sfs::FakeTransport>(loop.scheduler());
       fake = t.get();
@@ -111,14 +110,6 @@ class LoginRoadTest : public ::testing::Test {
   void TearDown() override {
     stop();
     server.reset();
-    framework::sfs::SmartfoxFactory::reset();
-    framework::language::LangParser::reset();
-    VideoPokerNorvelDataModel::reset();
-    ConfigData::unload();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
-    framework::crypto::QuentaCrypt::clearKey();
-    platform::runtime::Trace::setSink({});
   }
 
   /** The settings as the shell and the start-up checks leave them, the connection file read. */
@@ -204,6 +195,7 @@ class LoginRoadTest : public ::testing::Test {
   platform::runtime::EventLoop loop{clock};
   std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop, 960, 640);
   platform::tween::Tweener tweener{loop};
+  testsupport::ProcessStateGuard processState;
   fakes::FakeLoader loader;
   fakes::sfs::FakeTransport* fake = nullptr;
   std::unique_ptr<testing_sfs::ScriptedServer> server;

@@ -31,6 +31,7 @@
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "platform/tween/Tweener.hpp"
+#include "support/ProcessState.hpp"
 
 namespace {
 
@@ -66,13 +67,6 @@ class StartUpTest : public ::testing::Test {
 
   void TearDown() override {
     stopController();
-    framework::sfs::SmartfoxStatus::me().useServices(nullptr, nullptr);
-    framework::language::LangParser::reset();
-    VideoPokerNorvelDataModel::reset();
-    ConfigData::unload();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
-    platform::runtime::Trace::setSink({});
   }
 
   /** A first start of the process: fresh settings, model, string tables and local stores. */
@@ -149,6 +143,7 @@ class StartUpTest : public ::testing::Test {
   platform::runtime::EventLoop loop{clock};
   std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop, 960, 640);
   platform::tween::Tweener tweener{loop};
+  testsupport::ProcessStateGuard processState;
   std::unique_ptr<fakes::FakeLoader> loader;
   platform::native::ScriptedNativeAlert alerts{loop};
   std::shared_ptr<platform::assets::AssetLibrary> library = [] {

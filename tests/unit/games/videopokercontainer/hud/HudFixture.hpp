@@ -28,6 +28,7 @@
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "platform/tween/Tweener.hpp"
+#include "support/ProcessState.hpp"
 #include "unit/framework/sfs/ScriptedServer.hpp"
 #include "unit/games/videopokercontainer/serverconn/ContainerProxyFixture.hpp"
 
@@ -141,19 +142,15 @@ class HudFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     using namespace containerproxytest;
-    framework::crypto::QuentaCrypt::clearKey();
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(kKey).ok());
     dataDir = std::filesystem::temp_directory_path() / ("vp-hud-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     platform::store::DataFolder::setPath(dataDir);
-    framework::config::ConfigData::unload();
     ASSERT_TRUE(framework::config::ConfigData::me().readXML(kConnectionFile).ok());
     framework::config::ConfigData::me().setValue("platform", "android");
     auto& strings = framework::language::LangParser::me();
     ASSERT_TRUE(strings.readTable(englishTable()).ok());
     strings.setCurrentLanguage("en");
-    VideoPokerNorvelDataModel::reset();
-    containerproxytest::resetShopData();
     framework::sfs::SmartfoxFactory::init(loop.scheduler(), [this] {
       auto t = std::make_unique<fakes::sfs::FakeTransport>(loop.scheduler());
       fake = t.get();
@@ -175,15 +172,7 @@ class HudFixture : public ::testing::Test {
     controller.reset();
     proxy.reset();
     server.reset();
-    framework::sfs::SmartfoxFactory::reset();
-    VideoPokerNorvelDataModel::reset();
-    containerproxytest::resetShopData();
-    framework::config::ConfigData::unload();
-    framework::language::LangParser::reset();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
     std::filesystem::remove_all(dataDir);
-    framework::crypto::QuentaCrypt::clearKey();
   }
 
   /** The shipped English texts. */
@@ -230,6 +219,7 @@ class HudFixture : public ::testing::Test {
   platform::runtime::EventLoop loop{clock};
   std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop, 960, 640);
   platform::tween::Tweener tweener{loop};
+  testsupport::ProcessStateGuard processState;
   fakes::FakeLoader loader;
   fakes::sfs::FakeTransport* fake = nullptr;
   std::unique_ptr<testing_sfs::ScriptedServer> server;

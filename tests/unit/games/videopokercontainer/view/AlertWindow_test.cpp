@@ -17,6 +17,7 @@
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/tween/Tweener.hpp"
+#include "support/ProcessState.hpp"
 
 namespace {
 
@@ -34,8 +35,6 @@ class AlertWindowTest : public ::testing::Test {
  protected:
   void TearDown() override {
     stage->removeChildren();
-    framework::language::LangParser::reset();
-    VideoPokerNorvelDataModel::reset();
   }
 
   std::shared_ptr<VideoPokerAlertWindow> shown(const std::string& type) {
@@ -57,6 +56,7 @@ class AlertWindowTest : public ::testing::Test {
 
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop, 960, 640);
   platform::tween::Tweener tweener{loop};
   std::shared_ptr<platform::assets::AssetLibrary> library = [] {
