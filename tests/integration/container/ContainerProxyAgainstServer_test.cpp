@@ -22,6 +22,7 @@
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
+#include "support/ProcessState.hpp"
 #include "support/ServerProcess.hpp"
 
 namespace {
@@ -35,14 +36,11 @@ class ContainerProxyAgainstServer : public ::testing::Test {
  protected:
   void SetUp() override {
     server = std::make_unique<testsupport::ServerProcess>("xml");
-    framework::crypto::QuentaCrypt::clearKey();
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server->cipherKey()).ok());
     dataDir = std::filesystem::temp_directory_path() / ("vp-container-it-" + std::to_string(::getpid()));
     platform::store::DataFolder::setPath(dataDir);
     platform::runtime::Trace::setSink([](std::string_view) {});
-    framework::config::ConfigData::unload();
     framework::language::LangParser::me().setCurrentLanguage("en");
-    VideoPokerNorvelDataModel::reset();
     framework::sfs::SmartfoxFactory::init(loop);
     loader.answer("/app/config.xml", "<SmartFoxClient><ip>127.0.0.1</ip><port>" + std::to_string(server->port()) +
                                          "</port><zone>videoPokerNorvelLobby</zone></SmartFoxClient>");
@@ -53,15 +51,8 @@ class ContainerProxyAgainstServer : public ::testing::Test {
     // The one client of the process must not stay connected into the next test.
     if (proxy) proxy->disconnect();
     proxy.reset();
-    framework::sfs::SmartfoxFactory::reset();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
+    processState.resetAll();  // the client goes before the server it talks to
     std::filesystem::remove_all(dataDir);
-    platform::runtime::Trace::setSink({});
-    framework::crypto::QuentaCrypt::clearKey();
-    VideoPokerNorvelDataModel::reset();
-    games::videopoker::model::serverdata::ShopData::result.reset();
-    framework::config::ConfigData::unload();
     server.reset();
   }
 
@@ -105,6 +96,7 @@ class ContainerProxyAgainstServer : public ::testing::Test {
 
   platform::runtime::RealClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   fakes::FakeLoader loader;
   std::unique_ptr<testsupport::ServerProcess> server;
   std::unique_ptr<VideoPokerContainerProxy> proxy;

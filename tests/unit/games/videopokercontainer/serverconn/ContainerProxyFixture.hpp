@@ -22,6 +22,7 @@
 #include "platform/runtime/Scheduler.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
+#include "support/ProcessState.hpp"
 #include "unit/framework/sfs/ScriptedServer.hpp"
 
 namespace containerproxytest {
@@ -101,15 +102,6 @@ inline SfsObject loginAnswer(int id = 17) {
       .set("costesPorTrayecto", "[0,500]");
 }
 
-/** The shop hub as it stands before any catalogue: its signals are process-wide. */
-inline void resetShopData() {
-  using games::videopoker::model::serverdata::ShopData;
-  ShopData::result.reset();
-  ShopData::itemData.reset();
-  ShopData::itemId = -1;
-  ShopData::getStoreInfo.removeAll();
-}
-
 /**
  * A container proxy over a real session on a fake socket, the test playing the server, with the
  * clock moved by hand. The settings hold a read connection file unless a test unloads them.
@@ -117,18 +109,14 @@ inline void resetShopData() {
 class ContainerProxyFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    framework::crypto::QuentaCrypt::clearKey();
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(kKey).ok());
     dataDir = std::filesystem::temp_directory_path() / ("vp-container-proxy-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     platform::store::DataFolder::setPath(dataDir);
-    framework::config::ConfigData::unload();
     ASSERT_TRUE(framework::config::ConfigData::me().readXML(kConnectionFile).ok());
     auto& strings = framework::language::LangParser::me();
     ASSERT_TRUE(strings.readTable(stringTable()).ok());
     strings.setCurrentLanguage("en");
-    VideoPokerNorvelDataModel::reset();
-    resetShop();
     framework::sfs::SmartfoxFactory::init(scheduler, [this] {
       auto t = std::make_unique<fakes::sfs::FakeTransport>(scheduler);
       fake = t.get();
@@ -144,17 +132,8 @@ class ContainerProxyFixture : public ::testing::Test {
   void TearDown() override {
     proxy.reset();
     server.reset();
-    framework::sfs::SmartfoxFactory::reset();
-    VideoPokerNorvelDataModel::reset();
-    resetShop();
-    framework::config::ConfigData::unload();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
     std::filesystem::remove_all(dataDir);
-    framework::crypto::QuentaCrypt::clearKey();
   }
-
-  static void resetShop() { resetShopData(); }
 
   void watch() {
     proxy->sigError.add([this](int code, const std::string& title, const std::string& text) {
@@ -211,6 +190,7 @@ class ContainerProxyFixture : public ::testing::Test {
 
   platform::runtime::VirtualClock clock;
   platform::runtime::Scheduler scheduler{clock};
+  testsupport::ProcessStateGuard processState;
   fakes::FakeLoader loader;
   fakes::sfs::FakeTransport* fake = nullptr;
   std::unique_ptr<testing_sfs::ScriptedServer> server;
