@@ -19,6 +19,37 @@ Error DatabaseHandle::lastError(std::string_view what) const {
   return Error{DATABASE_ERROR, std::string(what) + ": " + sqlite3_errmsg(db)};
 }
 
+DatabaseHandle::~DatabaseHandle() {
+  for (auto& [sql, statement] : _idle) sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+sqlite3_stmt* DatabaseHandle::take(std::string_view sql) {
+  if (const auto it = _idle.find(sql); it != _idle.end()) {
+    sqlite3_stmt* statement = it->second;
+    _idle.erase(it);
+    return statement;
+  }
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                         nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  return statement;
+}
+
+void DatabaseHandle::giveBack(sqlite3_stmt* statement) {
+  if (!statement) return;
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (_idle.size() >= kMaxIdleStatements) {
+    sqlite3_finalize(statement);
+    return;
+  }
+  _idle.emplace(sqlite3_sql(statement), statement);
+}
+
 bool DatabaseHandle::consumeFault() {
   if (faultCountdown < 0) {
     return false;
@@ -94,30 +125,48 @@ Status Database::exec(std::string_view sql) {
 }
 
 Result<Statement> Database::prepare(std::string_view sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(_handle->db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+  sqlite3_stmt* statement = _handle->take(sql);
+  if (!statement) {
     return lastError("prepare");
   }
   return Statement(*_handle, statement);
 }
 
+std::size_t Database::preparedCount() const { return _handle->idleCount(); }
+
 bool Database::inTransaction() const { return sqlite3_get_autocommit(_handle->db) == 0; }
+
+Status Database::control(std::string_view sql, bool faultable) {
+  auto statement = prepare(sql);
+  if (!statement) return statement.error();
+  if (faultable) return statement->run();
+  // A rollback runs past the fault seam: undoing must work while the simulated disk fails.
+  if (const int rc = sqlite3_step(statement->_statement); rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    return lastError("step");
+  }
+  return platform::base::okStatus();
+}
 
 Status Database::transaction(const std::function<Status()>& work) {
   const bool nested = _handle->depth > 0;
   const std::string savepoint = "sp" + std::to_string(_handle->depth);
-  if (auto begun = exec(nested ? "SAVEPOINT " + savepoint : std::string("BEGIN IMMEDIATE")); !begun) {
+  if (auto begun = nested ? control("SAVEPOINT " + savepoint, true) : control("BEGIN IMMEDIATE", true); !begun) {
     return begun;
   }
   ++_handle->depth;
   Status result = work();
   --_handle->depth;
   if (result) {
-    result = exec(nested ? "RELEASE " + savepoint : std::string("COMMIT"));
+    result = nested ? control("RELEASE " + savepoint, true) : control("COMMIT", true);
   }
   if (!result) {
     // Roll back whatever the work or a failed commit left; the original error is what the caller sees.
-    (void)exec(nested ? "ROLLBACK TO " + savepoint + "; RELEASE " + savepoint : std::string("ROLLBACK"));
+    if (nested) {
+      (void)control("ROLLBACK TO " + savepoint, false);
+      (void)control("RELEASE " + savepoint, false);
+    } else if (inTransaction()) {
+      (void)control("ROLLBACK", false);
+    }
   }
   return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -50,6 +51,9 @@ class Database {
   platform::base::Status transaction(const std::function<platform::base::Status()>& work);
   bool inTransaction() const;
 
+  /** Compiled statements kept idle for reuse (every `prepare` of the same SQL reuses one). */
+  std::size_t preparedCount() const;
+
   std::int64_t lastInsertId() const;
   /** Rows changed by the last write. */
   int changes() const;
@@ -64,6 +68,8 @@ class Database {
  private:
   explicit Database(sqlite3* db);
   platform::base::Error lastError(std::string_view what) const;
+  /** Runs one transaction-control statement from the kept ones. */
+  platform::base::Status control(std::string_view sql, bool faultable);
 
   // What statements share with their database; it stays put when the Database object is moved.
   std::unique_ptr<DatabaseHandle> _handle;

@@ -2,24 +2,49 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/base/Result.hpp"
 
 namespace server::storage {
 
-/** Internal to the storage module: the connection and the fault seam that a database and its statements share. */
+/**
+ * Internal to the storage module: the connection, the statements kept prepared on it and the fault seam
+ * that a database and its statements share.
+ */
 struct DatabaseHandle {
+  /** Idle prepared statements kept at most; past it a returned statement is finalized. */
+  static constexpr std::size_t kMaxIdleStatements = 256;
+
   sqlite3* db = nullptr;
   int faultCountdown = -1;
   int depth = 0;
 
-  ~DatabaseHandle() { sqlite3_close(db); }
+  DatabaseHandle() = default;
+  DatabaseHandle(const DatabaseHandle&) = delete;
+  DatabaseHandle& operator=(const DatabaseHandle&) = delete;
+  ~DatabaseHandle();
 
   platform::base::Error lastError(std::string_view what) const;
   /** True when the simulated fault is due. */
   bool consumeFault();
+
+  /** A statement for `sql`: an idle one compiled before, else a newly compiled one; null on failure. */
+  sqlite3_stmt* take(std::string_view sql);
+  /** Resets the statement and keeps it for the next `take` of its SQL. */
+  void giveBack(sqlite3_stmt* statement);
+  std::size_t idleCount() const { return _idle.size(); }
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_multimap<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> _idle;
 };
 
 }  // namespace server::storage

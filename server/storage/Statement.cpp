@@ -20,7 +20,7 @@ Statement::Statement(Statement&& other) noexcept
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
-    sqlite3_finalize(_statement);
+    _handle->giveBack(_statement);
     _handle = other._handle;
     _statement = std::exchange(other._statement, nullptr);
     _bindError = other._bindError;
@@ -28,7 +28,10 @@ Statement& Statement::operator=(Statement&& other) noexcept {
   return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(_statement); }
+// The statement goes back to its database, compiled, for the next request that runs the same SQL.
+Statement::~Statement() {
+  if (_statement) _handle->giveBack(_statement);
+}
 
 void Statement::noteBind(int rc) {
   if (rc != SQLITE_OK && _bindError == 0) {

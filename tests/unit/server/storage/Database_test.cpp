@@ -102,6 +102,32 @@ TEST_F(DatabaseTest, HostileTextIsStoredAsData) {
   EXPECT_EQ(statement->columnInt(0), 7);
 }
 
+// Statements are compiled once and reused; a reused one starts clean, and two of the same SQL can be
+// open at once (a lookup inside a loop over the same query).
+TEST_F(DatabaseTest, KeepsStatementsCompiledAndStartsEachUseClean) {
+  ASSERT_TRUE(insert("a", 1).ok());
+  ASSERT_TRUE(insert("b", 2).ok());
+  const std::size_t kept = _db->preparedCount();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(_db->transaction([&] { return insert("c" + std::to_string(i), i); }).ok());
+  EXPECT_EQ(_db->preparedCount(), kept + 2) << "the insert, BEGIN and COMMIT are kept, not compiled again";
+
+  auto outer = _db->prepare("SELECT v FROM t WHERE k = ?");
+  ASSERT_TRUE(outer.ok());
+  outer->bind(1, "a");
+  ASSERT_TRUE(*outer->step());
+  {
+    auto inner = _db->prepare("SELECT v FROM t WHERE k = ?");
+    ASSERT_TRUE(inner.ok());
+    inner->bind(1, "b");
+    ASSERT_TRUE(*inner->step());
+    EXPECT_EQ(inner->columnInt(0), 2);
+  }
+  EXPECT_EQ(outer->columnInt(0), 1);
+  outer = _db->prepare("SELECT v FROM t WHERE k = ?");
+  ASSERT_TRUE(outer.ok());
+  EXPECT_FALSE(*outer->step()) << "a reused statement carries no binding of its last use";
+}
+
 TEST_F(DatabaseTest, ErrorsCarrySqliteMessages) {
   auto bad = _db->prepare("SELECT 1 FROM nowhere");
   ASSERT_FALSE(bad.ok());
