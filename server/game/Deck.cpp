@@ -11,13 +11,16 @@
 namespace server::game {
 
 platform::base::Result<Deck> Deck::shuffled(RandomSource& random) {
+  // Fisher-Yates from the top position down: step k swaps position 51 - k with one at or below it.
+  constexpr std::size_t kCards = Card::COUNT;
+  constexpr std::size_t kSteps = kCards - 1;
+  std::array<std::uint32_t, kSteps> bounds{};
+  for (std::size_t k = 0; k < kSteps; ++k) bounds[k] = static_cast<std::uint32_t>(kCards - k);
+  std::array<std::uint32_t, kSteps> picks{};
+  if (!random.belowEach(bounds, picks)) return platform::base::Error{0, "the random source failed"};
   std::vector<int> cards(Card::COUNT);
   std::iota(cards.begin(), cards.end(), 0);
-  for (std::size_t i = cards.size() - 1; i > 0; --i) {
-    auto j = random.below(static_cast<std::uint32_t>(i + 1));
-    if (!j) return platform::base::Error{0, "the random source failed"};
-    std::swap(cards[i], cards[*j]);
-  }
+  for (std::size_t k = 0; k < kSteps; ++k) std::swap(cards[kCards - 1 - k], cards[picks[k]]);
   return Deck(std::move(cards));
 }
 

@@ -27,6 +27,7 @@ TEST(Deck, ShuffleIsAPermutationDrivenByTheSource) {
   ScriptedRandom random(zeros);
   auto deck = Deck::shuffled(random);
   ASSERT_TRUE(deck);
+  EXPECT_EQ(random.calls(), 1) << "the whole shuffle is one draw from the source";
   EXPECT_EQ(deck->cards().front(), 1);
   EXPECT_EQ(std::set<int>(deck->cards().begin(), deck->cards().end()).size(), 52u);
 
@@ -36,6 +37,22 @@ TEST(Deck, ShuffleIsAPermutationDrivenByTheSource) {
   ASSERT_TRUE(a && b);
   EXPECT_EQ(std::set<int>(a->cards().begin(), a->cards().end()).size(), 52u);
   EXPECT_NE(a->cards(), b->cards());
+}
+
+TEST(Deck, AStackedDeckComesOutAsStackedEvenPastARejectedDraw) {
+  ScriptedRandom random;
+  random.stackDeck({51, 0, 13, 26, 39});
+  ScriptedRandom rejecting;
+  // The first step's bound is 52: a word in the biased top range is thrown away and drawn again.
+  rejecting.push(0xFFFFFFFFu);
+  for (std::size_t i = 0; i < 50; ++i) rejecting.push(0u);
+  rejecting.push(5u);  // the redraw for the first step
+  auto stacked = Deck::shuffled(random);
+  auto redrawn = Deck::shuffled(rejecting);
+  ASSERT_TRUE(stacked && redrawn);
+  EXPECT_EQ(std::vector<int>(stacked->cards().begin(), stacked->cards().begin() + 5), (std::vector<int>{51, 0, 13, 26, 39}));
+  EXPECT_EQ(redrawn->cards()[51], 5) << "the redraw, not the rejected word, picked the bottom card";
+  EXPECT_EQ(rejecting.left(), 0u);
 }
 
 TEST(Deck, AFailingSourceDealsNothing) {

@@ -9,13 +9,14 @@
 
 namespace server::game::test {
 
-/** Hands out the 32-bit words it is given (little-endian), then fails. */
+/** Hands out the 32-bit words it is given (little-endian), one for each four bytes asked, then fails. */
 class ScriptedRandom final : public RandomSource {
  public:
   ScriptedRandom() = default;
   explicit ScriptedRandom(std::deque<std::uint32_t> words) : _words(std::move(words)) {}
 
   bool fill(std::span<std::uint8_t> bytes) override {
+    ++_calls;
     for (std::size_t i = 0; i < bytes.size(); i += 4) {
       if (_words.empty()) return false;
       const std::uint32_t w = _words.front();
@@ -51,9 +52,12 @@ class ScriptedRandom final : public RandomSource {
   }
 
   std::size_t left() const { return _words.size(); }
+  /** Calls made to the source so far. */
+  int calls() const { return _calls; }
 
  private:
   std::deque<std::uint32_t> _words;
+  int _calls = 0;
 };
 
 }  // namespace server::game::test
