@@ -20,6 +20,7 @@
 #include "server/core/ServerOptions.hpp"
 #include "server/core/SystemWallClock.hpp"
 #include "server/game/StageExtensions.hpp"
+#include "server/social/SocialNetwork.hpp"
 #include "server/storage/Database.hpp"
 #include "server/web/WebHost.hpp"
 
@@ -65,6 +66,19 @@ int main(int argc, char** argv) {
   server::app::GameServer gameServer(io, *database, log, clock, std::move(*cipher), options->answerFormat,
                                       options->limits);
   server::game::addStageExtensions(gameServer.extensions());
+  // The social network this machine stands in for: its tokens are the only ones the zone trusts.
+  auto social = server::social::SocialNetwork::open(options->dataDir);
+  if (!social) {
+    return fail(social.error().message);
+  }
+  server::social::SocialNetwork& network = **social;
+  gameServer.zone().setSocialTokenCheck(
+      [&network](std::string_view id, std::string_view token) { return network.tokenValidFor(id, token); });
+  gameServer.zone().setSocialFriends([&network](std::string_view id) {
+    std::vector<std::string> ids;
+    for (const auto& other : network.friendsOf(id)) ids.push_back(other.id);
+    return ids;
+  });
   if (auto prepared = gameServer.prepare(); !prepared) {
     return fail(prepared.error().message);
   }
@@ -80,6 +94,7 @@ int main(int argc, char** argv) {
     if (!host) {
       return fail(host.error().message);
     }
+    (*host)->serveSocialNetwork(network, std::filesystem::path(VP_APP_DIR) / "assets" / "social");
     auto httpPort = (*host)->listen(options->host, *options->httpPort);
     if (!httpPort) {
       return fail(httpPort.error().message);

@@ -243,7 +243,7 @@ void GameServer::login(Client& client, const SystemMessage& message) {
     sendAnswer(client, answer, -1);
     return;
   }
-  auto outcome = _zone->login(message.zone, message.name, client.session, _accounts, _clock, _log);
+  auto outcome = _zone->login(message.zone, message.name, message.password, client.session, _accounts, _clock, _log);
   if (outcome.accountId != 0) {
     client.session.accountId = outcome.accountId;
     client.session.userName = "user" + std::to_string(outcome.accountId);

@@ -45,6 +45,8 @@ class GameServer final : public net::ConnectionHandler {
 
   /** The zone extension is registered already; room extensions are added before `prepare`. */
   ext::ExtensionRegistry& extensions() { return _extensions; }
+  /** The zone's extension, for the social network's token check and friends. */
+  zone::ZoneExtension& zone() { return *_zone; }
   const platform::cipher::Aes128Ecb& cipher() const { return _cipher; }
   /** Creates the tables of the server and of every extension. */
   platform::base::Status prepare();

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "server/web/SocialPages.hpp"
+
 namespace server::web {
 
 using platform::base::Error;
@@ -53,7 +55,16 @@ bool WebHost::served(const std::string& name) {
                                             [&name](const char* file) { return name == file; });
 }
 
+void WebHost::serveSocialNetwork(social::SocialNetwork& network, const std::filesystem::path& pictures) {
+  addSocialPages(*_http, network, pictures);
+}
+
 Result<std::uint16_t> WebHost::listen(const std::string& host, std::uint16_t port) {
+  // Where the social network sends a login or a dialog back: the client only watches the address.
+  _http->Get(R"(/tombolix/videopoker/vendrake/oauth/(index|error)\.html)",
+             [](const httplib::Request&, httplib::Response& response) {
+               response.set_content("<html><body></body></html>", "text/html");
+             });
   // Only the known names: the request's path never becomes a path on disk.
   _http->Get(std::string(FOLDER) + R"(([A-Za-z_]+\.txt))", [this](const httplib::Request& request, httplib::Response& response) {
     const std::string name = request.matches[1];

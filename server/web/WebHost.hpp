@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/base/Result.hpp"
+#include "server/social/SocialNetwork.hpp"
 
 namespace httplib {
 class Server;
@@ -21,8 +22,10 @@ namespace server::web {
  * data folder at every request, so an operator (or a test) changes what the clients see by writing the
  * file. Missing files are created with the values of a server that is up and a client of version 111.
  *
- * Only those six names are served; every other path is 404. The host answers on its own thread; it
- * shares nothing with the game server but the files.
+ * Only those six names are served, with the social network's login redirect pages under
+ * "/tombolix/videopoker/vendrake/oauth/" and, once `serveSocialNetwork` is called, the social
+ * network's site and Graph service (SocialPages.hpp); every other path is 404. The host answers on its
+ * own thread; it shares with the game server the files and the social network's tokens.
  */
 class WebHost {
  public:
@@ -40,6 +43,8 @@ class WebHost {
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
+  /** Serves the social network's pages and Graph, its pictures from `pictures`; call before `listen`. */
+  void serveSocialNetwork(social::SocialNetwork& network, const std::filesystem::path& pictures);
   /** Binds (port 0: any free port) and starts answering; gives the bound port. */
   platform::base::Result<std::uint16_t> listen(const std::string& host, std::uint16_t port);
   /** Stops answering and waits for the host's thread. Harmless twice. */

@@ -64,27 +64,32 @@ Result<json> SocialLinks::friends(std::int64_t userId, accounts::AccountStore& a
     auto row = query->step();
     if (!row) return row.error();
     if (!*row) return list;
-    const std::int64_t friendId = query->columnInt(0);
-    auto account = accounts.find(friendId);
-    if (!account) return account.error();
-    if (!*account) continue;
-    auto stages = accounts.stages(friendId);
-    if (!stages) return stages.error();
-    std::int64_t won = 0;
-    std::int64_t spent = 0;
-    int maxStage = 0;
-    for (const auto& stage : *stages) {
-      won += stage.gananciaAcumulada;
-      spent += stage.gastoAcumulado;
-      maxStage = std::max(maxStage, stage.stageId);
-    }
-    list.push_back(json{{"id", toInt32(friendId)},
-                        {"idFacebook", (*account)->idFacebook()},
-                        {"fbPicture", ""},
-                        {"maxUnlockedStage", maxStage},
-                        {"gananciaAcumulada", won},
-                        {"gastoAcumulado", spent}});
+    auto record = friendRecord(query->columnInt(0), accounts);
+    if (!record) return record.error();
+    if (*record) list.push_back(std::move(**record));
   }
+}
+
+Result<std::optional<json>> SocialLinks::friendRecord(std::int64_t friendId, accounts::AccountStore& accounts) {
+  auto account = accounts.find(friendId);
+  if (!account) return account.error();
+  if (!*account) return std::optional<json>();
+  auto stages = accounts.stages(friendId);
+  if (!stages) return stages.error();
+  std::int64_t won = 0;
+  std::int64_t spent = 0;
+  int maxStage = 0;
+  for (const auto& stage : *stages) {
+    won += stage.gananciaAcumulada;
+    spent += stage.gastoAcumulado;
+    maxStage = std::max(maxStage, stage.stageId);
+  }
+  return std::optional<json>(json{{"id", toInt32(friendId)},
+                                  {"idFacebook", (*account)->idFacebook()},
+                                  {"fbPicture", ""},
+                                  {"maxUnlockedStage", maxStage},
+                                  {"gananciaAcumulada", won},
+                                  {"gastoAcumulado", spent}});
 }
 
 }  // namespace server::zone

@@ -26,6 +26,9 @@ class SocialLinks {
   platform::base::Status addReferral(std::int64_t userId, std::int64_t refererId, std::int64_t atSeconds);
   /** The user's friends as the client's friend records, by id. */
   platform::base::Result<nlohmann::json> friends(std::int64_t userId, accounts::AccountStore& accounts);
+  /** One friend's record; none when there is no such account. */
+  static platform::base::Result<std::optional<nlohmann::json>> friendRecord(std::int64_t friendId,
+                                                                            accounts::AccountStore& accounts);
 
  private:
   storage::Database& _database;

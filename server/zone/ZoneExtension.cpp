@@ -86,7 +86,7 @@ Result<Account> ZoneExtension::findOrCreate(const LoginName& name, const ext::Se
 }
 
 ZoneExtension::LoginOutcome ZoneExtension::login(std::string_view zone, std::string_view nick,
-                                                 const ext::Session& session, accounts::AccountStore& accounts,
+                                                 std::string_view password, const ext::Session& session, accounts::AccountStore& accounts,
                                                  const core::WallClock& clock, core::Logger& log) {
   const std::string connection = "connection " + std::to_string(session.connectionId);
   if (zone != NAME) {
@@ -97,6 +97,14 @@ ZoneExtension::LoginOutcome ZoneExtension::login(std::string_view zone, std::str
   if (!name) {
     log.warn(connection + ": login refused: " + name.error().message);
     return refuseWithErr(name.error().message);
+  }
+  if (name->kind == AccountKind::Facebook) {
+    // A social id alone is no proof: the login must carry a token the social network issued for it.
+    auto token = _cipher.decryptFromHex(password);
+    if (!token || token->empty() || !_socialTokenCheck || !_socialTokenCheck(*name->loginKey, *token)) {
+      log.warn(connection + ": login refused: " + name->logName + " without a valid access token");
+      return refuseUser(ext::LOGIN_ERROR, "the social login carries no valid access token");
+    }
   }
   std::optional<LoginOutcome> outcome;
   const Status status = accounts.database().transaction([&]() -> Status {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cipher/Aes128Ecb.hpp"
 #include "server/accounts/AccountStore.hpp"
@@ -46,6 +48,10 @@ class ZoneExtension final : public ext::Extension {
    * social account is refused, and so is every social login of an id no account is linked to.
    */
   void setSocialTokenCheck(SocialTokenCheck check) { _socialTokenCheck = std::move(check); }
+  /** The social ids of a social id's friends on the social network. */
+  using SocialFriends = std::function<std::vector<std::string>(std::string_view socialId)>;
+  /** Without one, a player's friends are only those an accepted invitation made. */
+  void setSocialFriends(SocialFriends friends) { _socialFriends = std::move(friends); }
 
   /** Decides whether the connection may create one more guest account (a LOGIN_ERROR refusal when not). */
   using GuestGate = std::function<platform::base::Status(const ext::Session& session)>;
@@ -55,8 +61,10 @@ class ZoneExtension final : public ext::Extension {
    * The zone login: finds the account the name gives (creating a guest, social-network, session or
    * stand-alone account on its first login) and answers "loginReturn". Unreadable names and a wrong
    * zone are refused with `err`; a guest id without an account gets a user of id -1 with `_err`.
+   * A social-network login's password is the enciphered access token of that social id: without a
+   * token the social network issued for it the login is refused like an unknown guest.
    */
-  LoginOutcome login(std::string_view zone, std::string_view nick, const ext::Session& session,
+  LoginOutcome login(std::string_view zone, std::string_view nick, std::string_view password, const ext::Session& session,
                      accounts::AccountStore& accounts, const core::WallClock& clock, core::Logger& log);
 
  private:
@@ -79,6 +87,7 @@ class ZoneExtension final : public ext::Extension {
 
   const platform::cipher::Aes128Ecb& _cipher;
   SocialTokenCheck _socialTokenCheck;
+  SocialFriends _socialFriends;
   GuestGate _guestGate;
 };
 

@@ -150,6 +150,22 @@ Status ZoneExtension::getFBFriends(ext::Context& ctx) {
   if (auto ok = expectParams(ctx.request(), 0); !ok) return ok;
   auto friends = SocialLinks(ctx.database()).friends(ctx.session().accountId, ctx.accounts());
   if (!friends) return friends.error();
+  auto caller = ctx.account();
+  if (!caller) return caller.error();
+  if (_socialFriends && caller->kind == AccountKind::Facebook) {
+    // The social network's friends who play here, after those an invitation made.
+    for (const std::string& socialId : _socialFriends(caller->idFacebook())) {
+      auto owner = ctx.accounts().findByLogin(AccountKind::Facebook, socialId);
+      if (!owner) return owner.error();
+      if (!*owner || (*owner)->id == caller->id) continue;
+      const auto known = std::find_if(friends->begin(), friends->end(),
+                                      [&](const nlohmann::json& f) { return f["idFacebook"] == socialId; });
+      if (known != friends->end()) continue;
+      auto record = SocialLinks::friendRecord((*owner)->id, ctx.accounts());
+      if (!record) return record.error();
+      if (*record) friends->push_back(std::move(**record));
+    }
+  }
   ctx.answer(std::move(ext::Answer("getFBFriends").json("_friends", *friends)));
   return platform::base::okStatus();
 }

@@ -16,6 +16,7 @@
 #include "MiniGamePainter.hpp"
 #include "PrizePainter.hpp"
 #include "RankingPainter.hpp"
+#include "SocialPainter.hpp"
 #include "SoundSynth.hpp"
 #include "StagePainter.hpp"
 #include "Text.hpp"
@@ -106,6 +107,18 @@ bool paintRanking(const fs::path& folder) {
   return true;
 }
 
+bool paintSocial(const fs::path& folder) {
+  fs::create_directories(folder);
+  SocialPainter painter;
+  const auto save = [&folder](const Canvas& canvas, const std::string& name) {
+    const auto file = folder / name;
+    return canvas.savePng(file.string()) || fail("cannot write " + file.string() + ": " + IMG_GetError());
+  };
+  for (int member = 1; member <= SocialPainter::kAvatars; ++member)
+    if (!save(painter.avatar(member), "avatar" + std::to_string(member) + ".png")) return false;
+  return save(painter.silhouette(), "silhouette.png");
+}
+
 bool synthesizeSounds(const fs::path& folder) {
   fs::create_directories(folder);
   SoundSynth synth;
@@ -170,7 +183,8 @@ int main(int argc, char** argv) {
       ok = paintCards(text, options.out / "cards" / "default") && paintStages(options.out / "machines") &&
            paintPrizes(options.out / "prizes") && paintRanking(options.out / "ranking") &&
            synthesizeSounds(options.out / "sounds") && paintContainer(text, options.out / "container") &&
-           paintMiniGame(text, options.out / "minigame") && paintHud(text, options.out / "hud");
+           paintMiniGame(text, options.out / "minigame") && paintHud(text, options.out / "hud") &&
+           paintSocial(options.out / "social");
     }
   }
   IMG_Quit();

@@ -86,8 +86,9 @@ std::optional<RawClient::Message> RawClient::versionCheck(std::string_view versi
   return receive();
 }
 
-std::optional<RawClient::Message> RawClient::login(std::string_view name, bool plain, std::string_view zone) {
-  send(SystemMessage::login(zone, plain ? std::string(name) : encipher(name), ""));
+std::optional<RawClient::Message> RawClient::login(std::string_view name, bool plain, std::string_view zone,
+                                                  std::string_view password) {
+  send(SystemMessage::login(zone, plain ? std::string(name) : encipher(name), password.empty() ? "" : encipher(password)));
   return receive();
 }
 

@@ -39,9 +39,9 @@ class RawClient {
 
   // The conversation's usual steps; each gives what the server answered.
   std::optional<Message> versionCheck(std::string_view version = "158");
-  /** Zone login with the enciphered name (or exactly `nick` when `plain`). */
+  /** Zone login with the enciphered name (or exactly `nick` when `plain`) and the enciphered password. */
   std::optional<Message> login(std::string_view name, bool plain = false,
-                               std::string_view zone = "videoPokerNorvelLobby");
+                               std::string_view zone = "videoPokerNorvelLobby", std::string_view password = "");
   /** `%xt%EXT%enc(cmd)%room%enc(p)...%`. */
   void request(std::string_view extension, std::string_view command, const std::vector<std::string>& params, int room);
 

@@ -96,8 +96,10 @@ class ZoneRequests : public ::testing::Test {
     ok("updateFBData", {id, "Ann", "ann@example.org", "", "token-of-" + id}, s);
     return s;
   }
-  int loginAs(const std::string& name) {
-    auto outcome = zone.login(ZoneExtension::NAME, cipher.encryptToHex(name), server::ext::Session{}, accounts, clock, log);
+  int loginAs(const std::string& name, const std::string& token = "") {
+    const std::string password = token.empty() ? "" : cipher.encryptToHex(token);
+    auto outcome =
+        zone.login(ZoneExtension::NAME, cipher.encryptToHex(name), password, server::ext::Session{}, accounts, clock, log);
     return static_cast<int>(outcome.accountId);
   }
 
@@ -168,7 +170,10 @@ TEST_F(ZoneRequests, ACheckedTokenLinksTheGuestAndLaterFindsTheOwner) {
   EXPECT_EQ(user["id"], guest.accountId) << "the same user: the client asks for its friends";
   EXPECT_EQ(user["idFacebook"], "100004567890123456");
   EXPECT_EQ(user["userPerfil"]["nombre"], "Ann");
-  EXPECT_EQ(loginAs("fb_100004567890123456"), guest.accountId);
+  EXPECT_EQ(loginAs("fb_100004567890123456", "token-of-100004567890123456"), guest.accountId);
+  // The social id alone, a forged token or another member's token opens nothing.
+  for (const std::string& token : {std::string(), std::string("forged"), std::string("token-of-2000")})
+    EXPECT_EQ(loginAs("fb_100004567890123456", token), 0) << "token '" << token << "'";
 
   // Another guest who links the same social id is told whose it is, and signs in as that player.
   auto other = newGuest();
