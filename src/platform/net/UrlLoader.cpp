@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -86,6 +87,27 @@ struct UrlLoader::Request {
   bool tooLarge = false;
   runtime::TaskId watchdog = 0;
   char errorText[CURL_ERROR_SIZE] = {};
+  // An exchange of `send`: its own headers, the answer's status and headers whatever they are.
+  HttpClient::Done exchangeDone;
+  curl_slist* requestHeaders = nullptr;
+  std::map<std::string, std::string> responseHeaders;
+
+  ~Request() {
+    if (requestHeaders) curl_slist_free_all(requestHeaders);
+  }
+
+  static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self) {
+    auto* r = static_cast<Request*>(self);
+    const std::size_t n = size * count;
+    const std::string line(data, n);
+    const std::size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+      std::string name = line.substr(0, colon);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      r->responseHeaders[name] = std::string(base::trim(line.substr(colon + 1)));
+    }
+    return n;
+  }
 
   static std::size_t onData(char* data, std::size_t size, std::size_t count, void* self) {
     auto* r = static_cast<Request*>(self);
@@ -138,6 +160,53 @@ RequestId UrlLoader::post(const std::string& url, const FormFields& fields, Text
     if (!r) return done(r.error());
     done(std::string(r->begin(), r->end()));
   });
+}
+
+RequestId UrlLoader::send(const HttpRequest& exchange, HttpClient::Done done) {
+  const RequestId id = _nextId++;
+  auto request = std::make_unique<Request>();
+  request->id = id;
+  request->exchangeDone = std::move(done);
+  request->maxBytes = _options.maxBytes;
+  request->url = exchange.url;
+  Request& r = *_requests.emplace(id, std::move(request)).first->second;
+  const auto fail = [this, id](base::Error error) {
+    _loop.post([this, id, alive = std::weak_ptr<bool>(_alive), error = std::move(error)] {
+      if (!alive.expired()) finishExchange(id, error);
+    });
+  };
+  if (!startsWithNoCase(exchange.url, "http://") && !startsWithNoCase(exchange.url, "https://")) {
+    fail(Error{kUnsupported, "only http and https can be sent: " + exchange.url});
+    return id;
+  }
+  for (const auto& [name, value] : exchange.headers) r.requestHeaders = curl_slist_append(r.requestHeaders, (name + ": " + value).c_str());
+  if (auto started = startTransfer(r, exchange.url, nullptr); !started) {
+    fail(started.error());
+    return id;
+  }
+  curl_easy_setopt(r.easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(r.easy, CURLOPT_HTTPHEADER, r.requestHeaders);
+  curl_easy_setopt(r.easy, CURLOPT_HEADERFUNCTION, &Request::onHeader);
+  curl_easy_setopt(r.easy, CURLOPT_HEADERDATA, &r);
+  if (exchange.method == "POST") {
+    r.postBody = exchange.body;
+    curl_easy_setopt(r.easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.postBody.size()));
+    curl_easy_setopt(r.easy, CURLOPT_POSTFIELDS, r.postBody.c_str());
+  }
+  r.watchdog = _loop.setTimeout(
+      [this, id, url = exchange.url] {
+        finishExchange(id, Error{kTimedOut, "no answer from " + url + " within " + std::to_string(_options.timeoutMs) + " ms"});
+      },
+      _options.timeoutMs);
+  return id;
+}
+
+void UrlLoader::finishExchange(RequestId id, base::Result<HttpResponse> result) {
+  auto it = _requests.find(id);
+  if (it == _requests.end()) return;  // cancelled
+  auto done = std::move(it->second->exchangeDone);
+  cancel(id);
+  done(std::move(result));
 }
 
 RequestId UrlLoader::start(const std::string& location, const FormFields* fields, BinaryDone done) {
@@ -247,6 +316,7 @@ bool UrlLoader::poll() {
 
   // Gather every finished transfer first: a completion function may start or cancel loads.
   std::vector<std::pair<RequestId, base::Result<Bytes>>> finished;
+  std::vector<std::pair<RequestId, base::Result<HttpResponse>>> exchanges;
   int queued = 0;
   while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
@@ -256,6 +326,17 @@ bool UrlLoader::poll() {
     long status = 0;
     curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
     const CURLcode code = msg->data.result;
+    if (r->exchangeDone) {
+      if (code == CURLE_OK && !r->tooLarge) {
+        HttpResponse response{static_cast<int>(status), std::move(r->responseHeaders),
+                              std::string(r->body.begin(), r->body.end())};
+        exchanges.emplace_back(r->id, std::move(response));
+      } else {
+        const std::string detail = r->tooLarge ? "answer too large" : (r->errorText[0] ? r->errorText : curl_easy_strerror(code));
+        exchanges.emplace_back(r->id, Error{kTransfer, "cannot load " + r->url + ": " + detail});
+      }
+      continue;
+    }
     if (r->tooLarge) {
       finished.emplace_back(r->id, Error{kTooLarge, "answer from " + r->url + " is larger than " +
                                                         std::to_string(r->maxBytes) + " bytes"});
@@ -274,7 +355,11 @@ bool UrlLoader::poll() {
     if (alive.expired()) break;
     finish(id, std::move(result));
   }
-  return !finished.empty();
+  for (auto& [id, result] : exchanges) {
+    if (alive.expired()) break;
+    finishExchange(id, std::move(result));
+  }
+  return !finished.empty() || !exchanges.empty();
 }
 
 }  // namespace platform::net

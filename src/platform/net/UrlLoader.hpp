@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/net/HttpClient.hpp"
 #include "platform/net/Loader.hpp"
 #include "platform/runtime/EventLoop.hpp"
 
@@ -17,9 +18,11 @@ namespace platform::net {
  * A reply with an HTTP status of 400 or more is a failure, as is a body over `maxBytes`. Only http and
  * https are followed (redirects included); any other scheme fails.
  *
+ * As an `HttpClient` (`send`) it hands back every status and every redirect as the answer.
+ *
  * @warning Do not destroy the loader inside one of its completion functions.
  */
-class UrlLoader final : public Loader {
+class UrlLoader final : public Loader, public HttpClient {
  public:
   struct Options {
     std::int64_t timeoutMs = 30000;
@@ -36,6 +39,7 @@ class UrlLoader final : public Loader {
   RequestId loadText(const std::string& location, TextDone done) override;
   RequestId loadBinary(const std::string& location, BinaryDone done) override;
   RequestId post(const std::string& url, const FormFields& fields, TextDone done) override;
+  RequestId send(const HttpRequest& request, HttpClient::Done done) override;
   void cancel(RequestId id) override;
 
   /** Loads not yet completed. */
@@ -47,6 +51,7 @@ class UrlLoader final : public Loader {
   RequestId start(const std::string& location, const FormFields* fields, BinaryDone done);
   void startFile(RequestId id, const std::string& path);
   base::Status startTransfer(Request& request, const std::string& url, const FormFields* fields);
+  void finishExchange(RequestId id, base::Result<HttpResponse> result);
   void finish(RequestId id, base::Result<Bytes> result);
   bool poll();
 
