@@ -10,10 +10,14 @@ namespace framework::payment {
 
 /**
  * A purchase as the store wrapper reports it, in order: the platform name ("android" or "ios"), the
- * transaction id or purchase token, the store's product identifier, the receipt or purchase data. The
- * store engine appends the shop id of the item bought before handing it on. Failure records are lists
- * too, beginning with the platform name when the wrapper knows it. Tokens and receipts are secrets:
- * never log them.
+ * transaction id or purchase token, the store's product identifier, the receipt: the store's signed
+ * proof of the purchase, the JSON text {"purchaseData": .., "signature": ..} that the game server
+ * checks. The store engine appends the shop id of the item bought before handing it on.
+ *
+ * Failure records: a failed purchase is four items, the platform, the transaction id (may be empty),
+ * the product id and the store's error text; a purchase the player cancelled is two items, the
+ * platform and the transaction id; a purchase asked of a device without a store is the empty list.
+ * Tokens and receipts are secrets: never log them.
  */
 using PurchaseRecord = std::vector<std::string>;
 
@@ -24,10 +28,13 @@ class IQuentaPayment {
 
   /** Starts a purchase of the product in the platform store. */
   virtual void purchaseProduct(const std::string& productId) = 0;
-  /** Consumes an owned product so that it can be bought again (Google Play; others do nothing). */
+  /**
+   * Tells the store that the oldest delivered purchase of the product is credited: Google Play consumes
+   * it, the App Store finishes its transaction. Until then the store hands it out again at every start.
+   */
   virtual void consumeProduct(const std::string& productId) = 0;
 
-  /** The store or its product details could not be loaded; carries the runtime's error text. */
+  /** The store or its product details could not be loaded; carries the store's error text. */
   virtual platform::signals::Signal<const std::string&>& sigLoadError() = 0;
   /** The store's product list. */
   virtual platform::signals::Signal<const std::vector<StoreProduct>&>& sigLoaded() = 0;

@@ -8,6 +8,8 @@ namespace framework::payment {
 struct StoreProduct {
   /** The store's product identifier (the catalogue's `nameId`). */
   std::string identifier;
+  std::string title;
+  std::string description;
   /** The price as the store gives it. */
   std::string price;
   /** The localized price label (iOS and the iPad); empty where the store has none. */

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/analytics/AnalyticsService.hpp"
+#include "platform/analytics/JsonLinesFile.hpp"
 
 namespace platform::analytics {
 
@@ -22,14 +23,13 @@ class AnalyticsLog final : public AnalyticsService {
   void trackPage(const std::string& trackerId, const std::string& page) override;
   void trackEvent(const std::string& trackerId, const AnalyticsEvent& event) override;
 
-  const std::filesystem::path& file() const { return _file; }
+  const std::filesystem::path& file() const { return _lines.file(); }
 
  private:
-  void append(const std::string& line);
+  void append(const nlohmann::json& line);
 
-  std::filesystem::path _file;
+  JsonLinesFile _lines;
   bool _supported;
-  bool _failureSaid = false;
 };
 
 }  // namespace platform::analytics

@@ -79,9 +79,9 @@ void ShopData::rebuild(const std::vector<framework::payment::StoreProduct>& prod
       copy.append_attribute("nameId") = product.identifier.c_str();
       if (item.attribute("bestoffer")) copy.append_attribute("bestoffer") = "true";
       copy.append_child("quantity").text() = item.child("quantity").child_value();
-      copy.append_child("sale").text() = item.child("sale").child_value();
       copy.append_child("prize").text() = product.price.c_str();
       copy.append_child("prize_tag").text() = (localized ? product.localizedPrice : product.price).c_str();
+      copy.append_child("sale").text() = item.child("sale").child_value();
     }
   }
   result = std::move(rebuilt);

@@ -47,6 +47,10 @@ class ShopData {
   inline static platform::signals::Signal<const framework::payment::PurchaseRecord&> error;
   /** The server's catalogue arrived on a platform other than "web". */
   inline static platform::signals::Signal<> getStoreInfo;
+  /** The game server credited the oldest store purchase sent with "purchaseCompleted". */
+  inline static platform::signals::Signal<> credited;
+  /** The game server refused the oldest store purchase sent with "purchaseCompleted": nothing was credited. */
+  inline static platform::signals::Signal<> creditRefused;
 
   /** Replaces `result` with the parsed catalogue text; malformed text is an error and keeps the old one. */
   static platform::base::Status parse(std::string_view text);

@@ -212,6 +212,7 @@ void VideoPokerContainerProxy::onErrorAnswer(const std::string& command, const A
   } else {
     fail(command);
   }
+  if (command == "purchaseCompleted") ShopData::creditRefused.dispatch();
   if (*alive) sigError.dispatch(clientCodeFor(serverError), shown.title, shown.text);
 }
 
@@ -386,6 +387,7 @@ Status VideoPokerContainerProxy::onPurchaseCompleted(const Answer& answer) {
   if (stageUnlock) sendMessage("getUnlockedStagesByUser");
   ShopData::itemData.reset();
   ShopData::itemId = -1;
+  ShopData::credited.dispatch();
   return platform::base::okStatus();
 }
 

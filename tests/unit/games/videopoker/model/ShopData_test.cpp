@@ -10,6 +10,10 @@ namespace {
 using games::videopoker::model::serverdata::ShopData;
 using games::videopoker::model::serverdata::ShopItem;
 
+framework::payment::StoreProduct product(const char* id, const char* price, const char* label) {
+  return {.identifier = id, .price = price, .localizedPrice = label};
+}
+
 class ShopDataTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(ShopData::parse(model_fixtures::text("shop_catalogue.xml")).ok()); }
@@ -58,7 +62,7 @@ TEST_F(ShopDataTest, ItemDataIsACopyThatOutlivesTheCatalogue) {
 
 TEST_F(ShopDataTest, RebuildKeepsOnlyWhatTheStoreSellsWithItsPrices) {
   ShopData::platform = "ios";
-  ShopData::rebuild({{"coins.small", "0.99", "0,99 €"}, {"unlock.stage", "1.99", "1,99 €"}});
+  ShopData::rebuild({product("coins.small", "0.99", "0,99 €"), product("unlock.stage", "1.99", "1,99 €")});
   const auto items = ShopData::getItems();
   ASSERT_EQ(items.size(), 3u);
   EXPECT_STREQ(ShopData::result->document_element().name(), "xml");
@@ -74,7 +78,7 @@ TEST_F(ShopDataTest, RebuildKeepsOnlyWhatTheStoreSellsWithItsPrices) {
 
   ShopData::platform = "android";
   ASSERT_TRUE(ShopData::parse(model_fixtures::text("shop_catalogue.xml")).ok());
-  ShopData::rebuild({{"coins.large", "3.99", "3,99 €"}});
+  ShopData::rebuild({product("coins.large", "3.99", "3,99 €")});
   ASSERT_EQ(ShopData::getItems().size(), 1u);
   const ShopItem large = ShopItem::from(ShopData::getItems()[0]);
   EXPECT_EQ(large.prizeTag, "3.99") << "Android shows the store's price";

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/billing/HostedStore.hpp"
+#include "platform/billing/ProductStore.hpp"
+
+namespace platform::billing {
+
+/**
+ * The iPad product-store stand-in over the store's server ("productstore"): prices as numbers with a
+ * price locale "en_US@currency=<code>", receipts as the signed purchase (`SignedPurchase::receipt`).
+ * Unfinished transactions come back as succeeded ones after the first product details of a run.
+ */
+class HostedProductStore final : public ProductStore {
+ public:
+  static constexpr const char* STORE = "productstore";
+
+  HostedProductStore(HostedStore::Services services, bool available = true);
+
+  bool available() const override { return _available; }
+  void requestProductInfo(const std::vector<std::string>& productIds) override;
+  void makePurchaseTransaction(const std::string& productId, int quantity) override;
+  void restoreTransactions() override;
+  void finishTransaction(const std::string& identifier) override;
+
+ private:
+  void deliverUnfinished();
+  static Transaction toTransaction(const SignedPurchase& purchase);
+
+  HostedStore _store;
+  bool _available;
+  bool _queueDelivered = false;
+};
+
+}  // namespace platform::billing
