@@ -108,7 +108,10 @@ void ContainerShell::startContainer() {
                    },
                    .resetApp = {},
                    .pageCall = {},
-                   .wallClockMs = {}},
+                   .wallClockMs = {},
+                   .createMachine = {},
+                   .nativeAlert = _alert.get(),
+                   .random = &_random},
       // The window is the screen: Android reports it as it stands, the other devices upright.
       .screen = _platform == "android" ? VideoPokerContainer::ScreenMetrics{width, height}
                                        : VideoPokerContainer::ScreenMetrics{std::min(width, height), std::max(width, height)},

@@ -15,6 +15,7 @@
 #include "platform/native/ScriptedNativeAlert.hpp"
 #include "platform/net/UrlLoader.hpp"
 #include "platform/page/HostingPage.hpp"
+#include "platform/random/SystemRandomSource.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/tween/Tweener.hpp"
@@ -94,6 +95,7 @@ class ContainerShell {
   std::unique_ptr<platform::net::UrlLoader> _loader;
   std::unique_ptr<platform::tween::Tweener> _tweener;
   std::unique_ptr<platform::native::NativeAlert> _alert;
+  platform::random::SystemRandomSource _random;
   platform::native::ScriptedNativeAlert* _scripted = nullptr;
   std::unique_ptr<platform::page::HostingPage> _page;
   std::shared_ptr<VideoPokerContainer> _container;

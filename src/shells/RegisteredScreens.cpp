@@ -19,12 +19,14 @@
 #include "games/videopoker/view/table/VideoPokerTable.hpp"
 #include "games/videopoker/view/table/VideoPokerTableSmall.hpp"
 #include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
+#include "games/videopokercontainer/view/commands/ToastViews.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarController.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/states/SignedInState.hpp"
+#include "games/videopokercontainer/view/windows/HudMachineAlertMessage.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "shells/StandaloneShell.hpp"
 
@@ -78,6 +80,12 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &hud::lobby::HudLobbyState::LOCK,
       &hud::lobby::HudLobbyState::ARROW,
       &hud::machine::HudMachineSubState::BACK_SCREEN,
+      // The HUD's alerts.
+      &games::videopokercontainer::view::commands::ToastViews::XP_LEVEL,
+      &games::videopokercontainer::view::commands::ToastViews::ACHIEVEMENT,
+      &games::videopokercontainer::view::commands::ToastViews::MINI_GAME,
+      &games::videopokercontainer::view::commands::ToastViews::BONUS,
+      &games::videopokercontainer::view::windows::HudMachineAlertMessage::SCREEN,
       // The standalone program's own.
       &StandaloneShell::BAR_SCREEN,
       &StandaloneShell::COVER_SCREEN,

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "AlertPainter.hpp"
 #include "CardPainter.hpp"
 #include "ContainerPainter.hpp"
 #include "HudPainter.hpp"
@@ -162,6 +163,40 @@ bool paintHud(Text& text, const fs::path& folder) {
          save(painter.backButton(true), "back_lit.png");
 }
 
+bool paintAlerts(Text& text, const fs::path& folder) {
+  fs::create_directories(folder / "notifications");
+  AlertPainter painter(text);
+  const auto save = [&folder](const Canvas& canvas, const std::string& name) {
+    const auto file = folder / name;
+    return canvas.savePng(file.string()) || fail("cannot write " + file.string() + ": " + IMG_GetError());
+  };
+  struct Headline {
+    const char* lang;
+    const char* shop[2];
+    const char* rank[2];
+  };
+  const Headline headlines[] = {
+      {"en", {"Chip sale!", "Twice the credits in every pack"}, {"Top players", "See who leads this week"}},
+      {"es", {"\u00A1Oferta de fichas!", "El doble de cr\u00E9ditos en cada pack"}, {"Mejores jugadores", "Mira qui\u00E9n lidera esta semana"}},
+      {"pt", {"Promo\u00E7\u00E3o de fichas!", "O dobro de cr\u00E9ditos em cada pacote"}, {"Melhores jogadores", "Veja quem lidera esta semana"}},
+      {"fr", {"Jetons en promo !", "Deux fois plus de cr\u00E9dits par pack"}, {"Meilleurs joueurs", "Qui m\u00E8ne cette semaine ?"}},
+      {"de", {"Chip-Angebot!", "Doppelte Credits in jedem Paket"}, {"Top-Spieler", "Wer f\u00FChrt diese Woche?"}},
+  };
+  for (const auto& h : headlines) {
+    const std::string lang = h.lang;
+    if (!save(painter.notification("shop", h.shop[0], h.shop[1]), "notifications/shop_" + lang + ".png") ||
+        !save(painter.notification("rank", h.rank[0], h.rank[1]), "notifications/rank_" + lang + ".png"))
+      return false;
+  }
+  return save(painter.toastPanel(560, 120), "toast_panel.png") &&
+         save(painter.windowPanel(640, 440, Color::rgb(0x3A0A14), Color::rgb(0x12030A)), "window_panel.png") &&
+         save(painter.windowPanel(640, 440, Color::rgb(0x1B2F8A), Color::rgb(0x070C2A)), "social_panel.png") &&
+         save(painter.star(true, 64), "star_on.png") && save(painter.star(false, 64), "star_off.png") &&
+         save(painter.star(true, 40), "star_small.png") && save(painter.levelBadge(), "level_badge.png") &&
+         save(painter.cardsIcon(), "cards_icon.png") && save(painter.coinsIcon(), "coins_icon.png") &&
+         save(painter.chip(), "chip.png") && save(painter.socialMark(), "social_mark.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,7 +219,7 @@ int main(int argc, char** argv) {
            paintPrizes(options.out / "prizes") && paintRanking(options.out / "ranking") &&
            synthesizeSounds(options.out / "sounds") && paintContainer(text, options.out / "container") &&
            paintMiniGame(text, options.out / "minigame") && paintHud(text, options.out / "hud") &&
-           paintSocial(options.out / "social");
+           paintSocial(options.out / "social") && paintAlerts(text, options.out / "alerts");
     }
   }
   IMG_Quit();

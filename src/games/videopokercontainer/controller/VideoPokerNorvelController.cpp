@@ -121,7 +121,16 @@ void VideoPokerNorvelController::setState(const std::string& value) {
   } else if (value == VideoPokerContainerStates::GAME_VIEW) {
     _loginState.reset();
     _view->set(std::make_shared<view::hud::HudState>(view::hud::HudState::Services{
-                   *this, _services.library, _services.loop, _services.tweener, _services.loader}),
+                   .controller = *this,
+                   .library = _services.library,
+                   .loop = _services.loop,
+                   .tweener = _services.tweener,
+                   .loader = _services.loader,
+                   .pageCall = _services.pageCall,
+                   .openUrl = _services.openUrl,
+                   .nativeAlert = _services.nativeAlert,
+                   .random = _services.random,
+                   .storePages = _services.storePages}),
                value);
   }
   _currentState = value;

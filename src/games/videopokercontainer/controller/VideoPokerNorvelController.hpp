@@ -15,6 +15,7 @@
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/native/NativeAlert.hpp"
 #include "platform/net/Loader.hpp"
+#include "platform/random/RandomSource.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Timer.hpp"
 #include "platform/signals/Signal.hpp"
@@ -63,6 +64,9 @@ class VideoPokerNorvelController final : public IHudController {
     std::function<std::int64_t()> wallClockMs;
     /** Builds a stage's embedded machine over its background: (background, room, room id). */
     std::function<MachineHandle(platform::display::DisplayObjectPtr, const std::string&, int)> createMachine;
+    /** The device's message box and a source of chance, for the HUD's rating poll; none: it asks nothing. */
+    platform::native::NativeAlert* nativeAlert = nullptr;
+    platform::random::RandomSource* random = nullptr;
   };
   using Proxy = model::serverconn::VideoPokerContainerProxy;
 

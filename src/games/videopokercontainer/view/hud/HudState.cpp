@@ -4,15 +4,13 @@
 #include "framework/config/ConfigData.hpp"
 #include "framework/facebook/FacebookSignals.hpp"
 #include "framework/language/LangParser.hpp"
-#include "framework/tools/output.hpp"
 #include "framework/tools/utils.hpp"
 #include "games/videopoker/model/constants/VideoPokerAlertTypes.hpp"
-#include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/hud/HudActions.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
-#include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
+#include "games/videopokercontainer/view/commands/ShowNativePoll.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/display/Stage.hpp"
 
@@ -43,7 +41,12 @@ std::string textOf(const std::any& value) {
 
 }  // namespace
 
-HudState::HudState(Services services) : AbstractState(services.tweener), _services(services) {
+HudState::HudState(Services services)
+    : AbstractState(services.tweener),
+      _services(std::move(services)),
+      _alertServices{_services.library, _services.loop,      _services.tweener,    _services.loader,
+                     _services.pageCall, _services.openUrl, _services.nativeAlert, _services.random,
+                     _services.storePages} {
   // Guarded: the controller and its proxy may outlive a HUD that was never closed.
   auto& controller = _services.controller;
   const auto guard = [this, alive = std::weak_ptr(_alive)](auto member) {
@@ -88,8 +91,11 @@ void HudState::onAddedToStage(platform::display::Event& event) {
   _topBar = std::make_shared<topbar::TopBarController>(_services.library, _services.loop, _services.tweener);
   _subStateHolder = std::make_shared<framework::view::StateManager>(_services.tweener, getOriginalCanvasSize());
   _subStateHolder->sigChange().add(this, &HudState::layout);
+  _alertLayer = std::make_shared<HudAlertLayerController>(*this, _alertServices);
+  _alertLayer->sigBuy.add(this, &HudState::buy);
   addChild(_subStateHolder);
   addChild(_topBar);
+  addChild(_alertLayer);  // shows the notifications that arrived before the HUD
   _stageCanvas = {0, 0, static_cast<double>(stage()->stageWidth()), static_cast<double>(stage()->stageHeight())};
   _topBar->setScale(_stageCanvas.width / _topBar->view()->width());
   _subStateHolder->setSize(getOriginalCanvasSize());
@@ -104,6 +110,7 @@ void HudState::onAddedToStage(platform::display::Event& event) {
     shopLock(open);
   });
   setLobbyState();
+  for (auto& [type, data] : std::exchange(_early, {})) _alertLayer->notify(type, data);
   requestDailyBonus();
 }
 
@@ -156,6 +163,8 @@ void HudState::setLobbyState() {
   lobby->sigInteraction.add(this, &HudState::onAction);
   lobby->sigAlert.add(this, &HudState::onGamePlayAlert);
   _subStateHolder->set(lobby, HudSubStates::LOBBY);
+  // A newly unlocked stage is celebrated with the rating poll as well.
+  if (lobby->celebrated()) commands::ShowNativePoll(_alertServices, 100).execute();
 }
 
 void HudState::setMachineState(const StagePtr& stage) {
@@ -308,8 +317,12 @@ void HudState::onUserDataUpdated(const model::serverconn::UserDataUpdate&) {
   if (_topBar) _topBar->updateUserState();
 }
 
+// The push is in the data model's pending list too: the layer takes it from there, so no later HUD
+// shows it again. Before entry the layer's first drain will.
 void HudState::onNotification(const nlohmann::json& notification) {
-  notify(VideoPokerAlertTypes::SERVER_NOTIFICATION, std::any(notification));
+  if (_closed || !_alertLayer) return;
+  _alerts.emplace_back(VideoPokerAlertTypes::SERVER_NOTIFICATION, std::any(notification));
+  _alertLayer->checkPendingNotifications();
 }
 
 void HudState::shopLock(bool open) {
@@ -333,21 +346,10 @@ void HudState::onSocialState(bool linked) {
 // ---- alerts -------------------------------------------------------------------------------------
 
 void HudState::notify(const std::string& type, const std::any& data) {
+  if (_closed) return;
   _alerts.emplace_back(type, data);
-  if (type == VideoPokerAlertTypes::GENERIC || type == VideoPokerAlertTypes::ERROR)
-    return showAlertWindow(type, textOf(data));
-  framework::tools::output("HudState: alert " + type + " waits for its window");
-}
-
-// Generic texts show with the lock icon: they tell why something is not open yet.
-void HudState::showAlertWindow(const std::string& type, const std::string& message) {
-  auto window = std::make_shared<windows::VideoPokerAlertWindow>(_services.library, _services.tweener);
-  window->show(model::VideoPokerAlertData(type == VideoPokerAlertTypes::GENERIC ? "locked" : "error", text("AVISO"), message));
-  window->setPosition(_stageCanvas.width / 2, _stageCanvas.height / 2);
-  window->withCallback([this, alive = _alive](windows::VideoPokerAlertWindow& answered, const std::string&) {
-    if (*alive) removeChild(&answered);
-  });
-  addChild(window);
+  if (_alertLayer) _alertLayer->notify(type, data);
+  else _early.emplace_back(type, data);
 }
 
 std::string HudState::text(const char* key) const { return framework::language::LangParser::me().getString(key); }

@@ -2,6 +2,8 @@
 
 #include <any>
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,7 +13,10 @@
 #include "framework/view/StateManager.hpp"
 #include "games/videopokercontainer/controller/IHudController.hpp"
 #include "games/videopokercontainer/model/VideoPokerStage.hpp"
+#include "games/videopokercontainer/view/commands/AlertServices.hpp"
+#include "games/videopokercontainer/view/commands/IAlertHost.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarController.hpp"
+#include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/display/Rectangle.hpp"
 #include "platform/net/Loader.hpp"
@@ -28,13 +33,13 @@ namespace games::videopokercontainer::view::hud {
  * A request whose answer the HUD waits for (the lobby after a machine, the time bonus) is not sent
  * again while the first is pending: repeated clicks start nothing more.
  *
- * The bottom bar, the alert queue, the shop windows, the bonus game and the daily-bonus window come
- * with later parts of the program: their actions are routed to `notify`, which shows generic and error
- * texts in an alert window and keeps the rest for those windows.
+ * Every alert goes through the alert layer's queue (`notify`), whose commands show their windows and
+ * toasts on the HUD itself, above everything else. A server notification is shown once: the layer
+ * takes it out of the data model's pending list as it queues it.
  *
  * Always made with `std::make_shared`.
  */
-class HudState final : public framework::view::AbstractState {
+class HudState final : public framework::view::AbstractState, public commands::IAlertHost {
  public:
   static constexpr const char* TUTORIAL_ROOT = "TUTORIAL_HUD_";
 
@@ -44,26 +49,39 @@ class HudState final : public framework::view::AbstractState {
     platform::runtime::EventLoop& loop;
     platform::tween::Tweener& tweener;
     platform::net::Loader& loader;
+    /** The hosting page's functions; empty where no page can be called. */
+    commands::PageCall pageCall = {};
+    /** Opens an address in the browser or the store. */
+    std::function<void(const std::string& url)> openUrl = {};
+    /** The device's message box and the chance of the rating poll; without them the poll asks nothing. */
+    platform::native::NativeAlert* nativeAlert = nullptr;
+    platform::random::RandomSource* random = nullptr;
+    /** The application's store page by platform, for the rating poll. */
+    std::map<std::string, std::string> storePages = {};
   };
 
   explicit HudState(Services services);
   ~HudState() override;
 
   /** The action router of the lobby, the machine and the alert windows. */
-  void onAction(const std::string& action, const std::any& value);
+  void onAction(const std::string& action, const std::any& value) override;
   /** Puts a new lobby in the holder. */
   void setLobbyState();
   /** The size of the holder: the stage less the top bar. */
   platform::display::Rectangle getOriginalCanvasSize() const;
-  controller::IHudController& conn() { return _services.controller; }
+  controller::IHudController& conn() override { return _services.controller; }
+  framework::view::AbstractState& alertParent() override { return *this; }
+  /** The stage the HUD covers. */
+  platform::display::Rectangle alertArea() const override { return _stageCanvas; }
   void close() override;
 
-  /** An alert for the alert layer: its type and data. */
+  /** An alert for the alert layer: its type and data. Alerts raised before entry wait for the layer. */
   void notify(const std::string& type, const std::any& data);
   /** Every alert raised so far, oldest first. */
   const std::vector<std::pair<std::string, std::any>>& alerts() const { return _alerts; }
 
   topbar::TopBarController* topBar() const { return _topBar.get(); }
+  HudAlertLayerController* alertLayer() const { return _alertLayer.get(); }
   framework::view::StateManager* holder() const { return _subStateHolder.get(); }
   /** The id of the sub-state in the holder ("" before the first). */
   std::string currentSubState() const;
@@ -86,13 +104,16 @@ class HudState final : public framework::view::AbstractState {
   void help();
   void backToLobby();
   void requestDailyBonus();
-  void showAlertWindow(const std::string& type, const std::string& text);
   std::string text(const char* key) const;
 
   Services _services;
+  commands::AlertServices _alertServices;
   platform::display::Rectangle _stageCanvas;
   std::shared_ptr<topbar::TopBarController> _topBar;
   std::shared_ptr<framework::view::StateManager> _subStateHolder;
+  std::shared_ptr<HudAlertLayerController> _alertLayer;
+  /** Alerts raised before the layer exists, for it to show once it does. */
+  std::vector<std::pair<std::string, std::any>> _early;
   std::vector<std::pair<std::string, std::any>> _alerts;
   bool _entered = false;
   bool _closed = false;
