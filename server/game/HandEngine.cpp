@@ -31,6 +31,7 @@ void pay(Account& account, std::int64_t credits) {
 HandEngine::HandEngine(const world::Stage& stage, const PayTable& table, RandomSource& random)
     : _stage(stage),
       _table(table),
+      _prizes(table),
       _random(random),
       _challenge(stage.tipoReto, stage.retoConfig) {}
 
@@ -167,7 +168,7 @@ Status HandEngine::finishDraw(ext::Context& ctx, Outcome& out, const std::vector
     if (std::find(discards.begin(), discards.end(), card) != discards.end()) card = deck->draw();
   out.hand.deck.clear();
 
-  out.win = HandEvaluator::evaluate(out.hand.cards, _table, out.hand.betId);
+  out.win = _prizes.evaluate(out.hand.cards, out.hand.betId);
   auto& meter = out.progress.numJugadasPremiadasParaMinijuego;
   if (out.win) {
     out.hand.prizeId = out.win->prizeId;

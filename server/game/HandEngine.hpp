@@ -10,6 +10,7 @@
 #include "server/accounts/UserStage.hpp"
 #include "server/ext/Context.hpp"
 #include "server/game/HandEvaluator.hpp"
+#include "server/game/PrizeLookup.hpp"
 #include "server/game/HandRecord.hpp"
 #include "server/game/PayTable.hpp"
 #include "server/game/RandomSource.hpp"
@@ -70,6 +71,7 @@ class HandEngine {
 
   const world::Stage& _stage;
   const PayTable& _table;
+  PrizeLookup _prizes;
   RandomSource& _random;
   StageChallenge _challenge;
   /** Tells this run of the server from earlier ones, whose connection numbers start again at 1. */
