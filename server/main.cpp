@@ -1,7 +1,10 @@
 // videopoker-server: the local game server that stands in for the real one on this machine.
 
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <asio/signal_set.hpp>
+#include <chrono>
+#include <future>
 #include <unistd.h>
 
 #include <csignal>
@@ -23,6 +26,9 @@
 #include "server/social/SocialNetwork.hpp"
 #include "server/storage/Database.hpp"
 #include "server/web/WebHost.hpp"
+#include "server/ads/AdNetwork.hpp"
+#include "server/zone/ZonePushes.hpp"
+#include "platform/base/Text.hpp"
 
 namespace {
 
@@ -87,6 +93,25 @@ int main(int argc, char** argv) {
     return fail(port.error().message);
   }
   log.info("listening on " + options->host + ":" + std::to_string(*port));
+  // The ad network's server callback: a watched video's reward, credited on the game server's thread.
+  server::ads::AdNetwork adNetwork(
+      [&io, &gameServer, &log](const std::string& customId, std::int64_t credits) -> platform::base::Status {
+        const auto accountId = platform::base::parseNumber<std::int64_t>(customId);
+        if (!accountId) return platform::base::Error{1, "the custom id names no player"};
+        auto done = std::make_shared<std::promise<platform::base::Status>>();
+        auto result = done->get_future();
+        asio::post(io, [&gameServer, &log, done, id = *accountId, credits] {
+          auto push = server::zone::ZonePushes::reward(gameServer.accounts(), gameServer.clock(), id, credits);
+          if (!push) return done->set_value(push.error());
+          gameServer.push(id, *push);
+          log.info("rewarded video: " + std::to_string(credits) + " credits to player " + std::to_string(id));
+          done->set_value(platform::base::okStatus());
+        });
+        if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+          return platform::base::Error{2, "the game server did not answer"};
+        return result.get();
+      },
+      [&clock] { return clock.nowMs(); });
   // The web host first, so a client started on "listening on" finds its status files.
   std::unique_ptr<server::web::WebHost> webHost;
   if (options->httpPort) {
@@ -95,6 +120,7 @@ int main(int argc, char** argv) {
       return fail(host.error().message);
     }
     (*host)->serveSocialNetwork(network, std::filesystem::path(VP_APP_DIR) / "assets" / "social");
+    (*host)->serveAdNetwork(adNetwork);
     auto httpPort = (*host)->listen(options->host, *options->httpPort);
     if (!httpPort) {
       return fail(httpPort.error().message);

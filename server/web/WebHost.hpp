@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/base/Result.hpp"
+#include "server/ads/AdNetwork.hpp"
 #include "server/social/SocialNetwork.hpp"
 
 namespace httplib {
@@ -45,6 +46,8 @@ class WebHost {
 
   /** Serves the social network's pages and Graph, its pictures from `pictures`; call before `listen`. */
   void serveSocialNetwork(social::SocialNetwork& network, const std::filesystem::path& pictures);
+  /** Serves the rewarded-video ad network ("/adnetwork/view", "/adnetwork/complete"); call before `listen`. */
+  void serveAdNetwork(ads::AdNetwork& network);
   /** Binds (port 0: any free port) and starts answering; gives the bound port. */
   platform::base::Result<std::uint16_t> listen(const std::string& host, std::uint16_t port);
   /** Stops answering and waits for the host's thread. Harmless twice. */

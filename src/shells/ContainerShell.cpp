@@ -13,6 +13,7 @@
 #include "games/videopoker/view/screens/MachineScreens.hpp"
 #include "platform/native/SdlNativeAlert.hpp"
 #include "platform/net/AppFolder.hpp"
+#include "platform/settings/DeviceLocale.hpp"
 
 namespace shells {
 
@@ -73,6 +74,7 @@ ContainerShell::ContainerShell(platform::runtime::EventLoop& loop, Options optio
   }
   framework::sfs::SmartfoxStatus::me().useServices(_loader.get(), _alert.get());
 
+  startMobileShell();
   startContainer();
   if (_options.script) startScript();
   if (_options.quitAfter) _quitTask = _loop.setTimeout([this] { _loop.quit(); }, *_options.quitAfter);
@@ -85,6 +87,11 @@ ContainerShell::~ContainerShell() {
   framework::tools::setPageConsole(nullptr);
   _stage->removeChildren();
   _container.reset();
+  _mobile.reset();
+  _video.reset();
+  _productStore.reset();
+  _storeKit.reset();
+  _googlePlay.reset();
   _tweener.reset();
   _sound.reset();
 }
@@ -138,9 +145,38 @@ void ContainerShell::startContainer() {
   if (_platform == "android") options.services.resetApp = [this] { startContainer(); };
   _container = std::make_shared<VideoPokerContainer>(std::move(options));
   _container->setName(CONTAINER);
-  // Until the shells of the other devices exist, the platform parameter stands in for them.
   framework::config::ConfigData::me().setValue("platform", _platform);
+  if (_mobile) _mobile->attach(*_container);
   _stage->addChild(_container);
+}
+
+void ContainerShell::startMobileShell() {
+  if (_platform != "android" && _platform != "ios" && _platform != "ipad") return;
+  const platform::billing::HostedStore::Services store{_loop.scheduler(), *_loader, _options.webHost, *_alert, {}};
+  _googlePlay = std::make_unique<platform::billing::HostedGooglePlayBilling>(store);
+  _storeKit = std::make_unique<platform::billing::HostedStoreKit>(store);
+  _productStore = std::make_unique<platform::billing::HostedProductStore>(store);
+  _tracker = std::make_unique<platform::analytics::InstallTrackerLog>(_options.trackerLog);
+  _video = std::make_unique<platform::ads::HostedRewardedVideo>(_loop, *_loader, _options.webHost);
+  MobileDevice device{.loop = _loop,
+                      .googlePlay = _googlePlay.get(),
+                      .storeKit = _storeKit.get(),
+                      .productStore = _productStore.get(),
+                      .tracker = _tracker.get(),
+                      .video = _video.get(),
+                      .alert = _alert.get(),
+                      .storePublicKey = _options.storePublicKey,
+                      .appStoreProducts = _options.appStoreProducts,
+                      .advertiserId = _options.advertiserId,
+                      .conversionKey = _options.conversionKey,
+                      .ads = _options.ads,
+                      .language = platform::settings::DeviceLocale::languageCode(),
+                      .quit = [this] { _loop.quit(); }};
+  if (_platform == "android") {
+    _mobile = std::make_unique<VideoPokerContainerMobileAndroid>(std::move(device));
+  } else {
+    _mobile = std::make_unique<VideoPokerContainerMobileIOS>(std::move(device), _platform);
+  }
 }
 
 void ContainerShell::startScript() {

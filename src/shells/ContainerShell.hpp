@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,7 +21,13 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/tween/Tweener.hpp"
+#include "platform/ads/HostedRewardedVideo.hpp"
+#include "platform/analytics/InstallTracker.hpp"
+#include "platform/billing/HostedGooglePlayBilling.hpp"
+#include "platform/billing/HostedProductStore.hpp"
+#include "platform/billing/HostedStoreKit.hpp"
 #include "shells/VideoPokerContainer.hpp"
+#include "shells/VideoPokerContainerMobile.hpp"
 
 namespace shells {
 
@@ -49,6 +57,14 @@ class ContainerShell {
     std::string pageDomain = "localhost";
     std::string fbAppID;
     std::map<std::string, std::string> storePages;
+    /** The phones' deployment ids: the store's public key, the App Store's pack ids, the tracker, the ad zones. */
+    std::string storePublicKey;
+    std::vector<std::string> appStoreProducts;
+    std::string advertiserId;
+    std::string conversionKey;
+    games::videopoker::mobile::VideoPokerAdColony::Settings ads;
+    /** Where the install tracker writes its reports. */
+    std::filesystem::path trackerLog;
     /** The program's screens: the library is checked against them once loaded (none: not checked). */
     const platform::assets::ScreenRegistry* screens = nullptr;
   };
@@ -73,6 +89,8 @@ class ContainerShell {
   platform::native::ScriptedNativeAlert* scriptedAlerts() const { return _scripted; }
   /** The hosting page (web branch only). */
   platform::page::HostingPage* page() const { return _page.get(); }
+  /** The phone's shell on "android", "ios" and "ipad"; none elsewhere. */
+  VideoPokerContainerMobile* mobile() const { return _mobile.get(); }
   /** Containers built so far: 1, and one more for every restart. */
   int starts() const { return _starts; }
   bool scriptFailed() const { return _scriptFailed; }
@@ -83,6 +101,7 @@ class ContainerShell {
  private:
   void startScript();
   void startContainer();
+  void startMobileShell();
   platform::base::Status hostCommand(const std::string& verb, const std::string& rest);
 
   platform::runtime::EventLoop& _loop;
@@ -98,6 +117,12 @@ class ContainerShell {
   platform::random::SystemRandomSource _random;
   platform::native::ScriptedNativeAlert* _scripted = nullptr;
   std::unique_ptr<platform::page::HostingPage> _page;
+  std::unique_ptr<platform::billing::HostedGooglePlayBilling> _googlePlay;
+  std::unique_ptr<platform::billing::HostedStoreKit> _storeKit;
+  std::unique_ptr<platform::billing::HostedProductStore> _productStore;
+  std::unique_ptr<platform::analytics::InstallTrackerLog> _tracker;
+  std::unique_ptr<platform::ads::HostedRewardedVideo> _video;
+  std::unique_ptr<VideoPokerContainerMobile> _mobile;
   std::shared_ptr<VideoPokerContainer> _container;
   std::unique_ptr<platform::input::InputScriptPlayer> _script;
   bool _scriptFailed = false;

@@ -8,6 +8,8 @@
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "framework/tools/output.hpp"
 #include "platform/analytics/AnalyticsLog.hpp"
+#include "platform/analytics/InstallTracker.hpp"
+#include "platform/base/Text.hpp"
 #include "platform/net/AppFolder.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/LaunchOptions.hpp"
@@ -53,6 +55,19 @@ shells::ContainerShell::Options containerOptions(const platform::runtime::Launch
   shell.graphUrl = deployment.graphUrl();
   for (const char* platform : {"android", "ios", "ipad"})
     shell.storePages[platform] = deployment.get(std::string("storePage.") + platform);
+  shell.storePublicKey = deployment.get("storePublicKey");
+  for (std::string list = deployment.get("appStoreProducts"); !list.empty();) {
+    const auto comma = list.find(',');
+    if (const auto id = std::string(platform::base::trim(list.substr(0, comma))); !id.empty()) shell.appStoreProducts.push_back(id);
+    list = comma == std::string::npos ? "" : list.substr(comma + 1);
+  }
+  shell.advertiserId = deployment.installTrackerId();
+  shell.conversionKey = deployment.get("installTrackerKey");
+  shell.ads.androidAppId = deployment.get("adsAndroidAppId");
+  shell.ads.androidZone = deployment.get("adsAndroidZone");
+  shell.ads.iosAppId = deployment.get("adsIosAppId");
+  shell.ads.iosZone = deployment.get("adsIosZone");
+  shell.trackerLog = platform::store::DataFolder::path() / platform::analytics::InstallTrackerLog::FILE_NAME;
   shell.screens = &shells::registeredScreens();
   return shell;
 }
