@@ -235,7 +235,7 @@ void DisplayObject::setFilters(std::vector<std::shared_ptr<BitmapFilter>> filter
 void DisplayObject::setCacheAsBitmap(bool on) {
   if (_cacheAsBitmap == on) return;
   _cacheAsBitmap = on;
-  if (!on) _renderCache.reset();
+  if (!on && _renderCache) _renderCache->effects = {};
   invalidate();
 }
 

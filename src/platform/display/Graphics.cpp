@@ -24,6 +24,12 @@ double strokeHalf(double thickness) { return std::max(thickness, 1.0) / 2; }
 
 }  // namespace
 
+void Graphics::changed() {
+  _colourFills.reset();
+  _bitmapFills = std::any_of(_items.begin(), _items.end(), [](const Item& it) { return it.fill.on && it.fill.bitmap; });
+  if (_changed) _changed();
+}
+
 void Graphics::clear() {
   _items.clear();
   _fill = {};
@@ -183,7 +189,26 @@ std::vector<Point> ring(const std::vector<Point>& outer, const std::vector<Point
 
 }  // namespace
 
+const std::vector<ColourFill>& Graphics::colourFills() const {
+  if (!_colourFills) {
+    auto fills = std::make_shared<std::vector<ColourFill>>();
+    for (const auto& it : _items) {
+      if (it.fill.on && !it.fill.bitmap && it.fill.alpha > 0) fills->push_back({fan(outline(it, 0)), it.fill.color, it.fill.alpha});
+      if (it.line.on && it.line.alpha > 0) {
+        const double h = strokeHalf(it.line.thickness);
+        fills->push_back({ring(outline(it, h), outline(it, -h)), it.line.color, it.line.alpha});
+      }
+    }
+    _colourFills = std::move(fills);
+  }
+  return *_colourFills;
+}
+
 void Graphics::render(RenderContext& ctx, const Transform3D& t, double alpha) const {
+  if (!_bitmapFills) {
+    ctx.fillShape(colourFills(), t, alpha);
+    return;
+  }
   for (const auto& it : _items) {
     if (it.fill.on && it.fill.bitmap && !it.fill.bitmap->isDisposed()) {
       const BitmapData& bmp = *it.fill.bitmap;

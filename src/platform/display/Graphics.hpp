@@ -13,6 +13,7 @@ namespace platform::display {
 
 class BitmapData;
 class RenderContext;
+struct ColourFill;
 struct Transform3D;
 
 /**
@@ -80,7 +81,9 @@ class Graphics {
     Line line;
   };
   void add(Kind kind, Rectangle r, double rx, double ry);
-  void changed() { if (_changed) _changed(); }
+  void changed();
+  /** The colour fills and strokes as triangles, in drawing order (made once per change). */
+  const std::vector<ColourFill>& colourFills() const;
   /** Outline of an item as a polygon, counter-clockwise in screen terms. */
   static std::vector<Point> outline(const Item& item, double grow);
 
@@ -88,6 +91,8 @@ class Graphics {
   Fill _fill;
   Line _line;
   std::function<void()> _changed;
+  bool _bitmapFills = false;
+  mutable std::shared_ptr<const std::vector<ColourFill>> _colourFills;
 };
 
 }  // namespace platform::display

@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::uint64_t kTextureIdleFrames = 600;
 constexpr int kMaxPicture = 4096;
+/** Larger fills (8 MB of layer) are filled each time rather than kept. */
+constexpr long long kMaxLayerPixels = 1LL << 21;
 
 SDL_Color colorOf(std::uint32_t rgb, double alpha) {
   const auto a = static_cast<Uint8>(std::clamp(std::lround(alpha * 255), 0L, 255L));
@@ -41,7 +43,23 @@ BitmapFilter::Margin marginOf(const DisplayObject& object) {
   return margin;
 }
 
+DisplayObject::RenderCache& cacheOf(const DisplayObject& object) {
+  if (!object.renderCache()) const_cast<DisplayObject&>(object).setRenderCache(std::make_unique<DisplayObject::RenderCache>());
+  return *object.renderCache();
+}
+
+bool wholePixels(double delta, int& out) {
+  if (delta != std::floor(delta) || std::abs(delta) > double(1 << 24)) return false;
+  out = int(delta);
+  return true;
+}
+
 }  // namespace
+
+bool FillPlacement::sameUpToWholePixels(const FillPlacement& o, int& dx, int& dy) const {
+  return a == o.a && b == o.b && c == o.c && d == o.d && alpha == o.alpha && look == o.look &&
+         wholePixels(tx - o.tx, dx) && wholePixels(ty - o.ty, dy);
+}
 
 RenderContext::RenderContext(SDL_Renderer* renderer, const Projection& projection, const Matrix& output,
                              SDL_Surface* softwareTarget)
@@ -69,7 +87,11 @@ void RenderContext::drawObject(const DisplayObject& object, const Transform3D& t
     if (!outsideClip(transform, pictureArea(object, transform))) drawWithEffects(object, transform, alpha);
     return;
   }
-  if (!outsideClip(transform, object.contentBounds())) object.renderContent(*this, transform, alpha);
+  if (!outsideClip(transform, object.contentBounds())) {
+    _current = &object;
+    object.renderContent(*this, transform, alpha);
+    _current = nullptr;
+  }
   drawChildren(object, transform, alpha);
 }
 
@@ -82,11 +104,12 @@ void RenderContext::drawChildren(const DisplayObject& object, const Transform3D&
 
 void RenderContext::drawWithEffects(const DisplayObject& object, const Transform3D& transform, double alpha) {
   const double scale = pictureScale(transform);
-  auto* cache = object.renderCache();
-  if (!cache || cache->version != object.contentVersion() || cache->scale != scale) {
-    auto fresh = std::make_unique<DisplayObject::RenderCache>();
-    fresh->version = object.contentVersion();
-    fresh->scale = scale;
+  auto& cache = cacheOf(object).effects;
+  if (!cache.drawn || cache.version != object.contentVersion() || cache.scale != scale) {
+    cache = {};
+    cache.drawn = true;
+    cache.version = object.contentVersion();
+    cache.scale = scale;
     const Rectangle bounds = object.localBounds();
     const BitmapFilter::Margin margin = marginOf(object);
     const int pw = std::min(kMaxPicture, int(std::ceil(bounds.width * scale)) + margin.left + margin.right);
@@ -98,6 +121,8 @@ void RenderContext::drawWithEffects(const DisplayObject& object, const Transform
         const Matrix place{scale, 0, 0, scale, margin.left - bounds.x * scale, margin.top - bounds.y * scale};
         {
           RenderContext sub(soft, {pw / 2.0, ph / 2.0, _projection.focalLength}, {}, surface);
+          sub.setKeepFills(_keepFills);
+          sub._frame = _frame;
           sub.drawObject(object, Transform3D::fromMatrix(place), 1.0, false);
           sub.endFrame();
         }
@@ -107,16 +132,14 @@ void RenderContext::drawWithEffects(const DisplayObject& object, const Transform
       for (const auto& f : object.filters()) f->apply(px);
       pixelops::writeStraight(px, surface);
       picture->touch();
-      fresh->picture = std::move(picture);
-      fresh->placement = {bounds.x - margin.left / scale, bounds.y - margin.top / scale, pw / scale, ph / scale};
+      cache.picture = std::move(picture);
+      cache.placement = {bounds.x - margin.left / scale, bounds.y - margin.top / scale, pw / scale, ph / scale};
     }
-    const_cast<DisplayObject&>(object).setRenderCache(std::move(fresh));
-    cache = object.renderCache();
   }
-  if (!cache->picture) return;
+  if (!cache.picture) return;
   const bool exact = scale == 1 && transform.isFlat() && transform.m[0] == 1 && transform.m[5] == 1 &&
                      transform.m[1] == 0 && transform.m[4] == 0;
-  drawImage(*cache->picture, cache->picture->rect(), cache->placement, transform, alpha, !exact);
+  drawImage(*cache.picture, cache.picture->rect(), cache.placement, transform, alpha, !exact);
 }
 
 Rectangle RenderContext::pictureArea(const DisplayObject& object, const Transform3D& t) const {
@@ -218,11 +241,95 @@ void RenderContext::fillTriangles(const std::vector<Point>& points, const Transf
   _queued = true;
 }
 
+void RenderContext::fillShape(const std::vector<ColourFill>& fills, const Transform3D& t, double alpha) {
+  if (fills.empty()) return;
+  if (_target && _keepFills && _current && t.isFlat() && drawKeptFills(*_current, fills, t, alpha)) return;
+  for (const auto& f : fills) fillTriangles(f.triangles, t, f.rgb, alpha * f.alpha);
+}
+
+bool RenderContext::drawKeptFills(const DisplayObject& owner, const std::vector<ColourFill>& fills,
+                                  const Transform3D& t, double alpha) {
+  const Matrix m = t.toMatrix().concat(_output);
+  const FillPlacement now{m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, owner.lookVersion()};
+  auto& cache = cacheOf(owner);
+  auto& kept = cache.fills;
+  int dx = 0, dy = 0;
+  if (kept.layers.empty() || !now.sameUpToWholePixels(kept.built, dx, dy)) {
+    // Fills that move or change every frame are filled straight: a layer pays off from the second frame.
+    const bool steady = kept.seenOnce && kept.seenFrame != _frame && now.sameUpToWholePixels(kept.seen, dx, dy);
+    if (!kept.seenOnce || !now.sameUpToWholePixels(kept.seen, dx, dy)) kept.seenFrame = _frame;
+    kept.seen = now;
+    kept.seenOnce = true;
+    kept.layers.clear();
+    if (!steady || kept.unusableLook == now.look) return false;
+    if (!fillLayer(cache, fills, t, alpha)) {
+      kept.unusableLook = now.look;
+      return false;
+    }
+    dx = dy = 0;
+  }
+  kept.seen = now;
+  ++_keptFillsDrawn;
+  flushQueued();
+  for (const auto& layer : kept.layers) raster::drawRuns(_target, layer, dx, dy);
+  return true;
+}
+
+bool RenderContext::fillLayer(DisplayObject::RenderCache& cache, const std::vector<ColourFill>& fills,
+                              const Transform3D& t, double alpha) {
+  // The very points the fill would get, moved by whole pixels only, so the layer holds its very pixels.
+  std::vector<std::vector<Point>> screen(fills.size());
+  double l = 1e300, tp = 1e300, r = -1e300, b = -1e300;
+  for (std::size_t i = 0; i < fills.size(); ++i) {
+    screen[i].reserve(fills[i].triangles.size());
+    for (const Point& p : fills[i].triangles) {
+      const Point s = toScreen(t, p.x, p.y);
+      if (!std::isfinite(s.x) || !std::isfinite(s.y)) return false;
+      l = std::min(l, s.x); tp = std::min(tp, s.y); r = std::max(r, s.x); b = std::max(b, s.y);
+      screen[i].push_back(s);
+    }
+  }
+  if (l > r || std::max({std::abs(l), std::abs(tp), std::abs(r), std::abs(b)}) > double(1 << 24)) return false;
+  const int x0 = int(std::floor(l)), y0 = int(std::floor(tp));
+  const int w = int(std::ceil(r)) - x0 + 1, h = int(std::ceil(b)) - y0 + 1;
+  if ((long long)w * h > kMaxLayerPixels) return false;
+  // Fills are recorded into a picture of their box, which is then kept as runs.
+  std::vector<raster::Runs> layers;
+  std::shared_ptr<BitmapData> open;
+  const auto close = [&] {
+    if (open) layers.push_back(raster::runsOf(open->surface(), x0, y0));
+    open.reset();
+  };
+  for (std::size_t i = 0; i < fills.size(); ++i) {
+    const SDL_Color c = colorOf(fills[i].rgb, alpha * fills[i].alpha);
+    if (c.a == 0 || fills[i].triangles.size() < 3) continue;
+    for (Point& p : screen[i]) p = {p.x - x0, p.y - y0};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!open) open = std::make_shared<BitmapData>(w, h, true, 0);
+      if (!open->surface()) return false;
+      const auto recorded = raster::recordTriangles(open->surface(), screen[i].data(), screen[i].size(), fills[i].rgb, c.a);
+      if (recorded == raster::Recorded::spoilt || (recorded == raster::Recorded::clash && attempt == 1)) return false;
+      if (recorded == raster::Recorded::yes) break;
+      close();  // clashes with the open layer: the fill starts the next one
+    }
+  }
+  close();
+  std::erase_if(layers, [](const raster::Runs& layer) { return layer.rows() == 0; });
+  if (layers.empty()) return false;
+  cache.fills.layers = std::move(layers);
+  cache.fills.built = cache.fills.seen;
+  return true;
+}
+
+void RenderContext::flushQueued() {
+  if (_queued) SDL_RenderFlush(_renderer);  // keep the drawing order
+  _queued = false;
+}
+
 void RenderContext::drawImage(const BitmapData& image, const Rectangle& src, const Rectangle& dst,
                               const Transform3D& t, double alpha, bool smoothing) {
   if (_target) {
-    if (_queued) SDL_RenderFlush(_renderer);  // keep the drawing order
-    _queued = false;
+    flushQueued();
     const Point q[4] = {toScreen(t, dst.left(), dst.top()), toScreen(t, dst.right(), dst.top()),
                         toScreen(t, dst.right(), dst.bottom()), toScreen(t, dst.left(), dst.bottom())};
     raster::drawQuad(_target, image.surface(), src, q, int(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/DamageTracker.hpp"
+#include "platform/display/DisplayObject.hpp"
 #include "platform/display/Matrix.hpp"
 #include "platform/display/Rectangle.hpp"
 #include "platform/display/Transform3D.hpp"
@@ -19,6 +20,13 @@ namespace platform::display {
 class BitmapData;
 class DisplayObject;
 
+/** One colour's triangle list (3 points each) in an object's space, drawn with `alpha` times the object's. */
+struct ColourFill {
+  std::vector<Point> triangles;
+  std::uint32_t rgb = 0;
+  double alpha = 1;
+};
+
 /**
  * Draws display trees with one SDL renderer, as triangles (SDL_RenderGeometry), so rotation, the turn
  * about the vertical axis under the perspective projection, and alpha are drawn as they are. Objects
@@ -28,7 +36,11 @@ class DisplayObject;
  * `output` maps stage space (after projection) onto the renderer's pixels. Textures are kept per
  * picture and dropped when their picture was not drawn for a while. When the renderer is SDL's software
  * renderer on a known surface (`softwareTarget`), pictures are drawn straight into that surface, which is
- * much faster there for turned and faded pictures; shapes still go through SDL_RenderGeometry.
+ * much faster there for turned and faded pictures, and shapes are filled there by our own fill. There an
+ * object's colour fills are also kept: once they are drawn twice in a row at one scale and rotation,
+ * they are filled once into a layer of output pixels and from then on the layer is blended in their
+ * place (also after moves by whole pixels), with exactly the pixels the fill makes, until the drawing,
+ * its scale, rotation, sub-pixel offset or alpha change.
  */
 class RenderContext {
  public:
@@ -42,6 +54,8 @@ class RenderContext {
   void setProjection(const Projection& p) { _projection = p; }
   const Projection& projection() const { return _projection; }
   void setOutput(const Matrix& m) { _output = m; }
+  /** Whether colour fills are kept as layers (on by default; off draws every fill, for comparisons). */
+  void setKeepFills(bool on) { _keepFills = on; }
 
   /** Draws the object placed by its concatenated transform (the whole stage for a stage). */
   void drawTree(const DisplayObject& root);
@@ -63,6 +77,8 @@ class RenderContext {
   // --- Primitives for renderContent. Points are in the object's space. ---
   /** A triangle list (3 points each) of one colour (0xRRGGBB). */
   void fillTriangles(const std::vector<Point>& points, const Transform3D& t, std::uint32_t rgb, double alpha);
+  /** The colour fills of the object being drawn, in order: from its kept layer where it has one. */
+  void fillShape(const std::vector<ColourFill>& fills, const Transform3D& t, double alpha);
   /** Part `src` of a picture drawn over the local rectangle `dst`. */
   void drawImage(const BitmapData& image, const Rectangle& src, const Rectangle& dst, const Transform3D& t,
                  double alpha, bool smoothing);
@@ -72,6 +88,8 @@ class RenderContext {
 
   /** Statistics of the last frames, for benchmarks. */
   std::size_t textureCount() const { return _textures.size(); }
+  /** Shapes drawn from their kept layers rather than filled. */
+  std::uint64_t keptFillsDrawn() const { return _keptFillsDrawn; }
 
  private:
   struct TextureEntry {
@@ -86,6 +104,11 @@ class RenderContext {
   bool outsideClip(const Transform3D& t, const Rectangle& local) const;
   void drawWithEffects(const DisplayObject& object, const Transform3D& transform, double alpha);
   void drawChildren(const DisplayObject& object, const Transform3D& transform, double alpha);
+  bool drawKeptFills(const DisplayObject& owner, const std::vector<ColourFill>& fills, const Transform3D& t,
+                     double alpha);
+  bool fillLayer(DisplayObject::RenderCache& cache, const std::vector<ColourFill>& fills, const Transform3D& t,
+                 double alpha);
+  void flushQueued();
 
   SDL_Renderer* _renderer;
   SDL_Surface* _target;
@@ -96,6 +119,9 @@ class RenderContext {
   std::uint64_t _frame = 0;
   bool _clipped = false;
   PixelBox _clip;
+  bool _keepFills = true;
+  std::uint64_t _keptFillsDrawn = 0;
+  const DisplayObject* _current = nullptr;  ///< the object whose own content is being drawn
 };
 
 }  // namespace platform::display

@@ -103,6 +103,7 @@ void blitAligned(SDL_Surface* t, const SDL_Surface* p, int sx, int sy, int w, in
   if (dy < clip.y) { sy += clip.y - dy; h -= clip.y - dy; dy = clip.y; }
   w = std::min(w, clip.x + clip.w - dx);
   h = std::min(h, clip.y + clip.h - dy);
+  if (w <= 0 || h <= 0) return;
   for (int y = 0; y < h; ++y) {
     const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(p->pixels) + (sy + y) * p->pitch) + sx;
     auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + (dy + y) * t->pitch) + dx;
@@ -146,14 +147,16 @@ struct Edge {
   double at(double cy) const { return px + (cy - py) * dx / dy; }
 };
 
-void fillTriangle(SDL_Surface* t, const Point& a, const Point& b, const Point& c, std::uint32_t color,
-                  std::uint32_t alpha) {
+/**
+ * Calls run(row, from, to) for each row's run [from, to) of pixels whose centres lie inside the
+ * triangle (top and left edges included), within `box`.
+ */
+template <typename Run>
+void scanTriangle(const SDL_Rect& box, const Point& a, const Point& b, const Point& c, Run&& run) {
   const Point tri[3] = {a, b, c};
   const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-  // Rows and columns whose pixel centres lie inside, top and left edges included.
-  const SDL_Rect& clip = t->clip_rect;
-  const int y0 = std::max(clip.y, int(std::ceil(minY - 0.5)));
-  const int y1 = std::min(clip.y + clip.h, int(std::ceil(maxY - 0.5)));
+  const int y0 = std::max(box.y, int(std::ceil(minY - 0.5)));
+  const int y1 = std::min(box.y + box.h, int(std::ceil(maxY - 0.5)));
   if (y0 >= y1) return;
   Edge edges[3];
   int n = 0;
@@ -162,8 +165,7 @@ void fillTriangle(SDL_Surface* t, const Point& a, const Point& b, const Point& c
     if (p.y == q.y) continue;  // a flat edge crosses no row
     edges[n++] = {p.x, p.y, q.x - p.x, q.y - p.y, std::min(p.y, q.y), std::max(p.y, q.y)};
   }
-  auto* row = static_cast<std::uint8_t*>(t->pixels) + y0 * t->pitch;
-  for (int y = y0; y < y1; ++y, row += t->pitch) {
+  for (int y = y0; y < y1; ++y) {
     const double cy = y + 0.5;
     double x0 = 1e30, x1 = -1e30;
     for (int i = 0; i < n; ++i) {
@@ -172,10 +174,37 @@ void fillTriangle(SDL_Surface* t, const Point& a, const Point& b, const Point& c
       x0 = std::min(x0, x);
       x1 = std::max(x1, x);
     }
-    const int from = std::max(clip.x, int(std::ceil(x0 - 0.5)));
-    const int to = std::min(clip.x + clip.w, int(std::ceil(x1 - 0.5)));
-    fillRun(reinterpret_cast<std::uint32_t*>(row), from, to, color & 0xFFFFFFu, alpha);
+    const int from = std::max(box.x, int(std::ceil(x0 - 0.5)));
+    const int to = std::min(box.x + box.w, int(std::ceil(x1 - 0.5)));
+    if (from < to) run(y, from, to);
   }
+}
+
+inline std::uint32_t* rowOf(SDL_Surface* s, int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+/** A run recorded into a layer (see recordTriangles); false where it covers a translucent pixel. */
+bool recordRun(std::uint32_t* dst, int from, int to, std::uint32_t color, std::uint32_t alpha) {
+  if (alpha == 255) {
+    std::fill(dst + from, dst + to, color | 0xFF000000u);
+    return true;
+  }
+  for (int x = from; x < to; ++x) {
+    const std::uint32_t d = dst[x], da = d >> 24;
+    if (da != 0 && da != 255) return false;  // a pixel the fill covers twice
+    // Over an opaque pixel the result is opaque, so it stands for itself over any background.
+    dst[x] = da == 0 ? color | (alpha << 24) : blend(d, color, alpha);
+  }
+  return true;
+}
+
+bool translucentIn(const std::uint32_t* row, int from, int to) {
+  for (int x = from; x < to; ++x) {
+    const std::uint32_t a = row[x] >> 24;
+    if (a != 0 && a != 255) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -183,7 +212,68 @@ void fillTriangle(SDL_Surface* t, const Point& a, const Point& b, const Point& c
 void fillTriangles(SDL_Surface* t, const Point* points, std::size_t count, std::uint32_t rgb, int alpha) {
   if (!t || !t->pixels || alpha <= 0) return;
   const auto a = std::uint32_t(std::min(alpha, 255));
-  for (std::size_t i = 0; i + 2 < count; i += 3) fillTriangle(t, points[i], points[i + 1], points[i + 2], rgb & 0xFFFFFF, a);
+  const auto run = [&](int y, int from, int to) { fillRun(rowOf(t, y), from, to, rgb & 0xFFFFFF, a); };
+  for (std::size_t i = 0; i + 2 < count; i += 3) scanTriangle(t->clip_rect, points[i], points[i + 1], points[i + 2], run);
+}
+
+Recorded recordTriangles(SDL_Surface* layer, const Point* points, std::size_t count, std::uint32_t rgb, int alpha) {
+  if (!layer || !layer->pixels) return Recorded::spoilt;
+  if (alpha <= 0) return Recorded::yes;
+  const auto a = std::uint32_t(std::min(alpha, 255));
+  const SDL_Rect whole{0, 0, layer->w, layer->h};
+  if (a < 255) {
+    bool clash = false;
+    const auto check = [&](int y, int from, int to) { clash = clash || translucentIn(rowOf(layer, y), from, to); };
+    for (std::size_t i = 0; !clash && i + 2 < count; i += 3) scanTriangle(whole, points[i], points[i + 1], points[i + 2], check);
+    if (clash) return Recorded::clash;
+  }
+  bool kept = true;
+  const auto run = [&](int y, int from, int to) { kept = recordRun(rowOf(layer, y), from, to, rgb & 0xFFFFFF, a) && kept; };
+  for (std::size_t i = 0; i + 2 < count; i += 3) scanTriangle(whole, points[i], points[i + 1], points[i + 2], run);
+  return kept ? Recorded::yes : Recorded::spoilt;
+}
+
+Runs runsOf(SDL_Surface* layer, int x, int y) {
+  Runs out;
+  out.x = x;
+  out.y = y;
+  if (!layer || !layer->pixels) return out;
+  out.rowStart.reserve(std::size_t(layer->h) + 1);
+  for (int row = 0; row < layer->h; ++row) {
+    out.rowStart.push_back(std::uint32_t(out.runs.size()));
+    const std::uint32_t* px = rowOf(layer, row);
+    for (int i = 0; i < layer->w;) {
+      int j = i + 1;
+      while (j < layer->w && px[j] == px[i]) ++j;
+      if (px[i] >> 24) out.runs.push_back({i, j, px[i]});
+      i = j;
+    }
+  }
+  out.rowStart.push_back(std::uint32_t(out.runs.size()));
+  // Rows with nothing at the top and the bottom are dropped.
+  std::size_t top = 0, bottom = std::size_t(layer->h);
+  while (top < bottom && out.rowStart[top] == out.rowStart[top + 1]) ++top;
+  while (bottom > top && out.rowStart[bottom - 1] == out.rowStart[bottom]) --bottom;
+  out.rowStart.erase(out.rowStart.begin() + std::ptrdiff_t(bottom) + 1, out.rowStart.end());
+  out.rowStart.erase(out.rowStart.begin(), out.rowStart.begin() + std::ptrdiff_t(top));
+  out.y += int(top);
+  if (out.rows() == 0) out.rowStart.clear();
+  return out;
+}
+
+void drawRuns(SDL_Surface* t, const Runs& runs, int dx, int dy) {
+  if (!t || !t->pixels || runs.rows() == 0) return;
+  const SDL_Rect& clip = t->clip_rect;
+  const int top = runs.y + dy, ox = runs.x + dx;
+  const int r0 = std::max(0, clip.y - top), r1 = std::min(runs.rows(), clip.y + clip.h - top);
+  for (int r = r0; r < r1; ++r) {
+    std::uint32_t* dst = rowOf(t, top + r);
+    for (std::uint32_t k = runs.rowStart[std::size_t(r)]; k < runs.rowStart[std::size_t(r) + 1]; ++k) {
+      const Run& run = runs.runs[k];
+      const int from = std::max(clip.x, ox + run.from), to = std::min(clip.x + clip.w, ox + run.to);
+      fillRun(dst, from, to, run.argb & 0xFFFFFFu, run.argb >> 24);
+    }
+  }
 }
 
 void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/display/Point.hpp"
 #include "platform/display/Rectangle.hpp"
@@ -25,5 +26,39 @@ void drawQuad(SDL_Surface* target, const SDL_Surface* picture, const Rectangle& 
  * blended as SDL_BLENDMODE_BLEND. Pixel centres on an edge shared by two triangles are filled once.
  */
 void fillTriangles(SDL_Surface* target, const Point* points, std::size_t count, std::uint32_t rgb, int alpha);
+
+/** Pixels of one value along a row, [from, to). */
+struct Run {
+  int from = 0, to = 0;
+  std::uint32_t argb = 0;
+};
+
+/** A picture kept as its rows' runs of equal pixels (transparent ones left out), top-left at (x, y). */
+struct Runs {
+  int x = 0, y = 0;
+  std::vector<std::uint32_t> rowStart;  ///< each row's first run in `runs`, and the end
+  std::vector<Run> runs;
+  int rows() const { return rowStart.empty() ? 0 : int(rowStart.size()) - 1; }
+};
+
+/**
+ * Records the fill fillTriangles would make into `layer`, a transparent ARGB8888 picture, so that
+ * blitLayer later makes the very pixels the fills would have made over any background: opaque pixels
+ * hold their final colour, pixels under one translucent colour hold that colour and alpha. `clash`, with
+ * the layer left as it was, when a translucent colour would fall on a translucent pixel of the layer
+ * (no single pixel stands for both: the fill goes into a layer of its own); `spoilt` when a translucent
+ * fill covers one of its own pixels twice (the layer is then of no use). The layer's clip is ignored.
+ */
+enum class Recorded { yes, clash, spoilt };
+Recorded recordTriangles(SDL_Surface* layer, const Point* points, std::size_t count, std::uint32_t rgb, int alpha);
+
+/** The runs of a layer made by recordTriangles, its top-left placed at (x, y). */
+Runs runsOf(SDL_Surface* layer, int x, int y);
+
+/**
+ * Blends runs over the target moved by (dx, dy), within its clip: the very pixels the fills recorded
+ * into their layer would have made there.
+ */
+void drawRuns(SDL_Surface* target, const Runs& runs, int dx, int dy);
 
 }  // namespace platform::display::raster

@@ -52,6 +52,7 @@ base::Status Renderer::open() {
   }
   _context = std::make_unique<display::RenderContext>(_renderer, _stage.stageProjection(), display::Matrix{},
                                                       _surface);
+  _context->setKeepFills(_options.keepFills);
   _renderListener = _stage.loop().sigRender.add([this] { render(); });
   if (_options.screenshot)
     _screenshotTask = _stage.loop().setTimeout([this] { takeScheduledScreenshot(); },
@@ -123,6 +124,8 @@ bool Renderer::drawFrame(bool full) {
   ++_framesDrawn;
   return true;
 }
+
+std::uint64_t Renderer::keptFillsDrawn() const { return _context ? _context->keptFillsDrawn() : 0; }
 
 bool Renderer::render(bool force) {
   if (!force && _stage.displayVersion() == _drawnVersion) return false;

@@ -46,6 +46,8 @@ class Renderer {
     /** Saves one frame as PNG once `screenshotAfterMs` of the loop's clock have passed. */
     std::optional<std::string> screenshot;
     std::int64_t screenshotAfterMs = 0;
+    /** Keeps still shapes' fills as layers of pixels (off: every fill drawn each time, for comparisons). */
+    bool keepFills = true;
   };
 
   /** Opens the window or the off-screen surface; an error when no window can be opened. */
@@ -69,6 +71,8 @@ class Renderer {
   std::uint64_t framesDrawn() const { return _framesDrawn; }
   /** Pixels of the stage redrawn so far, over all frames: with framesDrawn, the share of a frame redrawn. */
   std::uint64_t pixelsDrawn() const { return _pixelsDrawn; }
+  /** Shapes drawn from their kept layers so far (see RenderContext). */
+  std::uint64_t keptFillsDrawn() const;
 
   /** A screenshot asked for by the options was written (the path) or failed (the error text). */
   signals::Signal<std::string> sigScreenshotSaved;

@@ -9,7 +9,8 @@
 // Frames drawn only where something changed must equal, pixel for pixel, the same frames drawn in full:
 // over a hand on the machine screen (deal, holds, draw, win marking), the next-game arrow animating and
 // the tutorial's window over the machine, at both reference sizes. Two renderers show the one stage:
-// the first draws its frames as the loop goes, the second draws the whole screen whenever compared.
+// the first draws its frames as the loop goes, from kept layers where shapes hold still; the second
+// draws the whole screen whenever compared, filling every shape again.
 
 namespace {
 
@@ -29,7 +30,7 @@ class DamageTracking : public machinetest::MachineViewTest, public ::testing::Wi
     build();
     loadCards();
     for (auto* r : {&tracked, &full}) {
-      auto made = platform::render::Renderer::create(*stage, {.headless = true});
+      auto made = platform::render::Renderer::create(*stage, {.headless = true, .keepFills = r == &tracked});
       ASSERT_TRUE(made.ok()) << made.error().message;
       *r = std::move(*made);
     }
@@ -112,6 +113,8 @@ TEST_P(DamageTracking, AHandTheArrowAndATutorialWindowMatchFullFrames) {
   const double area = double(stage->stageWidth()) * stage->stageHeight();
   EXPECT_LT(double(tracked->pixelsDrawn()), 0.8 * area * double(tracked->framesDrawn()));
   EXPECT_GT(compared, 100);
+  EXPECT_GT(tracked->keptFillsDrawn(), 1000u);
+  EXPECT_EQ(full->keptFillsDrawn(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceSizes, DamageTracking, ::testing::Values(Size{960, 640}, Size{1024, 768}),
