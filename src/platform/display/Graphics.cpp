@@ -193,10 +193,10 @@ const std::vector<ColourFill>& Graphics::colourFills() const {
   if (!_colourFills) {
     auto fills = std::make_shared<std::vector<ColourFill>>();
     for (const auto& it : _items) {
-      if (it.fill.on && !it.fill.bitmap && it.fill.alpha > 0) fills->push_back({fan(outline(it, 0)), it.fill.color, it.fill.alpha});
+      if (it.fill.on && !it.fill.bitmap && it.fill.alpha > 0) fills->push_back({outline(it, 0), it.fill.color, it.fill.alpha, true});
       if (it.line.on && it.line.alpha > 0) {
         const double h = strokeHalf(it.line.thickness);
-        fills->push_back({ring(outline(it, h), outline(it, -h)), it.line.color, it.line.alpha});
+        fills->push_back({ring(outline(it, h), outline(it, -h)), it.line.color, it.line.alpha, false});
       }
     }
     _colourFills = std::move(fills);
@@ -245,7 +245,7 @@ void Graphics::render(RenderContext& ctx, const Transform3D& t, double alpha) co
         ctx.drawImageTriangles(bmp, tris, uv, t, alpha, it.fill.smooth);
       }
     } else if (it.fill.on && !it.fill.bitmap && it.fill.alpha > 0) {
-      ctx.fillTriangles(fan(outline(it, 0)), t, it.fill.color, alpha * it.fill.alpha);
+      ctx.fillPolygon(outline(it, 0), t, it.fill.color, alpha * it.fill.alpha);
     }
     if (it.line.on && it.line.alpha > 0) {
       const double h = strokeHalf(it.line.thickness);

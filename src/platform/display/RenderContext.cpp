@@ -244,7 +244,10 @@ void RenderContext::fillTriangles(const std::vector<Point>& points, const Transf
 void RenderContext::fillShape(const std::vector<ColourFill>& fills, const Transform3D& t, double alpha) {
   if (fills.empty()) return;
   if (_target && _keepFills && _current && t.isFlat() && drawKeptFills(*_current, fills, t, alpha)) return;
-  for (const auto& f : fills) fillTriangles(f.triangles, t, f.rgb, alpha * f.alpha);
+  for (const auto& f : fills) {
+    if (f.convex) fillPolygon(f.points, t, f.rgb, alpha * f.alpha);
+    else fillTriangles(f.points, t, f.rgb, alpha * f.alpha);
+  }
 }
 
 bool RenderContext::drawKeptFills(const DisplayObject& owner, const std::vector<ColourFill>& fills,
@@ -281,8 +284,8 @@ bool RenderContext::fillLayer(DisplayObject::RenderCache& cache, const std::vect
   std::vector<std::vector<Point>> screen(fills.size());
   double l = 1e300, tp = 1e300, r = -1e300, b = -1e300;
   for (std::size_t i = 0; i < fills.size(); ++i) {
-    screen[i].reserve(fills[i].triangles.size());
-    for (const Point& p : fills[i].triangles) {
+    screen[i].reserve(fills[i].points.size());
+    for (const Point& p : fills[i].points) {
       const Point s = toScreen(t, p.x, p.y);
       if (!std::isfinite(s.x) || !std::isfinite(s.y)) return false;
       l = std::min(l, s.x); tp = std::min(tp, s.y); r = std::max(r, s.x); b = std::max(b, s.y);
@@ -302,12 +305,13 @@ bool RenderContext::fillLayer(DisplayObject::RenderCache& cache, const std::vect
   };
   for (std::size_t i = 0; i < fills.size(); ++i) {
     const SDL_Color c = colorOf(fills[i].rgb, alpha * fills[i].alpha);
-    if (c.a == 0 || fills[i].triangles.size() < 3) continue;
+    if (c.a == 0 || fills[i].points.size() < 3) continue;
     for (Point& p : screen[i]) p = {p.x - x0, p.y - y0};
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (!open) open = std::make_shared<BitmapData>(w, h, true, 0);
       if (!open->surface()) return false;
-      const auto recorded = raster::recordTriangles(open->surface(), screen[i].data(), screen[i].size(), fills[i].rgb, c.a);
+      const auto recorded =
+          raster::record(open->surface(), screen[i].data(), screen[i].size(), fills[i].convex, fills[i].rgb, c.a);
       if (recorded == raster::Recorded::spoilt || (recorded == raster::Recorded::clash && attempt == 1)) return false;
       if (recorded == raster::Recorded::yes) break;
       close();  // clashes with the open layer: the fill starts the next one
@@ -324,6 +328,24 @@ bool RenderContext::fillLayer(DisplayObject::RenderCache& cache, const std::vect
 void RenderContext::flushQueued() {
   if (_queued) SDL_RenderFlush(_renderer);  // keep the drawing order
   _queued = false;
+}
+
+void RenderContext::fillPolygon(const std::vector<Point>& corners, const Transform3D& t, std::uint32_t rgb,
+                                double alpha) {
+  if (corners.size() < 3) return;
+  if (!_target) {
+    std::vector<Point> fan;
+    fan.reserve((corners.size() - 2) * 3);
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) fan.insert(fan.end(), {corners[0], corners[i], corners[i + 1]});
+    fillTriangles(fan, t, rgb, alpha);
+    return;
+  }
+  const SDL_Color c = colorOf(rgb, alpha);
+  if (c.a == 0) return;
+  std::vector<Point> screen;
+  screen.reserve(corners.size());
+  for (const Point& p : corners) screen.push_back(toScreen(t, p.x, p.y));
+  raster::fillConvex(_target, screen.data(), screen.size(), rgb, c.a);
 }
 
 void RenderContext::drawImage(const BitmapData& image, const Rectangle& src, const Rectangle& dst,

@@ -20,11 +20,15 @@ namespace platform::display {
 class BitmapData;
 class DisplayObject;
 
-/** One colour's triangle list (3 points each) in an object's space, drawn with `alpha` times the object's. */
+/**
+ * One colour's area in an object's space, drawn with `alpha` times the object's: a convex polygon's
+ * corners in order (`convex`), or a triangle list (3 points each).
+ */
 struct ColourFill {
-  std::vector<Point> triangles;
+  std::vector<Point> points;
   std::uint32_t rgb = 0;
   double alpha = 1;
+  bool convex = false;
 };
 
 /**
@@ -77,6 +81,8 @@ class RenderContext {
   // --- Primitives for renderContent. Points are in the object's space. ---
   /** A triangle list (3 points each) of one colour (0xRRGGBB). */
   void fillTriangles(const std::vector<Point>& points, const Transform3D& t, std::uint32_t rgb, double alpha);
+  /** A convex polygon (corners in order) of one colour, as the fan of triangles from its first corner. */
+  void fillPolygon(const std::vector<Point>& corners, const Transform3D& t, std::uint32_t rgb, double alpha);
   /** The colour fills of the object being drawn, in order: from its kept layer where it has one. */
   void fillShape(const std::vector<ColourFill>& fills, const Transform3D& t, double alpha);
   /** Part `src` of a picture drawn over the local rectangle `dst`. */

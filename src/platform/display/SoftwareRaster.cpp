@@ -2,8 +2,15 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace platform::display::raster {
 
@@ -120,6 +127,38 @@ void blitAligned(SDL_Surface* t, const SDL_Surface* p, int sx, int sy, int w, in
   }
 }
 
+#if defined(__SSE2__)
+/**
+ * blend() of one colour over four pixels at a time, in 16-bit lanes: the same sums and roundings per
+ * channel, so the same pixels. Returns how many pixels it did (a multiple of four).
+ */
+int blendRunSse2(std::uint32_t* dst, int count, std::uint32_t color, std::uint32_t alpha) {
+  const std::uint32_t ia = 255 - alpha;
+  const auto lanes = [](std::uint16_t b, std::uint16_t g, std::uint16_t r, std::uint16_t a) {
+    return _mm_setr_epi16(short(b), short(g), short(r), short(a), short(b), short(g), short(r), short(a));
+  };
+  // Colour channels: c * alpha + 128, rounded as (t + (t >> 8)) >> 8; alpha: alpha + (x + 1 + (x >> 8)) >> 8.
+  const __m128i terms = lanes(std::uint16_t((color & 255) * alpha + 128), std::uint16_t(((color >> 8) & 255) * alpha + 128),
+                              std::uint16_t(((color >> 16) & 255) * alpha + 128), 1);
+  const __m128i alphaLane = lanes(0, 0, 0, 0xFFFF), colourLanes = lanes(0xFFFF, 0xFFFF, 0xFFFF, 0);
+  const __m128i outAlpha = lanes(0, 0, 0, std::uint16_t(alpha));
+  const __m128i inverse = _mm_set1_epi16(short(ia)), zero = _mm_setzero_si128();
+  const auto half = [&](__m128i d) {
+    const __m128i u = _mm_mullo_epi16(d, inverse);
+    const __m128i t = _mm_add_epi16(u, terms);
+    const __m128i carry = _mm_or_si128(_mm_and_si128(t, colourLanes), _mm_and_si128(u, alphaLane));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(carry, 8)), 8), outAlpha);
+  };
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+    const __m128i lo = half(_mm_unpacklo_epi8(d, zero)), hi = half(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
+  }
+  return x;
+}
+#endif
+
 /** A run of one colour: opaque runs are stored whole, translucent ones blended with the colour's terms once. */
 void fillRun(std::uint32_t* dst, int from, int to, std::uint32_t color, std::uint32_t alpha) {
   if (from >= to) return;
@@ -127,6 +166,9 @@ void fillRun(std::uint32_t* dst, int from, int to, std::uint32_t color, std::uin
     std::fill(dst + from, dst + to, color | 0xFF000000u);
     return;
   }
+#if defined(__SSE2__)
+  from += blendRunSse2(dst + from, to - from, color, alpha);
+#endif
   // blend() with the source's products taken out of the loop: the same sums, so the same pixels.
   const std::uint32_t ia = 255 - alpha;
   const std::uint32_t rbSrc = (color & 0xFF00FFu) * alpha + 0x800080u, gSrc = (color & 0xFF00u) * alpha + 0x8000u;
@@ -180,6 +222,105 @@ void scanTriangle(const SDL_Rect& box, const Point& a, const Point& b, const Poi
   }
 }
 
+/**
+ * Where an edge crosses the rows through pixel centres, stepped in 32.32 fixed point from row to row;
+ * a crossing that lands within the stepping's error of a pixel centre's boundary is computed again as
+ * the triangle fill computes it, so the pixels are the same to the last one.
+ */
+class EdgeStepper {
+ public:
+  EdgeStepper(const Point& p, const Point& q, int firstRow, int rows)
+      : _edge{p.x, p.y, q.x - p.x, q.y - p.y, std::min(p.y, q.y), std::max(p.y, q.y)}, _row(firstRow) {
+    const double x = _edge.at(firstRow + 0.5) - 0.5, step = _edge.dx / _edge.dy;
+    _fixed = std::abs(x) < kFixedRange && std::abs(step) < kFixedRange && std::abs(x + step * rows) < kFixedRange;
+    if (!_fixed) return;
+    _x = std::llround(x * kOne);
+    _step = std::llround(step * kOne);
+    _slack = 2 * std::int64_t(rows) + 64;
+  }
+  /** The first pixel whose centre lies right of the crossing on the current row (then steps down a row). */
+  int next() {
+    const int row = _row++;
+    if (!_fixed) return int(std::ceil(_edge.at(row + 0.5) - 0.5));
+    const std::int64_t x = _x;
+    _x += _step;
+    const std::int64_t frac = x & (kOne - 1);
+    if (frac <= _slack || frac >= kOne - _slack) return int(std::ceil(_edge.at(row + 0.5) - 0.5));
+    return int((x >> 32) + 1);
+  }
+
+ private:
+  static constexpr std::int64_t kOne = std::int64_t(1) << 32;
+  static constexpr double kFixedRange = double(1 << 20);
+  Edge _edge;
+  int _row;
+  bool _fixed = false;
+  std::int64_t _x = 0, _step = 0, _slack = 0;
+};
+
+/** The rows [r0, r1] whose centres lie within [lo, hi], as the triangle fill's test decides them. */
+void rowsWithin(double lo, double hi, int& r0, int& r1) {
+  r0 = int(std::ceil(lo - 0.5));
+  while (r0 + 0.5 < lo) ++r0;
+  while (r0 - 0.5 >= lo) --r0;
+  r1 = int(std::floor(hi - 0.5));
+  while (r1 + 0.5 > hi) --r1;
+  while (r1 + 1.5 <= hi) ++r1;
+}
+
+/**
+ * Calls run(row, from, to) for each row of the convex polygon (corners in order) within `box`: the
+ * pixels the fan of triangles from its first corner fills, found from its outline alone. Each outline
+ * edge's crossings are stepped down its rows; a row's run goes from its leftmost to its rightmost.
+ */
+template <typename Run>
+void scanConvex(const SDL_Rect& box, const Point* poly, std::size_t n, Run&& run) {
+  if (n < 3) return;
+  double minY = poly[0].y, maxY = poly[0].y;
+  for (std::size_t i = 1; i < n; ++i) {
+    minY = std::min(minY, poly[i].y);
+    maxY = std::max(maxY, poly[i].y);
+  }
+  const int y0 = std::max(box.y, int(std::ceil(minY - 0.5)));
+  const int y1 = std::min(box.y + box.h, int(std::ceil(maxY - 0.5)));
+  if (y0 >= y1) return;
+  std::vector<int> bounds(2 * std::size_t(y1 - y0));
+  int* left = bounds.data();
+  int* right = left + (y1 - y0);
+  std::fill(left, right, std::numeric_limits<int>::max());
+  std::fill(right, right + (y1 - y0), std::numeric_limits<int>::min());
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point& p = poly[i];
+    const Point& q = poly[(i + 1) % n];
+    if (p.y == q.y) continue;  // a flat edge crosses no row
+    int r0, r1;
+    rowsWithin(std::min(p.y, q.y), std::max(p.y, q.y), r0, r1);
+    r0 = std::max(r0, y0);
+    r1 = std::min(r1, y1 - 1);
+    if (r0 > r1) continue;
+    EdgeStepper edge(p, q, r0, r1 - r0 + 1);
+    for (int r = r0; r <= r1; ++r) {
+      const int x = edge.next();
+      left[r - y0] = std::min(left[r - y0], x);
+      right[r - y0] = std::max(right[r - y0], x);
+    }
+  }
+  for (int y = y0; y < y1; ++y) {
+    const int from = std::max(box.x, left[y - y0]), to = std::min(box.x + box.w, right[y - y0]);
+    if (from < to) run(y, from, to);
+  }
+}
+
+/** Calls run(row, from, to) for the outline's runs: a convex polygon's, or each triangle's of a list. */
+template <typename Run>
+void scan(const SDL_Rect& box, const Point* points, std::size_t count, bool convex, Run&& run) {
+  if (convex) {
+    scanConvex(box, points, count, run);
+    return;
+  }
+  for (std::size_t i = 0; i + 2 < count; i += 3) scanTriangle(box, points[i], points[i + 1], points[i + 2], run);
+}
+
 inline std::uint32_t* rowOf(SDL_Surface* s, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
 }
@@ -209,27 +350,32 @@ bool translucentIn(const std::uint32_t* row, int from, int to) {
 
 }  // namespace
 
-void fillTriangles(SDL_Surface* t, const Point* points, std::size_t count, std::uint32_t rgb, int alpha) {
+void fill(SDL_Surface* t, const Point* points, std::size_t count, bool convex, std::uint32_t rgb, int alpha) {
   if (!t || !t->pixels || alpha <= 0) return;
   const auto a = std::uint32_t(std::min(alpha, 255));
-  const auto run = [&](int y, int from, int to) { fillRun(rowOf(t, y), from, to, rgb & 0xFFFFFF, a); };
-  for (std::size_t i = 0; i + 2 < count; i += 3) scanTriangle(t->clip_rect, points[i], points[i + 1], points[i + 2], run);
+  scan(t->clip_rect, points, count, convex, [&](int y, int from, int to) { fillRun(rowOf(t, y), from, to, rgb & 0xFFFFFF, a); });
 }
 
-Recorded recordTriangles(SDL_Surface* layer, const Point* points, std::size_t count, std::uint32_t rgb, int alpha) {
+void fillTriangles(SDL_Surface* t, const Point* points, std::size_t count, std::uint32_t rgb, int alpha) {
+  fill(t, points, count, false, rgb, alpha);
+}
+
+void fillConvex(SDL_Surface* t, const Point* corners, std::size_t count, std::uint32_t rgb, int alpha) {
+  fill(t, corners, count, true, rgb, alpha);
+}
+
+Recorded record(SDL_Surface* layer, const Point* points, std::size_t count, bool convex, std::uint32_t rgb, int alpha) {
   if (!layer || !layer->pixels) return Recorded::spoilt;
   if (alpha <= 0) return Recorded::yes;
   const auto a = std::uint32_t(std::min(alpha, 255));
   const SDL_Rect whole{0, 0, layer->w, layer->h};
   if (a < 255) {
     bool clash = false;
-    const auto check = [&](int y, int from, int to) { clash = clash || translucentIn(rowOf(layer, y), from, to); };
-    for (std::size_t i = 0; !clash && i + 2 < count; i += 3) scanTriangle(whole, points[i], points[i + 1], points[i + 2], check);
+    scan(whole, points, count, convex, [&](int y, int from, int to) { clash = clash || translucentIn(rowOf(layer, y), from, to); });
     if (clash) return Recorded::clash;
   }
   bool kept = true;
-  const auto run = [&](int y, int from, int to) { kept = recordRun(rowOf(layer, y), from, to, rgb & 0xFFFFFF, a) && kept; };
-  for (std::size_t i = 0; i + 2 < count; i += 3) scanTriangle(whole, points[i], points[i + 1], points[i + 2], run);
+  scan(whole, points, count, convex, [&](int y, int from, int to) { kept = recordRun(rowOf(layer, y), from, to, rgb & 0xFFFFFF, a) && kept; });
   return kept ? Recorded::yes : Recorded::spoilt;
 }
 

@@ -27,6 +27,12 @@ void drawQuad(SDL_Surface* target, const SDL_Surface* picture, const Rectangle& 
  */
 void fillTriangles(SDL_Surface* target, const Point* points, std::size_t count, std::uint32_t rgb, int alpha);
 
+/**
+ * Fills a convex polygon (corners in order, target pixels) as fillTriangles fills the fan of triangles
+ * from its first corner, pixel for pixel, one run a row.
+ */
+void fillConvex(SDL_Surface* target, const Point* corners, std::size_t count, std::uint32_t rgb, int alpha);
+
 /** Pixels of one value along a row, [from, to). */
 struct Run {
   int from = 0, to = 0;
@@ -42,7 +48,7 @@ struct Runs {
 };
 
 /**
- * Records the fill fillTriangles would make into `layer`, a transparent ARGB8888 picture, so that
+ * Records the fill fillConvex (`convex`) or fillTriangles would make into `layer`, a transparent ARGB8888 picture, so that
  * blitLayer later makes the very pixels the fills would have made over any background: opaque pixels
  * hold their final colour, pixels under one translucent colour hold that colour and alpha. `clash`, with
  * the layer left as it was, when a translucent colour would fall on a translucent pixel of the layer
@@ -50,9 +56,9 @@ struct Runs {
  * fill covers one of its own pixels twice (the layer is then of no use). The layer's clip is ignored.
  */
 enum class Recorded { yes, clash, spoilt };
-Recorded recordTriangles(SDL_Surface* layer, const Point* points, std::size_t count, std::uint32_t rgb, int alpha);
+Recorded record(SDL_Surface* layer, const Point* points, std::size_t count, bool convex, std::uint32_t rgb, int alpha);
 
-/** The runs of a layer made by recordTriangles, its top-left placed at (x, y). */
+/** The runs of a layer made by record, its top-left placed at (x, y). */
 Runs runsOf(SDL_Surface* layer, int x, int y);
 
 /**

@@ -66,6 +66,15 @@ struct Surface {
   }
 };
 
+/** Both surfaces on a translucent ground, clipped alike or not. */
+void prepare(Surface& mine, Surface& reference, bool clipped) {
+  const SDL_Rect clip{13, 7, 50, 41};
+  for (auto* s : {mine.s, reference.s}) {
+    SDL_FillRect(s, nullptr, 0x80336699u);
+    if (clipped) SDL_SetClipRect(s, &clip);
+  }
+}
+
 }  // namespace
 
 // Fans of round shapes, thin slivers, points on half pixels, shapes past the edges, opaque and translucent
@@ -76,12 +85,7 @@ TEST(SoftwareRaster, FillsExactlyThePixelsTheFormerFillDid) {
   std::uniform_int_distribution<int> alphaOf(1, 255), half(0, 3);
   for (int round = 0; round < 60; ++round) {
     Surface mine, reference;
-    for (auto* s : {mine.s, reference.s}) SDL_FillRect(s, nullptr, 0x80336699u);
-    if (round % 3 == 1) {
-      const SDL_Rect clip{13, 7, 50, 41};
-      SDL_SetClipRect(mine.s, &clip);
-      SDL_SetClipRect(reference.s, &clip);
-    }
+    prepare(mine, reference, round % 3 == 1);
     std::vector<Point> points;
     const double cx = coord(random), cy = coord(random), r = 5 + coord(random) / 2;
     for (int i = 0; i < 24; ++i) {  // a fan round a centre, as the round shapes are drawn
@@ -98,4 +102,73 @@ TEST(SoftwareRaster, FillsExactlyThePixelsTheFormerFillDid) {
     before::fillTriangles(reference.s, points.data(), points.size(), 0xC08040 + std::uint32_t(round), alpha);
     ASSERT_EQ(mine.pixels(), reference.pixels()) << "round " << round << ", alpha " << alpha;
   }
+}
+
+// Convex outlines as shapes make them (rectangles on whole and half pixels, round rectangles, ellipses,
+// thin slivers, outlines reaching far past the surface), turned, scaled and placed on sub-pixels, filled
+// in one run a row: the same pixels as the former fill of the fan of triangles from the first corner.
+TEST(SoftwareRaster, FillsConvexOutlinesExactlyAsTheFormerFillFilledTheirFans) {
+  std::mt19937 random(1414);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const auto outline = [&](int kind, double w, double h) {
+    std::vector<Point> corners;
+    if (kind == 0) return std::vector<Point>{{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const int n = kind == 1 ? 64 : 6;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * std::numbers::pi * i / n;
+      corners.push_back({w / 2 + w / 2 * std::cos(a), h / 2 + h / 2 * std::sin(a)});
+    }
+    if (kind == 3) {  // round rectangle corners: quarter arcs round four centres
+      corners.clear();
+      const double r = std::min(w, h) / 4;
+      const Point centres[4] = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
+      for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= 4; ++i) {
+          const double a = -std::numbers::pi / 2 + (c + i / 4.0) * std::numbers::pi / 2;
+          corners.push_back({centres[c].x + r * std::cos(a), centres[c].y + r * std::sin(a)});
+        }
+    }
+    return corners;
+  };
+  for (int round = 0; round < 400; ++round) {
+    Surface mine, reference;
+    prepare(mine, reference, round % 5 == 2);
+    const int kind = round % 4;
+    const bool sliver = round % 7 == 3, huge = round % 23 == 5, aligned = round % 3 == 0;
+    const double w = huge ? 3e6 : 2 + unit(random) * 90, h = sliver ? 0.3 + unit(random) : 2 + unit(random) * 70;
+    const double turn = aligned ? 0 : unit(random) * 2 * std::numbers::pi, scale = aligned ? 1 : 0.4 + unit(random) * 1.5;
+    // Aligned rounds sit on whole or half pixels, where edges run through pixel centres.
+    const double ox = aligned ? std::floor(unit(random) * 40) + (round % 2) * 0.5 : unit(random) * 80 - 10;
+    const double oy = aligned ? std::floor(unit(random) * 40) + (round % 2) * 0.5 : unit(random) * 60 - 10;
+    std::vector<Point> corners;
+    for (const Point& p : outline(kind, w, h))
+      corners.push_back({ox + scale * (p.x * std::cos(turn) - p.y * std::sin(turn)) - (huge ? 1.5e6 : 0),
+                         oy + scale * (p.x * std::sin(turn) + p.y * std::cos(turn))});
+    std::vector<Point> fan;
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) fan.insert(fan.end(), {corners[0], corners[i], corners[i + 1]});
+    const int alpha = round % 2 ? 255 : 90;
+    raster::fillConvex(mine.s, corners.data(), corners.size(), 0x40C080, alpha);
+    before::fillTriangles(reference.s, fan.data(), fan.size(), 0x40C080, alpha);
+    ASSERT_EQ(mine.pixels(), reference.pixels()) << "round " << round << ", kind " << kind;
+  }
+}
+
+// Every alpha over every value a channel of the background can hold, in runs of every length up to a
+// row: each pixel blended exactly as SDL's BLEND rounds it.
+TEST(SoftwareRaster, BlendsEveryAlphaOverEveryBackgroundAsBefore) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<std::uint32_t*>(s->pixels);
+  const auto background = [](std::uint32_t x) { return x << 24 | (255 - x) << 16 | (x * 7 & 255) << 8 | x; };
+  for (const std::uint32_t colour : {0x000000u, 0xFFFFFFu, 0x12C0E7u})
+    for (int alpha = 1; alpha < 256; ++alpha) {
+      const int width = 1 + (alpha * 37) % 256;
+      for (std::uint32_t x = 0; x < 256; ++x) px[x] = background(x);
+      const Point rect[4] = {{0, 0}, {double(width), 0}, {double(width), 1}, {0, 1}};
+      raster::fillConvex(s, rect, 4, colour, alpha);
+      for (std::uint32_t x = 0; x < 256; ++x) {
+        const std::uint32_t want = int(x) < width ? before::blend(background(x), colour, std::uint32_t(alpha)) : background(x);
+        ASSERT_EQ(px[x], want) << "alpha " << alpha << ", x " << x << ", colour " << colour;
+      }
+    }
+  SDL_FreeSurface(s);
 }
