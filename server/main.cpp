@@ -25,6 +25,8 @@
 #include "server/game/StageExtensions.hpp"
 #include "server/social/SocialNetwork.hpp"
 #include "server/storage/Database.hpp"
+#include "server/store/ProductCatalogue.hpp"
+#include "server/store/StoreKey.hpp"
 #include "server/web/WebHost.hpp"
 #include "server/ads/AdNetwork.hpp"
 #include "server/zone/ZonePushes.hpp"
@@ -66,6 +68,15 @@ int main(int argc, char** argv) {
     return fail(database.error().message);
   }
 
+  auto catalogue = server::store::ProductCatalogue::loadOrCreate(options->dataDir);
+  if (!catalogue) {
+    return fail(catalogue.error().message);
+  }
+  auto storeKey = server::store::StoreKey::prepare(options->dataDir);
+  if (!storeKey) {
+    return fail(storeKey.error().message);
+  }
+
   server::core::Logger log(std::cerr);
   server::core::SystemWallClock clock;
   asio::io_context io;
@@ -85,6 +96,8 @@ int main(int argc, char** argv) {
     for (const auto& other : network.friendsOf(id)) ids.push_back(other.id);
     return ids;
   });
+  // The stores' key signs every purchase the zone credits.
+  gameServer.zone().setStore(*catalogue, storeKey->verifier());
   if (auto prepared = gameServer.prepare(); !prepared) {
     return fail(prepared.error().message);
   }
@@ -115,7 +128,7 @@ int main(int argc, char** argv) {
   // The web host first, so a client started on "listening on" finds its status files.
   std::unique_ptr<server::web::WebHost> webHost;
   if (options->httpPort) {
-    auto host = server::web::WebHost::create(options->dataDir);
+    auto host = server::web::WebHost::create(options->dataDir, *catalogue, *storeKey, log);
     if (!host) {
       return fail(host.error().message);
     }

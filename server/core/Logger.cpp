@@ -18,6 +18,7 @@ void Logger::write(std::string_view level, std::string_view text) {
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  const std::lock_guard lock(_mutex);
   // Control characters from client data would forge or break log lines.
   _out << stamp << ' ' << level << ' ';
   constexpr std::size_t kMaxLine = 1000;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <mutex>
 #include <string_view>
 
 namespace server::core {
@@ -8,7 +9,8 @@ namespace server::core {
 /**
  * The server's log: one line per event, with its level, on a stream (standard error in the program).
  * Warnings are for clients that send wrong or unexpected data; errors are the server's own faults.
- * Never give it a key, a password or a session token.
+ * Never give it a key, a password or a session token. Lines from several threads (the web host's)
+ * never mix.
  */
 class Logger {
  public:
@@ -21,6 +23,7 @@ class Logger {
  private:
   void write(std::string_view level, std::string_view text);
 
+  std::mutex _mutex;
   std::ostream& _out;
 };
 

@@ -31,11 +31,20 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-WebHost::WebHost(std::filesystem::path folder) : _folder(std::move(folder)), _http(std::make_unique<httplib::Server>()) {}
+WebHost::WebHost(std::filesystem::path folder, const store::ProductCatalogue& catalogue,
+                 platform::cipher::Ed25519Signer storeKey, store::StoreLedger ledger, core::Logger& log)
+    : _folder(std::move(folder)),
+      _catalogue(catalogue),
+      _storeKey(std::move(storeKey)),
+      _ledger(std::move(ledger)),
+      _log(log),
+      _http(std::make_unique<httplib::Server>()) {}
 
 WebHost::~WebHost() { stop(); }
 
-Result<std::unique_ptr<WebHost>> WebHost::create(const std::filesystem::path& dataDir) {
+Result<std::unique_ptr<WebHost>> WebHost::create(const std::filesystem::path& dataDir,
+                                                 const store::ProductCatalogue& catalogue,
+                                                 platform::cipher::Ed25519Signer storeKey, core::Logger& log) {
   const auto folder = dataDir / "web";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -47,7 +56,11 @@ Result<std::unique_ptr<WebHost>> WebHost::create(const std::filesystem::path& da
   if (!ensure(STATUS_FILE, DEFAULT_STATUS)) return Error{1, "cannot write " + (folder / STATUS_FILE).string()};
   for (const char* name : VERSION_FILES)
     if (!ensure(name, DEFAULT_VERSION)) return Error{1, "cannot write " + (folder / name).string()};
-  return std::unique_ptr<WebHost>(new WebHost(folder));
+  auto database = storage::Database::open(dataDir / store::StoreLedger::FILE_NAME);
+  if (!database) return database.error();
+  auto ledger = store::StoreLedger::open(std::move(*database), catalogue, storeKey);
+  if (!ledger) return ledger.error();
+  return std::unique_ptr<WebHost>(new WebHost(folder, catalogue, std::move(storeKey), std::move(*ledger), log));
 }
 
 bool WebHost::served(const std::string& name) {
@@ -60,11 +73,23 @@ void WebHost::serveSocialNetwork(social::SocialNetwork& network, const std::file
 }
 
 Result<std::uint16_t> WebHost::listen(const std::string& host, std::uint16_t port) {
+  serveFiles();
+  serveStores();
+  serveWebPayments();
+  servePaymentReports();
   // Where the social network sends a login or a dialog back: the client only watches the address.
   _http->Get(R"(/tombolix/videopoker/vendrake/oauth/(index|error)\.html)",
              [](const httplib::Request&, httplib::Response& response) {
                response.set_content("<html><body></body></html>", "text/html");
              });
+  _http->set_tcp_nodelay(true);
+  const int bound = port == 0 ? _http->bind_to_any_port(host) : (_http->bind_to_port(host, port) ? port : -1);
+  if (bound <= 0) return Error{1, "the web host cannot listen on " + host + ":" + std::to_string(port)};
+  _thread = std::thread([this] { _http->listen_after_bind(); });
+  return static_cast<std::uint16_t>(bound);
+}
+
+void WebHost::serveFiles() {
   // Only the known names: the request's path never becomes a path on disk.
   _http->Get(std::string(FOLDER) + R"(([A-Za-z_]+\.txt))", [this](const httplib::Request& request, httplib::Response& response) {
     const std::string name = request.matches[1];
@@ -76,11 +101,6 @@ Result<std::uint16_t> WebHost::listen(const std::string& host, std::uint16_t por
     response.set_header("Cache-Control", "no-store");
     response.set_content(*text, "text/plain");
   });
-  _http->set_tcp_nodelay(true);
-  const int bound = port == 0 ? _http->bind_to_any_port(host) : (_http->bind_to_port(host, port) ? port : -1);
-  if (bound <= 0) return Error{1, "the web host cannot listen on " + host + ":" + std::to_string(port)};
-  _thread = std::thread([this] { _http->listen_after_bind(); });
-  return static_cast<std::uint16_t>(bound);
 }
 
 void WebHost::stop() {

@@ -7,6 +7,10 @@
 #include <thread>
 
 #include "platform/base/Result.hpp"
+#include "platform/cipher/Ed25519.hpp"
+#include "server/core/Logger.hpp"
+#include "server/store/ProductCatalogue.hpp"
+#include "server/store/StoreLedger.hpp"
 #include "server/ads/AdNetwork.hpp"
 #include "server/social/SocialNetwork.hpp"
 
@@ -23,10 +27,14 @@ namespace server::web {
  * data folder at every request, so an operator (or a test) changes what the clients see by writing the
  * file. Missing files are created with the values of a server that is up and a client of version 111.
  *
- * Only those six names are served, with the social network's login redirect pages under
+ * Only those six names are served there, with the social network's login redirect pages under
  * "/tombolix/videopoker/vendrake/oauth/" and, once `serveSocialNetwork` is called, the social
- * network's site and Graph service (SocialPages.hpp); every other path is 404. The host answers on its
- * own thread; it shares with the game server the files and the social network's tokens.
+ * network's site and Graph service (SocialPages.hpp). The host is also the stores' servers: their
+ * endpoints under "/store/" (products, charge, pending, consume; StoreEndpoints.cpp), the hosting page's
+ * payment service ("/payments/web/charge") and the payment report the client posts to
+ * "/tombolix/checkPaymentError.php", which goes into the server's log. Every other path is 404. The
+ * host answers on its own threads; it shares with the game server the files, the social network's
+ * tokens, the shop's catalogue and the log.
  */
 class WebHost {
  public:
@@ -38,8 +46,18 @@ class WebHost {
   static constexpr const char* DEFAULT_STATUS = "1\n";
   static constexpr const char* DEFAULT_VERSION = "111\n";
 
-  /** Serves the files of `dataDir`/web; writes the missing ones. */
-  static platform::base::Result<std::unique_ptr<WebHost>> create(const std::filesystem::path& dataDir);
+  static constexpr const char* PAYMENT_REPORT = "/tombolix/checkPaymentError.php";
+  static constexpr const char* WEB_PAYMENT = "/payments/web/charge";
+
+  /**
+   * Serves the files of `dataDir`/web (writing the missing ones) and the stores of `catalogue`, whose
+   * purchases `storeKey` signs and whose book is `dataDir`/store.sqlite3. `catalogue` and `log` must
+   * outlive the host.
+   */
+  static platform::base::Result<std::unique_ptr<WebHost>> create(const std::filesystem::path& dataDir,
+                                                                 const store::ProductCatalogue& catalogue,
+                                                                 platform::cipher::Ed25519Signer storeKey,
+                                                                 core::Logger& log);
   ~WebHost();
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
@@ -56,10 +74,19 @@ class WebHost {
   const std::filesystem::path& folder() const { return _folder; }
 
  private:
-  explicit WebHost(std::filesystem::path folder);
+  WebHost(std::filesystem::path folder, const store::ProductCatalogue& catalogue,
+          platform::cipher::Ed25519Signer storeKey, store::StoreLedger ledger, core::Logger& log);
   static bool served(const std::string& name);
+  void serveFiles();
+  void serveStores();
+  void serveWebPayments();
+  void servePaymentReports();
 
   std::filesystem::path _folder;
+  const store::ProductCatalogue& _catalogue;
+  platform::cipher::Ed25519Signer _storeKey;
+  store::StoreLedger _ledger;
+  core::Logger& _log;
   std::unique_ptr<httplib::Server> _http;
   std::thread _thread;
 };

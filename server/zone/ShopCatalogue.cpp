@@ -1,56 +1,22 @@
 #include "server/zone/ShopCatalogue.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-
-#include "server/world/StageCatalog.hpp"
 
 namespace server::zone {
 
+using store::CatalogueItem;
+using store::ProductCatalogue;
+
 namespace {
 
-struct Pack {
-  int id;
-  int type;
-  int quantity;
-  int cents;
-  int sale;
-  const char* flag;
-};
-
-constexpr int kCreditPack = 1;
-constexpr int kStageUnlock = 2;
-constexpr int kDailyOffer = 3;
-
-constexpr std::array<Pack, 7> kPacks{{
-    {1, kCreditPack, 1000, 99, 0, ""},
-    {2, kCreditPack, 5500, 499, 10, ""},
-    {3, kCreditPack, 12000, 999, 20, ""},
-    {4, kCreditPack, 26000, 1999, 30, " bestoffer=\"\""},
-    {5, kCreditPack, 70000, 4999, 40, ""},
-    {6, kCreditPack, 150000, 9999, 50, ""},
-    {31, kDailyOffer, 1500, 99, 50, " shopmini=\"\""},
-}};
-constexpr int kStageUnlockCents = 199;
-
-std::string price(int cents, std::string_view currency) {
-  char amount[32];
-  std::snprintf(amount, sizeof amount, "%d.%02d", cents / 100, cents % 100);
-  std::string text = amount;
+std::string priceTag(int cents, std::string_view currency) {
+  std::string text = ProductCatalogue::priceText(cents);
   if (currency.empty() || currency == "EUR") {
     std::replace(text.begin(), text.end(), '.', ',');
     return text + " €";
   }
   if (currency == "USD") return "$" + text;
   return text + " " + std::string(currency);
-}
-
-std::string item(int id, int type, int quantity, int cents, int sale, const char* flag, std::string_view currency) {
-  const std::string nameId = type == kStageUnlock ? "unlock.stage" : "credits.pack" + std::to_string(id);
-  return "<item id=\"" + std::to_string(id) + "\" type=\"" + std::to_string(type) + "\" nameId=\"" + nameId + "\"" +
-         flag + "><quantity>" + std::to_string(quantity) + "</quantity><prize_tag>" + price(cents, currency) +
-         "</prize_tag><sale>" + (sale > 0 ? std::to_string(sale) : std::string()) + "</sale></item>";
 }
 
 }  // namespace
@@ -60,17 +26,24 @@ bool ShopCatalogue::validCurrency(std::string_view code) {
          (code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
 }
 
-std::string ShopCatalogue::xml(std::string_view currency) {
-  std::string packs;
-  std::string offers;
-  for (const Pack& p : kPacks) {
-    (p.type == kDailyOffer ? offers : packs) += item(p.id, p.type, p.quantity, p.cents, p.sale, p.flag, currency);
-  }
-  std::string unlocks;
-  for (const world::Stage& stage : world::StageCatalog::all()) {
-    if (stage.unlockPackId > 0) unlocks += item(stage.unlockPackId, kStageUnlock, 0, kStageUnlockCents, 0, "", currency);
-  }
-  return "<shop><packs>" + packs + "</packs><unlocks>" + unlocks + "</unlocks><offers>" + offers + "</offers></shop>";
+std::string ShopCatalogue::item(const CatalogueItem& item, std::string_view platform, std::string_view currency) {
+  const std::string_view storeName = ProductCatalogue::storeOf(platform);
+  std::string flags;
+  if (item.bestOffer) flags += " bestoffer=\"\"";
+  if (item.shopMini) flags += " shopmini=\"\"";
+  if (storeName == store::WEB) flags += " producturl=\"" + item.productIn(store::WEB) + "\"";
+  // Product ids are plain characters (the catalogue refuses others), so they need no escaping.
+  return "<item id=\"" + std::to_string(item.id) + "\" type=\"" + std::to_string(item.type) + "\" nameId=\"" +
+         item.productIn(storeName) + "\"" + flags + "><quantity>" + std::to_string(item.quantity) + "</quantity><prize>" +
+         ProductCatalogue::priceText(item.cents) + "</prize><prize_tag>" + priceTag(item.cents, currency) +
+         "</prize_tag><sale>" + (item.sale > 0 ? std::to_string(item.sale) : std::string()) + "</sale></item>";
+}
+
+std::string ShopCatalogue::xml(const ProductCatalogue& catalogue, std::string_view platform, std::string_view currency) {
+  std::string groups[3];
+  for (const CatalogueItem& entry : catalogue.items()) groups[entry.type - 1] += item(entry, platform, currency);
+  return "<shop><packs>" + groups[0] + "</packs><unlocks>" + groups[1] + "</unlocks><offers>" + groups[2] +
+         "</offers></shop>";
 }
 
 }  // namespace server::zone

@@ -46,8 +46,11 @@ ZoneExtension::ZoneExtension(const platform::cipher::Aes128Ecb& cipher) : Extens
   on("getInAppPurchasePacks", &ZoneExtension::getInAppPurchasePacks);
   on("reportError", &ZoneExtension::reportError);
   on("getDailyBonus", &ZoneExtension::getDailyBonus);
-  for (const char* later : {"purchasePack", "purchaseCompleted", "purchaseError", "getTransactionId",
-                            "collectDailyBonus", "getGlobalRanking", "getRanking", "playBonusGame"}) {
+  on("purchasePack", &ZoneExtension::purchasePack);
+  on("getTransactionId", &ZoneExtension::getTransactionId);
+  on("purchaseCompleted", &ZoneExtension::purchaseCompleted);
+  on("purchaseError", &ZoneExtension::purchaseError);
+  for (const char* later : {"collectDailyBonus", "getGlobalRanking", "getRanking", "playBonusGame"}) {
     on(later, &ZoneExtension::notAvailableYet);
   }
 }

@@ -3,16 +3,19 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/cipher/Aes128Ecb.hpp"
+#include "platform/cipher/Ed25519.hpp"
 #include "server/accounts/AccountStore.hpp"
 #include "server/core/Logger.hpp"
 #include "server/core/WallClock.hpp"
 #include "server/ext/Answer.hpp"
 #include "server/ext/Extension.hpp"
 #include "server/ext/Session.hpp"
+#include "server/store/ProductCatalogue.hpp"
 #include "server/zone/LoginName.hpp"
 
 namespace server::zone {
@@ -53,6 +56,15 @@ class ZoneExtension final : public ext::Extension {
   /** Without one, a player's friends are only those an accepted invitation made. */
   void setSocialFriends(SocialFriends friends) { _socialFriends = std::move(friends); }
 
+  /**
+   * The shop: what it sells (the defaults until set) and the key that signs the stores' purchases and
+   * the page's payments. Without a key no purchase can be trusted, and none is credited.
+   */
+  void setStore(store::ProductCatalogue catalogue, platform::cipher::Ed25519Verifier key) {
+    _catalogue = std::move(catalogue);
+    _storeKey = std::move(key);
+  }
+
   /** Decides whether the connection may create one more guest account (a LOGIN_ERROR refusal when not). */
   using GuestGate = std::function<platform::base::Status(const ext::Session& session)>;
   void setGuestGate(GuestGate gate) { _guestGate = std::move(gate); }
@@ -79,7 +91,17 @@ class ZoneExtension final : public ext::Extension {
   platform::base::Status getDailyBonus(ext::Context& ctx);
   platform::base::Status getInAppPurchasePacks(ext::Context& ctx);
   platform::base::Status reportError(ext::Context& ctx);
-  /** Requests of the shop, the daily bonus, the rankings and the bonus game, which this server does not serve yet. */
+  // Purchases (ZonePurchases.cpp).
+  platform::base::Status purchasePack(ext::Context& ctx);
+  platform::base::Status getTransactionId(ext::Context& ctx);
+  platform::base::Status purchaseCompleted(ext::Context& ctx);
+  platform::base::Status purchaseError(ext::Context& ctx);
+  /** The item a store purchase record pays for, once its receipt and its price are checked. */
+  platform::base::Result<const store::CatalogueItem*> verifyStorePurchase(ext::Context& ctx);
+  platform::base::Result<const store::CatalogueItem*> verifyWebPayment(ext::Context& ctx);
+  /** Gives the account what the item sells, and answers "purchaseCompleted". */
+  platform::base::Status deliver(ext::Context& ctx, const store::CatalogueItem& item);
+  /** Requests of the daily bonus, the rankings and the bonus game, which this server does not serve yet. */
   platform::base::Status notAvailableYet(ext::Context& ctx);
 
   platform::base::Result<accounts::Account> findOrCreate(const LoginName& name, const ext::Session& session,
@@ -88,6 +110,8 @@ class ZoneExtension final : public ext::Extension {
   const platform::cipher::Aes128Ecb& _cipher;
   SocialTokenCheck _socialTokenCheck;
   SocialFriends _socialFriends;
+  store::ProductCatalogue _catalogue = store::ProductCatalogue::defaults();
+  std::optional<platform::cipher::Ed25519Verifier> _storeKey;
   GuestGate _guestGate;
 };
 

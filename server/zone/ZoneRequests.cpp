@@ -8,6 +8,7 @@
 #include "server/accounts/UserRecord.hpp"
 #include "server/ext/ServerErrors.hpp"
 #include "server/world/Levels.hpp"
+#include "server/zone/PurchaseLedger.hpp"
 #include "server/zone/ShopCatalogue.hpp"
 #include "server/zone/SocialLinks.hpp"
 #include "server/zone/ZoneExtension.hpp"
@@ -53,7 +54,10 @@ platform::base::Result<nlohmann::json> userOf(ext::Context& ctx, const Account& 
 
 }  // namespace
 
-Status ZoneExtension::prepareStorage(storage::Database& database) { return SocialLinks::createSchema(database); }
+Status ZoneExtension::prepareStorage(storage::Database& database) {
+  if (auto social = SocialLinks::createSchema(database); !social) return social;
+  return PurchaseLedger::createSchema(database);
+}
 
 Status ZoneExtension::getUnlockedStagesByUser(ext::Context& ctx) {
   if (auto ok = expectParams(ctx.request(), 0); !ok) return ok;
@@ -203,7 +207,7 @@ Status ZoneExtension::getInAppPurchasePacks(ext::Context& ctx) {
   if (std::find(kPlatforms.begin(), kPlatforms.end(), request.params[1]) == kPlatforms.end()) {
     return Error{ext::GENERAL_ERROR, "unknown platform"};
   }
-  ctx.answer(std::move(ext::Answer("getInAppPurchasePacks").text("_shopPacks", ShopCatalogue::xml(request.params[0]))));
+  ctx.answer(std::move(ext::Answer("getInAppPurchasePacks").text("_shopPacks", ShopCatalogue::xml(_catalogue, request.params[1], request.params[0]))));
   return platform::base::okStatus();
 }
 

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 
+#include "platform/cipher/Base64.hpp"
+#include "platform/cipher/Ed25519.hpp"
+#include "server/store/PurchaseProofs.hpp"
 #include "support/ServerProcess.hpp"
 
 namespace {
@@ -47,6 +52,95 @@ TEST_F(WebHostTest, AnythingButTheSixFilesIsNotFound) {
     ASSERT_TRUE(answer) << path;
     EXPECT_EQ(answer->status, 404) << path;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using nlohmann::json;
+
+class StoreEndpointsTest : public WebHostTest {
+ protected:
+  json post(const std::string& path, const httplib::Params& fields, int expected = 200) {
+    auto answer = client.Post(path.c_str(), fields);
+    EXPECT_TRUE(answer) << path;
+    if (!answer) return json();
+    EXPECT_EQ(answer->status, expected) << path << ": " << answer->body;
+    return json::parse(answer->body, nullptr, false);
+  }
+  json getJson(const std::string& path) {
+    auto answer = client.Get(path.c_str());
+    EXPECT_TRUE(answer && answer->status == 200) << path;
+    return answer ? json::parse(answer->body, nullptr, false) : json();
+  }
+  platform::cipher::Ed25519Verifier publicKey() {
+    return platform::cipher::Ed25519Verifier::fromBase64(server.storePublicKey()).value();
+  }
+};
+
+TEST_F(StoreEndpointsTest, AStoreListsItsProductsAtTheCataloguePrices) {
+  const auto products =
+      getJson("/store/products?store=googleplay&ids=videopoker.chips2,videopoker.nothing,videopoker.unlock2")["products"];
+  ASSERT_EQ(products.size(), 2u) << "unknown ids are left out";
+  EXPECT_EQ(products[0]["productId"], "videopoker.chips2");
+  EXPECT_EQ(products[0]["price"], "4.99");
+  EXPECT_EQ(products[0]["currency"], "EUR");
+  EXPECT_EQ(products[0]["localizedPrice"], "4,99 €");
+  EXPECT_TRUE(getJson("/store/products?store=appstore&ids=nothing")["products"].empty());
+}
+
+TEST_F(StoreEndpointsTest, AChargeIsSignedStaysPendingUntilConsumedAndIsConsumedOnce) {
+  auto charged = post("/store/charge", {{"store", "appstore"}, {"productId", "videopoker.chips1"}, {"quantity", "1"}, {"payload", "p"}});
+  ASSERT_TRUE(charged["ok"].get<bool>());
+  const std::string data = charged["purchaseData"];
+  const auto signature = platform::cipher::Base64::decode(charged["signature"].get<std::string>());
+  ASSERT_TRUE(signature);
+  EXPECT_TRUE(publicKey().verify(data, *signature)) << "signed by the key the data folder publishes";
+  const auto purchase = json::parse(data);
+  EXPECT_EQ(purchase["productId"], "videopoker.chips1");
+  EXPECT_EQ(purchase["price"], "0.99");
+  EXPECT_EQ(purchase["payload"], "p");
+
+  const auto pending = getJson("/store/pending?store=appstore")["purchases"];
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0]["purchaseData"], data);
+  EXPECT_TRUE(getJson("/store/pending?store=googleplay")["purchases"].empty()) << "each store has its own";
+
+  const std::string token = purchase["token"];
+  EXPECT_TRUE(post("/store/consume", {{"token", token}})["ok"].get<bool>());
+  EXPECT_TRUE(getJson("/store/pending?store=appstore")["purchases"].empty());
+  EXPECT_FALSE(post("/store/consume", {{"token", token}}, 400)["ok"].get<bool>()) << "consumed once";
+  EXPECT_FALSE(post("/store/consume", {{"token", "never"}}, 400)["ok"].get<bool>());
+}
+
+TEST_F(StoreEndpointsTest, UnknownProductsAndStoresAreNotCharged) {
+  for (const auto& fields : {httplib::Params{{"store", "googleplay"}, {"productId", "videopoker.gold"}},
+                             httplib::Params{{"store", "web"}, {"productId", "videopoker.chips1"}},
+                             httplib::Params{{"store", "googleplay"}, {"productId", "videopoker.chips1"}, {"quantity", "x"}},
+                             httplib::Params{{"productId", "videopoker.chips1"}}}) {
+    const auto answer = post("/store/charge", fields, 400);
+    EXPECT_FALSE(answer["ok"].get<bool>());
+    EXPECT_FALSE(answer["error"].get<std::string>().empty());
+  }
+  EXPECT_TRUE(getJson("/store/pending?store=googleplay")["purchases"].empty());
+}
+
+TEST_F(StoreEndpointsTest, ThePagesPaymentIsASignedRequestAndThePaymentReportGoesToTheLog) {
+  const auto paid = post("/payments/web/charge", {{"request_id", "77"}, {"product", "/tombolix/videopoker/vendrake/products/chips2"}});
+  const auto payment = server::store::WebPayment::verify(paid["signed_request"].get<std::string>(), publicKey());
+  ASSERT_TRUE(payment);
+  EXPECT_EQ(payment->requestId, 77);
+  EXPECT_EQ(payment->amount, "4.99");
+  post("/payments/web/charge", {{"request_id", "77"}, {"product", "/elsewhere"}}, 400);
+
+  auto report = client.Post("/tombolix/checkPaymentError.php",
+                            httplib::Params{{"user", "an_57"}, {"platform", "web"}, {"error", "false"}, {"0", "web"}, {"1", "signed"}});
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->status, 200);
+  EXPECT_NE(server.log().find("payment report: user an_57, platform web, error false, 2 item(s) [web, signed]"),
+            std::string::npos)
+      << server.log();
 }
 
 }  // namespace

@@ -153,6 +153,13 @@ std::string ServerProcess::control(const std::string& command) {
   return readLine(std::chrono::seconds(10));
 }
 
+std::string ServerProcess::storePublicKey() const {
+  std::ifstream in(_dataDir / "store-public.key");
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
 std::string ServerProcess::log() const {
   std::ifstream in(_dir / "server.log");
   std::ostringstream text;

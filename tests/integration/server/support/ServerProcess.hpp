@@ -31,6 +31,8 @@ class ServerProcess {
   /** The shared cipher key, 32 hexadecimal digits. */
   const std::string& cipherKey() const { return _key; }
   const std::filesystem::path& dataDir() const { return _dataDir; }
+  /** The stores' public key the server published in its data folder (base64), for the setting "storePublicKey". */
+  std::string storePublicKey() const;
   /** What the server logged so far. */
   std::string log() const;
 

@@ -16,6 +16,7 @@
 #include "server/zone/ZoneExtension.hpp"
 #include "server/zone/ZonePushes.hpp"
 #include "unit/server/support/TestContext.hpp"
+#include "unit/server/zone/ZoneFixture.hpp"
 
 namespace {
 
@@ -24,69 +25,12 @@ using server::accounts::Account;
 using server::accounts::AccountKind;
 using server::zone::ZoneExtension;
 using server::zone::ZonePushes;
+using server::test::jsonOf;
+using server::test::numberOf;
+using server::test::textOf;
 
-std::string textOf(const server::ext::Answer& answer, const char* name) {
-  const auto* v = answer.find(name);
-  return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string();
-}
-
-std::int64_t numberOf(const server::ext::Answer& answer, const char* name) {
-  const auto* v = answer.find(name);
-  return v && std::holds_alternative<std::int64_t>(*v) ? std::get<std::int64_t>(*v) : -1;
-}
-
-json jsonOf(const server::ext::Answer& answer, const char* name) { return json::parse(textOf(answer, name)); }
-
-class ZoneRequests : public ::testing::Test {
+class ZoneRequests : public server::test::ZoneFixture {
  protected:
-  ZoneRequests()
-      : database(server::storage::Database::openInMemory().value()),
-        clock(1'700'000'000'000),
-        log(logText),
-        accounts(database, clock),
-        cipher(platform::cipher::Aes128Ecb::fromHexKey("000102030405060708090a0b0c0d0e0f").value()),
-        zone(cipher) {
-    EXPECT_TRUE(server::accounts::AccountStore::createSchema(database));
-    EXPECT_TRUE(zone.prepareStorage(database));
-    guest = newGuest();
-  }
-
-  server::ext::Session newGuest() {
-    auto account = accounts.create(AccountKind::Guest, std::nullopt);
-    EXPECT_TRUE(account);
-    server::ext::Session s;
-    s.connectionId = ++connections;
-    s.accountId = account->id;
-    s.roomId = 1;
-    return s;
-  }
-
-  /** Serves one request; the error's code, or the answer (pushes land in `pushes`). */
-  platform::base::Result<server::ext::Answer> call(const std::string& command, std::vector<std::string> params,
-                                                   const server::ext::Session& as) {
-    server::ext::Request request{std::string(ZoneExtension::NAME), command, as.roomId, std::move(params)};
-    server::test::TestContext ctx(request, as, accounts, clock, log);
-    EXPECT_TRUE(zone.handles(command)) << command;
-    const auto status = database.transaction([&] { return zone.handle(ctx); });
-    if (!status) return status.error();
-    EXPECT_EQ(ctx.answers.size(), 1u) << command;
-    pushes = ctx.pushes;
-    if (ctx.answers.empty()) return platform::base::Error{-1, "no answer"};
-    return ctx.answers.front();
-  }
-  server::ext::Answer ok(const std::string& command, std::vector<std::string> params) { return ok(command, params, guest); }
-  server::ext::Answer ok(const std::string& command, std::vector<std::string> params, const server::ext::Session& as) {
-    auto answer = call(command, std::move(params), as);
-    EXPECT_TRUE(answer) << command << ": " << (answer ? "" : answer.error().message);
-    return answer ? *answer : server::ext::Answer("");
-  }
-  int refusal(const std::string& command, std::vector<std::string> params, const server::ext::Session& as) {
-    auto answer = call(command, std::move(params), as);
-    EXPECT_FALSE(answer) << command << " was accepted";
-    return answer ? 0 : answer.error().code;
-  }
-
-  Account account(const server::ext::Session& s) { return **accounts.find(s.accountId); }
   void trustTokens() {
     zone.setSocialTokenCheck([](std::string_view id, std::string_view token) { return token == "token-of-" + std::string(id); });
   }
@@ -102,17 +46,6 @@ class ZoneRequests : public ::testing::Test {
         zone.login(ZoneExtension::NAME, cipher.encryptToHex(name), password, server::ext::Session{}, accounts, clock, log);
     return static_cast<int>(outcome.accountId);
   }
-
-  server::storage::Database database;
-  server::core::FixedWallClock clock;
-  std::ostringstream logText;
-  server::core::Logger log;
-  server::accounts::AccountStore accounts;
-  platform::cipher::Aes128Ecb cipher;
-  ZoneExtension zone;
-  server::ext::Session guest;
-  std::vector<std::pair<std::int64_t, server::ext::Answer>> pushes;
-  std::uint64_t connections = 0;
 };
 
 TEST_F(ZoneRequests, TheUnlockedStagesFollowTheLevelNewestFirst) {
@@ -221,8 +154,13 @@ TEST_F(ZoneRequests, TheShopCatalogueIsPricedInTheCurrencyAsked) {
   EXPECT_EQ(byType[2], 7) << "one unlock for every stage but the last";
   EXPECT_EQ(byType[3], 1) << "the daily offer";
   EXPECT_STREQ(doc.select_node("//item[@id='1']/prize_tag").node().text().get(), "0,99 €");
+  EXPECT_STREQ(doc.select_node("//item[@id='2']").node().attribute("nameId").value(), "videopoker.chips2");
+  EXPECT_FALSE(doc.select_node("//item[@producturl]")) << "product addresses are the web's";
   ASSERT_TRUE(doc.load_string(textOf(ok("getInAppPurchasePacks", {"USD", "ios"}), "_shopPacks").c_str()));
   EXPECT_STREQ(doc.select_node("//item[@id='1']/prize_tag").node().text().get(), "$0.99");
+  ASSERT_TRUE(doc.load_string(textOf(ok("getInAppPurchasePacks", {"EUR", "web"}), "_shopPacks").c_str()));
+  EXPECT_STREQ(doc.select_node("//item[@id='1']").node().attribute("producturl").value(),
+               "/tombolix/videopoker/vendrake/products/chips1");
   EXPECT_EQ(refusal("getInAppPurchasePacks", {"usd<", "ios"}, guest), server::ext::GENERAL_ERROR);
   EXPECT_EQ(refusal("getInAppPurchasePacks", {"EUR", "amiga"}, guest), server::ext::GENERAL_ERROR);
 }
@@ -232,8 +170,7 @@ TEST_F(ZoneRequests, ErrorReportsAreLoggedAndRequestsOfLaterFeaturesAreClearlyRe
   EXPECT_NE(logText.str().find("reports error 12"), std::string::npos);
   EXPECT_EQ(refusal("reportError", {"-1"}, guest), server::ext::GENERAL_ERROR);
   EXPECT_EQ(ok("getDailyBonus", {"0"}).command(), "getDailyBonus");  // nothing on offer yet
-  for (const char* command : {"purchasePack", "purchaseCompleted", "purchaseError", "getTransactionId",
-                              "collectDailyBonus", "getGlobalRanking", "getRanking", "playBonusGame"}) {
+  for (const char* command : {"collectDailyBonus", "getGlobalRanking", "getRanking", "playBonusGame"}) {
     auto answer = call(command, {}, guest);
     ASSERT_FALSE(answer) << command;
     EXPECT_EQ(answer.error().code, server::ext::GENERAL_ERROR) << command;
