@@ -11,6 +11,8 @@
 #include "framework/tools/output.hpp"
 #include "games/videopoker/NorvelVideoPoker.hpp"
 #include "games/videopoker/view/screens/MachineScreens.hpp"
+#include "platform/ads/VideoScreen.hpp"
+#include "platform/billing/StoreSheet.hpp"
 #include "platform/native/SdlNativeAlert.hpp"
 #include "platform/net/AppFolder.hpp"
 #include "platform/settings/DeviceLocale.hpp"
@@ -86,6 +88,8 @@ ContainerShell::~ContainerShell() {
   framework::sfs::SmartfoxStatus::me().useServices(nullptr, nullptr);
   framework::tools::setPageConsole(nullptr);
   _stage->removeChildren();
+  _storeSheet.reset();
+  _videoScreen.reset();
   _container.reset();
   _mobile.reset();
   _video.reset();
@@ -152,12 +156,19 @@ void ContainerShell::startContainer() {
 
 void ContainerShell::startMobileShell() {
   if (_platform != "android" && _platform != "ios" && _platform != "ipad") return;
-  const platform::billing::HostedStore::Services store{_loop.scheduler(), *_loader, _options.webHost, *_alert, {}};
+  const auto sheet = [this](const std::string& storeName, const platform::billing::StoreListing& offer, bool shown) {
+    showOverlay(_storeSheet, shown ? std::make_shared<platform::billing::StoreSheet>(*_library, storeName, offer) : nullptr);
+  };
+  const platform::billing::HostedStore::Services store{_loop.scheduler(), *_loader, _options.webHost, *_alert, sheet};
   _googlePlay = std::make_unique<platform::billing::HostedGooglePlayBilling>(store);
   _storeKit = std::make_unique<platform::billing::HostedStoreKit>(store);
   _productStore = std::make_unique<platform::billing::HostedProductStore>(store);
   _tracker = std::make_unique<platform::analytics::InstallTrackerLog>(_options.trackerLog);
-  _video = std::make_unique<platform::ads::HostedRewardedVideo>(_loop, *_loader, _options.webHost);
+  _video = std::make_unique<platform::ads::HostedRewardedVideo>(_loop, *_loader, _options.webHost, [this](bool shown, int left) {
+    if (!shown) return showOverlay(_videoScreen, nullptr);
+    if (!_videoScreen) showOverlay(_videoScreen, std::make_shared<platform::ads::VideoScreen>(*_library));
+    static_cast<platform::ads::VideoScreen&>(*_videoScreen).setSecondsLeft(left);
+  });
   MobileDevice device{.loop = _loop,
                       .googlePlay = _googlePlay.get(),
                       .storeKit = _storeKit.get(),
@@ -177,6 +188,16 @@ void ContainerShell::startMobileShell() {
   } else {
     _mobile = std::make_unique<VideoPokerContainerMobileIOS>(std::move(device), _platform);
   }
+}
+
+void ContainerShell::showOverlay(std::shared_ptr<platform::display::Sprite>& slot,
+                                 std::shared_ptr<platform::display::Sprite> screen) {
+  if (slot) _stage->removeChild(slot.get());
+  slot = std::move(screen);
+  if (!slot) return;
+  slot->setX(_stage->stageWidth() / 2.0);
+  slot->setY(_stage->stageHeight() / 2.0);
+  _stage->addChild(slot);
 }
 
 void ContainerShell::startScript() {

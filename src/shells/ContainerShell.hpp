@@ -102,6 +102,8 @@ class ContainerShell {
   void startScript();
   void startContainer();
   void startMobileShell();
+  /** Puts a screen of the phone itself (the store's sheet, the video) over everything, centred; null takes it away. */
+  void showOverlay(std::shared_ptr<platform::display::Sprite>& slot, std::shared_ptr<platform::display::Sprite> screen);
   platform::base::Status hostCommand(const std::string& verb, const std::string& rest);
 
   platform::runtime::EventLoop& _loop;
@@ -123,6 +125,8 @@ class ContainerShell {
   std::unique_ptr<platform::analytics::InstallTrackerLog> _tracker;
   std::unique_ptr<platform::ads::HostedRewardedVideo> _video;
   std::unique_ptr<VideoPokerContainerMobile> _mobile;
+  std::shared_ptr<platform::display::Sprite> _storeSheet;
+  std::shared_ptr<platform::display::Sprite> _videoScreen;
   std::shared_ptr<VideoPokerContainer> _container;
   std::unique_ptr<platform::input::InputScriptPlayer> _script;
   bool _scriptFailed = false;

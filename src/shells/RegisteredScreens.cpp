@@ -28,6 +28,8 @@
 #include "games/videopokercontainer/view/states/SignedInState.hpp"
 #include "games/videopokercontainer/view/windows/HudMachineAlertMessage.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
+#include "platform/ads/VideoScreen.hpp"
+#include "platform/billing/StoreSheet.hpp"
 #include "shells/StandaloneShell.hpp"
 
 namespace shells {
@@ -39,6 +41,9 @@ const platform::assets::ScreenRegistry& registeredScreens() {
   static const platform::assets::ScreenRegistry screens{
       // The framework's windows.
       &framework::error::view::MainPopUpError::SCREEN,
+      // What the phone puts over the game: the store's purchase sheet, the rewarded video.
+      &platform::billing::StoreSheet::SCREEN,
+      &platform::ads::VideoScreen::SCREEN,
       &framework::login::MainLogin::SCREEN,
       // The machine.
       &vp::VideoPokerMainView::SCREEN,
