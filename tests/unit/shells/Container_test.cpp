@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "fakes/platform/billing/FakeStores.hpp"
 #include "fakes/platform/net/FakeLoader.hpp"
+#include "games/videopoker/model/serverdata/ShopData.hpp"
+#include "shells/VideoPokerContainerMobile.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
@@ -169,6 +172,113 @@ TEST_F(ContainerTest, TheWebBranchOpensThePageBridgeToItsOwnDomainOnlyAndRoutesT
   platform::page::HostingPage stranger{loop, "evil.example.test"};
   stranger.addCallback("externalCommand", [](const std::string&, const auto&) { ADD_FAILURE() << "reached"; });
   EXPECT_FALSE(stranger.send("setCurrency", Params{{"user_currency", "XXX"}}));
+}
+
+}  // namespace
+
+namespace {
+
+/** An install tracker that records its reports. */
+struct RecordingTracker final : platform::analytics::InstallTracker {
+  platform::base::Status start(const std::string& advertiser, const std::string& key) override {
+    reports.push_back("start " + advertiser + " " + std::to_string(key.size()));
+    isStarted = true;
+    return platform::base::okStatus();
+  }
+  bool started() const override { return isStarted; }
+  platform::base::Status trackInstall() override {
+    reports.push_back("install");
+    return platform::base::okStatus();
+  }
+  platform::base::Status trackAction(const std::string& name) override {
+    reports.push_back(name);
+    return platform::base::okStatus();
+  }
+  bool isStarted = false;
+  std::vector<std::string> reports;
+};
+
+class MobileShellTest : public ContainerTest {
+ protected:
+  shells::MobileDevice device() {
+    return {.loop = loop,
+            .googlePlay = &google,
+            .storeKit = &storeKit,
+            .productStore = &productStore,
+            .tracker = &tracker,
+            .video = nullptr,
+            .alert = nullptr,
+            .storePublicKey = "KEY",
+            .advertiserId = "ADV",
+            .conversionKey = "0123456789abcdef0123456789abcdef",
+            .quit = [this] { ++quits; }};
+  }
+  /** A fresh container followed by the shell, as the program builds one at start and on every restart. */
+  void build(shells::VideoPokerContainerMobile& shell) {
+    if (container) stage->removeChild(container.get());
+    VideoPokerContainer::Options options{
+        .services = {loop, *library, loader, tweener, "http://web.test", {}, {}, {}, {}, {}, {}}, .screen = {720, 1280}};
+    container = std::make_shared<VideoPokerContainer>(std::move(options));
+    shell.attach(*container);
+    stage->addChild(container);
+  }
+
+  fakes::FakeGooglePlay google;
+  fakes::FakeStoreKit storeKit;
+  fakes::FakeProductStore productStore;
+  RecordingTracker tracker;
+  int quits = 0;
+};
+
+TEST_F(MobileShellTest, EachCompletionRunsTheShellsStepsAndARestartLeavesOneStoreEngine) {
+  using games::videopoker::model::serverdata::ShopData;
+  struct Case {
+    const char* platform;
+    std::vector<std::string> reports;
+  };
+  for (const Case& c : std::vector<Case>{{"android", {"start ADV 32", "install", "start", "start"}},
+                                         {"ios", {"start ADV 32", "install", "open", "open"}}}) {
+    SCOPED_TRACE(c.platform);
+    tracker = RecordingTracker();
+    google.calls.clear();
+    std::unique_ptr<shells::VideoPokerContainerMobile> shell;
+    if (std::string(c.platform) == "android") shell = std::make_unique<shells::VideoPokerContainerMobileAndroid>(device());
+    else shell = std::make_unique<shells::VideoPokerContainerMobileIOS>(device());
+    ASSERT_TRUE(ShopData::parse(R"(<shop><item id="1" type="1" nameId="coins.small"><quantity>1</quantity></item></shop>)").ok());
+
+    build(*shell);
+    EXPECT_EQ(ConfigData::me().getValue("platform").text(), c.platform) << "over the container's own default";
+    EXPECT_EQ(VideoPokerNorvelDataModel::me().canvasSize()->width, 1280) << "laid across";
+    EXPECT_FALSE(shell->store()) << "made on the first catalogue";
+    ShopData::getStoreInfo.dispatch();
+    ASSERT_TRUE(shell->store());
+
+    // A restart: a fresh container and a fresh controller, and the next catalogue.
+    build(*shell);
+    ShopData::getStoreInfo.dispatch();
+    EXPECT_EQ(shell->completions(), 2);
+    EXPECT_EQ(tracker.reports, c.reports) << "the install once a process, the start action at every completion";
+    EXPECT_EQ(ShopData::buy.numListeners(), 1u) << "one engine answers a purchase";
+
+    container->gamecontroller()->sigClose().dispatch();
+    EXPECT_EQ(quits, 1);
+    quits = 0;
+
+    loop.sigDeactivate.dispatch();
+    EXPECT_EQ(VideoPokerNorvelDataModel::me().appOnBackground(), std::string(c.platform) == "android");
+    loop.sigActivate.dispatch();
+    EXPECT_FALSE(VideoPokerNorvelDataModel::me().appOnBackground());
+    stage->removeChildren();
+    container.reset();
+    shell.reset();
+    ShopData::result.reset();
+  }
+}
+
+TEST(MobileShellToastTest, TheGreetingIsSpanishOnASpanishDevice) {
+  EXPECT_EQ(shells::VideoPokerContainerMobile::toastText("es"), "¡Prepárate para jugar!");
+  EXPECT_EQ(shells::VideoPokerContainerMobile::toastText("en"), "Get ready to play!");
+  EXPECT_EQ(shells::VideoPokerContainerMobile::toastText("pt"), "Get ready to play!");
 }
 
 }  // namespace
