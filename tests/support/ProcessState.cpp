@@ -29,6 +29,8 @@ void resetShopHub() {
   ShopData::completed.removeAll();
   ShopData::error.removeAll();
   ShopData::getStoreInfo.removeAll();
+  ShopData::credited.removeAll();
+  ShopData::creditRefused.removeAll();
 }
 
 }  // namespace

@@ -144,10 +144,6 @@ void VideoPokerNorvelController::getShopData(const std::string& currency) {
   _proxy.sendMessage("getInAppPurchasePacks", {currency, platformName()});
 }
 
-void VideoPokerNorvelController::buyItem(int item) {
-  output("VideoPokerNorvelController: purchase of item " + std::to_string(item) + " asked for");
-}
-
 VideoPokerNorvelController::MachineHandle VideoPokerNorvelController::createMachine(
     platform::display::DisplayObjectPtr background, const std::string& room, int roomId) {
   if (!_services.createMachine) return {};
@@ -157,14 +153,6 @@ VideoPokerNorvelController::MachineHandle VideoPokerNorvelController::createMach
 bool VideoPokerNorvelController::sound() const { return framework::audio::SoundManager::mute(); }
 
 void VideoPokerNorvelController::setSound(bool muted) { framework::audio::SoundManager::setMute(muted); }
-
-void VideoPokerNorvelController::buyCompleted(const std::vector<std::string>& record) {
-  output("VideoPokerNorvelController: purchase completed (" + (record.empty() ? "" : record[0]) + ")");
-}
-
-void VideoPokerNorvelController::buyError(const std::vector<std::string>& record) {
-  output("VideoPokerNorvelController: purchase failed (" + (record.empty() ? "" : record[0]) + ")");
-}
 
 // ---- start-up -----------------------------------------------------------------------------------
 

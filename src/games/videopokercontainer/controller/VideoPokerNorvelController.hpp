@@ -27,6 +27,8 @@ class VideoPokerAlertWindow;
 
 namespace games::videopokercontainer::controller {
 
+struct PaymentReport;
+
 /**
  * The container's one controller: it puts the container's screens on the main view by state and runs
  * the start-up checks of "main-load": sound slots, the string table of the player's language, the
@@ -105,9 +107,13 @@ class VideoPokerNorvelController final : public IHudController {
   /** The social logout, then a forced re-login as the stored guest. */
   void logoutFromFB();
 
-  /** A purchase the page or a store completed: (store, signed request or receipt). */
+  /**
+   * A purchase the page or a store completed (Purchases.cpp): "purchaseCompleted" with the record
+   * (type 1 waits for the server's credit to show the success alert; type 2 refreshes the lobby on the
+   * answer after it), or "purchaseError" when no item is selected; then the payment report.
+   */
   void buyCompleted(const std::vector<std::string>& record);
-  /** A purchase that failed: (error code, item, message). */
+  /** A purchase that failed: its error text in an alert (none for a cancelled one), then "purchaseError". */
   void buyError(const std::vector<std::string>& record);
 
   /** The server-error handler: the window of the code over the dimming cover. */
@@ -137,7 +143,7 @@ class VideoPokerNorvelController final : public IHudController {
   // ---- What the HUD uses. ----
   /** The zone-extension proxy. */
   Proxy& conn() override { return _proxy; }
-  /** Purchases are not part of the program yet: logged only. */
+  /** Buys the shop item on the road of `ShopData::platform`: the page on "web", the store engine on the phones. */
   void buyItem(int item) override;
   MachineHandle createMachine(platform::display::DisplayObjectPtr background, const std::string& room,
                               int roomId) override;
@@ -180,6 +186,15 @@ class VideoPokerNorvelController final : public IHudController {
   void onLogout();
   void onPaymentCompleted(const std::string& text);
   std::int64_t wallClockMs() const;
+
+  // purchases (Purchases.cpp)
+  std::string buyErrorText(const std::vector<std::string>& record) const;
+  void awaitCreditForSuccessAlert();
+  void onPurchaseCredited();
+  void armLobbyRefresh();
+  /** Sends a zone request straight through the live session, whether or not the proxy counts itself connected. */
+  void sendDirect(const std::string& command, const std::vector<std::string>& texts);
+  void postPaymentReport(const PaymentReport& report);
 
   // errors (ServerErrors.cpp)
   void onAlertAnswer(view::windows::VideoPokerAlertWindow& window, const std::string& result, bool loginRefused);

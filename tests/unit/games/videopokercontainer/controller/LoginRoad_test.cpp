@@ -1,4 +1,4 @@
-// The controller's login road and its recovery from server errors, on the virtual clock: the real
+// The controller's login road, its recovery from server errors and its purchases, on the virtual clock: the real
 // controller, proxy, screens, asset library and string table, the game server played by a scripted
 // server on a fake socket.
 
@@ -19,6 +19,7 @@
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopoker/view/actions/VideoPokerCover.hpp"
+#include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopokercontainer/controller/VideoPokerNorvelController.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
@@ -432,3 +433,149 @@ TEST_F(LoginRoadTest, ALostConnectionReconnectsOnCancelAndAnErrorBeforeTheNextLo
 }
 
 }  // namespace
+
+// ---- purchases ------------------------------------------------------------------------------------
+
+namespace purchases {
+
+using games::videopoker::model::serverdata::ShopData;
+
+constexpr const char* kCatalogue =
+    "<shop><item id=\"2\" type=\"1\" nameId=\"videopoker.chips2\"><quantity>5500</quantity><prize_tag>4,99 €</prize_tag>"
+    "<sale>10</sale></item><item id=\"7\" type=\"2\" nameId=\"videopoker.unlock2\"><quantity>0</quantity>"
+    "<prize_tag>1,99 €</prize_tag><sale/></item><item id=\"31\" type=\"3\" nameId=\"videopoker.dailyoffer\">"
+    "<quantity>1500</quantity><prize_tag>0,99 €</prize_tag><sale>50</sale></item></shop>";
+
+class PurchasesTest : public LoginRoadTest {
+ protected:
+  void SetUp() override {
+    LoginRoadTest::SetUp();
+    signIn();
+    ASSERT_TRUE(ShopData::parse(kCatalogue));
+  }
+  void select(int id) {
+    ShopData::setItemData(ShopData::getItemById(id));
+    ShopData::itemId = id;
+  }
+  std::vector<std::vector<std::string>> sent(const std::string& command) const {
+    std::vector<std::vector<std::string>> found;
+    for (const auto& r : server->requests)
+      if (r.command == command) found.push_back(r.params);
+    return found;
+  }
+  bool successShown() const {
+    const auto windows = alertWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const auto& w) { return w->type() == "success"; });
+  }
+};
+
+TEST_F(PurchasesTest, EachRoadBuysItsWay) {
+  const struct {
+    const char* platform;
+    int storeBuys;
+    std::size_t purchasePacks;
+  } roads[] = {{"web", 0, 1}, {"android", 1, 0}, {"ios", 1, 0}, {"ipad", 1, 0}, {"desktop", 0, 0}};
+  for (const auto& road : roads) {
+    server->requests.clear();
+    ShopData::platform = road.platform;
+    int storeBuys = 0;
+    const auto listener = ShopData::buy.add([&storeBuys] { ++storeBuys; });
+    select(2);
+    controller->buyItem(2);
+    run(100);
+    ShopData::buy.remove(listener);
+    EXPECT_EQ(storeBuys, road.storeBuys) << road.platform;
+    ASSERT_EQ(sent("purchasePack").size(), road.purchasePacks) << road.platform;
+    if (road.purchasePacks) {
+      EXPECT_EQ(sent("purchasePack")[0], (std::vector<std::string>{"2", "EUR"}));
+    }
+  }
+  // However often a store purchase is asked for, one failure listener answers its failure.
+  ShopData::platform = "android";
+  controller->buyItem(2);
+  controller->buyItem(2);
+  ShopData::error.dispatch({"android", "", "videopoker.chips2", "declined"});
+  ShopData::error.dispatch({"android", "", "videopoker.chips2", "declined"});
+  run(100);
+  EXPECT_EQ(sent("purchaseError").size(), 1u);
+}
+
+TEST_F(PurchasesTest, ACompletionIsToldToTheServerAndReportedWithThePlainRecord) {
+  const std::vector<std::string> record{"android", "token-1", "videopoker.chips2", R"({"purchaseData":"{}","signature":"c2ln"})", "2"};
+  const struct {
+    int selected;  // -1: none
+    bool successAfterCredit;
+    bool completed;
+  } cases[] = {{2, true, true}, {7, false, true}, {31, false, true}, {-1, false, false}};
+  for (const auto& c : cases) {
+    server->requests.clear();
+    loader.requested.clear();
+    loader.posted.clear();
+    while (!alertWindows().empty()) view->remove(alertWindows().back().get());
+    ShopData::setItemData({});
+    if (c.selected > 0) select(c.selected);
+    controller->buyCompleted(record);
+    run(100);
+    const std::string which = "item " + std::to_string(c.selected);
+    ASSERT_EQ(sent("purchaseCompleted").size(), c.completed ? 1u : 0u) << which;
+    if (c.completed) {
+      EXPECT_EQ(sent("purchaseCompleted")[0], record) << which;
+    } else {
+      EXPECT_EQ(sent("purchaseError"), (std::vector<std::vector<std::string>>{{"android", "17", "videopoker.chips2"}}));
+    }
+    EXPECT_FALSE(successShown()) << which << ": nothing is shown before the server credits it";
+
+    ASSERT_EQ(loader.posted.size(), 1u) << which;
+    const platform::net::FormFields expected{{"user", "an_17"}, {"platform", "android"}, {"error", c.completed ? "false" : "true"},
+                                             {"0", record[0]}, {"1", record[1]}, {"2", record[2]}, {"3", record[3]}, {"4", record[4]}};
+    EXPECT_EQ(loader.posted[0], expected) << which;
+    EXPECT_EQ(loader.requested.back(), "http://web.test/tombolix/checkPaymentError.php");
+
+    const int shopsBefore = shops;
+    ShopData::credited.dispatch();
+    run(100);
+    EXPECT_EQ(successShown(), c.successAfterCredit) << which;
+    EXPECT_EQ(shops - shopsBefore, c.successAfterCredit ? 1 : 0) << which;
+  }
+}
+
+TEST_F(PurchasesTest, ARefusedCreditShowsNoSuccess) {
+  select(2);
+  controller->buyCompleted({"android", "t", "videopoker.chips2", "{}", "2"});
+  ShopData::creditRefused.dispatch();
+  ShopData::credited.dispatch();  // a later purchase's credit
+  run(100);
+  EXPECT_FALSE(successShown());
+}
+
+TEST_F(PurchasesTest, AFailureShowsItsErrorTextACancelNothingAndNeverAProductOrReceipt) {
+  const struct {
+    std::vector<std::string> record;
+    const char* shown;  // nullptr: no alert
+  } cases[] = {
+      {{"1383001", "", "Your card was declined"}, "Your card was declined"},
+      {{"ios", "tx-1", "videopoker.chips2", "Payment not allowed"}, "Payment not allowed"},
+      {{"android", "", "videopoker.chips2", ""}, "The purchase could not be completed. Please try again."},
+      {{"ios", "tx-1"}, nullptr},
+      {{}, "The purchase could not be completed. Please try again."},
+  };
+  for (const auto& c : cases) {
+    server->requests.clear();
+    loader.posted.clear();
+    while (!alertWindows().empty()) view->remove(alertWindows().back().get());
+    controller->buyError(c.record);
+    run(100);
+    const std::string which = c.record.empty() ? "[]" : c.record[0];
+    if (c.shown) {
+      ASSERT_EQ(alertWindows().size(), 1u) << which;
+      EXPECT_EQ(alertTitle(), "Purchase failed") << which;
+      EXPECT_EQ(windowText(VideoPokerAlertWindow::TXT_CONTENT), c.shown) << which;
+    } else {
+      EXPECT_TRUE(alertWindows().empty()) << which << ": a cancel is no error";
+    }
+    EXPECT_EQ(sent("purchaseError"), (std::vector<std::vector<std::string>>{c.record})) << which;
+    EXPECT_TRUE(loader.posted.empty()) << which << ": failures are not reported to the web host";
+  }
+}
+
+}  // namespace purchases
