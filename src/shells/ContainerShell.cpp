@@ -75,6 +75,7 @@ ContainerShell::ContainerShell(platform::runtime::EventLoop& loop, Options optio
     framework::tools::setPageConsole([page = _page.get()](std::string_view line) { page->call("console.log", {std::string(line)}); });
   }
   framework::sfs::SmartfoxStatus::me().useServices(_loader.get(), _alert.get());
+  _social = std::make_unique<SocialNetworkSetup>(*_loader, *_alert, _options.webHost, _options.graphUrl, _options.socialUrl);
 
   startMobileShell();
   startContainer();
@@ -96,6 +97,7 @@ ContainerShell::~ContainerShell() {
   _productStore.reset();
   _storeKit.reset();
   _googlePlay.reset();
+  _social.reset();
   _tweener.reset();
   _sound.reset();
 }

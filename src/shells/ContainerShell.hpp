@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shells/ShellSound.hpp"
+#include "shells/SocialNetworkSetup.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenRegistry.hpp"
 #include "platform/display/Stage.hpp"
@@ -54,6 +55,8 @@ class ContainerShell {
     std::string webHost;
     /** The social network's Graph API base address for ranking pictures (a deployment setting); empty: none. */
     std::string graphUrl;
+    /** The social network's web site (a deployment setting); empty: beside the Graph address. */
+    std::string socialUrl;
     std::string pageDomain = "localhost";
     std::string fbAppID;
     std::map<std::string, std::string> storePages;
@@ -117,6 +120,7 @@ class ContainerShell {
   std::unique_ptr<platform::tween::Tweener> _tweener;
   std::unique_ptr<platform::native::NativeAlert> _alert;
   platform::random::SystemRandomSource _random;
+  std::unique_ptr<SocialNetworkSetup> _social;
   platform::native::ScriptedNativeAlert* _scripted = nullptr;
   std::unique_ptr<platform::page::HostingPage> _page;
   std::unique_ptr<platform::billing::HostedGooglePlayBilling> _googlePlay;

@@ -53,6 +53,7 @@ shells::ContainerShell::Options containerOptions(const platform::runtime::Launch
   shell.pageDomain = deployment.get("pageDomain", "localhost");
   shell.fbAppID = deployment.fbAppID();
   shell.graphUrl = deployment.graphUrl();
+  shell.socialUrl = deployment.get("socialUrl");
   for (const char* platform : {"android", "ios", "ipad"})
     shell.storePages[platform] = deployment.get(std::string("storePage.") + platform);
   shell.storePublicKey = deployment.get("storePublicKey");

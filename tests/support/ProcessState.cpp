@@ -2,10 +2,14 @@
 
 #include "framework/config/ConfigData.hpp"
 #include "framework/crypto/QuentaCrypt.hpp"
+#include "framework/facebook/FacebookMobileTweak.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "framework/sfs/SmartfoxStatus.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
+#include "platform/social/BrowserBridge.hpp"
+#include "platform/social/DesktopFacade.hpp"
+#include "platform/social/SocialSdk.hpp"
 #include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
@@ -44,6 +48,10 @@ void ProcessStateGuard::resetAll() {
   games::videopoker::settings::VideoPokerSettings::resetForTests();
   games::videopokercontainer::settings::VideoPokerNorvelSettings::resetForTests();
   resetShopHub();
+  framework::facebook::FacebookMobileTweak::reset();
+  platform::social::BrowserBridge::me().reset();
+  platform::social::DesktopFacade::me().reset();
+  platform::social::SocialSdk::install({});
   framework::config::ConfigData::unload();
   framework::language::LangParser::reset();
   framework::crypto::QuentaCrypt::clearKey();

@@ -201,6 +201,8 @@ void PageWebView::draw() {
   g.beginFill(0x000000, 0.55);
   g.drawRect(0, 0, r.width, r.height);
   g.endFill();
+  // Before a page arrives the view only covers what lies under it.
+  if (_title.empty() && _choices.empty()) return;
   const double width = std::min(r.width - 40, 560.0);
   const double left = (r.width - width) / 2;
   const double top = std::max(20.0, r.height / 2 - 190);

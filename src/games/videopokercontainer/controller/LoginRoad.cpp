@@ -20,6 +20,8 @@
 namespace games::videopokercontainer::controller {
 
 using framework::config::ConfigData;
+using framework::facebook::FacebookError;
+using framework::facebook::FacebookSession;
 using games::videopoker::model::entities::UserData;
 using model::VideoPokerNorvelDataModel;
 using model::VideoPokerStageList;
@@ -175,10 +177,86 @@ void VideoPokerNorvelController::onReferrerNotice(const ReferrerNotice& notice) 
 // ---- the social network -------------------------------------------------------------------------
 
 void VideoPokerNorvelController::loginWithSocialNetwork() {
-  // No social handler is built into this application yet: the social login is refused plainly and
-  // the player may sign in as a guest instead.
   showCover();
-  onSocialLoginError(text("FACEBOOK_ERROR_TITLE"), text("FACEBOOK_ERROR"));
+  if (!_facebook) {
+    // No social network in this run: the social login is refused plainly and the player may sign in
+    // as a guest instead.
+    return onSocialLoginError(text("FACEBOOK_ERROR_TITLE"), text("FACEBOOK_ERROR"));
+  }
+  disarmSocialLogin();
+  _socialReady = _facebook->sigReady().addOnce([this] { onSocialClose(); });
+  _socialLogin = _facebook->sigLogin().addOnce([this](const FacebookSession& session) { onSocialLogin(session); });
+  _socialError = _facebook->sigError().addOnce([this](const FacebookError& error) { onSocialError(error); });
+  _facebook->init();
+}
+
+void VideoPokerNorvelController::disarmSocialLogin() {
+  if (!_facebook) return;
+  if (_socialReady) _facebook->sigReady().remove(_socialReady);
+  if (_socialLogin) _facebook->sigLogin().remove(_socialLogin);
+  if (_socialError) _facebook->sigError().remove(_socialError);
+  _socialReady = _socialLogin = _socialError = 0;
+}
+
+void VideoPokerNorvelController::onSocialClose() {
+  _socialReady = 0;
+  _facebook->close();
+  hideCover();
+  disarmSocialLogin();
+  // A login view closed without a login: the login screen offers its choices again.
+  if (_loginState && _currentState == VideoPokerContainerStates::LOGIN && !_proxy.connected()) _loginState->resetLogin();
+}
+
+void VideoPokerNorvelController::onSocialLogin(const FacebookSession& session) {
+  _socialLogin = 0;
+  // The login is done: neither its error nor its close step applies any more.
+  disarmSocialLogin();
+  _sigBusy.dispatch();
+  hideCover();
+  auto& model = VideoPokerNorvelDataModel::me();
+  FacebookSession linked = session;
+  if (!linked.user) {
+    // A page's authorisation answer: the profile comes from the page's settings.
+    linked.user = FacebookSession::User{setting("fbName"), setting("fbEmail"), ""};
+  }
+  model.setUserFBData(linked);
+  if (_proxy.connected()) {
+    if (session.user) {
+      const auto& user = *session.user;
+      _proxy.sendMessage("updateFBData", {session.uid, user.name, user.email.empty() ? PLACEHOLDER_EMAIL : user.email,
+                                          user.birthday, session.accessToken});
+      _proxy.sigReconnect.addOnce(this, &VideoPokerNorvelController::onReconnect);
+    } else {
+      _proxy.sendMessage("updateFBData", {session.uid, "", "", "", session.accessToken});
+    }
+  }
+  config().setValue("idFacebook", "fb_" + session.uid);
+  (void)model.saveToSO("fb_uid", session.uid);  // a failed write is logged by the store
+  armLogin();
+  if (!_proxy.connected()) {
+    _proxy.connect();
+  } else {
+    _proxy.setReconnect(true);
+    _proxy.disconnect();
+  }
+  _sigFBConnected.dispatch(true);
+}
+
+void VideoPokerNorvelController::onSocialError(const FacebookError& error) {
+  _socialError = 0;
+  // A login the player cancelled carries no error: the close step follows.
+  if (error.type.empty() && error.message.empty()) return;
+  if (error.code == FacebookError::SESSION_EXPIRED) {
+    hideCover();
+    if (_loginState && _currentState == VideoPokerContainerStates::LOGIN) _loginState->resetLogin();
+    if (_socialLogout) _facebook->sigLogout().remove(_socialLogout);
+    _socialLogout = _facebook->sigLogout().addOnce([this] {
+      _socialLogout = 0;
+      onLoginOption(LoginState::TYPE_FACEBOOK);
+    });
+    return _facebook->logout();
+  }
+  onSocialLoginError(error.type, error.message);
 }
 
 void VideoPokerNorvelController::onSocialLoginError(const std::string& type, const std::string& message) {
@@ -199,8 +277,14 @@ void VideoPokerNorvelController::logoutFromFB() {
   if (setting("idFacebook").empty()) return;
   config().setValue("idFacebook", "");
   (void)VideoPokerNorvelDataModel::me().saveToSO("fb_uid", "");
-  // No social handler to log out of: its logout is done at once.
-  onLogout();
+  // Without a social handler there is nothing to log out of: the logout is done at once.
+  if (!_facebook) return onLogout();
+  if (_socialLogout) _facebook->sigLogout().remove(_socialLogout);
+  _socialLogout = _facebook->sigLogout().addOnce([this] {
+    _socialLogout = 0;
+    onLogout();
+  });
+  _facebook->logout();
 }
 
 void VideoPokerNorvelController::onLogout() {

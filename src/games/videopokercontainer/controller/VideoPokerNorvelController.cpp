@@ -6,6 +6,8 @@
 #include "framework/audio/SoundManager.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/events/QuentaEventType.hpp"
+#include "framework/facebook/FacebookHandlers.hpp"
+#include "framework/facebook/FacebookSignals.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxStatus.hpp"
 #include "framework/tools/display/FPSCounter.hpp"
@@ -20,6 +22,7 @@
 #include "games/videopokercontainer/view/states/VideoPokerContainerStates.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/social/SocialSdk.hpp"
 #include "platform/store/LocalStore.hpp"
 
 namespace games::videopokercontainer::controller {
@@ -66,11 +69,40 @@ VideoPokerNorvelController::VideoPokerNorvelController(Services services, Proxy&
   sigAdInterstial = std::make_shared<platform::signals::Signal<>>();
   config().setValue("idFacebook", "");
   config().setValue("username", cachedLoginName());
-  // The social network's handlers (and their routes from the social hub) come with the social network.
+  wireSocialHandler();
+}
+
+void VideoPokerNorvelController::wireSocialHandler() {
+  // Without the social network's addresses (a test, a run without a web host) there is no handler.
+  if (!platform::social::SocialSdk::installed()) return;
+  _facebook = framework::facebook::makeFacebookHandler(platformName(), *_view,
+                                                       VideoPokerNorvelDataModel::me().canvasSize());
+  _facebook->sigBusy().add([this] { _view->lock(true); });
+  _facebook->sigReady().add([this] { _view->lock(false); });
+  auto& hub = framework::facebook::FacebookSignals::me();
+  hub.invite.add(this, &VideoPokerNorvelController::onInviteAsked);
+  hub.poke.add(this, &VideoPokerNorvelController::onPokeAsked);
+  hub.gift.add(this, &VideoPokerNorvelController::onGiftAsked);
+}
+
+void VideoPokerNorvelController::onInviteAsked(framework::facebook::FacebookCallback callback) {
+  if (_facebook) _facebook->invite(std::move(callback));
+}
+
+void VideoPokerNorvelController::onPokeAsked(std::string friendId, framework::facebook::FacebookCallback callback) {
+  if (_facebook) _facebook->poke(friendId, std::move(callback));
+}
+
+void VideoPokerNorvelController::onGiftAsked(std::string friendId, framework::facebook::FacebookCallback callback) {
+  if (_facebook) _facebook->gift(friendId, std::move(callback));
 }
 
 VideoPokerNorvelController::~VideoPokerNorvelController() {
   *_alive = false;
+  auto& hub = framework::facebook::FacebookSignals::me();
+  hub.invite.removeAllOf(this);
+  hub.poke.removeAllOf(this);
+  hub.gift.removeAllOf(this);
   videopoker::model::serverdata::ShopData::completed.removeAllOf(this);
   LangParser::me().removeAllOf(this);
   SmartfoxStatus::me().sigReady.removeAllOf(this);

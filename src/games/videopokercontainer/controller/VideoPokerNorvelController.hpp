@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/events/QuentaEvent.hpp"
+#include "framework/facebook/IFacebook.hpp"
 #include "games/videopokercontainer/controller/IHudController.hpp"
 #include "games/videopokercontainer/controller/MachineWiring.hpp"
 #include "games/videopokercontainer/model/serverconn/VideoPokerContainerProxy.hpp"
@@ -106,6 +107,8 @@ class VideoPokerNorvelController final : public IHudController {
   void handleFBConn() override;
   /** The social logout, then a forced re-login as the stored guest. */
   void logoutFromFB();
+  /** The social-network handler of the platform; none where the social network is not set up. */
+  const std::shared_ptr<framework::facebook::IFacebook>& facebook() const { return _facebook; }
 
   /**
    * A purchase the page or a store completed (Purchases.cpp): "purchaseCompleted" with the record
@@ -183,6 +186,14 @@ class VideoPokerNorvelController final : public IHudController {
   void onReferrerNotice(const model::serverconn::ReferrerNotice& notice);
   void loginWithSocialNetwork();
   void onSocialLoginError(const std::string& type, const std::string& message);
+  void wireSocialHandler();
+  void onInviteAsked(framework::facebook::FacebookCallback callback);
+  void onPokeAsked(std::string friendId, framework::facebook::FacebookCallback callback);
+  void onGiftAsked(std::string friendId, framework::facebook::FacebookCallback callback);
+  void onSocialLogin(const framework::facebook::FacebookSession& session);
+  void onSocialError(const framework::facebook::FacebookError& error);
+  void onSocialClose();
+  void disarmSocialLogin();
   void onLogout();
   void onPaymentCompleted(const std::string& text);
   std::int64_t wallClockMs() const;
@@ -216,6 +227,8 @@ class VideoPokerNorvelController final : public IHudController {
   platform::signals::Signal<> _sigClose, _sigBusy, _sigReady, _sigLaunchShop;
   platform::signals::Signal<int> _sigBuy;
   MachineWiring _machine;
+  std::shared_ptr<framework::facebook::IFacebook> _facebook;
+  platform::signals::ListenerId _socialReady = 0, _socialLogin = 0, _socialError = 0, _socialLogout = 0;
   platform::signals::Signal<bool> _sigFBConnected;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -5,7 +5,9 @@
 #include "games/videopoker/view/guide/HideGuide.hpp"
 #include "games/videopoker/view/guide/ShowGuide.hpp"
 #include "games/videopoker/view/prize/ShowPrize.hpp"
+#include "framework/facebook/FacebookWebHandler.hpp"
 #include "games/videopoker/view/prize/VideoPokerResultPop.hpp"
+#include "platform/social/SocialSdk.hpp"
 #include "games/videopoker/view/ranking/ShowRanking.hpp"
 #include "games/videopoker/view/table/FillPrizeTable.hpp"
 #include "games/videopoker/view/table/HideTable.hpp"
@@ -39,7 +41,14 @@ VideoPokerScreens machineScreens() {
   };
   actions[VideoPokerScreens::SHOW_RANKING] = &ranking::ShowRanking::make;
   screens.resultPop = [](VideoPokerMainView& view, const VideoPokerScreens::Prize& won) {
-    auto pop = std::make_shared<prize::VideoPokerResultPop>(view.context().library, view.context().loop);
+    // The pop-up shares a win through a browser-canvas handler of its own, where the social network is set up.
+    prize::VideoPokerResultPop::SocialHandlerMaker social;
+    if (platform::social::SocialSdk::installed()) {
+      social = [](platform::display::DisplayObject& pop) {
+        return std::make_shared<framework::facebook::FacebookWebHandler>(pop);
+      };
+    }
+    auto pop = std::make_shared<prize::VideoPokerResultPop>(view.context().library, view.context().loop, social);
     pop->setData(won.wonCredits, won.currentName, won.currentWin);
     return pop;
   };

@@ -7,6 +7,7 @@
 #include "framework/tools/output.hpp"
 #include "framework/tools/utils.hpp"
 #include "games/videopoker/model/constants/VideoPokerErrors.hpp"
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 
 namespace games::videopokercontainer::model::serverconn {
 
@@ -104,6 +105,9 @@ void VideoPokerContainerProxy::launch() {
   r.roomToJoin = "lobby";
   r.username = getValidLogin(s.getValue("idFacebook").text(), s.getValue("username").text());
   r.password = s.getValue("password").text();
+  // A social login proves itself with the session's access token (enciphered like every login).
+  const auto& social = model::VideoPokerNorvelDataModel::me().userFBData();
+  if (r.username.rfind("fb_", 0) == 0) r.password = social ? social->accessToken : std::string();
   r.port = s.getValue("port").toInt().value_or(-1);
   r.ipAddress = s.getValue("ipAddress").text();
   r.lang = s.getValue("lang").text();
