@@ -68,8 +68,9 @@ Result<Account> ZoneExtension::findOrCreate(const LoginName& name, const ext::Se
     if (!found) {
       return found.error();
     }
-    // A guest name finds guest accounts only, never a social-network or session account by its id.
-    if (!*found || (*found)->kind != AccountKind::Guest) {
+    // A guest name finds guest accounts only, never a session or stand-alone account by its id. A guest
+    // who linked the social network stays that device's guest: after a social logout it signs in again.
+    if (!*found || ((*found)->kind != AccountKind::Guest && (*found)->kind != AccountKind::Facebook)) {
       return Error{ext::USER_NOT_FOUND, "no guest " + std::to_string(*name.guestId)};
     }
     return **found;

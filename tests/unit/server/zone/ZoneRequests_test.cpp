@@ -104,6 +104,8 @@ TEST_F(ZoneRequests, ACheckedTokenLinksTheGuestAndLaterFindsTheOwner) {
   EXPECT_EQ(user["idFacebook"], "100004567890123456");
   EXPECT_EQ(user["userPerfil"]["nombre"], "Ann");
   EXPECT_EQ(loginAs("fb_100004567890123456", "token-of-100004567890123456"), guest.accountId);
+  EXPECT_EQ(loginAs("an_" + std::to_string(guest.accountId)), guest.accountId)
+      << "the device's guest signs in again after a social logout";
   // The social id alone, a forged token or another member's token opens nothing.
   for (const std::string& token : {std::string(), std::string("forged"), std::string("token-of-2000")})
     EXPECT_EQ(loginAs("fb_100004567890123456", token), 0) << "token '" << token << "'";

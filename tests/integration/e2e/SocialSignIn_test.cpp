@@ -1,0 +1,257 @@
+// The social network as a player meets it: the program's container shell, headless, against a real
+// videopoker-server whose web host stands in for the social network. A guest signs in, links the
+// social network from the HUD (its login page over the game, the member chosen in the device's dialog),
+// keeps the guest's progress, sees a friend who plays, and logs out back to the stored guest; on the
+// phone's branch and on the web page's. The login page is saved at both design sizes.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "framework/config/ConfigData.hpp"
+#include "framework/crypto/QuentaCrypt.hpp"
+#include "framework/language/LangParser.hpp"
+#include "platform/social/SocialSdk.hpp"
+#include "platform/sfs/protocol/ExtensionAnswer.hpp"
+#include "platform/sfs/protocol/SystemMessage.hpp"
+#include "platform/webview/PageWebView.hpp"
+#include "framework/sfs/SmartfoxFactory.hpp"
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/states/LoadState.hpp"
+#include "games/videopokercontainer/view/states/LoginState.hpp"
+#include "games/videopokercontainer/view/hud/HudState.hpp"
+#include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
+#include "platform/assets/Child.hpp"
+#include "platform/runtime/Clock.hpp"
+#include "platform/runtime/EventLoop.hpp"
+#include "platform/runtime/Trace.hpp"
+#include "platform/store/DataFolder.hpp"
+#include "platform/store/LocalStore.hpp"
+#include "shells/ContainerShell.hpp"
+#include "shells/RegisteredScreens.hpp"
+#include "support/ProcessState.hpp"
+#include "support/RawClient.hpp"
+#include "support/ServerProcess.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using games::videopokercontainer::model::VideoPokerNorvelDataModel;
+using games::videopokercontainer::view::states::LoadState;
+using games::videopokercontainer::view::states::LoginState;
+using games::videopokercontainer::view::hud::HudState;
+using games::videopokercontainer::view::windows::VideoPokerAlertWindow;
+
+class SocialSignIn : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    scratch = fs::temp_directory_path() / ("vp-e2e-social-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    platform::runtime::Trace::setSink([this](std::string_view line) { log << line << "\n"; });
+    platform::store::DataFolder::setPath(scratch / "data");
+    // The login screen's cached login opens a session on the game-server client.
+    framework::sfs::SmartfoxFactory::init(loop);
+  }
+
+  void TearDown() override {
+    if (shell && shell->container().proxy()) shell->container().proxy()->disconnect();
+    shell.reset();
+    processState.resetAll();  // the client goes before the server it talks to
+    fs::remove_all(scratch);
+  }
+
+  void start(const std::string& webHost, std::map<std::string, std::string> parameters = {}, const std::string& script = "") {
+    shells::ContainerShell::Options options;
+    options.headless = true;
+    options.webHost = webHost;
+    options.parameters = std::move(parameters);
+    options.parameters.emplace("lang", "en");
+    options.screens = &shells::registeredScreens();
+    options.graphUrl = webHost + "/graph";
+    // Without a game server the connection file names a port nothing listens on: the login screen's
+    // sign-in stays connecting.
+    std::ofstream(scratch / "config.xml", std::ios::trunc)
+        << "<SmartFoxClient><ip>127.0.0.1</ip><port>" << zonePort
+        << "</port><zone>videoPokerNorvelLobby</zone></SmartFoxClient>";
+    options.applicationUrl = "file://" + (scratch / "videopoker").string();
+    if (!script.empty()) {
+      std::ofstream(scratch / "start.script") << script;
+      options.script = (scratch / "start.script").string();
+    }
+    shell = std::make_unique<shells::ContainerShell>(loop, options);
+  }
+
+  /** Turns the loop, the clock 10 ms a turn, giving the web host a moment of real time each turn. */
+  bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      loop.runOnce();
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      clock.advance(10);
+    }
+    return true;
+  }
+  void pumpFor(std::int64_t ms) {
+    const auto until = clock.now() + ms;
+    pumpUntil([&] { return clock.now() >= until; });
+  }
+
+  games::videopokercontainer::controller::VideoPokerNorvelController* controller() {
+    return shell ? shell->container().gamecontroller() : nullptr;
+  }
+  std::string state() { return controller() ? controller()->state() : ""; }
+  std::shared_ptr<VideoPokerAlertWindow> alertWindow() {
+    if (!controller()) return nullptr;
+    for (const auto& s : controller()->mainView()->states())
+      if (auto window = std::dynamic_pointer_cast<VideoPokerAlertWindow>(s)) return window;
+    return nullptr;
+  }
+  std::string alertTitle() {
+    const auto window = alertWindow();
+    return window ? platform::assets::child<platform::display::TextField>(
+                        std::dynamic_pointer_cast<platform::display::Sprite>(window->view()), "txt_title")
+                        ->text()
+                  : "";
+  }
+
+  void save(const std::string& name) {
+    const auto folder = fs::path(VP_BINARY_DIR) / "visual" / "container";
+    fs::create_directories(folder);
+    const auto file = folder / (name + "_" + std::to_string(shell->stage().stageWidth()) + "x" +
+                                std::to_string(shell->stage().stageHeight()) + ".png");
+    ASSERT_TRUE(shell->renderer().saveFrame(file.string())) << file;
+  }
+
+  bool signedIn() {
+    return controller() && std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState());
+  }
+
+  void press(const std::shared_ptr<VideoPokerAlertWindow>& window, const char* button) {
+    const auto target = platform::assets::child<platform::display::Sprite>(
+        std::dynamic_pointer_cast<platform::display::Sprite>(window->view()), button);
+    const auto b = target->getBounds(nullptr);
+    auto& stage = shell->stage();
+    stage.pointerMove(b.x + b.width / 2, b.y + b.height / 2);
+    stage.pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+    stage.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+  }
+
+  /** A new process: the settings, the string table, the model and the stores read again. */
+  static void fresh() {
+    framework::config::ConfigData::unload();
+    framework::language::LangParser::reset();
+    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+    platform::store::LocalStore::closeAll();
+  }
+
+  std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0); }
+
+  fs::path scratch;
+  std::unique_ptr<testsupport::ServerProcess> server;
+  platform::runtime::VirtualClock clock;
+  platform::runtime::EventLoop loop{clock, 15};
+  testsupport::ProcessStateGuard processState;
+  std::unique_ptr<shells::ContainerShell> shell;
+  std::ostringstream log;
+  int zonePort = 9;
+
+  /** A member of the social network who links a guest account and bets once on stage 1. */
+  void seedPlayingFriend(const std::string& member) {
+    httplib::Client web("127.0.0.1", server->httpPort());
+    const std::string back = server->webHost() + "/tombolix/videopoker/vendrake/oauth/index.html";
+    auto login = web.Get("/social/login?as=" + member + "&redirect_uri=" + httplib::detail::encode_query_param(back));
+    ASSERT_TRUE(login && login->status == 302);
+    const std::string location = login->get_header_value("Location");
+    const auto at = location.find("access_token=") + 13;
+    const std::string token = location.substr(at, location.find('&', at) - at);
+    testsupport::RawClient client(server->port(), server->cipherKey());
+    client.versionCheck();
+    (void)client.login("an_");
+    const auto ask = [&](const std::string& extension, const std::string& command, std::vector<std::string> params, int room) {
+      client.request(extension, command, params, room);
+      for (int i = 0; i < 10; ++i) {
+        auto message = client.receive();
+        if (!message) break;
+        if (auto* a = std::get_if<platform::sfs::protocol::ExtensionAnswer>(&*message); a && a->data.command() == command) {
+          EXPECT_FALSE(a->data.getInt("_err").has_value()) << command;
+          return;
+        }
+      }
+      ADD_FAILURE() << "no answer to " << command;
+    };
+    ask("videoPokerNorvelLobby", "updateFBData", {member, "Bruno Sala", "", "", token}, -1);
+    client.send(platform::sfs::protocol::SystemMessage::autoJoin(-1));
+    (void)client.receive();
+    ask("videoPokerNorvelLobby", "joinRoom", {"2", "en"}, 1);
+    (void)client.receive();  // moved to the stage's room
+    ask("VIDEO_POKER_1", "getFirstHand", {"1"}, 2);
+  }
+
+  bool dialogOpen() { return shell->scriptedAlerts() && !shell->scriptedAlerts()->open().empty(); }
+};
+
+
+TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLogsOutToTheGuest) {
+  const char* platform = GetParam();
+  {
+    server = std::make_unique<testsupport::ServerProcess>("xml");
+    ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server->cipherKey()).ok());
+    zonePort = server->port();
+    seedPlayingFriend("100004000000002");
+    fresh();
+    start(server->webHost(), {{"platform", platform}});
+    ASSERT_TRUE(pumpUntil([&] { return signedIn(); })) << context();
+    const int guestId = VideoPokerNorvelDataModel::me().userData()->id();
+    const int credits = VideoPokerNorvelDataModel::me().userData()->userState().fichas();
+    pumpFor(1200);
+
+    // The menu's social button: the login page over the game, its choices asked in the device's dialog.
+    controller()->handleFBConn();
+    ASSERT_TRUE(pumpUntil([&] { return dialogOpen(); })) << context();
+    const auto asked = shell->scriptedAlerts()->open().front();
+    EXPECT_EQ(asked.title, "Log in to the social network");
+    ASSERT_NE(std::find(asked.buttons.begin(), asked.buttons.end(), "Ana Ferrer"), asked.buttons.end());
+    pumpFor(300);
+    save("social_login");
+    ASSERT_TRUE(shell->scriptedAlerts()->answer("Ana Ferrer").ok());
+
+    ASSERT_TRUE(pumpUntil([&] {
+      return signedIn() && framework::config::ConfigData::me().getValue("idFacebook").text() == "fb_100004000000001" &&
+             VideoPokerNorvelDataModel::me().userData() &&
+             VideoPokerNorvelDataModel::me().userData()->userFriends().length() > 0;
+    })) << context() << server->log();
+    const auto& user = *VideoPokerNorvelDataModel::me().userData();
+    EXPECT_EQ(user.id(), guestId) << "the guest's progress is the social player's";
+    EXPECT_EQ(user.userState().fichas(), credits);
+    EXPECT_EQ(user.idFacebook(), "100004000000001") << "social ids stay text";
+    EXPECT_EQ(user.userFriends().items().at(0).idFacebook(), "100004000000002");
+    EXPECT_EQ(log.str().find(VideoPokerNorvelDataModel::me().userFBData()->accessToken), std::string::npos)
+        << "the access token reached the log";
+    EXPECT_EQ(server->log().find(VideoPokerNorvelDataModel::me().userFBData()->accessToken), std::string::npos);
+
+    // Logging out returns to the stored guest.
+    controller()->handleFBConn();
+    ASSERT_TRUE(pumpUntil([&] {
+      return signedIn() && framework::config::ConfigData::me().getValue("idFacebook").text().empty() &&
+             !VideoPokerNorvelDataModel::me().userFBData() && VideoPokerNorvelDataModel::me().userData();
+    })) << context();
+    pumpFor(1500);
+    EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->id(), guestId);
+    EXPECT_EQ(framework::config::ConfigData::me().getValue("username").text(), "an_" + std::to_string(guestId));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Branches, SocialSignIn, ::testing::Values("android", "web"));
+
+}  // namespace
