@@ -42,9 +42,23 @@ void ControlConsole::readLine() {
     std::istream in(&_buffer);
     std::string line;
     std::getline(in, line);
-    _reply(execute(line));
-    readLine();
+    // The next line is read once this one is replied to, so replies keep the commands' order.
+    execute(line, [this](const std::string& reply) {
+      _reply(reply);
+      readLine();
+    });
   });
+}
+
+void ControlConsole::execute(const std::string& line, const ReplyFn& reply) {
+  const auto space = line.find(' ');
+  const std::string command = line.substr(0, space);
+  const std::string argument = space == std::string::npos ? std::string() : line.substr(space + 1);
+  if (command == "notify" || command == "payment" || command == "reward") {
+    push(command, argument, reply);
+    return;
+  }
+  reply(execute(line));
 }
 
 std::string ControlConsole::execute(const std::string& line) {
@@ -69,32 +83,37 @@ std::string ControlConsole::execute(const std::string& line) {
       return "ok close " + std::to_string(_server.closeConnections(*id));
     }
   }
-  if (command == "notify" || command == "payment" || command == "reward") {
-    return push(command, argument);
-  }
   return "error unknown command (admin TEXT, moderator TEXT, close all, close USER_ID, cut COMMAND, "
          "notify USER_ID TYPE IMAGE, payment USER_ID CREDITS ACTION, reward USER_ID CREDITS)";
 }
 
-std::string ControlConsole::push(const std::string& command, const std::string& argument) {
+void ControlConsole::push(const std::string& command, const std::string& argument, const ReplyFn& reply) {
   std::istringstream words(argument);
   std::string user;
   std::string first;
   std::string second;
   words >> user >> first >> second;
   const auto userId = wholeNumber(user);
-  if (!userId) return "error " + command + " needs a user id";
-  platform::base::Result<ext::Answer> answer = platform::base::Error{0, "usage: " + command};
-  if (command == "notify") {
-    answer = zone::ZonePushes::notification(first, second);
-  } else {
-    const auto credits = wholeNumber(first);
-    if (!credits) return "error " + command + " needs a number of credits";
-    answer = command == "payment" ? zone::ZonePushes::payment(_server.accounts(), _server.clock(), *userId, *credits, second)
-                                  : zone::ZonePushes::reward(_server.accounts(), _server.clock(), *userId, *credits);
-  }
-  if (!answer) return "error " + answer.error().message;
-  return "ok push " + std::to_string(_server.push(*userId, *answer));
+  if (!userId) return reply("error " + command + " needs a user id");
+  const auto send = [this, userId = *userId, reply](const platform::base::Result<ext::Answer>& answer) {
+    if (!answer) return reply("error " + answer.error().message);
+    reply("ok push " + std::to_string(_server.push(userId, *answer)));
+  };
+  if (command == "notify") return send(zone::ZonePushes::notification(first, second));
+  const auto credits = wholeNumber(first);
+  if (!credits) return reply("error " + command + " needs a number of credits");
+  auto answer = std::make_shared<platform::base::Result<ext::Answer>>(platform::base::Error{0, "not run"});
+  _server.store(
+      [this, command, userId = *userId, credits = *credits, second, answer]() -> platform::base::Status {
+        *answer = command == "payment"
+                      ? zone::ZonePushes::payment(_server.accounts(), _server.clock(), userId, credits, second)
+                      : zone::ZonePushes::reward(_server.accounts(), _server.clock(), userId, credits);
+        return answer->ok() ? platform::base::okStatus() : platform::base::Status(answer->error());
+      },
+      [send, answer](const platform::base::Status& stored) {
+        if (!stored) return send(stored.error());
+        send(*answer);
+      });
 }
 
 }  // namespace server::app

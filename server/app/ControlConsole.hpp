@@ -34,12 +34,14 @@ class ControlConsole {
   ControlConsole(asio::io_context& io, int fd, GameServer& server, core::Logger& log, ReplyFn reply);
 
   void start();
-  /** Runs one command line; gives the reply. */
-  std::string execute(const std::string& line);
+  /** Runs one command line and gives its reply to `reply`, later for a command that changes storage. */
+  void execute(const std::string& line, const ReplyFn& reply);
 
  private:
   void readLine();
-  std::string push(const std::string& command, const std::string& argument);
+  std::string execute(const std::string& line);
+  /** Pushes to the user; a payment or a reward is credited first and replied to once durable. */
+  void push(const std::string& command, const std::string& argument, const ReplyFn& reply);
 
   asio::posix::stream_descriptor _input;
   asio::streambuf _buffer;

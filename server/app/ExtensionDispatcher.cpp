@@ -124,6 +124,7 @@ Status ExtensionDispatcher::checkCaller(const ext::Session& session, const ext::
 Outgoing ExtensionDispatcher::run(const ext::Session& session, const ext::Request& request,
                                   const ext::Extension& extension) {
   Outgoing out;
+  out.command = request.command;
   out.fromRoom = extension.name() == _zoneName ? -1 : session.roomId;
   RequestContext ctx(request, session, _accounts, _clock, _log, out, _roomCheck);
   const Status status = _accounts.database().transaction([&] { return extension.handle(ctx); });
@@ -142,6 +143,7 @@ Outgoing ExtensionDispatcher::refuse(const ext::Session& session, const ext::Req
     _log.warn(line);
   }
   Outgoing out;
+  out.command = request.command;
   const ext::Extension* extension = _extensions.find(request.extension);
   out.fromRoom = (!extension || extension->name() == _zoneName) ? -1 : session.roomId;
   // Storage failures stay in the log; the client learns only that the request failed.

@@ -47,6 +47,7 @@ GameServer::GameServer(asio::io_context& io, storage::Database& database, core::
       _limits(limits),
       _idleTimer(io),
       _accounts(database, clock),
+      _commits(io, database, std::chrono::milliseconds(limits.storageWaitMs)),
       _zone(nullptr),
       _dispatcher(_extensions, std::string(zone::ZoneExtension::NAME), _accounts, clock, log, _cipher),
       _listener(io, log) {
@@ -139,6 +140,22 @@ void GameServer::onMessage(net::ClientConnection& connection, std::string messag
   }
   Client& client = it->second;
   client.lastHeardMs = _clock.nowMs();
+  if (client.awaitingStorage) {
+    // Served in order once the waiting request is answered.
+    if (client.held.size() >= _limits.heldMessages) {
+      _log.warn(label(client) + ": more than " + std::to_string(_limits.heldMessages) +
+                " messages sent while a request waited for storage");
+      connection.close("too many messages while a request waited");
+      return;
+    }
+    client.held.push_back(std::move(message));
+    return;
+  }
+  handle(client, message);
+}
+
+void GameServer::handle(Client& client, const std::string& message) {
+  net::ClientConnection& connection = *client.connection;
   auto decoded = MessageDecoder::decodeFromClient(message);
   if (!decoded) {
     connection.close("malformed message: " + decoded.error().message);
@@ -154,6 +171,22 @@ void GameServer::onMessage(net::ClientConnection& connection, std::string messag
   } else {
     connection.close("malformed message: no known format");
   }
+}
+
+void GameServer::releaseHeld(std::uint64_t connectionId) {
+  for (;;) {
+    const auto it = _clients.find(connectionId);
+    if (it == _clients.end()) return;
+    Client& client = it->second;
+    if (client.awaitingStorage || client.held.empty() || !client.connection->isOpen()) return;
+    const std::string message = std::move(client.held.front());
+    client.held.pop_front();
+    handle(client, message);
+  }
+}
+
+void GameServer::store(storage::GroupCommit::Work work, storage::GroupCommit::Done done) {
+  _commits.submit(std::move(work), std::move(done));
 }
 
 void GameServer::onClosed(net::ClientConnection& connection) {
@@ -243,12 +276,36 @@ void GameServer::login(Client& client, const SystemMessage& message) {
     sendAnswer(client, answer, -1);
     return;
   }
-  auto outcome = _zone->login(message.zone, message.name, message.password, client.session, _accounts, _clock, _log);
-  if (outcome.accountId != 0) {
-    client.session.accountId = outcome.accountId;
-    client.session.userName = "user" + std::to_string(outcome.accountId);
-  }
-  sendAnswer(client, outcome.answer, -1);
+  // A login may create or update the account: it is answered once that is durable.
+  const std::uint64_t id = client.session.connectionId;
+  auto outcome = std::make_shared<std::optional<zone::ZoneExtension::LoginOutcome>>();
+  client.awaitingStorage = true;
+  store(
+      [this, id, message, outcome]() -> Status {
+        const auto it = _clients.find(id);
+        if (it == _clients.end()) return platform::base::okStatus();
+        *outcome = _zone->login(message.zone, message.name, message.password, it->second.session, _accounts,
+                                _clock, _log);
+        return platform::base::okStatus();
+      },
+      [this, id, outcome](const Status& stored) {
+        const auto it = _clients.find(id);
+        if (it == _clients.end()) return;
+        Client& client = it->second;
+        client.awaitingStorage = false;
+        // Also when the group could not begin and the login never ran.
+        if (!stored) {
+          _log.error(label(client) + ": login not stored: " + stored.error().message);
+          *outcome = zone::ZoneExtension::loginNotStored();
+        }
+        if (!*outcome) return;
+        if ((*outcome)->accountId != 0) {
+          client.session.accountId = (*outcome)->accountId;
+          client.session.userName = "user" + std::to_string((*outcome)->accountId);
+        }
+        sendAnswer(client, (*outcome)->answer, -1);
+        releaseHeld(id);
+      });
 }
 
 void GameServer::getRmList(Client& client, const SystemMessage&) {
@@ -296,29 +353,67 @@ void GameServer::logout(Client& client, const SystemMessage&) {
 }
 
 void GameServer::onRequest(Client& client, const platform::sfs::protocol::ExtensionRequest& request) {
-  auto outgoing = _dispatcher.dispatch(client.session, request);
-  if (!outgoing) {
-    client.connection->close("malformed request: " + outgoing.error().message);
-    return;
-  }
-  if (!_cutAfter.empty() && std::any_of(outgoing->answers.begin(), outgoing->answers.end(),
+  // The answers go out once the request's change is durable; until then the connection's next messages wait.
+  const std::uint64_t id = client.session.connectionId;
+  auto outgoing = std::make_shared<std::optional<Result<Outgoing>>>();
+  client.awaitingStorage = true;
+  store(
+      [this, id, request, outgoing]() -> Status {
+        const auto it = _clients.find(id);
+        if (it != _clients.end()) *outgoing = _dispatcher.dispatch(it->second.session, request);
+        return platform::base::okStatus();
+      },
+      [this, id, request, outgoing](const Status& stored) {
+        const auto it = _clients.find(id);
+        if (it == _clients.end()) return;
+        Client& client = it->second;
+        client.awaitingStorage = false;
+        if (!stored) {
+          // Also when the group could not begin and the request never ran.
+          *outgoing = notStored(client, request, stored.error());
+        }
+        Result<Outgoing>& result = **outgoing;
+        if (!result) {
+          client.connection->close("malformed request: " + result.error().message);
+          return;
+        }
+        deliver(client, *result);
+        releaseHeld(id);
+      });
+}
+
+Result<Outgoing> GameServer::notStored(const Client& client, const platform::sfs::protocol::ExtensionRequest& request,
+                                       const platform::base::Error& error) {
+  auto command = _cipher.decryptFromHex(request.command);
+  if (!command) return platform::base::Error{ext::GENERAL_ERROR, "the command cannot be deciphered"};
+  _log.error(label(client) + ": " + *command + " not stored: " + error.message);
+  Outgoing failed;
+  failed.fromRoom = request.extension == zone::ZoneExtension::NAME ? -1 : client.session.roomId;
+  failed.command = *command;
+  failed.answers.push_back(
+      ext::Answer::error(*command, ext::DATABASE_ERROR, "the server could not complete the request"));
+  return failed;
+}
+
+void GameServer::deliver(Client& client, Outgoing& outgoing) {
+  if (!_cutAfter.empty() && std::any_of(outgoing.answers.begin(), outgoing.answers.end(),
                                         [this](const ext::Answer& a) { return a.command() == _cutAfter; })) {
     client.connection->close("cut after " + _cutAfter + " by the administrator");
     _cutAfter.clear();
     return;
   }
-  for (const ext::Answer& answer : outgoing->answers) {
-    sendAnswer(client, answer, outgoing->fromRoom);
+  for (const ext::Answer& answer : outgoing.answers) {
+    sendAnswer(client, answer, outgoing.fromRoom);
   }
-  for (const auto& [accountId, answer] : outgoing->pushes) {
+  for (const auto& [accountId, answer] : outgoing.pushes) {
     for (auto& [id, other] : _clients) {
       if (other.session.accountId == accountId) {
         sendAnswer(other, answer, -1);
       }
     }
   }
-  if (outgoing->moveTo) {
-    moveTo(client, *outgoing->moveTo);
+  if (outgoing.moveTo) {
+    moveTo(client, *outgoing.moveTo);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "server/ext/Session.hpp"
 #include "server/net/ClientConnection.hpp"
 #include "server/net/Listener.hpp"
+#include "server/storage/GroupCommit.hpp"
 #include "server/zone/ZoneExtension.hpp"
 
 namespace server::app {
@@ -61,6 +62,11 @@ class GameServer final : public net::ConnectionHandler {
   /** Sends an unasked zone message to the connections signed in as the account. */
   int push(std::int64_t accountId, const ext::Answer& answer);
   accounts::AccountStore& accounts() { return _accounts; }
+  /**
+   * Runs a change to storage in the next group commit (see `storage::GroupCommit`); `done` hears on the
+   * loop once it is durable or lost. Everything that writes goes this way while the server listens.
+   */
+  void store(storage::GroupCommit::Work work, storage::GroupCommit::Done done);
   const core::WallClock& clock() const { return _clock; }
   /** Closes the connections signed in as the account, or every connection when none is given. */
   int closeConnections(std::optional<std::int64_t> accountId);
@@ -82,10 +88,21 @@ class GameServer final : public net::ConnectionHandler {
     ext::Session session;
     std::int64_t lastHeardMs = 0;
     int guestsCreated = 0;
+    /** A request of this connection waits for its group's commit; what it sends meanwhile is held. */
+    bool awaitingStorage = false;
+    std::deque<std::string> held;
   };
   using SystemAction = void (GameServer::*)(Client&, const platform::sfs::protocol::SystemMessage&);
 
   void accept(asio::ip::tcp::socket socket);
+  void handle(Client& client, const std::string& message);
+  /** Serves what the connection sent while its request waited, until one waits again. */
+  void releaseHeld(std::uint64_t connectionId);
+  void deliver(Client& client, Outgoing& outgoing);
+  /** The error answer of a request whose change could not be stored. */
+  platform::base::Result<Outgoing> notStored(const Client& client,
+                                             const platform::sfs::protocol::ExtensionRequest& request,
+                                             const platform::base::Error& error);
   void onSystem(Client& client, const platform::sfs::protocol::SystemMessage& message);
   void onRequest(Client& client, const platform::sfs::protocol::ExtensionRequest& request);
 
@@ -112,6 +129,7 @@ class GameServer final : public net::ConnectionHandler {
   core::ServerLimits _limits;
   asio::steady_timer _idleTimer;
   accounts::AccountStore _accounts;
+  storage::GroupCommit _commits;
   ext::ExtensionRegistry _extensions;
   zone::ZoneExtension* _zone;
   ExtensionDispatcher _dispatcher;

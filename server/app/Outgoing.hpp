@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace server::app {
 struct Outgoing {
   /** The room the answers come from: -1 for the zone, else the room of the extension. */
   int fromRoom = -1;
+  /** The request's command, which an error answer carries when the request's change could not be stored. */
+  std::string command;
   std::vector<ext::Answer> answers;
   std::vector<std::pair<std::int64_t, ext::Answer>> pushes;
   const world::Room* moveTo = nullptr;

@@ -19,6 +19,10 @@ struct ServerLimits {
   int guestsPerConnection = 3;
   /** Guest accounts the whole server creates in one minute. */
   int guestsPerMinute = 120;
+  /** How long a write waits for a lock another program holds on the database before its request fails. */
+  std::int64_t storageWaitMs = 2000;
+  /** Messages one connection may send while its request waits for storage; past it, it is closed. */
+  std::size_t heldMessages = 64;
 };
 
 }  // namespace server::core

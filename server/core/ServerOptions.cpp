@@ -40,6 +40,12 @@ Result<bool> parseLimit(std::string_view option, std::string_view value, ServerL
   if (option == "--room-users") return take(limits.roomUsers, false);
   if (option == "--guests-per-connection") return take(limits.guestsPerConnection, true);
   if (option == "--guests-per-minute") return take(limits.guestsPerMinute, true);
+  if (option == "--held-messages") return take(limits.heldMessages, false);
+  if (option == "--storage-wait-ms") {
+    auto read = take(limits.storageWaitMs, true);
+    if (read && limits.storageWaitMs > 60'000) return Error{1, "--storage-wait-ms is at most 60000"};
+    return read;
+  }
   if (option == "--idle-timeout") {
     std::int64_t seconds = 0;
     auto read = take(seconds, false);
@@ -118,7 +124,8 @@ std::string ServerOptions::usage() {
   return "usage: videopoker-server --data DIR --key-file FILE [--host 127.0.0.1] [--port 9339]\n"
          "                         [--http-port PORT] [--answer-format xml|json]\n"
          "                         [--max-connections N] [--idle-timeout SECONDS] [--max-outgoing-bytes N]\n"
-         "                         [--room-users N] [--guests-per-connection N] [--guests-per-minute N]\n";
+         "                         [--room-users N] [--guests-per-connection N] [--guests-per-minute N]\n"
+         "                         [--held-messages N] [--storage-wait-ms MS]\n";
 }
 
 std::string ServerOptions::helpText() {
@@ -133,6 +140,8 @@ std::string ServerOptions::helpText() {
          "  --answer-format F      xml or json: how extension answers are written (xml)\n"
          "  --max-connections .. --guests-per-minute\n"
          "                         limits on connections, idle time, unread answers, room users and new guests\n"
+         "  --held-messages N      messages a connection may send while its request waits for storage (64)\n"
+         "  --storage-wait-ms MS   how long a write waits for a lock another program holds on the database (2000)\n"
          "  --help                 this text\n";
 }
 

@@ -171,6 +171,20 @@ Status Database::transaction(const std::function<Status()>& work) {
   return result;
 }
 
+Status Database::beginGroup(std::chrono::milliseconds wait) {
+  sqlite3_busy_timeout(_handle->db, static_cast<int>(wait.count()));
+  Status begun = control("BEGIN IMMEDIATE", true);
+  if (begun) ++_handle->depth;
+  return begun;
+}
+
+Status Database::endGroup(bool commit) {
+  --_handle->depth;
+  Status result = commit ? control("COMMIT", true) : platform::base::okStatus();
+  if ((!commit || !result) && inTransaction()) (void)control("ROLLBACK", false);
+  return result;
+}
+
 std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(_handle->db); }
 
 int Database::changes() const { return sqlite3_changes(_handle->db); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -50,6 +51,16 @@ class Database {
    */
   platform::base::Status transaction(const std::function<platform::base::Status()>& work);
   bool inTransaction() const;
+
+  /**
+   * The outer transaction of a group of requests (see `GroupCommit`): `beginGroup` takes the write lock,
+   * waiting at most `wait` for another connection to let it go; until `endGroup` every `transaction` is a
+   * savepoint inside it. `endGroup` commits (and syncs) the group, or rolls it back when asked or when
+   * the commit fails. Each may run on a thread other than the loop's while the loop leaves the database
+   * alone.
+   */
+  platform::base::Status beginGroup(std::chrono::milliseconds wait);
+  platform::base::Status endGroup(bool commit);
 
   /** Compiled statements kept idle for reuse (every `prepare` of the same SQL reuses one). */
   std::size_t preparedCount() const;

@@ -89,6 +89,10 @@ Result<Account> ZoneExtension::findOrCreate(const LoginName& name, const ext::Se
   return accounts.create(name.kind, name.loginKey);
 }
 
+ZoneExtension::LoginOutcome ZoneExtension::loginNotStored() {
+  return refuseUser(ext::DATABASE_ERROR, "the server could not sign you in");
+}
+
 ZoneExtension::LoginOutcome ZoneExtension::login(std::string_view zone, std::string_view nick,
                                                  std::string_view password, const ext::Session& session, accounts::AccountStore& accounts,
                                                  const core::WallClock& clock, core::Logger& log) {
@@ -144,7 +148,7 @@ ZoneExtension::LoginOutcome ZoneExtension::login(std::string_view zone, std::str
     return refuseUser(status.error().code, status.error().message);
   }
   log.error(connection + ": login failed: " + status.error().message);
-  return refuseUser(ext::DATABASE_ERROR, "the server could not sign you in");
+  return loginNotStored();
 }
 
 Status ZoneExtension::joinRoom(ext::Context& ctx) {

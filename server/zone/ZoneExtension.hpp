@@ -76,6 +76,9 @@ class ZoneExtension final : public ext::Extension {
    * A social-network login's password is the enciphered access token of that social id: without a
    * token the social network issued for it the login is refused like an unknown guest.
    */
+  /** The answer to a login whose change to the account could not be stored. */
+  static LoginOutcome loginNotStored();
+
   LoginOutcome login(std::string_view zone, std::string_view nick, std::string_view password, const ext::Session& session,
                      accounts::AccountStore& accounts, const core::WallClock& clock, core::Logger& log);
 

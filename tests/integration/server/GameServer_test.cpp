@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <string>
 #include <variant>
 
@@ -264,5 +265,35 @@ TEST_P(GameServerTest, MalformedOrOversizedMessagesCloseOnlyTheirConnection) {
 
 INSTANTIATE_TEST_SUITE_P(AnswerFormats, GameServerTest, ::testing::Values("xml", "json"),
                          [](const auto& info) { return info.param; });
+
+// Another program holding the database's write lock (a backup, the sqlite3 shell) makes the requests
+// that write wait a bounded time and fail with a storage error; meanwhile every other client is served.
+TEST(GameServerStorage, AnOutsideLockStallsNoOtherClient) {
+  ServerProcess server("xml", {"--storage-wait-ms", "1500"});
+  RawClient player(server.port(), server.cipherKey());
+  EXPECT_EQ(systemOf(player.versionCheck()).action, "apiOK");
+  answerOf(player.login("an_"));
+  player.send(SystemMessage::autoJoin(-1));
+  EXPECT_EQ(systemOf(player.receive()).action, "joinOK");
+
+  sqlite3* outside = nullptr;
+  ASSERT_EQ(sqlite3_open((server.dataDir() / "server.sqlite3").c_str(), &outside), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(outside, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  player.request(kZone, "joinRoom", {"2", "es"}, 1);
+  RawClient other(server.port(), server.cipherKey());
+  EXPECT_EQ(systemOf(other.versionCheck()).action, "apiOK");
+  player.send(SystemMessage::getRmList(1));  // held behind the waiting request, in order
+  EXPECT_FALSE(player.receive(std::chrono::milliseconds(0))) << "answered before the lock was let go or timed out";
+  const auto refused = answerOf(player.receive());
+  EXPECT_EQ(refused.data.getText("_cmd"), "joinRoom");
+  EXPECT_EQ(refused.data.getInteger("_err"), 6) << "a storage error";
+  EXPECT_EQ(systemOf(player.receive()).action, "rmList");
+
+  sqlite3_exec(outside, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(outside);
+  player.request(kZone, "joinRoom", {"2", "es"}, 1);
+  EXPECT_FALSE(answerOf(player.receive()).data.has("_err"));
+  EXPECT_NE(server.log().find("not stored"), std::string::npos);
+}
 
 }  // namespace

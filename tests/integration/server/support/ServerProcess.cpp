@@ -35,7 +35,8 @@ std::string randomHexKey() {
 
 }  // namespace
 
-ServerProcess::ServerProcess(std::string answerFormat) : _format(std::move(answerFormat)) {
+ServerProcess::ServerProcess(std::string answerFormat, std::vector<std::string> options)
+    : _format(std::move(answerFormat)), _options(std::move(options)) {
   std::string pattern = (std::filesystem::temp_directory_path() / "vp-server-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
     throw std::runtime_error("cannot make a temporary folder");
@@ -70,6 +71,7 @@ void ServerProcess::start() {
   std::vector<std::string> args{VP_SERVER_PROGRAM, "--port",          "0", "--data", _dataDir.string(),
                                 "--key-file",      (_dir / "deployment.conf").string(), "--answer-format", _format,
                                 "--http-port",     "0"};
+  args.insert(args.end(), _options.begin(), _options.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

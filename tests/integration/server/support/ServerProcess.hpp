@@ -17,8 +17,8 @@ namespace testsupport {
  */
 class ServerProcess {
  public:
-  /** `answerFormat` is "xml" or "json". */
-  explicit ServerProcess(std::string answerFormat = "xml");
+  /** `answerFormat` is "xml" or "json"; `options` are more of the server's options (its limits). */
+  explicit ServerProcess(std::string answerFormat = "xml", std::vector<std::string> options = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -33,6 +33,7 @@ class ServerProcess {
   const std::filesystem::path& dataDir() const { return _dataDir; }
   /** The stores' public key the server published in its data folder (base64), for the setting "storePublicKey". */
   std::string storePublicKey() const;
+  pid_t pid() const { return _pid; }
   /** What the server logged so far. */
   std::string log() const;
 
@@ -47,6 +48,7 @@ class ServerProcess {
   std::string readLine(std::chrono::milliseconds limit);
 
   std::string _format;
+  std::vector<std::string> _options;
   std::filesystem::path _dir;
   std::filesystem::path _dataDir;
   std::string _key;

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <asio/io_context.hpp>
+#include <asio/thread_pool.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/base/Result.hpp"
+#include "server/storage/Database.hpp"
+
+namespace server::storage {
+
+/**
+ * Group commit: the writes of the requests that arrive while a commit is in flight go into the next
+ * transaction together, so one sync makes many requests durable, and each request hears its outcome
+ * only once the transaction holding its change is durable.
+ *
+ * Each request's work runs on the loop's thread, in its own savepoint of the group's transaction (a work
+ * that fails undoes only its own part). Taking the write lock and the commit with its sync run on a
+ * thread of their own: while they run the loop serves whatever needs no storage, and requests that need
+ * it wait for the next group. A lock held from outside is waited for at most `lockWait`; then the
+ * waiting requests fail. When the commit fails, every request of the group fails and none of its
+ * changes is kept.
+ *
+ * While a group is open or in flight only the group commit may touch the database.
+ */
+class GroupCommit {
+ public:
+  /** A request's change; its error undoes it (and is what its `Done` hears). */
+  using Work = std::function<platform::base::Status()>;
+  /** Told on the loop once the change is durable (success) or lost (the error). */
+  using Done = std::function<void(const platform::base::Status&)>;
+
+  GroupCommit(asio::io_context& io, Database& database, std::chrono::milliseconds lockWait);
+  ~GroupCommit();
+  GroupCommit(const GroupCommit&) = delete;
+  GroupCommit& operator=(const GroupCommit&) = delete;
+
+  void submit(Work work, Done done);
+
+  /** Groups committed so far. */
+  std::uint64_t groupsCommitted() const { return _committed; }
+  /** Whether a group is being begun, run or committed. */
+  bool busy() const { return _phase != Phase::Idle; }
+
+ private:
+  enum class Phase { Idle, Starting, Beginning, Committing };
+  struct Request {
+    Work work;
+    Done done;
+    platform::base::Status outcome = platform::base::okStatus();
+  };
+
+  void start();
+  void onBegun(const platform::base::Status& begun);
+  void runGroup();
+  void onCommitted(const platform::base::Status& committed);
+  void finishGroup(const platform::base::Status& groupStatus);
+  /** Runs `step` on the storage thread and gives its status to `then` on the loop. */
+  void offLoop(std::function<platform::base::Status()> step, void (GroupCommit::*then)(const platform::base::Status&));
+
+  asio::io_context& _io;
+  Database& _database;
+  std::chrono::milliseconds _lockWait;
+  asio::thread_pool _storageThread{1};
+  /** Shared with the callbacks posted back to the loop; false once this object is gone. */
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  Phase _phase = Phase::Idle;
+  std::vector<Request> _waiting;
+  std::vector<Request> _group;
+  std::uint64_t _committed = 0;
+};
+
+}  // namespace server::storage
