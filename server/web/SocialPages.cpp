@@ -171,6 +171,20 @@ void addGraph(httplib::Server& http, SocialNetwork& network, const std::filesyst
     for (const auto& other : network.friendsOf(me->id)) data.push_back({{"id", other.id}, {"name", other.name}});
     response.set_content(json{{"data", data}}.dump(), "application/json");
   });
+  http.Get("/graph/me/feed", [&network](const httplib::Request& request, httplib::Response& response) {
+    const auto me = graphCaller(network, request, response);
+    if (!me) return;
+    json data = json::array();
+    int n = 0;
+    for (const auto& post : network.posts()) {
+      ++n;
+      if (post.playerId != me->id) continue;
+      json item{{"id", me->id + "_" + std::to_string(n)}};
+      for (const auto& [field, value] : post.fields) item[field] = value;
+      data.push_back(std::move(item));
+    }
+    response.set_content(json{{"data", data}}.dump(), "application/json");
+  });
   http.Post("/graph/me/feed", [&network](const httplib::Request& request, httplib::Response& response) {
     const auto me = graphCaller(network, request, response);
     if (!me) return;
@@ -184,11 +198,13 @@ void addGraph(httplib::Server& http, SocialNetwork& network, const std::filesyst
   });
   http.Get(R"(/graph/([0-9]{1,20})/picture)", [&network](const httplib::Request& request, httplib::Response& response) {
     const auto player = network.player(std::string(request.matches[1]));
-    const std::string file = player && !player->picture.empty() ? player->picture : "silhouette.png";
+    const bool silhouette = !player || player->picture.empty();
+    std::string file = silhouette ? "silhouette.png" : player->picture;
+    // A small picture where one is asked for ("type=small"); large otherwise.
+    if (request.get_param_value("type") == "small") file.insert(file.size() - 4, "_small");
     const std::string url = hostOf(request) + "/graph/pictures/" + file;
     if (request.get_param_value("redirect") != "false") return response.set_redirect(url);
-    response.set_content(json{{"data", {{"url", url}, {"is_silhouette", file == "silhouette.png"}}}}.dump(),
-                         "application/json");
+    response.set_content(json{{"data", {{"url", url}, {"is_silhouette", silhouette}}}}.dump(), "application/json");
   });
   // Only names of letters, digits and "_": the address never becomes another path on disk.
   http.Get(R"(/graph/pictures/([a-z0-9_]{1,32}\.png))", [pictures](const httplib::Request& request, httplib::Response& response) {

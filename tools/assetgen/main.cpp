@@ -115,9 +115,14 @@ bool paintSocial(const fs::path& folder) {
     const auto file = folder / name;
     return canvas.savePng(file.string()) || fail("cannot write " + file.string() + ": " + IMG_GetError());
   };
-  for (int member = 1; member <= SocialPainter::kAvatars; ++member)
-    if (!save(painter.avatar(member), "avatar" + std::to_string(member) + ".png")) return false;
-  return save(painter.silhouette(), "silhouette.png");
+  for (int member = 1; member <= SocialPainter::kAvatars; ++member) {
+    const std::string name = "avatar" + std::to_string(member);
+    if (!save(painter.avatar(member), name + ".png") ||
+        !save(painter.avatar(member, SocialPainter::kSmallSize), name + "_small.png"))
+      return false;
+  }
+  return save(painter.silhouette(), "silhouette.png") &&
+         save(painter.silhouette(SocialPainter::kSmallSize), "silhouette_small.png");
 }
 
 bool synthesizeSounds(const fs::path& folder) {

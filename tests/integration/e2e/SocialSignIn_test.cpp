@@ -24,7 +24,13 @@
 #include "platform/sfs/protocol/SystemMessage.hpp"
 #include "platform/webview/PageWebView.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
+#include "games/videopoker/MainVideoPoker.hpp"
+#include "games/videopoker/view/VideoPokerMainView.hpp"
+#include "games/videopoker/view/prize/VideoPokerResultPop.hpp"
+#include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/hud/HudActions.hpp"
+#include "platform/social/BrowserBridge.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
@@ -198,6 +204,14 @@ class SocialSignIn : public ::testing::TestWithParam<const char*> {
     ask("VIDEO_POKER_1", "getFirstHand", {"1"}, 2);
   }
 
+  void clickOn(const platform::display::DisplayObject& target) {
+    const auto b = target.getBounds(nullptr);
+    auto& stage = shell->stage();
+    stage.pointerMove(b.x + b.width / 2, b.y + b.height / 2);
+    stage.pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+    stage.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+  }
+
   bool dialogOpen() { return shell->scriptedAlerts() && !shell->scriptedAlerts()->open().empty(); }
 };
 
@@ -239,6 +253,62 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
     EXPECT_EQ(log.str().find(VideoPokerNorvelDataModel::me().userFBData()->accessToken), std::string::npos)
         << "the access token reached the log";
     EXPECT_EQ(server->log().find(VideoPokerNorvelDataModel::me().userFBData()->accessToken), std::string::npos);
+
+    // The stage ranking: the friend who plays there, with the picture the social network serves.
+    auto hud = std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState());
+    ASSERT_TRUE(hud);
+    hud->onAction(games::videopokercontainer::view::hud::VideoPokerMapActions::PLAY,
+                  std::any(VideoPokerNorvelDataModel::me().stageData()->getStageById(1)));
+    const auto machine = [&]() -> games::videopoker::MainVideoPoker* {
+      return dynamic_cast<games::videopoker::MainVideoPoker*>(controller()->currentMachine().machine.get());
+    };
+    ASSERT_TRUE(pumpUntil([&] { return machine() && machine()->gameview && machine()->gameview->rankingList; }))
+        << context() << server->log();
+    pumpFor(1500);
+    const auto& gameview = machine()->gameview;
+    clickOn(*platform::assets::child<platform::display::DisplayObject>(*gameview->layout(), "bottomBarUI/btnRanking"));
+    const auto ranking = [&] {
+      return std::dynamic_pointer_cast<games::videopoker::view::ranking::VideoPokerSocialRankingPop>(gameview->ranking);
+    };
+    ASSERT_TRUE(pumpUntil([&] { return ranking() != nullptr; })) << context();
+    const auto& list = *gameview->rankingList;
+    bool friendRanked = false;
+    for (int i = 0; i < list.length(); ++i) friendRanked = friendRanked || list.getItemAt(i)->idFacebook() == "100004000000002";
+    EXPECT_TRUE(friendRanked) << "the friend who bet on the stage is in its ranking, by the social id as text";
+    pumpFor(2500);  // the pictures arrive from the social network
+    save("stage_ranking_friends");
+    clickOn(*ranking()->closeButton());
+    pumpFor(500);
+
+    // The win pop-up shares on the feed: the page's login first, then the post.
+    gameview->handleData("prize-info", games::videopoker::view::VideoPokerMainView::Prize{250, {0, 1, 2, 3}, credits + 250,
+                                                                                        "Four of a Kind", 8});
+    auto pop = std::dynamic_pointer_cast<games::videopoker::view::prize::VideoPokerResultPop>(gameview->prize);
+    ASSERT_TRUE(pop);
+    gameview->handle("showPrize");
+    pumpFor(900);
+    auto share = pop->shareButton();
+    ASSERT_TRUE(share);
+    ASSERT_TRUE(share->visible());
+    // On the web page the page's session is the one the player logged in with; a phone logs in on the page first.
+    const bool pageSession = platform::social::BrowserBridge::me().authResponse().has_value();
+    clickOn(*share);
+    if (!pageSession) {
+      ASSERT_TRUE(pumpUntil([&] { return dialogOpen(); })) << context();
+      pumpFor(100);
+      save("win_share");
+      ASSERT_TRUE(shell->scriptedAlerts()->answer("Ana Ferrer").ok());
+    } else {
+      pumpFor(100);
+      save("win_share");
+    }
+    ASSERT_TRUE(pumpUntil([&] { return platform::social::BrowserBridge::me().authResponse().has_value(); })) << context();
+    httplib::Client web("127.0.0.1", server->httpPort());
+    const auto token = platform::social::BrowserBridge::me().authResponse()->accessToken;
+    ASSERT_TRUE(pumpUntil([&] {
+      auto feed = web.Get("/graph/me/feed", {{"Authorization", "Bearer " + token}});
+      return feed && feed->body.find("VideoPoker") != std::string::npos;
+    })) << context() << server->log();
 
     // Logging out returns to the stored guest.
     controller()->handleFBConn();

@@ -1,6 +1,7 @@
 #include "games/videopoker/view/prize/VideoPokerResultPop.hpp"
 
 #include "framework/facebook/FacebookLinkData.hpp"
+#include "framework/language/LangParser.hpp"
 #include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
 
@@ -25,6 +26,12 @@ VideoPokerResultPop::VideoPokerResultPop(const platform::assets::AssetLibrary& l
   if (_coins) _coins->gotoAndStop(1);
   if (_btnShare && socialHandler) {
     _social = socialHandler(*this);
+    // Shown only where a share can be made, with the string table's caption.
+    _btnShare->setVisible(true);
+    if (auto caption = bind.findChild<TextField>(SHARE_LABEL)) {
+      if (const std::string text = framework::language::LangParser::me().getString("FB_SHARE"); !text.empty())
+        caption->setText(text);
+    }
     _btnShare->setButtonMode(true);
     _btnShare->setUseHandCursor(true);
     _btnShare->addEventListener(platform::display::MouseEvent::CLICK, [this](platform::display::Event&) { onShare(); });

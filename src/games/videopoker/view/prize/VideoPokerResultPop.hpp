@@ -39,9 +39,11 @@ class VideoPokerResultPop : public platform::display::Sprite {
   static constexpr const char* AMMOUNT = "ammount";
   static constexpr const char* COINS = "coins";
   static constexpr const char* BTN_SHARE = "btnShare";
+  static constexpr const char* SHARE_LABEL = "btnShare/label";
   static constexpr platform::assets::ChildSpec CHILDREN[] = {
       {TXT_CREDITS, ChildKind::Sprite},   {TXT_CREDITS_LABEL, ChildKind::Text}, {TXT_NAME, ChildKind::Text},
       {AMMOUNT, ChildKind::Clip, true},   {COINS, ChildKind::Clip, true},       {BTN_SHARE, ChildKind::Sprite, true},
+      {SHARE_LABEL, ChildKind::Text, true},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerResultPop", SYMBOL, CHILDREN};
   /** What the credits show until `setData`. */
@@ -70,6 +72,8 @@ class VideoPokerResultPop : public platform::display::Sprite {
   const std::shared_ptr<platform::display::MovieClip>& ammount() const { return _ammount; }
   const std::shared_ptr<platform::display::MovieClip>& coins() const { return _coins; }
   const std::shared_ptr<framework::facebook::IFacebook>& socialHandler() const { return _social; }
+  /** The share button; none in art without one. */
+  const std::shared_ptr<platform::display::Sprite>& shareButton() const { return _btnShare; }
 
   /** Never dispatched by the pop-up itself; the main view may listen. */
   platform::signals::Signal<> sigCheckpoint;
