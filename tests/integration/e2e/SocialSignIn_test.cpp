@@ -131,7 +131,10 @@ class SocialSignIn : public ::testing::TestWithParam<const char*> {
                   : "";
   }
 
+  bool shots = true;
+
   void save(const std::string& name) {
+    if (!shots) return;
     const auto folder = fs::path(VP_BINARY_DIR) / "visual" / "container";
     fs::create_directories(folder);
     const auto file = folder / (name + "_" + std::to_string(shell->stage().stageWidth()) + "x" +
@@ -218,6 +221,8 @@ class SocialSignIn : public ::testing::TestWithParam<const char*> {
 
 TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLogsOutToTheGuest) {
   const char* platform = GetParam();
+  // The phone's and the page's screens are kept; the other branches run the same road.
+  shots = std::string(platform) == "android" || std::string(platform) == "web";
   {
     server = std::make_unique<testsupport::ServerProcess>("xml");
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server->cipherKey()).ok());
@@ -322,6 +327,6 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Branches, SocialSignIn, ::testing::Values("android", "web"));
+INSTANTIATE_TEST_SUITE_P(Branches, SocialSignIn, ::testing::Values("android", "web", "ios", "ipad", "desktop"));
 
 }  // namespace
