@@ -9,6 +9,8 @@
 #include "platform/display/KeyboardEvent.hpp"
 #include "platform/store/LocalStore.hpp"
 
+#include <sys/stat.h>
+
 namespace {
 
 using framework::facebook::FacebookMobileHandler;
@@ -240,6 +242,9 @@ TEST_F(MobileHandler, TheLogoutSubmitsTheFormInAHiddenViewAndWipesTheStoredSessi
   EXPECT_EQ(ready, 1);
   EXPECT_FALSE(handler.loggedIn());
   EXPECT_TRUE(stored.get("accessToken").is_null());
+  struct stat info {};
+  ASSERT_EQ(::stat(stored.file().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 077, 0u) << "the stored session is the owner's only";
   EXPECT_TRUE(hidden->disposed());
   EXPECT_FALSE(tokenInAnyAddress("T1"));
 }
