@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneSupport.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
 #include "games/videopoker/model/interfaces/IVideoPokerMachine.hpp"
@@ -71,23 +72,11 @@ class MachineScene {
 
   MachineScene(platform::runtime::Clock& clock, int width = 960, int height = 640)
       : loop(clock), tweener(loop), loader(loop), stage(std::make_shared<platform::display::Stage>(loop, width, height)) {
-    const auto scratch = std::filesystem::path(VP_BINARY_DIR) / "scratch" / "machine-bench";
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch);
-    platform::store::DataFolder::setPath(scratch);
-    platform::store::LocalStore::closeAll();
-    framework::config::ConfigData::unload();
+    library = prepareScreen("machine-bench");
     framework::config::ConfigData::me().setValue("tutorial", false);
     framework::config::ConfigData::me().setValue("username", "tp_1");
-    auto& lang = framework::language::LangParser::me();
-    if (!lang.readTable(readFile(std::filesystem::path(VP_SOURCE_DIR) / "assets/lang/VIDEO_POKER_en.xml")).ok())
-      throw std::runtime_error("cannot read the English string table");
-    lang.setCurrentLanguage("en");
     games::videopoker::settings::VideoPokerSettings::resetForTests();
     games::videopoker::settings::VideoPokerSettings::run();
-    auto loaded = platform::assets::AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets" / "ui", VP_APP_DIR);
-    if (!loaded) throw std::runtime_error(loaded.error().message);
-    library = *loaded;
 
     platform::display::DisplayObjectPtr picture;
     if (auto data = platform::display::BitmapData::load((std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg").string()))
@@ -122,13 +111,6 @@ class MachineScene {
     stage->pointerMove(b.x + b.width / 2, b.y + b.height / 2);
     stage->pointerDown(b.x + b.width / 2, b.y + b.height / 2);
     stage->pointerUp(b.x + b.width / 2, b.y + b.height / 2);
-  }
-
-  static std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
 
   platform::runtime::EventLoop loop;

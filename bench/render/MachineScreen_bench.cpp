@@ -3,6 +3,7 @@
 // `redrawn`, the share of the frame's pixels drawn again, averaged over the frames.
 #include <benchmark/benchmark.h>
 
+#include "FrameCounters.hpp"
 #include "MachineScene.hpp"
 
 namespace {
@@ -11,10 +12,7 @@ using bench::MachineScene;
 constexpr int kFrameMs = 33;
 
 void report(benchmark::State& state, const MachineScene& scene, std::uint64_t frames0, std::uint64_t pixels0) {
-  const auto frames = scene.renderer->framesDrawn() - frames0;
-  const double area = double(scene.stage->stageWidth()) * scene.stage->stageHeight();
-  state.counters["redrawn"] = double(scene.renderer->pixelsDrawn() - pixels0) / (area * double(state.iterations()));
-  state.counters["drawn_frames"] = double(frames) / double(state.iterations());
+  bench::reportFrames(state, *scene.renderer, *scene.stage, frames0, pixels0);
 }
 
 /** The machine waiting for a deal: the next-game arrow has come up and animates. */
