@@ -27,6 +27,8 @@
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/states/SignedInState.hpp"
 #include "games/videopokercontainer/view/windows/HudMachineAlertMessage.hpp"
+#include "games/videopokercontainer/view/shop/ShopController.hpp"
+#include "games/videopokercontainer/view/shop/ShopControllerSmall.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/ads/VideoScreen.hpp"
 #include "platform/billing/StoreSheet.hpp"
@@ -91,6 +93,10 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &games::videopokercontainer::view::commands::ToastViews::MINI_GAME,
       &games::videopokercontainer::view::commands::ToastViews::BONUS,
       &games::videopokercontainer::view::windows::HudMachineAlertMessage::SCREEN,
+      // The shops.
+      &games::videopokercontainer::view::shop::ShopController::SCREEN,
+      &games::videopokercontainer::view::shop::ShopControllerSmall::SCREEN,
+      &games::videopokercontainer::view::shop::ShopItemRenderer::SCREEN,
       // The standalone program's own.
       &StandaloneShell::BAR_SCREEN,
       &StandaloneShell::COVER_SCREEN,

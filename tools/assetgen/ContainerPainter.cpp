@@ -109,6 +109,29 @@ Canvas ContainerPainter::alertPanel() {
   return canvas;
 }
 
+Canvas ContainerPainter::shopPanel(int width, int height) {
+  Canvas canvas(width, height);
+  panel(canvas, Color::rgb(0x123A22), Color::rgb(0x06160C));
+  return canvas;
+}
+
+Canvas ContainerPainter::coinPile(int coins) {
+  Canvas canvas(90, 80);
+  // Columns of chips side by side, the middle one the highest.
+  const int columns = coins >= 3 ? 3 : coins;
+  for (int column = 0; column < columns; ++column) {
+    const float cx = columns == 1 ? 45.0f : 20.0f + column * (50.0f / float(columns - 1));
+    const int height = 2 + coins + (column == columns / 2 ? coins : 0);
+    for (int chip = 0; chip < height; ++chip) {
+      const float cy = 68.0f - chip * 5.0f;
+      canvas.fillCircle(cx, cy + 2, 15, Color::rgb(0x6A4E08));
+      canvas.fillCircle(cx, cy, 15, chip % 2 ? Color::rgb(0xE8B923) : Color::rgb(0xF5CF4A));
+      canvas.strokeCircle(cx, cy, 15, 1.5f, Color::rgb(0x8A6A10));
+    }
+  }
+  return canvas;
+}
+
 Canvas ContainerPainter::alertIcon(const std::string& kind) {
   Canvas canvas(72, 72);
   const Color disc = kind == "success" ? Color::rgb(0x2E9E4F) : kind == "lock" ? Color::rgb(0x6B6B7A) : Color::rgb(0xE0A020);

@@ -25,6 +25,10 @@ class ContainerPainter {
   Canvas alertPanel();
   /** The alert icons: "info", "success" or "lock". */
   Canvas alertIcon(const std::string& kind);
+  /** The shops' panels: the chip shop's and the small out-of-chips shop's. */
+  Canvas shopPanel(int width, int height);
+  /** A pile of `coins` chips (1 to 5) on a clear 90 x 80 picture: the bigger the pack, the higher the pile. */
+  Canvas coinPile(int coins);
 
  private:
   void card(Canvas& canvas, float cx, float cy, float angleDeg, const std::string& rank, const std::string& suit, bool red);

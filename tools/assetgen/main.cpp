@@ -135,6 +135,13 @@ bool synthesizeSounds(const fs::path& folder) {
   return true;
 }
 
+template <typename Save>
+bool paintCoinPiles(ContainerPainter& painter, const Save& save) {
+  for (int coins = 1; coins <= 5; ++coins)
+    if (!save(painter.coinPile(coins), "shop_coins" + std::to_string(coins) + ".png")) return false;
+  return true;
+}
+
 bool paintContainer(Text& text, const fs::path& folder) {
   fs::create_directories(folder);
   ContainerPainter painter(text);
@@ -147,7 +154,9 @@ bool paintContainer(Text& text, const fs::path& folder) {
          save(painter.preloaderText("Loading..."), "preloader_en.png") &&
          save(painter.preloaderText("Cargando..."), "preloader_es.png") && save(painter.loginPanel(), "login_panel.png") &&
          save(painter.alertPanel(), "alert_panel.png") && save(painter.alertIcon("info"), "icon_info.png") &&
-         save(painter.alertIcon("success"), "icon_success.png") && save(painter.alertIcon("lock"), "icon_lock.png");
+         save(painter.alertIcon("success"), "icon_success.png") && save(painter.alertIcon("lock"), "icon_lock.png") &&
+         save(painter.shopPanel(620, 470), "shop_panel.png") && save(painter.shopPanel(520, 380), "shop_panel_small.png") &&
+         paintCoinPiles(painter, save);
 }
 
 bool paintHud(Text& text, const fs::path& folder) {

@@ -1,12 +1,15 @@
 // The controller's server-error handler and the restart: every failure shown as a window ends here,
 // and the window's answer chooses the recovery.
 
+#include "framework/analytics/QuentaAnalytics.hpp"
 #include "framework/audio/SoundManager.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/error/Errors.hpp"
 #include "framework/tools/output.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopokercontainer/controller/VideoPokerNorvelController.hpp"
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/shop/ShopControllerSmall.hpp"
 #include "games/videopokercontainer/view/states/VideoPokerContainerStates.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 
@@ -30,7 +33,7 @@ void VideoPokerNorvelController::onSmartFoxError(int code, const std::string& ti
   // Only a login attempt that ended without a login offers to try again; a lost connection has its own way on.
   const bool loginRefused = std::exchange(_loginFailed, false) && code != Errors::CONNECTION_LOST;
   showCover();
-  // Until the small out-of-chips shop exists, a shortage of credits is told in a plain alert.
+  if (code == Errors::SALDO_INSUFICIENTE) return showSmallShop();
   auto window = pushAlert(code == Errors::CONNECTION_LOST ? "yes-no" : "error", title, message);
   if (code == Errors::UPDATE_REQUIRED) {
     window->sigClose().addOnce([this, alive = _alive](auto&) {
@@ -51,6 +54,38 @@ void VideoPokerNorvelController::onSmartFoxError(int code, const std::string& ti
   window->withCallback([this, alive = _alive, loginRefused](VideoPokerAlertWindow& answered, const std::string& result) {
     if (*alive) onAlertAnswer(answered, result, loginRefused);
   });
+}
+
+void VideoPokerNorvelController::showSmallShop() {
+  auto window = std::make_shared<view::shop::ShopControllerSmall>(_services.library, _services.tweener);
+  const auto& size = model::VideoPokerNorvelDataModel::me().originalSize();
+  window->setPosition(size.width / 2, size.height / 2);
+  trackOutOfChips("Muestra ventana");
+  window->sigBuy().add([this, alive = _alive](int item) {
+    if (!*alive) return;
+    if (item > -1) buyItem(item);
+    else onLoginOption("login-with-facebook");
+  });
+  window->sigAdCampaign().add([] {
+    if (sigAdInterstial) sigAdInterstial->dispatch();
+  });
+  window->sigResult().addOnce([this, alive = _alive](view::shop::ShopControllerSmall& shop, const std::string& result) {
+    if (!*alive) return;
+    _view->remove(&shop);
+    hideCover();
+    if (result == view::shop::ShopControllerSmall::RESULT_YES) {
+      _sigLaunchShop.dispatch();
+      trackOutOfChips("Continua a tienda");
+    } else {
+      trackOutOfChips("Decide no comprar");
+    }
+  });
+  _view->add(window, "shop-mini");
+}
+
+void VideoPokerNorvelController::trackOutOfChips(const std::string& label) {
+  auto& analytics = framework::analytics::QuentaAnalytics::me();
+  if (analytics.isSupported()) analytics.trackEvent({ConfigData::me().getValue("username").text(), "Saldo agotado", label});
 }
 
 void VideoPokerNorvelController::onAlertAnswer(VideoPokerAlertWindow& window, const std::string& result,

@@ -208,6 +208,9 @@ class VideoPokerNorvelController final : public IHudController {
   void postPaymentReport(const PaymentReport& report);
 
   // errors (ServerErrors.cpp)
+  /** The small out-of-chips shop over the dimming cover, for error 14. */
+  void showSmallShop();
+  void trackOutOfChips(const std::string& label);
   void onAlertAnswer(view::windows::VideoPokerAlertWindow& window, const std::string& result, bool loginRefused);
   /** Ends the current session, if any, without a connection-lost window. */
   void closeSessionQuietly();

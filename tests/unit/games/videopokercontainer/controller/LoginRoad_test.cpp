@@ -22,6 +22,7 @@
 #include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopokercontainer/controller/VideoPokerNorvelController.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/shop/ShopControllerSmall.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
@@ -349,7 +350,7 @@ TEST_F(LoginRoadTest, EachCodesWindowLeadsToItsRecovery) {
     const char* button;
     const char* recovery;  // "none", "shop", "reconnect", "restart", "store"
   };
-  const std::vector<Case> cases{{9, "error", "btnYes", "shop"},          {14, "error", "btnClose", "none"},
+  const std::vector<Case> cases{{9, "error", "btnYes", "shop"},
                                 {4, "yes-no", "btnNo", "reconnect"},     {4, "yes-no", "btnYes", "restart"},
                                 {4, "yes-no", "btnClose", "restart"},    {5, "error", "btnYes", "none"},
                                 {99, "error", "btnYes", "store"},        {61, "error", "btnClose", "none"},
@@ -576,6 +577,50 @@ TEST_F(PurchasesTest, AFailureShowsItsErrorTextACancelNothingAndNeverAProductOrR
     EXPECT_EQ(sent("purchaseError"), (std::vector<std::vector<std::string>>{c.record})) << which;
     EXPECT_TRUE(loader.posted.empty()) << which << ": failures are not reported to the web host";
   }
+}
+
+std::shared_ptr<games::videopokercontainer::view::shop::ShopControllerSmall> smallShop(const VideoPokerContainerMainView& view) {
+  for (const auto& state : view.states())
+    if (auto shop = std::dynamic_pointer_cast<games::videopokercontainer::view::shop::ShopControllerSmall>(state)) return shop;
+  return nullptr;
+}
+
+TEST_F(PurchasesTest, OutOfChipsTheSmallShopOffersItsPackTheFullShopAndFreeChips) {
+  int videos = 0;
+  VideoPokerNorvelController::sigAdInterstial->add([&videos] { ++videos; });
+  const struct {
+    const char* button;
+    int shops;
+    int videos;
+  } answers[] = {{"btnShop", 1, 0}, {"btnClose", 0, 0}, {"btnFreeChips", 0, 1}};
+  for (const auto& answer : answers) {
+    shops = videos = 0;
+    controller->handleError(14, "Title", "Text");
+    run(500);
+    auto shop = smallShop(*view);
+    ASSERT_TRUE(shop) << answer.button;
+    EXPECT_TRUE(alertWindows().empty()) << "the shop, not an alert";
+    EXPECT_TRUE(covered());
+    ASSERT_TRUE(shop->offer());
+    EXPECT_EQ(shop->offer()->id(), 31) << "the daily offer";
+    containerscreens::clickOn(*stage, *platform::assets::child<platform::display::Sprite>(
+                                          std::dynamic_pointer_cast<platform::display::Sprite>(shop->view()), answer.button));
+    run(500);
+    EXPECT_FALSE(smallShop(*view)) << answer.button;
+    EXPECT_FALSE(covered()) << answer.button;
+    EXPECT_EQ(shops, answer.shops) << answer.button;
+    EXPECT_EQ(videos, answer.videos) << answer.button;
+  }
+  // A click on the offer selects it and buys it on the platform's road.
+  ShopData::platform = "web";
+  server->requests.clear();
+  controller->handleError(14, "Title", "Text");
+  run(500);
+  containerscreens::clickOn(*stage, *smallShop(*view)->offer()->clip());
+  run(100);
+  EXPECT_EQ(ShopData::itemId, 31);
+  EXPECT_EQ(sent("purchasePack"), (std::vector<std::vector<std::string>>{{"31", "EUR"}}));
+  EXPECT_TRUE(smallShop(*view)) << "the window stays open";
 }
 
 }  // namespace purchases

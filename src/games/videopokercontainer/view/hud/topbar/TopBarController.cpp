@@ -4,7 +4,9 @@
 #include "framework/language/LangParser.hpp"
 #include "framework/tools/output.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
+#include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/hud/topbar/TopBarAnalytics.hpp"
 #include "platform/assets/ScreenBinding.hpp"
 
 namespace games::videopokercontainer::view::hud::topbar {
@@ -14,16 +16,21 @@ using platform::display::Sprite;
 
 TopBarController::TopBarController(const platform::assets::AssetLibrary& library, platform::runtime::EventLoop& loop,
                                    platform::tween::Tweener& tweener)
-    : _view(library.create(SYMBOL)) {
+    : _library(library), _loop(loop), _view(library.create(SYMBOL)) {
   const platform::assets::ScreenBinding bind(SCREEN, *_view);
   addChild(_view);
   _bonus = std::make_unique<TopBarBonusController>(bind.child<Sprite>(MC_BONUS), loop, tweener);
   _credits = std::make_unique<TopBarCreditsController>(bind.child<Sprite>(MC_CREDITS), loop, tweener);
   _exp = std::make_unique<TopBarExpController>(bind.child<Sprite>(MC_EXP), loop, tweener);
   addEventListener(platform::display::Event::ADDED_TO_STAGE, this, &TopBarController::onAddedToStage);
+  shop::ShopController::sigOpen.add(this, &TopBarController::onShowShop);
 }
 
-TopBarController::~TopBarController() = default;
+TopBarController::~TopBarController() {
+  // The shop's signals are class-wide: this bar no longer answers them.
+  shop::ShopController::sigOpen.removeAllOf(this);
+  shop::ShopController::sigBuy.removeAllOf(this);
+}
 
 void TopBarController::onAddedToStage(platform::display::Event& event) {
   if (event.target() != this || _placed) return;
@@ -62,10 +69,36 @@ void TopBarController::onShowShop() {
     sigAlert.dispatch("error", framework::language::LangParser::me().getString(SHOP_NOT_LOADED));
     return;
   }
-  framework::tools::output("TopBarController: the chip shop window is not part of the program yet");
+  if (_shop) {
+    removeShop();
+    trackEvent("Compra", "Usuario cierra ventana");
+    sigShop.dispatch(false);
+    return;
+  }
+  _shop = std::make_shared<shop::ShopController>(_library);
+  if (const auto& settings = videopoker::settings::VideoPokerSettings::me().shopSettings()) {
+    _shop->withCoords(settings->itemsPosition).itemsPerRow(settings->itemsPerRow);
+  }
+  // Added once however often the shop opens, so one click is one purchase.
+  shop::ShopController::sigBuy.add(this, &TopBarController::onShopBuy);
+  _shop->sigClose().addOnce([this] { onShowShop(); });
+  _shop->setPosition(SHOP_X, SHOP_Y);
+  addChild(_shop);
+  trackEvent("Compra", "Usuario abre ventana");
+  sigShop.dispatch(true);
 }
 
-void TopBarController::closeShop() {}
+void TopBarController::removeShop() {
+  removeChild(_shop.get());
+  // The window may be closing from its own button: it goes once that click is over.
+  _loop.post([window = std::move(_shop)] {});
+}
+
+void TopBarController::closeShop() {
+  if (!_shop) return;
+  removeShop();
+  trackEvent("Compra", "Usuario cierra ventana -- compra");
+}
 
 double TopBarController::boundsHeight() const {
   return platform::assets::child<platform::display::DisplayObject>(_view, MC_BOUNDS)->height() * scaleY();

@@ -6,6 +6,7 @@
 #include "games/videopokercontainer/view/hud/topbar/TopBarBonusController.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarCreditsController.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarExpController.hpp"
+#include "games/videopokercontainer/view/shop/ShopController.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/Sprite.hpp"
@@ -20,8 +21,8 @@ namespace games::videopokercontainer::view::hud::topbar {
  * and the experience level with its bar, all read from the signed-in user's state. Everything the
  * player does on it leaves as a signal to the HUD. It is drawn centred on its origin.
  *
- * The chip shop window is not part of the program yet: with the catalogue loaded, the shop toggle
- * opens nothing.
+ * Its shop toggle opens the chip shop window as its child, under the bar, and closes it again; the
+ * window's pack clicks leave as the bar's `sigBuy`.
  */
 class TopBarController final : public platform::display::Sprite {
  public:
@@ -52,6 +53,9 @@ class TopBarController final : public platform::display::Sprite {
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"TopBarController", SYMBOL, CHILDREN};
   static constexpr const char* SHOP_NOT_LOADED = "SHOP_NOT_LOADED";
+  /** Where the open shop stands in the bar: its panel centred under the bar. */
+  static constexpr double SHOP_X = -305;
+  static constexpr double SHOP_Y = -290;
 
   TopBarController(const platform::assets::AssetLibrary& library, platform::runtime::EventLoop& loop,
                    platform::tween::Tweener& tweener);
@@ -68,6 +72,8 @@ class TopBarController final : public platform::display::Sprite {
   void closeShop();
   void updateDisplayList() {}
 
+  /** The open chip shop window; none while the shop is closed. */
+  const std::shared_ptr<shop::ShopController>& shopWindow() const { return _shop; }
   /** The height of the bar's bounds box, as the HUD lays the holder under it (scaled with the bar). */
   double boundsHeight() const;
 
@@ -84,8 +90,13 @@ class TopBarController final : public platform::display::Sprite {
 
  private:
   void onAddedToStage(platform::display::Event& event);
+  void onShopBuy(int item) { sigBuy.dispatch(item); }
+  void removeShop();
 
+  const platform::assets::AssetLibrary& _library;
+  platform::runtime::EventLoop& _loop;
   std::shared_ptr<platform::display::Sprite> _view;
+  std::shared_ptr<shop::ShopController> _shop;
   std::unique_ptr<TopBarBonusController> _bonus;
   std::unique_ptr<TopBarCreditsController> _credits;
   std::unique_ptr<TopBarExpController> _exp;
