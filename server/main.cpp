@@ -19,6 +19,7 @@
 #include "server/app/GameServer.hpp"
 #include "server/core/DataFolder.hpp"
 #include "server/core/KeyFile.hpp"
+#include "server/core/LogFile.hpp"
 #include "server/core/Logger.hpp"
 #include "server/core/ServerOptions.hpp"
 #include "server/core/SystemWallClock.hpp"
@@ -77,7 +78,12 @@ int main(int argc, char** argv) {
     return fail(storeKey.error().message);
   }
 
-  server::core::Logger log(std::cerr);
+  // The log lies in the data folder, owner-only and bounded; start-up failures before it go to standard error.
+  auto logFile = server::core::LogFile::open(options->dataDir / "server.log", options->limits.logBytes);
+  if (!logFile) {
+    return fail(logFile.error().message);
+  }
+  server::core::Logger log(**logFile);
   server::core::SystemWallClock clock;
   asio::io_context io;
   server::app::GameServer gameServer(io, *database, log, clock, std::move(*cipher), options->answerFormat,

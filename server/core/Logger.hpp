@@ -12,9 +12,13 @@ namespace server::core {
  * Never give it a key, a password or a session token. Lines from several threads (the web host's)
  * never mix.
  */
+class LogFile;
+
 class Logger {
  public:
   explicit Logger(std::ostream& out);
+  /** Writes to the log file (which must outlive the logger). */
+  explicit Logger(LogFile& file);
 
   void info(std::string_view text);
   void warn(std::string_view text);
@@ -24,7 +28,8 @@ class Logger {
   void write(std::string_view level, std::string_view text);
 
   std::mutex _mutex;
-  std::ostream& _out;
+  std::ostream* _out = nullptr;
+  LogFile* _file = nullptr;
 };
 
 }  // namespace server::core

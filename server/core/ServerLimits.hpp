@@ -23,6 +23,8 @@ struct ServerLimits {
   std::int64_t storageWaitMs = 2000;
   /** Messages one connection may send while its request waits for storage; past it, it is closed. */
   std::size_t heldMessages = 64;
+  /** Bytes of server.log in the data folder; past it the log moves to server.log.1 and starts again. */
+  std::size_t logBytes = 10 * 1024 * 1024;
 };
 
 }  // namespace server::core

@@ -41,6 +41,11 @@ Result<bool> parseLimit(std::string_view option, std::string_view value, ServerL
   if (option == "--guests-per-connection") return take(limits.guestsPerConnection, true);
   if (option == "--guests-per-minute") return take(limits.guestsPerMinute, true);
   if (option == "--held-messages") return take(limits.heldMessages, false);
+  if (option == "--log-bytes") {
+    auto read = take(limits.logBytes, false);
+    if (read && limits.logBytes < 4096) return Error{1, "--log-bytes is at least 4096"};
+    return read;
+  }
   if (option == "--storage-wait-ms") {
     auto read = take(limits.storageWaitMs, true);
     if (read && limits.storageWaitMs > 60'000) return Error{1, "--storage-wait-ms is at most 60000"};
@@ -125,7 +130,7 @@ std::string ServerOptions::usage() {
          "                         [--http-port PORT] [--answer-format xml|json]\n"
          "                         [--max-connections N] [--idle-timeout SECONDS] [--max-outgoing-bytes N]\n"
          "                         [--room-users N] [--guests-per-connection N] [--guests-per-minute N]\n"
-         "                         [--held-messages N] [--storage-wait-ms MS]\n";
+         "                         [--held-messages N] [--storage-wait-ms MS] [--log-bytes N]\n";
 }
 
 std::string ServerOptions::helpText() {
@@ -142,6 +147,7 @@ std::string ServerOptions::helpText() {
          "                         limits on connections, idle time, unread answers, room users and new guests\n"
          "  --held-messages N      messages a connection may send while its request waits for storage (64)\n"
          "  --storage-wait-ms MS   how long a write waits for a lock another program holds on the database (2000)\n"
+         "  --log-bytes N          size of server.log in the data folder before it moves to server.log.1 (10485760)\n"
          "  --help                 this text\n";
 }
 

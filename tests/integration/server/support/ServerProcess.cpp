@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -62,7 +63,7 @@ void ServerProcess::start() {
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
     throw std::runtime_error("cannot make pipes");
   }
-  const std::string logFile = (_dir / "server.log").string();
+  const std::string logFile = (_dir / "server.err").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
@@ -163,10 +164,13 @@ std::string ServerProcess::storePublicKey() const {
 }
 
 std::string ServerProcess::log() const {
-  std::ifstream in(_dir / "server.log");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // What it wrote to standard error (start-up failures), then its log in the data folder.
+  std::string text;
+  for (const auto& file : {_dir / "server.err", _dataDir / "server.log"}) {
+    std::ifstream in(file);
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return text;
 }
 
 }  // namespace testsupport

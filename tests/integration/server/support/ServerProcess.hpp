@@ -34,7 +34,7 @@ class ServerProcess {
   /** The stores' public key the server published in its data folder (base64), for the setting "storePublicKey". */
   std::string storePublicKey() const;
   pid_t pid() const { return _pid; }
-  /** What the server logged so far. */
+  /** What the server logged so far (its standard error, then server.log in its data folder). */
   std::string log() const;
 
   /** Sends one console command ("admin TEXT", "moderator TEXT", "close all", "close ID") and gives the reply. */
