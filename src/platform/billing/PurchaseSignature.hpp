@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "platform/base/Result.hpp"
+#include "platform/cipher/Ed25519.hpp"
 
 namespace platform::billing {
 
@@ -16,17 +15,15 @@ namespace platform::billing {
  */
 class PurchaseSignature {
  public:
-  /** An error when the text is not base64 of exactly 32 bytes. */
+  /** An error when the text is not base64 of a 32-byte key. */
   static base::Result<PurchaseSignature> fromBase64(std::string_view key);
 
   /** Whether `signatureBase64` is the store's signature over the exact bytes of `data`. */
   bool verify(std::string_view data, std::string_view signatureBase64) const;
 
  private:
-  std::array<std::uint8_t, 32> _key{};
+  explicit PurchaseSignature(cipher::Ed25519Verifier key) : _key(std::move(key)) {}
+  cipher::Ed25519Verifier _key;
 };
-
-/** The bytes of a base64 text (standard alphabet, padded); none when it is not base64. */
-base::Result<std::string> decodeBase64(std::string_view text);
 
 }  // namespace platform::billing
