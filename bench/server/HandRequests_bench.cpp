@@ -53,7 +53,10 @@ void BM_HandRequestsServed(benchmark::State& state) {
                                                 clock, log, cipher);
     server::ext::Session session;
     session.connectionId = 1;
-    session.accountId = accounts.create(server::accounts::AccountKind::Guest, std::nullopt).value().id;
+    auto player = accounts.create(server::accounts::AccountKind::Guest, std::nullopt).value();
+    player.fichas = server::accounts::Account::MAX_CREDITS / 2;  // enough for every hand the run plays
+    (void)accounts.save(player);
+    session.accountId = player.id;
     session.roomId = server::world::RoomList::byName(kStage)->id;
     const auto request = [&](const char* command, std::initializer_list<std::string> params) {
       ExtensionRequest wire{kStage, cipher.encryptToHex(command), session.roomId, {}};
