@@ -26,7 +26,12 @@
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/states/SignedInState.hpp"
+#include "games/videopokercontainer/controller/achievements/VideoPokerAchievementUnlockController.hpp"
+#include "games/videopokercontainer/view/windows/HudFacebookLinkController.hpp"
+#include "games/videopokercontainer/view/windows/HudMOTDController.hpp"
+#include "games/videopokercontainer/view/windows/HudMachineAlertAchievementsController.hpp"
 #include "games/videopokercontainer/view/windows/HudMachineAlertMessage.hpp"
+#include "games/videopokercontainer/view/windows/NewCasinoWindow.hpp"
 #include "games/videopokercontainer/view/shop/ShopController.hpp"
 #include "games/videopokercontainer/view/shop/ShopControllerSmall.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
@@ -93,6 +98,11 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &games::videopokercontainer::view::commands::ToastViews::MINI_GAME,
       &games::videopokercontainer::view::commands::ToastViews::BONUS,
       &games::videopokercontainer::view::windows::HudMachineAlertMessage::SCREEN,
+      &games::videopokercontainer::view::windows::HudFacebookLinkController::SCREEN,
+      &games::videopokercontainer::view::windows::NewCasinoWindow::SCREEN,
+      &games::videopokercontainer::view::windows::HudMachineAlertAchievementsController::SCREEN,
+      &games::videopokercontainer::view::windows::HudMOTDController::CLOSE_SCREEN,
+      &games::videopokercontainer::controller::achievements::VideoPokerAchievementUnlockController::SCREEN,
       // The shops.
       &games::videopokercontainer::view::shop::ShopController::SCREEN,
       &games::videopokercontainer::view::shop::ShopControllerSmall::SCREEN,

@@ -90,12 +90,12 @@ Canvas AlertPainter::cardsIcon() {
 Canvas AlertPainter::coinsIcon() {
   Canvas canvas(100, 100);
   for (int i = 0; i < 4; ++i) {
-    const float y = 78 - i * 12.0f;
+    const float y = 64 - i * 12.0f;
     canvas.fillCircle(50, y + 3, 30, Color::rgb(0x7A5A10));
     canvas.fillCircle(50, y, 30, Color::rgb(0xE8B830));
     canvas.strokeCircle(50, y, 30, 2, Color::rgb(0xFFF0A0));
   }
-  _text.drawCentred(canvas, "DejaVuSans-Bold", 26, "$", Color::rgb(0x7A5A10), 50, 42);
+  _text.drawCentred(canvas, "DejaVuSans-Bold", 26, "$", Color::rgb(0x7A5A10), 50, 28);
   return canvas;
 }
 

@@ -8,7 +8,14 @@
 #include "games/videopokercontainer/view/commands/AlertData.hpp"
 #include "games/videopokercontainer/view/commands/ShowAlertCommand.hpp"
 #include "games/videopokercontainer/view/commands/ToastViews.hpp"
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/windows/HudFacebookLinkController.hpp"
+#include "games/videopokercontainer/view/windows/HudMOTDController.hpp"
+#include "games/videopokercontainer/view/windows/HudMachineAlertAchievementsController.hpp"
+#include "games/videopokercontainer/view/windows/HudMachineAlertCasinoController.hpp"
 #include "games/videopokercontainer/view/windows/HudMachineAlertMessage.hpp"
+#include "games/videopokercontainer/view/windows/HudMachineAlertZoneController.hpp"
+#include "games/videopokercontainer/view/windows/HudServerNotification.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -68,6 +75,103 @@ DisplayObjectPtr xpRequired(ShowAlertCommand& command) {
   return window;
 }
 
+using StagePtr = std::shared_ptr<model::VideoPokerStage>;
+
+/** Every window's close ends its command's alert. */
+template <typename Window>
+std::shared_ptr<Window> closing(std::shared_ptr<Window> window, ShowAlertCommand& command) {
+  window->sigClose().addOnce([&command](windows::AbstractWindow&) { command.closeWindow(); });
+  return window;
+}
+
+DisplayObjectPtr serverNotification(ShowAlertCommand& command) {
+  const auto* notification = std::any_cast<nlohmann::json>(&command.alertData());
+  if (!notification || !notification->is_object()) return nullptr;
+  const auto& services = command.services();
+  auto window = std::make_shared<windows::HudServerNotification>(*notification, services.loader, services.loop);
+  window->sigInteraction.addOnce([&command](const nlohmann::json& clicked) {
+    const auto type = clicked.value("type", std::string());
+    if (type == windows::HudServerNotification::TYPE_SHOP) command.hud().onAction("shop", std::any(clicked));
+    else if (type == windows::HudServerNotification::TYPE_RANK) command.hud().onAction("rank", std::any(clicked));
+  });
+  return closing(window, command);
+}
+
+DisplayObjectPtr linkWithSocialNetwork(ShowAlertCommand& command) {
+  const auto* login = std::any_cast<std::function<void()>>(&command.alertData());
+  auto window = std::make_shared<windows::HudFacebookLinkController>(command.services().library);
+  window->sigBuy.add([login = login ? *login : std::function<void()>()] {
+    if (login) login();
+  });
+  return closing(window, command);
+}
+
+/** Whether the stage opened its zone: no stage before it in the list stands in its zone. */
+bool opensItsZone(const model::VideoPokerStageList& stages, const model::VideoPokerStage& stage) {
+  for (const auto& other : stages.items()) {
+    if (other.get() == &stage) return true;
+    if (other->fase().id() == stage.fase().id()) return false;
+  }
+  return false;
+}
+
+// The window's zone test and its stage come from the same stage: the last one the player may play.
+DisplayObjectPtr unlockedMachine(ShowAlertCommand& command) {
+  const auto& stages = model::VideoPokerNorvelDataModel::me().stageData();
+  const StagePtr stage = stages ? stages->getLastPlayableLevel() : nullptr;
+  if (!stage) return nullptr;
+  command.setAlertData(std::any(stage));
+  const auto& services = command.services();
+  if (stage->id() > 1 && opensItsZone(*stages, *stage)) {
+    auto window =
+        std::make_shared<windows::HudMachineAlertZoneController>(services.library, services.tweener, services.pageCall, stage);
+    window->txtCaption().setText(text("ALERT_NUEVA_ZONA_1"));
+    window->txtCaption2().setText(text("ALERT_NUEVA_ZONA_2"));
+    window->sigInteraction.addOnce(
+        [&command](const std::string& action, const StagePtr& shown) { command.hud().onAction(action, std::any(shown)); });
+    return closing(window, command);
+  }
+  auto window =
+      std::make_shared<windows::HudMachineAlertCasinoController>(services.library, services.tweener, services.pageCall, stage);
+  window->txtCaption().setText(text("ALERT_NUEVO_CASINO_1"));
+  window->txtCaption2().setText(text("ALERT_NUEVO_CASINO_2"));
+  window->sigInteraction.addOnce([&command](const std::string& action, const StagePtr& shown) {
+    command.hud().onAction(action, std::any(shown));
+    command.abortQueue();
+  });
+  return closing(window, command);
+}
+
+DisplayObjectPtr gameEnd(ShowAlertCommand& command) {
+  const auto& services = command.services();
+  auto window =
+      std::make_shared<windows::HudMachineAlertCasinoController>(services.library, services.tweener, services.pageCall, nullptr);
+  window->txtCaption().setText(text("ALERT_ENDGAME_1"));
+  window->txtCaption2().setText(text("ALERT_ENDGAME_2"));
+  return closing(window, command);
+}
+
+DisplayObjectPtr showAchievement(ShowAlertCommand& command) {
+  const auto* stage = std::any_cast<StagePtr>(&command.alertData());
+  if (!stage || !*stage) return nullptr;
+  auto window = std::make_shared<windows::HudMachineAlertAchievementsController>(command.services().library, *stage,
+                                                                                  command.services().pageCall);
+  window->sigBuy.add([&command](int item) { command.relayBuy(item); });
+  return closing(window, command);
+}
+
+DisplayObjectPtr messageOfTheDay(ShowAlertCommand& command) {
+  const auto* message = std::any_cast<model::VideoPokerNorvelDataModel::Motd>(&command.alertData());
+  if (!message) return nullptr;
+  const auto& services = command.services();
+  auto window = std::make_shared<windows::HudMOTDController>(services.library, services.loader, services.loop, services.openUrl);
+  window->sigAction.add([&command](const std::string& action) {
+    if (action == "shop") command.hud().onAction("shop", std::any());
+  });
+  window->show(*message);
+  return closing(window, command);
+}
+
 const std::map<std::string, AlertViews::Maker, std::less<>>& makers() {
   static const std::map<std::string, AlertViews::Maker, std::less<>> table{
       {"xp-level", xpLevel},
@@ -80,6 +184,12 @@ const std::map<std::string, AlertViews::Maker, std::less<>>& makers() {
       {"generic", textMessage},
       {"error", textMessage},
       {"xp-required", xpRequired},
+      {"server-notification", serverNotification},
+      {"link-with-fb", linkWithSocialNetwork},
+      {"unlocked-machine", unlockedMachine},
+      {"game-end", gameEnd},
+      {"show-achievement", showAchievement},
+      {"motd", messageOfTheDay},
   };
   return table;
 }

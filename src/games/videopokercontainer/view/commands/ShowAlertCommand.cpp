@@ -38,8 +38,10 @@ ShowAlertCommand& ShowAlertCommand::onSigBuy(std::function<void(int)> listener) 
   return *this;
 }
 
+// The message of the day is a window with its own close button: it waits as a blocker (its picture
+// loads late, so a passing copy would show nothing).
 bool ShowAlertCommand::isBlocker(std::string_view type) {
-  return std::find(BLOCKER_ALERTS.begin(), BLOCKER_ALERTS.end(), type) != BLOCKER_ALERTS.end();
+  return type == "motd" || std::find(BLOCKER_ALERTS.begin(), BLOCKER_ALERTS.end(), type) != BLOCKER_ALERTS.end();
 }
 
 double ShowAlertCommand::toastEndScale(std::string_view platform) {
@@ -138,8 +140,8 @@ void ShowAlertCommand::onHideCompleted() {
 void ShowAlertCommand::end() {
   if (_ended) return;
   _ended = true;
-  // Released on the next turn: the end may come from inside one of the view's own handlers.
-  _services.loop.post([shown = std::move(_shown), view = std::move(_view)] {});
+  // Kept until the command goes: the end may come from inside one of the view's own handlers.
+  _retired = {std::move(_shown), std::move(_view)};
   _shown.reset();
   _view.reset();
   _sigEnd.dispatch();

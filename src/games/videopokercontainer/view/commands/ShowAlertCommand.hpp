@@ -22,7 +22,8 @@ namespace games::videopokercontainer::view::commands {
  * the view that rises, waits and fades by itself). A type without a view shows nothing.
  *
  * The end listener runs exactly once: when a blocker's window closes, when a toast has faded, or
- * during `execute` for a type without a view. After it the command holds no view.
+ * during `execute` for a type without a view. After it the command shows no view; the views are
+ * released with the command, since the end may come from inside one of their own handlers.
  *
  * Always made with `std::make_shared`.
  */
@@ -84,6 +85,8 @@ class ShowAlertCommand final : public IVideoPokerCommand, public std::enable_sha
   std::any _data;
   platform::display::DisplayObjectPtr _view;
   platform::display::DisplayObjectPtr _shown;
+  /** The views of an ended alert, released with the command. */
+  std::array<platform::display::DisplayObjectPtr, 2> _retired;
   bool _executed = false;
   bool _ended = false;
   bool _modal = false;

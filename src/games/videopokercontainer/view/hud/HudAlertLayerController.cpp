@@ -71,11 +71,11 @@ void HudAlertLayerController::nextElement(const ShowAlertCommand* ended) {
   const auto found =
       std::find_if(_queue.begin(), _queue.end(), [ended](const auto& command) { return command.get() == ended; });
   if (found == _queue.end()) {  // dropped by an abort
-    if (_closing.get() == ended) _closing.reset();
+    if (_closing.get() == ended) _lastEnded = std::move(_closing);
     return;
   }
   const bool wasShown = found == _queue.begin() && _running;
-  const auto keep = *found;  // the command may still be unwinding its own end
+  _lastEnded = *found;  // the command may still be unwinding its own end
   _queue.erase(found);
   if (!wasShown) return;
   if (_queue.empty()) _running = false;

@@ -64,6 +64,8 @@ class HudAlertLayerController final : public platform::display::Sprite {
   std::vector<std::shared_ptr<commands::ShowAlertCommand>> _queue;
   /** The command shown when the queue was aborted, until it ends. */
   std::shared_ptr<commands::ShowAlertCommand> _closing;
+  /** The last command that ended, kept until the next one ends: it may still be unwinding. */
+  std::shared_ptr<commands::ShowAlertCommand> _lastEnded;
   bool _running = false;
   bool _drained = false;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -240,6 +240,10 @@ TEST_F(AlertQueueTest, ANotificationIsShownOnceAcrossHuds) {
   pending.push(json{{"imageURL", "b.png"}, {"type", "rank"}});
   auto first = showHud();
   EXPECT_EQ(pending.length(), 0);
+  std::vector<std::string> urls;
+  for (const auto& command : layer(*first).queue())
+    urls.push_back(std::any_cast<json>(command->alertData())["imageURL"].get<std::string>());
+  EXPECT_EQ(urls, (std::vector<std::string>{"a.png", "b.png"}));
   const json live{{"imageURL", "c.png"}, {"type", "shop"}};
   pending.push(live);
   proxy->sigNotification.dispatch(live);
