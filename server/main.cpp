@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
       [&clock] { return clock.nowMs(); });
   // The web host first, so a client started on "listening on" finds its status files.
   std::unique_ptr<server::web::WebHost> webHost;
+  std::uint16_t boundHttpPort = 0;
   if (options->httpPort) {
     auto host = server::web::WebHost::create(options->dataDir, *catalogue, *storeKey, log);
     if (!host) {
@@ -140,11 +141,13 @@ int main(int argc, char** argv) {
     }
     (*host)->serveSocialNetwork(network, std::filesystem::path(VP_APP_DIR) / "assets" / "social");
     (*host)->serveAdNetwork(adNetwork);
+    (*host)->serveNotificationPictures(std::filesystem::path(VP_APP_DIR) / "assets" / "alerts" / "notifications");
     auto httpPort = (*host)->listen(options->host, *options->httpPort);
     if (!httpPort) {
       return fail(httpPort.error().message);
     }
     webHost = std::move(*host);
+    boundHttpPort = *httpPort;
     log.info("web host on " + options->host + ":" + std::to_string(*httpPort) + ", files in " +
              webHost->folder().string());
     std::cout << "web host on " << *httpPort << std::endl;
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
 
   server::app::ControlConsole console(io, ::dup(STDIN_FILENO), gameServer, log,
                                       [](const std::string& reply) { std::cout << reply << std::endl; });
+  if (webHost && options->httpPort) console.setWebHost("http://" + options->host + ":" + std::to_string(boundHttpPort));
   console.start();
   asio::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](std::error_code, int) {

@@ -4,6 +4,7 @@
 #include <istream>
 #include <sstream>
 
+#include "server/web/WebHost.hpp"
 #include "server/zone/ZonePushes.hpp"
 
 #include "platform/base/Text.hpp"
@@ -99,7 +100,12 @@ void ControlConsole::push(const std::string& command, const std::string& argumen
     if (!answer) return reply("error " + answer.error().message);
     reply("ok push " + std::to_string(_server.push(userId, *answer)));
   };
-  if (command == "notify") return send(zone::ZonePushes::notification(first, second));
+  if (command == "notify") {
+    // A bare picture name is one of the web host's notification pictures.
+    const bool named = !second.empty() && second.find("://") == std::string::npos;
+    if (named && _webHost.empty()) return reply("error notify: no web host serves the picture " + second);
+    return send(zone::ZonePushes::notification(first, named ? _webHost + web::WebHost::NOTIFICATIONS + second : second));
+  }
   const auto credits = wholeNumber(first);
   if (!credits) return reply("error " + command + " needs a number of credits");
   auto answer = std::make_shared<platform::base::Result<ext::Answer>>(platform::base::Error{0, "not run"});

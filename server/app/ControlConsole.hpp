@@ -19,7 +19,9 @@ namespace server::app {
  *     moderator <text>    moderator message to every signed-in connection       -> "ok moderator <n>"
  *     close all           closes every connection                                -> "ok close <n>"
  *     close <user id>     closes the connections signed in as that user          -> "ok close <n>"
- *     notify <user id> <type> <image address>   a notification ("$1" in the address: the language)
+ *     notify <user id> <type> <image>           a notification: an image address ("$1" in it: the
+ *                                               language), or the name of one of the web host's
+ *                                               notification pictures ("shop_$1.png")
  *     payment <user id> <credits> <action>      a store payment: charge, chargeback_reversal, chargeback, refund
  *     reward <user id> <credits>                a reward credited to the player
  *                         each pushed to the user's connections                  -> "ok push <n>"
@@ -34,6 +36,8 @@ class ControlConsole {
   ControlConsole(asio::io_context& io, int fd, GameServer& server, core::Logger& log, ReplyFn reply);
 
   void start();
+  /** The web host's address ("http://host:port"), for notifications that name one of its pictures. */
+  void setWebHost(std::string address) { _webHost = std::move(address); }
   /** Runs one command line and gives its reply to `reply`, later for a command that changes storage. */
   void execute(const std::string& line, const ReplyFn& reply);
 
@@ -48,6 +52,7 @@ class ControlConsole {
   GameServer& _server;
   core::Logger& _log;
   ReplyFn _reply;
+  std::string _webHost;
 };
 
 }  // namespace server::app

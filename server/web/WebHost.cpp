@@ -72,6 +72,21 @@ void WebHost::serveSocialNetwork(social::SocialNetwork& network, const std::file
   addSocialPages(*_http, network, pictures);
 }
 
+void WebHost::serveNotificationPictures(const std::filesystem::path& drawn) {
+  // A name of letters, digits and underscores: the request's path never walks the disk.
+  _http->Get(std::string(NOTIFICATIONS) + R"(([A-Za-z0-9_]+\.png))",
+             [this, drawn](const httplib::Request& request, httplib::Response& response) {
+               const std::string name = request.matches[1];
+               auto picture = readFile(_folder / "notifications" / name);
+               if (!picture) picture = readFile(drawn / name);
+               if (!picture) {
+                 response.status = 404;
+                 return;
+               }
+               response.set_content(*picture, "image/png");
+             });
+}
+
 Result<std::uint16_t> WebHost::listen(const std::string& host, std::uint16_t port) {
   serveFiles();
   serveStores();

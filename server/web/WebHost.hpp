@@ -39,6 +39,8 @@ namespace server::web {
 class WebHost {
  public:
   static constexpr const char* FOLDER = "/tombolix/videopoker/vendrake/shared/";
+  /** Where the notifications' pictures are. */
+  static constexpr const char* NOTIFICATIONS = "/tombolix/videopoker/vendrake/notifications/";
   static constexpr const char* STATUS_FILE = "status.txt";
   /** The version files, one per platform and the one of any other platform. */
   static constexpr const char* VERSION_FILES[] = {"version_android.txt", "version_ipad.txt", "version_ios.txt",
@@ -64,6 +66,12 @@ class WebHost {
 
   /** Serves the social network's pages and Graph, its pictures from `pictures`; call before `listen`. */
   void serveSocialNetwork(social::SocialNetwork& network, const std::filesystem::path& pictures);
+  /**
+   * Serves the server notifications' pictures under `NOTIFICATIONS` ("shop_en.png"): a picture of that
+   * name in the folder `web/notifications/` of the data folder, else the one drawn in `drawn`. Call
+   * before `listen`.
+   */
+  void serveNotificationPictures(const std::filesystem::path& drawn);
   /** Serves the rewarded-video ad network ("/adnetwork/view", "/adnetwork/complete"); call before `listen`. */
   void serveAdNetwork(ads::AdNetwork& network);
   /** Binds (port 0: any free port) and starts answering; gives the bound port. */

@@ -17,7 +17,15 @@
 #include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/model/serverconn/VideoPokerContainerProxy.hpp"
+#include "games/videopokercontainer/controller/IHudController.hpp"
+#include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
+#include "games/videopokercontainer/view/hud/HudState.hpp"
+#include "games/videopokercontainer/view/windows/HudServerNotification.hpp"
+#include "platform/assets/AssetLibrary.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/net/UrlLoader.hpp"
 #include "platform/runtime/Clock.hpp"
+#include "platform/tween/Tweener.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
@@ -31,6 +39,33 @@ using games::videopokercontainer::model::VideoPokerNorvelDataModel;
 using games::videopokercontainer::model::serverconn::LoginAnswer;
 using games::videopokercontainer::model::serverconn::VideoPokerContainerProxy;
 using games::videopokercontainer::model::serverconn::ZoneResponse;
+
+/** The controller as a HUD sees it, with nothing behind it but the proxy. */
+class ProxyOnlyController final : public games::videopokercontainer::controller::IHudController {
+ public:
+  explicit ProxyOnlyController(Proxy& proxy) : _proxy(proxy) {}
+  Proxy& conn() override { return _proxy; }
+  platform::signals::Signal<bool>& sigFBConnected() override { return _linked; }
+  platform::signals::Signal<>& sigShop() override { return _signal; }
+  platform::signals::Signal<int>& sigBuy() override { return _buy; }
+  platform::signals::Signal<>& sigClose() override { return _signal; }
+  void onLoginOption(const std::string&) override {}
+  void handleFBConn() override {}
+  void buyItem(int) override {}
+  MachineHandle createMachine(platform::display::DisplayObjectPtr, const std::string&, int) override { return {}; }
+  const MachineHandle& currentMachine() const override { return _machine; }
+  void setCurrentMachine(MachineHandle) override {}
+  void removeCurrentMachine() override {}
+  bool sound() const override { return false; }
+  void setSound(bool) override {}
+
+ private:
+  Proxy& _proxy;
+  platform::signals::Signal<bool> _linked;
+  platform::signals::Signal<> _signal;
+  platform::signals::Signal<int> _buy;
+  MachineHandle _machine;
+};
 
 class ContainerProxyAgainstServer : public ::testing::Test {
  protected:
@@ -160,6 +195,49 @@ TEST_F(ContainerProxyAgainstServer, PushedNotificationsAndAdministratorMessagesR
   EXPECT_EQ(payments.size(), 1u);
   EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->userState().fichas(), 10500) << "start credits and the charge";
   EXPECT_EQ(server->control("reward 999999 5"), "error no user 999999");
+}
+
+// A notification the console pushes with one of the web host's pictures shows on the HUD with that
+// picture, once: the HUD of the next login does not show it again.
+TEST_F(ContainerProxyAgainstServer, AConsoleNotificationShowsOnTheHudWithItsPictureOnce) {
+  using games::videopokercontainer::view::hud::HudState;
+  using games::videopokercontainer::view::windows::HudServerNotification;
+  loop.scheduler().scheduleIn(0, [this] { loader.finishAll(); });
+  const int id = signIn();
+  ASSERT_GT(id, 0);
+  ASSERT_TRUE(ask("getUnlockedStagesByUser"));
+  auto library = platform::assets::AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets/ui", VP_APP_DIR);
+  ASSERT_TRUE(library) << library.error().message;
+  platform::net::UrlLoader pictures(loop);
+  platform::tween::Tweener tweener(loop);
+  auto stage = std::make_shared<platform::display::Stage>(loop, 960, 640);
+  ProxyOnlyController controller(*proxy);
+  const auto showHud = [&] {
+    auto hud = std::make_shared<HudState>(HudState::Services{controller, **library, loop, tweener, pictures});
+    stage->addChild(hud);
+    return hud;
+  };
+  auto hud = showHud();
+  EXPECT_EQ(server->control("notify " + std::to_string(id) + " shop shop_$1.png"), "ok push 1");
+  std::shared_ptr<HudServerNotification> shown;
+  ASSERT_TRUE(loop.runUntil(
+      [&] {
+        for (const auto& command : hud->alertLayer()->queue())
+          if (auto window = std::dynamic_pointer_cast<HudServerNotification>(command->alertView())) shown = window;
+        return shown && shown->loaded();
+      },
+      std::chrono::seconds(10)));
+  EXPECT_NE(HudServerNotification::pictureUrl(shown->notification()).find("/notifications/shop_en.png"), std::string::npos);
+  EXPECT_GT(shown->width(), 300);
+  EXPECT_EQ(VideoPokerNorvelDataModel::me().pendingNotifications().length(), 0);
+
+  hud->close();
+  stage->removeChild(hud.get());
+  hud = showHud();
+  loop.runUntil([] { return false; }, std::chrono::milliseconds(200));
+  for (const auto& command : hud->alertLayer()->queue()) EXPECT_NE(command->alertType(), "server-notification");
+  hud->close();
+  stage->removeChildren();
 }
 
 TEST_F(ContainerProxyAgainstServer, ASocialLoginIsRefusedWhileNoTokenCanBeChecked) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/cipher/Base64.hpp"
@@ -144,3 +145,26 @@ TEST_F(StoreEndpointsTest, ThePagesPaymentIsASignedRequestAndThePaymentReportGoe
 }
 
 }  // namespace
+
+// The notifications' pictures: the operator's own in web/notifications/ first, else the drawn one; any
+// other name is not found.
+TEST(WebHostNotifications, ServesTheOperatorsPictureBeforeTheDrawnOne) {
+  testsupport::ServerProcess server;
+  httplib::Client client{"127.0.0.1", server.httpPort()};
+  const std::string folder = "/tombolix/videopoker/vendrake/notifications/";
+  auto drawn = client.Get(folder + "rank_es.png");
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->status, 200);
+  EXPECT_EQ(drawn->get_header_value("Content-Type"), "image/png");
+  EXPECT_EQ(drawn->body.substr(1, 3), "PNG");
+  std::filesystem::create_directories(server.dataDir() / "web" / "notifications");
+  std::ofstream(server.dataDir() / "web" / "notifications" / "rank_es.png", std::ios::binary) << "operator's";
+  auto own = client.Get(folder + "rank_es.png");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->body, "operator's");
+  for (const char* name : {"missing.png", "..%2Fstatus.txt", "rank_es.jpg"}) {
+    auto other = client.Get(folder + name);
+    ASSERT_TRUE(other) << name;
+    EXPECT_EQ(other->status, 404) << name;
+  }
+}
