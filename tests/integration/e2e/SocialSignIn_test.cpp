@@ -33,6 +33,7 @@
 #include "platform/social/BrowserBridge.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
+#include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/assets/Child.hpp"
@@ -297,6 +298,9 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
     ASSERT_TRUE(share->visible());
     // On the web page the page's session is the one the player logged in with; a phone logs in on the page first.
     const bool pageSession = platform::social::BrowserBridge::me().authResponse().has_value();
+    // A star earned on the way shows its window over the machine: the player closes it first.
+    if (auto hud = std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState()))
+      while (!hud->alertLayer()->queue().empty()) hud->alertLayer()->queue().front()->closeWindow();
     clickOn(*share);
     if (!pageSession) {
       ASSERT_TRUE(pumpUntil([&] { return dialogOpen(); })) << context();
