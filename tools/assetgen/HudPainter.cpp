@@ -54,7 +54,7 @@ Canvas HudPainter::lobbyBackground() {
 }
 
 Canvas HudPainter::zoneBackdrop(int zone, const std::string& name) {
-  const int w = kWidth, h = 430;
+  const int w = kZoneWidth, h = 430;
   Canvas canvas(w, h);
   const Color tints[] = {Color::rgb(0x1E5A3A), Color::rgb(0x5A1E3A), Color::rgb(0x1E3A6A)};
   const Color tint = tints[(zone - 1) % 3];
@@ -110,7 +110,7 @@ Canvas HudPainter::topBar() {
   canvas.shade([](float, float y, Color) { return Color::rgb(0x3A0A14).mix(Color::rgb(0x12030A), y / 64.0f); });
   canvas.fillRect(0, 58, kWidth, 3, kGold);
   canvas.fillRect(0, 61, kWidth, 3, Color::rgb(0x000000, 0.6f));
-  for (float x : {300.0f, 660.0f}) canvas.fillRect(x, 8, 2, 44, kGold.withAlpha(0.5f));
+  for (float x : {300.0f, 688.0f}) canvas.fillRect(x, 8, 2, 44, kGold.withAlpha(0.5f));
   return canvas;
 }
 

@@ -13,6 +13,8 @@ class HudPainter {
   static constexpr int kWidth = 1024;
   static constexpr int kHeight = 768;
   static constexpr int kZones = 3;
+  /** A zone is as wide as the design area it is shown in. */
+  static constexpr int kZoneWidth = 960;
 
   explicit HudPainter(Text& text) : _text(text) {}
 

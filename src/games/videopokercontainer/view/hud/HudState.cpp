@@ -1,5 +1,8 @@
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/analytics/QuentaAnalytics.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/facebook/FacebookSignals.hpp"
@@ -152,6 +155,27 @@ void HudState::place(framework::view::AbstractState& subState) const {
   subState.setX(std::floor((_stageCanvas.width - design.width) / 2));
 }
 
+/**
+ * The machine with its back-to-lobby row under the top bar: scaled down to fit when the area is too small,
+ * and then centred; at full size the design area stays centred (the stage background with it) as long as
+ * what the player uses is all on screen.
+ */
+void HudState::fit(framework::view::AbstractState& machine) const {
+  using Machine = machine::HudMachineSubState;
+  const auto area = getOriginalCanvasSize();
+  const double scale = std::min({1.0, area.width / Machine::SHOWN_WIDTH, area.height / Machine::SHOWN_HEIGHT});
+  const double centred = (area.width - Machine::SHOWN_WIDTH * scale) / 2 - Machine::SHOWN_X * scale;
+  double x = centred;
+  if (scale == 1.0) {
+    const double designCentred = (area.width - VideoPokerNorvelDataModel::me().originalSize().width) / 2;
+    const double left = -Machine::SHOWN_X, right = area.width - Machine::SHOWN_X - Machine::SHOWN_WIDTH;
+    x = std::clamp(designCentred, std::min(left, right), std::max(left, right));
+  }
+  machine.setScale(scale);
+  machine.setX(std::floor(x));
+  machine.setY(std::floor((area.height - Machine::SHOWN_HEIGHT * scale) / 2 - Machine::SHOWN_Y * scale));
+}
+
 void HudState::setLobbyState() {
   if (_closed || !_subStateHolder) return;
   auto bounds = getOriginalCanvasSize();
@@ -170,9 +194,7 @@ void HudState::setLobbyState() {
 void HudState::setMachineState(const StagePtr& stage) {
   auto machine = std::make_shared<machine::HudMachineSubState>(machine::HudMachineSubState::Services{
       _services.controller, _services.library, _services.loop, _services.tweener, _services.loader});
-  place(*machine);
-  machine->setY(std::floor((_stageCanvas.height - VideoPokerNorvelDataModel::me().originalSize().height) / 2) -
-                _subStateHolder->y());
+  fit(*machine);
   machine->sigInteraction.add(this, &HudState::onAction);
   machine->initialize(std::any(stage));
   machine->sigAlert.add(this, &HudState::onGamePlayAlert);

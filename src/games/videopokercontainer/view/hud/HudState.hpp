@@ -101,6 +101,7 @@ class HudState final : public framework::view::AbstractState, public commands::I
   void onUserDataUpdated(const model::serverconn::UserDataUpdate& update);
   void onNotification(const nlohmann::json& notification);
   void place(framework::view::AbstractState& subState) const;
+  void fit(framework::view::AbstractState& machine) const;
   void help();
   void backToLobby();
   void requestDailyBonus();

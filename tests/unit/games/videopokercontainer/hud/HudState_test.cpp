@@ -127,6 +127,16 @@ TEST_F(HudStateTest, PlayEntersTheMachineAndItsExitReturnsToTheLobbyOnce) {
   auto back = std::dynamic_pointer_cast<games::videopokercontainer::view::hud::machine::HudMachineSubState>(
       hud->holder()->currentState());
   ASSERT_TRUE(back);
+  // Mended: on a 960 x 640 screen the machine and its back-to-lobby button fit wholly under the top bar.
+  using Machine = games::videopokercontainer::view::hud::machine::HudMachineSubState;
+  const auto topLeft = back->localToGlobal({Machine::SHOWN_X, Machine::SHOWN_Y});
+  const auto bottomRight =
+      back->localToGlobal({Machine::SHOWN_X + Machine::SHOWN_WIDTH, Machine::SHOWN_Y + Machine::SHOWN_HEIGHT});
+  EXPECT_GE(topLeft.x, 0);
+  EXPECT_GE(topLeft.y, hud->topBar()->boundsHeight());
+  EXPECT_LE(bottomRight.x, 960);
+  EXPECT_LE(bottomRight.y, 640);
+  EXPECT_GE(back->backButton()->getBounds(nullptr).y, hud->topBar()->boundsHeight());
   // Mended: repeated back-to-lobby clicks while the lobby is on its way ask for it once.
   click(*back->backButton());
   click(*back->backButton());

@@ -19,12 +19,13 @@ using platform::display::PanGestureEvent;
 
 class LobbyTest : public HudFixture {
  protected:
-  std::shared_ptr<HudLobbyState> lobby(const json& state, const json& unlocked) {
+  std::shared_ptr<HudLobbyState> lobby(const json& state, const json& unlocked,
+                                       const platform::display::Rectangle& bounds = {0, 0, 960, 580}) {
     auto& model = VideoPokerNorvelDataModel::me();
     model.setUserData(std::make_shared<games::videopoker::model::entities::UserData>());
     model.userData()->updateUserState(state);
     model.setStageData(std::make_shared<games::videopokercontainer::model::VideoPokerStageList>(unlocked));
-    auto made = std::make_shared<HudLobbyState>(platform::display::Rectangle{0, 0, 960, 580}, *library, loop, tweener);
+    auto made = std::make_shared<HudLobbyState>(bounds, *library, loop, tweener);
     made->setX(-32);
     made->sigInteraction.add([this](const std::string& action, const std::any& value) {
       const auto* record = std::any_cast<std::shared_ptr<VideoPokerStage>>(&value);
@@ -120,6 +121,7 @@ TEST_F(LobbyTest, ArrowsPanZoneByZoneDroppingRequestsDuringASlideAndStoppingAtTh
   auto l = lobby(userState(1000, 1), upTo(1));
   auto& world = l->world();
   auto& arrows = world.panButtons();
+  const double zoneWidth = l->zones()[1]->width();
   EXPECT_FALSE(arrows.left()->visible());
   EXPECT_TRUE(arrows.right()->visible());
   click(*arrows.right());
@@ -128,7 +130,7 @@ TEST_F(LobbyTest, ArrowsPanZoneByZoneDroppingRequestsDuringASlideAndStoppingAtTh
   run(500);
   EXPECT_FALSE(world.sliding());
   EXPECT_EQ(world.currentZone(), 2);
-  EXPECT_DOUBLE_EQ(world.world()->x(), -1024);
+  EXPECT_DOUBLE_EQ(world.world()->x(), -zoneWidth);
   EXPECT_EQ(world.world()->numChildren(), 1);  // the zone left is gone
   EXPECT_TRUE(arrows.left()->visible());
   EXPECT_TRUE(arrows.right()->visible());
@@ -138,10 +140,36 @@ TEST_F(LobbyTest, ArrowsPanZoneByZoneDroppingRequestsDuringASlideAndStoppingAtTh
   EXPECT_FALSE(arrows.right()->visible());
   arrows.sigPan.dispatch(-30, 0);  // past the end
   EXPECT_FALSE(world.sliding());
-  EXPECT_DOUBLE_EQ(world.world()->x(), -2048);
+  EXPECT_DOUBLE_EQ(world.world()->x(), -2 * zoneWidth);
   click(*arrows.left());
   run(500);
   EXPECT_EQ(world.currentZone(), 2);
+}
+
+// Mended: on a 960 and a 1024 wide screen every zone lies wholly on screen and no stage under an arrow.
+TEST_F(LobbyTest, EachZoneFitsOnScreenWithItsStagesClearOfTheArrows) {
+  for (const platform::display::Rectangle visible : {platform::display::Rectangle{0, 0, 960, 584},
+                                                     platform::display::Rectangle{-32, 0, 1024, 708}}) {
+    SCOPED_TRACE(visible.width);
+    auto l = lobby(userState(1000, 9), upTo(8), visible);
+    auto& arrows = l->world().panButtons();
+    const auto within = [&](const platform::display::Rectangle& box) {
+      return box.x >= visible.x && box.right() <= visible.right() && box.bottom() <= visible.bottom();
+    };
+    EXPECT_TRUE(within(arrows.left()->getBounds(l.get())));
+    EXPECT_TRUE(within(arrows.right()->getBounds(l.get())));
+    for (int zone = 1; zone <= HudLobbyState::ZONES; ++zone) {
+      l->world().showZone(zone);
+      EXPECT_TRUE(within(l->zones()[zone]->getBounds(l.get()))) << "zone " << zone;
+      for (int id = 1; id <= HudLobbyState::STAGES; ++id) {
+        if (HudLobbyState::zoneOf(id) != zone) continue;
+        const auto slot = l->slot(id)->getBounds(l.get());
+        EXPECT_TRUE(slot.intersection(arrows.left()->getBounds(l.get())).isEmpty()) << "stage " << id;
+        EXPECT_TRUE(slot.intersection(arrows.right()->getBounds(l.get())).isEmpty()) << "stage " << id;
+      }
+    }
+    stage->removeChild(l.get());
+  }
 }
 
 TEST_F(LobbyTest, ASwipeMovesOnItsFourthEventAndNotPastTheFirstZone) {

@@ -48,8 +48,9 @@ HudLobbyState::HudLobbyState(const platform::display::Rectangle& bounds, const p
     (void)platform::assets::ScreenBinding(zoneScreen(zone), *clip);
     _zones.push_back(clip);
   }
+  // The arrows stand at the edges of what is on screen, which starts left of the design area on a wider screen.
   _controller = std::make_unique<HudLobbyController>(*this, _zones, library, tweener,
-                                                     platform::display::Rectangle{0, 0, bounds.width, bounds.height});
+                                                     platform::display::Rectangle{bounds.x, 0, bounds.width, bounds.height});
   fillZones();
   _loadedTask = _loop.setTimeout(
       [this] {

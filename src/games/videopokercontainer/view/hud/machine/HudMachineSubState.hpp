@@ -31,6 +31,12 @@ class HudMachineSubState final : public framework::view::AbstractState {
   static constexpr const char* STATE_ID = "HudMachineSubState";
   static constexpr const char* BACK_BUTTON = "SubstateBackToLobby";
   static constexpr platform::assets::ScreenSpec BACK_SCREEN{"HudMachineSubState.Back", BACK_BUTTON, {}};
+  /**
+   * What the player uses, in the sub-state's space: the machine's middle 960 x 640 (its drawing covers
+   * 1024 x 768 from the origin) under the row of the back-to-lobby button. The HUD fits this box into
+   * the area under the top bar.
+   */
+  static constexpr double SHOWN_X = 32, SHOWN_Y = 0, SHOWN_WIDTH = 960, SHOWN_HEIGHT = 704;
   static constexpr const char* FAILED_KEY = "IDS_STAGE_NOT_LOADED";
   static constexpr const char* TUTORIAL_MJ_ROOT = "IDS_TUTORIAL_BONUS_MJ_";
   static constexpr const char* LOBBY_ROOM = "lobby";
