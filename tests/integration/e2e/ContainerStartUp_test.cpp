@@ -6,6 +6,10 @@
 // start, and a server stopped mid-session ends in the connection-lost window, whose cancel button signs
 // in again; the connecting window, the signed-in screen and that window are saved too.
 //
+// The main road: a new guest signs in, sees the lobby and pans its zones, is told why a locked stage
+// is closed, enters stage 1, plays ten hands in the machine inside the HUD and goes back to the lobby;
+// the credits on the top bar are the balance the server stored after every hand and in the lobby.
+//
 // The program runs on a virtual clock that moves 10 ms a turn while the server answers in real time.
 
 #include <gtest/gtest.h>
@@ -23,7 +27,13 @@
 #include "framework/crypto/QuentaCrypt.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
+#include "games/videopoker/MainVideoPoker.hpp"
+#include "games/videopoker/minijuego/VideoPokerMiniGame.hpp"
+#include "games/videopoker/minijuego/view/MiniGameViewController.hpp"
+#include "games/videopoker/model/constants/VideoPokerStatus.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
+#include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
@@ -36,6 +46,7 @@
 #include "platform/store/LocalStore.hpp"
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
+#include "server/storage/Database.hpp"
 #include "support/ProcessState.hpp"
 #include "support/ServerProcess.hpp"
 
@@ -154,6 +165,71 @@ class ContainerStartUp : public ::testing::Test {
 
   std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0); }
 
+  // ---- the HUD ----
+  std::shared_ptr<HudState> hud() {
+    return controller() ? std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState()) : nullptr;
+  }
+  template <class SubState>
+  std::shared_ptr<SubState> subState() {
+    const auto shown = hud();
+    return shown && shown->holder() ? std::dynamic_pointer_cast<SubState>(shown->holder()->currentState()) : nullptr;
+  }
+  /** The credits the top bar shows, once its count has settled. */
+  std::string shownCredits() {
+    return platform::assets::child<platform::display::TextField>(hud()->topBar()->view(), "mcCredits/txt_value")->text();
+  }
+  std::int64_t storedCredits() {
+    if (!store)
+      store = std::make_unique<server::storage::Database>(
+          server::storage::Database::open(server->dataDir() / "server.sqlite3").value());
+    auto query = store->prepare("SELECT fichas FROM users WHERE id = ?");
+    EXPECT_TRUE(query);
+    query->bind(1, static_cast<std::int64_t>(VideoPokerNorvelDataModel::me().userData()->id()));
+    EXPECT_TRUE(*query->step());
+    return query->columnInt(0);
+  }
+  void clickOn(const platform::display::DisplayObject& target) {
+    const auto b = target.getBounds(nullptr);
+    auto& stage = shell->stage();
+    stage.pointerMove(b.x + b.width / 2, b.y + b.height / 2);
+    stage.pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+    stage.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+  }
+  /** The machine inside the HUD, once it stands. */
+  games::videopoker::MainVideoPoker* machine() {
+    return controller() ? dynamic_cast<games::videopoker::MainVideoPoker*>(controller()->currentMachine().machine.get())
+                        : nullptr;
+  }
+  /** A hand: deal, then draw without holding; a double-or-nothing offer is declined. */
+  bool playHand() {
+    auto* m = machine();
+    namespace Status = games::videopoker::model::constants;
+    const auto button = [&](const char* name) {
+      clickOn(*platform::assets::child<platform::display::DisplayObject>(*m->gameview->layout(),
+                                                                         std::string("bottomBarUI/") + name));
+    };
+    button("btnDeal");
+    if (!pumpUntil([&] { return m->gamemachine->currentState() == Status::VideoPokerStatus::HOLD; })) return false;
+    pumpFor(300);
+    button("btnDeal");
+    return pumpUntil([&] {
+      auto* game = m->gameview->minijuego.get();
+      if (game && game->visible() && m->gamemachine->currentState() == Status::VideoPokerStatus::MINI_GAME) {
+        if (auto mini = std::dynamic_pointer_cast<games::videopoker::minijuego::VideoPokerMiniGame>(m->gameview->minijuego);
+            mini && !mini->completed() &&
+            mini->view().phase() == games::videopoker::minijuego::view::MiniGameViewController::Phase::Choosing)
+          clickOn(mini->view().buttonClose());
+      }
+      return m->gamemachine->currentState() == Status::VideoPokerStatus::NEW_GAME;
+    });
+  }
+  /** The program's folder holds the application's assets and texts (stage backgrounds, cards). */
+  void besideTheApplication() {
+    for (const char* folder : {"assets", "lang"})
+      if (!fs::exists(scratch / folder)) fs::create_directory_symlink(fs::path(VP_APP_DIR) / folder, scratch / folder);
+  }
+  std::unique_ptr<server::storage::Database> store;
+
   fs::path scratch;
   std::unique_ptr<testsupport::ServerProcess> server;
   platform::runtime::VirtualClock clock;
@@ -257,6 +333,83 @@ TEST_F(ContainerStartUp, ANewGuestSignsInIsKnownAgainAndALostServerEndsInAWindow
   ASSERT_TRUE(pumpUntil([&] { return signedIn() && controller()->mainView()->currentState(); })) << context();
   ASSERT_TRUE(pumpUntil([&] { return shell->container().proxy()->connected(); })) << context();
   EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->id(), id);
+}
+
+TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheStoredBalance) {
+  using games::videopokercontainer::view::hud::lobby::HudLobbyState;
+  using games::videopokercontainer::view::hud::machine::HudMachineSubState;
+  server = std::make_unique<testsupport::ServerProcess>("xml");
+  ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server->cipherKey()).ok());
+  zonePort = server->port();
+  besideTheApplication();
+  for (const char* screen : {"960x640", "1024x768"}) {
+    SCOPED_TRACE(screen);
+    fresh();
+    platform::store::DataFolder::setPath(scratch / ("data-" + std::string(screen)));  // a new guest each time
+    start(server->webHost(), {{"screen", screen}});
+    ASSERT_TRUE(pumpUntil([&] { return subState<HudLobbyState>() != nullptr; })) << context();
+    pumpFor(1500);  // the cross-fades
+    EXPECT_EQ(shownCredits(), std::to_string(storedCredits())) << "in the lobby after signing in";
+    save("lobby_zone1");
+
+    // Panned zone by zone to the last and back: each zone shown.
+    auto lobby = subState<HudLobbyState>();
+    for (int zone = 2; zone <= HudLobbyState::ZONES; ++zone) {
+      clickOn(*lobby->world().panButtons().right());
+      pumpFor(700);
+      EXPECT_EQ(lobby->world().currentZone(), zone);
+      save("lobby_zone" + std::to_string(zone));
+    }
+    for (int zone = HudLobbyState::ZONES; zone > 1; --zone) {
+      clickOn(*lobby->world().panButtons().left());
+      pumpFor(700);
+    }
+    EXPECT_EQ(lobby->world().currentZone(), 1);
+
+    // A locked stage says what it needs.
+    clickOn(*lobby->slot(2));
+    pumpFor(600);
+    ASSERT_FALSE(hud()->alerts().empty());
+    EXPECT_EQ(hud()->alerts().back().first, "generic");
+    save("lobby_locked_stage");
+    auto message = std::dynamic_pointer_cast<VideoPokerAlertWindow>(hud()->getChildAt(hud()->numChildren() - 1));
+    ASSERT_TRUE(message);
+    press(message, VideoPokerAlertWindow::BTN_YES);
+    pumpFor(600);
+    EXPECT_FALSE(message->parent()) << "answered, the message goes";
+
+    // Stage 1: the machine in the HUD.
+    clickOn(*lobby->slot(1));
+    ASSERT_TRUE(pumpUntil([&] { return machine() && machine()->gamemachine && machine()->gamemachine->currentLadder() >= 0; }))
+        << context();
+    pumpFor(1500);
+    if (const auto& tutorial = machine()->gameview->tutorial; tutorial && tutorial->parent())
+      if (auto clip = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(tutorial->getChildAt(0)))
+        if (auto skip = clip->getChildByName("btnSkip")) clickOn(*skip);
+    pumpFor(500);
+    save("machine_in_hud");
+    for (int hand = 1; hand <= 10; ++hand) {
+      ASSERT_TRUE(playHand()) << "hand " << hand << "\n" << context();
+      pumpFor(1200);  // the count of the credits
+      EXPECT_EQ(shownCredits(), std::to_string(storedCredits())) << "after hand " << hand;
+    }
+    save("machine_after_ten_hands");
+
+    // Back to the lobby, where the top bar still shows the stored balance.
+    clickOn(*subState<HudMachineSubState>()->backButton());
+    ASSERT_TRUE(pumpUntil([&] { return subState<HudLobbyState>() != nullptr; })) << context();
+    pumpFor(1500);
+    EXPECT_EQ(controller()->currentMachine().machine, nullptr);
+    EXPECT_EQ(shownCredits(), std::to_string(storedCredits())) << "back in the lobby";
+
+    // The free bonus collected (the top bar's action): the countdown runs to the next one.
+    hud()->topBar()->sigAction.dispatch("bonus-collect");
+    pumpFor(2500);
+    EXPECT_EQ(shownCredits(), std::to_string(storedCredits())) << "after the free bonus";
+    save("top_bar_countdown");
+    shell->container().proxy()->disconnect();
+    shell.reset();
+  }
 }
 
 }  // namespace

@@ -242,9 +242,12 @@ void HudState::onAction(const std::string& action, const std::any& value) {
   } else if (action == VideoPokerSocialActions::DISCONNECT) {
     controller.handleFBConn();
   } else if (action == VideoPokerMapActions::XP_REQUIRED) {
+    // A stage the server has not opened yet has no record, and so no level to name: it still answers the click.
     if (const auto stage = stageOf(value))
       notify(VideoPokerAlertTypes::GENERIC, std::any(framework::tools::utils::replaceAll(
                                                 "%1", std::to_string(stage->skill().nivel()), text("IDS_DESBLOQUEA_EXP"))));
+    else
+      notify(VideoPokerAlertTypes::GENERIC, std::any(text(CASINO_LOCKED_KEY)));
   } else if (action == VideoPokerMapActions::ZONE_IS_LOCKED) {
     notify(VideoPokerAlertTypes::GENERIC, std::any(text("IDS_ZONE_UNLOCK")));
   } else if (action == VideoPokerMapActions::PLAY) {

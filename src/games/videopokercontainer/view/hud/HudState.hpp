@@ -42,6 +42,8 @@ namespace games::videopokercontainer::view::hud {
 class HudState final : public framework::view::AbstractState, public commands::IAlertHost {
  public:
   static constexpr const char* TUTORIAL_ROOT = "TUTORIAL_HUD_";
+  /** The message of a click on a stage the server has not opened yet. */
+  static constexpr const char* CASINO_LOCKED_KEY = "IDS_CASINO_LOCKED";
 
   struct Services {
     controller::IHudController& controller;

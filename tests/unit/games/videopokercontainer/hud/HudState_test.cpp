@@ -66,7 +66,7 @@ TEST_F(HudStateTest, RoutesActionsToAlertsAndTheController) {
   };
   const std::vector<Case> cases{
       {"xp-required", std::any(record(2)), {"generic"}, {}},
-      {"xp-required", std::any(), {}, {}},
+      {"xp-required", std::any(), {"generic"}, {}},  // mended: a stage without a record says it is closed
       {"zone-locked", std::any(), {"generic"}, {}},
       {"bonus-game", std::any(), {"bonus-game"}, {}},
       {"daily-bonus", std::any(), {"daily-bonus"}, {}},
