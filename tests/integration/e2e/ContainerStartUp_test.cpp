@@ -46,9 +46,9 @@
 #include "platform/store/LocalStore.hpp"
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
-#include "server/storage/Database.hpp"
 #include "support/ProcessState.hpp"
 #include "support/ServerProcess.hpp"
+#include "support/StoredAccounts.hpp"
 
 namespace {
 
@@ -179,14 +179,8 @@ class ContainerStartUp : public ::testing::Test {
     return platform::assets::child<platform::display::TextField>(hud()->topBar()->view(), "mcCredits/txt_value")->text();
   }
   std::int64_t storedCredits() {
-    if (!store)
-      store = std::make_unique<server::storage::Database>(
-          server::storage::Database::open(server->dataDir() / "server.sqlite3").value());
-    auto query = store->prepare("SELECT fichas FROM users WHERE id = ?");
-    EXPECT_TRUE(query);
-    query->bind(1, static_cast<std::int64_t>(VideoPokerNorvelDataModel::me().userData()->id()));
-    EXPECT_TRUE(*query->step());
-    return query->columnInt(0);
+    if (!store) store = std::make_unique<testsupport::StoredAccounts>(server->dataDir());
+    return store->credits(VideoPokerNorvelDataModel::me().userData()->id()).value_or(-1);
   }
   void clickOn(const platform::display::DisplayObject& target) {
     const auto b = target.getBounds(nullptr);
@@ -228,7 +222,7 @@ class ContainerStartUp : public ::testing::Test {
     for (const char* folder : {"assets", "lang"})
       if (!fs::exists(scratch / folder)) fs::create_directory_symlink(fs::path(VP_APP_DIR) / folder, scratch / folder);
   }
-  std::unique_ptr<server::storage::Database> store;
+  std::unique_ptr<testsupport::StoredAccounts> store;
 
   fs::path scratch;
   std::unique_ptr<testsupport::ServerProcess> server;
@@ -377,6 +371,7 @@ TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheSto
     press(message, VideoPokerAlertWindow::BTN_YES);
     pumpFor(600);
     EXPECT_FALSE(message->parent()) << "answered, the message goes";
+    message.reset();  // the screens go with the program's tweener
 
     // Stage 1: the machine in the HUD.
     clickOn(*lobby->slot(1));
@@ -387,6 +382,7 @@ TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheSto
       if (auto clip = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(tutorial->getChildAt(0)))
         if (auto skip = clip->getChildByName("btnSkip")) clickOn(*skip);
     pumpFor(500);
+    lobby.reset();
     save("machine_in_hud");
     for (int hand = 1; hand <= 10; ++hand) {
       ASSERT_TRUE(playHand()) << "hand " << hand << "\n" << context();
