@@ -360,18 +360,13 @@ TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheSto
     }
     EXPECT_EQ(lobby->world().currentZone(), 1);
 
-    // A locked stage says what it needs.
+    // A locked stage says why it is closed, in a passing message.
     clickOn(*lobby->slot(2));
-    pumpFor(600);
+    pumpFor(1100);
     ASSERT_FALSE(hud()->alerts().empty());
     EXPECT_EQ(hud()->alerts().back().first, "generic");
     save("lobby_locked_stage");
-    auto message = std::dynamic_pointer_cast<VideoPokerAlertWindow>(hud()->getChildAt(hud()->numChildren() - 1));
-    ASSERT_TRUE(message);
-    press(message, VideoPokerAlertWindow::BTN_YES);
-    pumpFor(600);
-    EXPECT_FALSE(message->parent()) << "answered, the message goes";
-    message.reset();  // the screens go with the program's tweener
+    ASSERT_TRUE(pumpUntil([&] { return !hud()->alertLayer()->running(); })) << "the message passes";
 
     // Stage 1: the machine in the HUD.
     clickOn(*lobby->slot(1));
