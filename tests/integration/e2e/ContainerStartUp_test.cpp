@@ -202,10 +202,25 @@ class ContainerStartUp : public ::testing::Test {
       clickOn(*platform::assets::child<platform::display::DisplayObject>(*m->gameview->layout(),
                                                                          std::string("bottomBarUI/") + name));
     };
-    button("btnDeal");
-    if (!pumpUntil([&] { return m->gamemachine->currentState() == Status::VideoPokerStatus::HOLD; })) return false;
+    // A press is taken once the bar takes input again: pressed until the machine moves on.
+    const auto pressUntil = [&](const char* state) {
+      return pumpUntil([&] {
+        if (m->gamemachine->currentState() == state) return true;
+        button("btnDeal");
+        pumpFor(250);
+        return m->gamemachine->currentState() == state;
+      });
+    };
+    if (!pressUntil(Status::VideoPokerStatus::HOLD)) return false;
     pumpFor(300);
-    button("btnDeal");
+    const auto drawn = [&] { return m->gamemachine->currentState() != Status::VideoPokerStatus::HOLD; };
+    if (!pumpUntil([&] {
+          if (drawn()) return true;
+          button("btnDeal");
+          pumpFor(250);
+          return drawn();
+        }))
+      return false;
     return pumpUntil([&] {
       auto* game = m->gameview->minijuego.get();
       if (game && game->visible() && m->gamemachine->currentState() == Status::VideoPokerStatus::MINI_GAME) {
