@@ -222,13 +222,10 @@ class ContainerStartUp : public ::testing::Test {
         }))
       return false;
     return pumpUntil([&] {
-      auto* game = m->gameview->minijuego.get();
-      if (game && game->visible() && m->gamemachine->currentState() == Status::VideoPokerStatus::MINI_GAME) {
-        if (auto mini = std::dynamic_pointer_cast<games::videopoker::minijuego::VideoPokerMiniGame>(m->gameview->minijuego);
-            mini && !mini->completed() &&
-            mini->view().phase() == games::videopoker::minijuego::view::MiniGameViewController::Phase::Choosing)
-          clickOn(mini->view().buttonClose());
-      }
+      if (auto mini = std::dynamic_pointer_cast<games::videopoker::minijuego::VideoPokerMiniGame>(m->gameview->minijuego);
+          mini && mini->visible() && !mini->completed() &&
+          mini->view().phase() == games::videopoker::minijuego::view::MiniGameViewController::Phase::Choosing)
+        clickOn(mini->view().buttonClose());
       return m->gamemachine->currentState() == Status::VideoPokerStatus::NEW_GAME;
     });
   }
@@ -395,7 +392,8 @@ TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheSto
     lobby.reset();
     save("machine_in_hud");
     for (int hand = 1; hand <= 10; ++hand) {
-      ASSERT_TRUE(playHand()) << "hand " << hand << "\n" << context();
+      ASSERT_TRUE(playHand()) << "hand " << hand << " stopped in state " << machine()->gamemachine->currentState() << "\n"
+                              << context();
       pumpFor(1200);  // the count of the credits
       EXPECT_EQ(shownCredits(), std::to_string(storedCredits())) << "after hand " << hand;
     }
