@@ -6,6 +6,7 @@
 #include "server/accounts/Language.hpp"
 #include "server/accounts/UserRecord.hpp"
 #include "server/ext/ServerErrors.hpp"
+#include "server/game/SecureRandomSource.hpp"
 #include "server/world/RoomList.hpp"
 #include "server/zone/ZoneRecords.hpp"
 
@@ -36,7 +37,8 @@ ZoneExtension::LoginOutcome refuseUser(int code, const std::string& why) {
 
 }  // namespace
 
-ZoneExtension::ZoneExtension(const platform::cipher::Aes128Ecb& cipher) : Extension(std::string(NAME)), _cipher(cipher) {
+ZoneExtension::ZoneExtension(const platform::cipher::Aes128Ecb& cipher)
+    : Extension(std::string(NAME)), _cipher(cipher), _random(std::make_shared<game::SecureRandomSource>()) {
   on("joinRoom", &ZoneExtension::joinRoom);
   on("getUnlockedStagesByUser", &ZoneExtension::getUnlockedStagesByUser);
   on("updateFBData", &ZoneExtension::updateFBData);
@@ -50,7 +52,8 @@ ZoneExtension::ZoneExtension(const platform::cipher::Aes128Ecb& cipher) : Extens
   on("getTransactionId", &ZoneExtension::getTransactionId);
   on("purchaseCompleted", &ZoneExtension::purchaseCompleted);
   on("purchaseError", &ZoneExtension::purchaseError);
-  for (const char* later : {"collectDailyBonus", "getGlobalRanking", "getRanking", "playBonusGame"}) {
+  on("playBonusGame", &ZoneExtension::playBonusGame);
+  for (const char* later : {"collectDailyBonus", "getGlobalRanking", "getRanking"}) {
     on(later, &ZoneExtension::notAvailableYet);
   }
 }

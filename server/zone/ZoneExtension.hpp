@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <optional>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "server/accounts/AccountStore.hpp"
 #include "server/core/Logger.hpp"
 #include "server/core/WallClock.hpp"
+#include "server/game/RandomSource.hpp"
 #include "server/ext/Answer.hpp"
 #include "server/ext/Extension.hpp"
 #include "server/ext/Session.hpp"
@@ -69,6 +71,9 @@ class ZoneExtension final : public ext::Extension {
   using GuestGate = std::function<platform::base::Status(const ext::Session& session)>;
   void setGuestGate(GuestGate gate) { _guestGate = std::move(gate); }
 
+  /** Where the bonus slot's chance comes from: a secure source unless a test sets another. */
+  void setRandom(std::shared_ptr<game::RandomSource> random) { _random = std::move(random); }
+
   /**
    * The zone login: finds the account the name gives (creating a guest, social-network, session or
    * stand-alone account on its first login) and answers "loginReturn". Unreadable names and a wrong
@@ -104,6 +109,8 @@ class ZoneExtension final : public ext::Extension {
   platform::base::Result<const store::CatalogueItem*> verifyWebPayment(ext::Context& ctx);
   /** Gives the account what the item sells, and answers "purchaseCompleted". */
   platform::base::Status deliver(ext::Context& ctx, const store::CatalogueItem& item);
+  // The bonus slot (ZoneBonusGame.cpp).
+  platform::base::Status playBonusGame(ext::Context& ctx);
   /** Requests of the daily bonus, the rankings and the bonus game, which this server does not serve yet. */
   platform::base::Status notAvailableYet(ext::Context& ctx);
 
@@ -116,6 +123,7 @@ class ZoneExtension final : public ext::Extension {
   store::ProductCatalogue _catalogue = store::ProductCatalogue::defaults();
   std::optional<platform::cipher::Ed25519Verifier> _storeKey;
   GuestGate _guestGate;
+  std::shared_ptr<game::RandomSource> _random;
 };
 
 }  // namespace server::zone

@@ -1,26 +1,13 @@
 #include "server/zone/ZoneRecords.hpp"
 
 #include "server/world/StageCatalog.hpp"
+#include "server/zone/BonusSlot.hpp"
 
 namespace server::zone {
 
 using nlohmann::json;
 
-json ZoneRecords::bonusGame() {
-  json reels = json::array();
-  for (int reel = 0; reel < 3; ++reel) {
-    reels.push_back({{"figurasVisibles", {reel, reel + 1, reel + 2}}, {"spinTime", 1.0 + 0.4 * reel}});
-  }
-  return json{{"type", "BonusTimeGame_Slot"},
-              {"data",
-               {{"coste", {100, 200, 500, 1000, 2000}},
-                {"tablaPremios",
-                 {"7 7 7 x500", "BAR BAR BAR x100", "Campana x3 x50", "Cereza x3 x25", "Limón x3 x15",
-                  "Naranja x3 x10", "Ciruela x3 x5", "Cereza x2 x2", "Cereza x1 x1"}}}},
-              {"result",
-               {{"parameters", {{"apuesta", 0}, {"lineasApostadas", 1}}},
-                {"data", {{"estadoRodillos", reels}, {"premios", nullptr}}}}}};
-}
+json ZoneRecords::bonusGame() { return BonusSlot::gameRecord(); }
 
 json ZoneRecords::activeRankingPromo(std::int64_t nowMs) {
   constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;

@@ -172,7 +172,7 @@ TEST_F(ZoneRequests, ErrorReportsAreLoggedAndRequestsOfLaterFeaturesAreClearlyRe
   EXPECT_NE(logText.str().find("reports error 12"), std::string::npos);
   EXPECT_EQ(refusal("reportError", {"-1"}, guest), server::ext::GENERAL_ERROR);
   EXPECT_EQ(ok("getDailyBonus", {"0"}).command(), "getDailyBonus");  // nothing on offer yet
-  for (const char* command : {"collectDailyBonus", "getGlobalRanking", "getRanking", "playBonusGame"}) {
+  for (const char* command : {"collectDailyBonus", "getGlobalRanking", "getRanking"}) {
     auto answer = call(command, {}, guest);
     ASSERT_FALSE(answer) << command;
     EXPECT_EQ(answer.error().code, server::ext::GENERAL_ERROR) << command;
