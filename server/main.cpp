@@ -120,11 +120,16 @@ int main(int argc, char** argv) {
         auto done = std::make_shared<std::promise<platform::base::Status>>();
         auto result = done->get_future();
         asio::post(io, [&gameServer, &log, done, id = *accountId, credits] {
-          auto push = server::zone::ZonePushes::reward(gameServer.accounts(), gameServer.clock(), id, credits);
-          if (!push) return done->set_value(push.error());
-          gameServer.push(id, *push);
-          log.info("rewarded video: " + std::to_string(credits) + " credits to player " + std::to_string(id));
-          done->set_value(platform::base::okStatus());
+          // Stored through the group commit, like every write while the server listens.
+          gameServer.pushStored(
+              id, [&gameServer, id, credits] {
+                return server::zone::ZonePushes::reward(gameServer.accounts(), gameServer.clock(), id, credits);
+              },
+              [&log, done, id, credits](const platform::base::Result<int>& reached) {
+                if (!reached) return done->set_value(reached.error());
+                log.info("rewarded video: " + std::to_string(credits) + " credits to player " + std::to_string(id));
+                done->set_value(platform::base::okStatus());
+              });
         });
         if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
           return platform::base::Error{2, "the game server did not answer"};

@@ -96,29 +96,26 @@ void ControlConsole::push(const std::string& command, const std::string& argumen
   words >> user >> first >> second;
   const auto userId = wholeNumber(user);
   if (!userId) return reply("error " + command + " needs a user id");
-  const auto send = [this, userId = *userId, reply](const platform::base::Result<ext::Answer>& answer) {
-    if (!answer) return reply("error " + answer.error().message);
-    reply("ok push " + std::to_string(_server.push(userId, *answer)));
-  };
   if (command == "notify") {
     // A bare picture name is one of the web host's notification pictures.
     const bool named = !second.empty() && second.find("://") == std::string::npos;
     if (named && _webHost.empty()) return reply("error notify: no web host serves the picture " + second);
-    return send(zone::ZonePushes::notification(first, named ? _webHost + web::WebHost::NOTIFICATIONS + second : second));
+    const auto answer =
+        zone::ZonePushes::notification(first, named ? _webHost + web::WebHost::NOTIFICATIONS + second : second);
+    if (!answer) return reply("error " + answer.error().message);
+    return reply("ok push " + std::to_string(_server.push(*userId, *answer)));
   }
   const auto credits = wholeNumber(first);
   if (!credits) return reply("error " + command + " needs a number of credits");
-  auto answer = std::make_shared<platform::base::Result<ext::Answer>>(platform::base::Error{0, "not run"});
-  _server.store(
-      [this, command, userId = *userId, credits = *credits, second, answer]() -> platform::base::Status {
-        *answer = command == "payment"
-                      ? zone::ZonePushes::payment(_server.accounts(), _server.clock(), userId, credits, second)
-                      : zone::ZonePushes::reward(_server.accounts(), _server.clock(), userId, credits);
-        return answer->ok() ? platform::base::okStatus() : platform::base::Status(answer->error());
+  _server.pushStored(
+      *userId,
+      [this, command, userId = *userId, credits = *credits, second] {
+        return command == "payment"
+                   ? zone::ZonePushes::payment(_server.accounts(), _server.clock(), userId, credits, second)
+                   : zone::ZonePushes::reward(_server.accounts(), _server.clock(), userId, credits);
       },
-      [send, answer](const platform::base::Status& stored) {
-        if (!stored) return send(stored.error());
-        send(*answer);
+      [reply](const platform::base::Result<int>& reached) {
+        reply(reached ? "ok push " + std::to_string(*reached) : "error " + reached.error().message);
       });
 }
 

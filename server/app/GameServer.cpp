@@ -189,6 +189,20 @@ void GameServer::store(storage::GroupCommit::Work work, storage::GroupCommit::Do
   _commits.submit(std::move(work), std::move(done));
 }
 
+void GameServer::pushStored(std::int64_t accountId, std::function<Result<ext::Answer>()> change,
+                            std::function<void(const Result<int>&)> done) {
+  auto answer = std::make_shared<Result<ext::Answer>>(platform::base::Error{ext::GENERAL_ERROR, "not run"});
+  store(
+      [change = std::move(change), answer]() -> Status {
+        *answer = change();
+        return answer->ok() ? platform::base::okStatus() : Status(answer->error());
+      },
+      [this, accountId, answer, done = std::move(done)](const Status& stored) {
+        if (!stored) return done(stored.error());
+        done(push(accountId, **answer));
+      });
+}
+
 void GameServer::onClosed(net::ClientConnection& connection) {
   if (const auto it = _clients.find(connection.id()); it != _clients.end()) {
     leaveRoom(it->second);

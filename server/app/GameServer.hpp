@@ -3,6 +3,7 @@
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
 #include <deque>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,6 +68,12 @@ class GameServer final : public net::ConnectionHandler {
    * loop once it is durable or lost. Everything that writes goes this way while the server listens.
    */
   void store(storage::GroupCommit::Work work, storage::GroupCommit::Done done);
+  /**
+   * Stores the change that makes an unasked zone message (a payment, a reward) and, once it is durable,
+   * pushes the message to the account's connections; `done` hears how many were reached, or the error.
+   */
+  void pushStored(std::int64_t accountId, std::function<platform::base::Result<ext::Answer>()> change,
+                  std::function<void(const platform::base::Result<int>&)> done);
   const core::WallClock& clock() const { return _clock; }
   /** Closes the connections signed in as the account, or every connection when none is given. */
   int closeConnections(std::optional<std::int64_t> accountId);
