@@ -102,6 +102,31 @@ bool rowSpan(const Point q[4], double y, double& x0, double& x1) {
   return x1 > x0;
 }
 
+constexpr long long kWholeTexel = 1 << 16;
+
+/**
+ * Target pixels [first, last] of a row showing the picture's row `sy` from texel `sx` on, one texel a
+ * pixel (scale 1, not turned), the texels clamped to [px0, px1]: as drawQuad's stepping samples them.
+ */
+void copyRow(std::uint32_t* dst, int first, int last, const SDL_Surface* p, int sx, int sy, int px0, int px1,
+             int alpha, bool opaque) {
+  const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(p->pixels) + sy * p->pitch);
+  const auto put = [&](int x, std::uint32_t s) {
+    const std::uint32_t sa = opaque ? 255u : s >> 24;
+    dst[x] = blend(dst[x], s, alpha == 255 ? sa : div255(sa * std::uint32_t(alpha)));
+  };
+  // Where the texels run off the picture they repeat its edge.
+  const int inFrom = std::clamp(first + (px0 - sx), first, last + 1), inTo = std::clamp(first + (px1 - sx), first - 1, last);
+  for (int x = first; x < inFrom; ++x) put(x, src[px0]);
+  const int shift = sx - first;
+  if (opaque && alpha == 255) {
+    for (int x = inFrom; x <= inTo; ++x) dst[x] = src[x + shift] | 0xFF000000u;
+  } else {
+    for (int x = inFrom; x <= inTo; ++x) put(x, src[x + shift]);
+  }
+  for (int x = std::max(inTo + 1, inFrom); x <= last; ++x) put(x, src[px1]);
+}
+
 /** Straight copy of a picture at whole-pixel offsets and scale 1: the common case of a still screen. */
 void blitAligned(SDL_Surface* t, const SDL_Surface* p, int sx, int sy, int w, int h, int dx, int dy, int alpha,
                  bool opaque) {
@@ -469,6 +494,10 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
       const auto du = std::llround(m[0] * src.width * k), dv = std::llround(m[3] * src.height * k);
       u += du * (first - x0);
       v += dv * (first - x0);
+      if (du == kWholeTexel && dv == 0) {
+        copyRow(dst, first, x1, p, int(u >> 16), std::clamp(int(v >> 16), py0, py1), px0, px1, alpha, opaque);
+        continue;
+      }
       for (int x = first; x <= x1; ++x, u += du, v += dv) {
         const std::uint32_t s = fetch(p, std::clamp(int(u >> 16), px0, px1), std::clamp(int(v >> 16), py0, py1));
         const std::uint32_t sa = opaque ? 255u : s >> 24;

@@ -53,6 +53,126 @@ void fillTriangles(SDL_Surface* t, const Point* pts, std::size_t count, std::uin
 }
 }  // namespace before
 
+// The picture drawing as it was before rows at scale 1 were copied straight: its affine sampling without smoothing.
+namespace beforeQuad {
+constexpr double kSnap = 1.0 / 65536;
+using before::blend;
+using before::div255;
+inline std::uint32_t fetch(const SDL_Surface* s, int x, int y) {
+  return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x];
+}
+struct Homography {
+  double m[9];
+  static bool fromSquare(const Point q[4], Homography& h) {
+    const double dx1 = q[1].x - q[2].x, dx2 = q[3].x - q[2].x, sx = q[0].x - q[1].x + q[2].x - q[3].x;
+    const double dy1 = q[1].y - q[2].y, dy2 = q[3].y - q[2].y, sy = q[0].y - q[1].y + q[2].y - q[3].y;
+    double g = 0, hh = 0;
+    if (std::abs(sx) > 1e-9 || std::abs(sy) > 1e-9) {
+      const double det = dx1 * dy2 - dx2 * dy1;
+      if (std::abs(det) < 1e-12) return false;
+      g = (sx * dy2 - dx2 * sy) / det;
+      hh = (dx1 * sy - sx * dy1) / det;
+    }
+    h.m[0] = q[1].x - q[0].x + g * q[1].x; h.m[1] = q[3].x - q[0].x + hh * q[3].x; h.m[2] = q[0].x;
+    h.m[3] = q[1].y - q[0].y + g * q[1].y; h.m[4] = q[3].y - q[0].y + hh * q[3].y; h.m[5] = q[0].y;
+    h.m[6] = g; h.m[7] = hh; h.m[8] = 1;
+    return true;
+  }
+  bool inverted(Homography& r) const {
+    const double* a = m;
+    const double c0 = a[4] * a[8] - a[5] * a[7], c1 = a[5] * a[6] - a[3] * a[8], c2 = a[3] * a[7] - a[4] * a[6];
+    const double det = a[0] * c0 + a[1] * c1 + a[2] * c2;
+    if (std::abs(det) < 1e-12) return false;
+    const double k = 1 / det;
+    r.m[0] = c0 * k; r.m[1] = (a[2] * a[7] - a[1] * a[8]) * k; r.m[2] = (a[1] * a[5] - a[2] * a[4]) * k;
+    r.m[3] = c1 * k; r.m[4] = (a[0] * a[8] - a[2] * a[6]) * k; r.m[5] = (a[2] * a[3] - a[0] * a[5]) * k;
+    r.m[6] = c2 * k; r.m[7] = (a[1] * a[6] - a[0] * a[7]) * k; r.m[8] = (a[0] * a[4] - a[1] * a[3]) * k;
+    return true;
+  }
+};
+bool rowSpan(const Point q[4], double y, double& x0, double& x1) {
+  x0 = 1e30;
+  x1 = -1e30;
+  for (int i = 0; i < 4; ++i) {
+    const Point a = q[i], b = q[(i + 1) % 4];
+    if ((y < a.y && y < b.y) || (y > a.y && y > b.y) || a.y == b.y) continue;
+    const double x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+  }
+  return x1 > x0;
+}
+void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha,
+              bool smoothing, bool opaque) {
+  if (!t || !p || !t->pixels || !p->pixels || alpha <= 0 || src.isEmpty()) return;
+  alpha = std::min(alpha, 255);
+  const int px0 = std::clamp(int(std::floor(src.left())), 0, p->w - 1), py0 = std::clamp(int(std::floor(src.top())), 0, p->h - 1);
+  const int px1 = std::clamp(int(std::ceil(src.right())) - 1, 0, p->w - 1), py1 = std::clamp(int(std::ceil(src.bottom())) - 1, 0, p->h - 1);
+
+  // Axis-aligned at scale 1 on whole pixels: rows are copied straight.
+  const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
+  if (aligned && q[1].x - q[0].x == src.width && q[3].y - q[0].y == src.height && q[0].x == std::floor(q[0].x) &&
+      q[0].y == std::floor(q[0].y) && src.x == std::floor(src.x) && src.y == std::floor(src.y)) {
+    ADD_FAILURE() << "the reference draws fractional placements only";
+    return;
+  }
+
+  Homography h, inv;
+  if (!Homography::fromSquare(q, h) || !h.inverted(inv)) return;
+  const double minY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), maxY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+  const SDL_Rect& clip = t->clip_rect;
+  const int y0 = std::max(clip.y, int(std::ceil(minY - 0.5)));
+  const int y1 = std::min(clip.y + clip.h - 1, int(std::floor(maxY - 0.5)));
+  const double* m = inv.m;
+  const bool affine = std::abs(m[6]) < 1e-12 && std::abs(m[7]) < 1e-12;
+  for (int y = y0; y <= y1; ++y) {
+    const double cy = y + 0.5;
+    double sx0, sx1;
+    if (!rowSpan(q, cy, sx0, sx1)) continue;
+    // The row's values start where the picture's span starts on the target, clipped or not, so a
+    // clipped drawing shows exactly the pixels of a full one.
+    const int x0 = std::max(0, int(std::ceil(sx0 - 0.5)));
+    const int x1 = std::min(clip.x + clip.w - 1, int(std::ceil(sx1 - 0.5)) - 1);
+    const int first = std::max(x0, clip.x);
+    if (x1 < first) continue;
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + y * t->pitch);
+    // Unit-square coordinates step linearly along the row before the perspective division.
+    double a = m[0] * (x0 + 0.5) + m[1] * cy + m[2];
+    double b = m[3] * (x0 + 0.5) + m[4] * cy + m[5];
+    double w = m[6] * (x0 + 0.5) + m[7] * cy + m[8];
+    if (affine && !smoothing) {
+      // Without perspective the picture coordinates step by constants: 16.16 fixed point, no division.
+      // Rounded, not truncated: a picture placed on a half pixel samples texel edges exactly, and a
+      // value a hair below one would fetch the row above (a row shown twice, the next one lost).
+      const double k = 65536.0 / w;
+      auto u = std::llround((src.x + a / w * src.width) * 65536.0), v = std::llround((src.y + b / w * src.height) * 65536.0);
+      const auto du = std::llround(m[0] * src.width * k), dv = std::llround(m[3] * src.height * k);
+      u += du * (first - x0);
+      v += dv * (first - x0);
+      for (int x = first; x <= x1; ++x, u += du, v += dv) {
+        const std::uint32_t s = fetch(p, std::clamp(int(u >> 16), px0, px1), std::clamp(int(v >> 16), py0, py1));
+        const std::uint32_t sa = opaque ? 255u : s >> 24;
+        dst[x] = blend(dst[x], s, alpha == 255 ? sa : div255(sa * std::uint32_t(alpha)));
+      }
+      continue;
+    }
+    for (int x = x0; x < first; ++x, a += m[0], b += m[3], w += m[6]) {}
+    for (int x = first; x <= x1; ++x, a += m[0], b += m[3], w += m[6]) {
+      const double u = src.x + (a / w) * src.width, v = src.y + (b / w) * src.height;
+      std::uint32_t s;
+      if (smoothing) {
+        s = 0;  // the reference draws without smoothing
+      } else {
+        s = fetch(p, std::clamp(int(std::floor(u + kSnap)), px0, px1), std::clamp(int(std::floor(v + kSnap)), py0, py1));
+      }
+      const std::uint32_t sa = opaque ? 255u : s >> 24;
+      const std::uint32_t fa = alpha == 255 ? sa : div255(sa * std::uint32_t(alpha));
+      dst[x] = blend(dst[x], s, fa);
+    }
+  }
+}
+}  // namespace beforeQuad
+
 struct Surface {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 97, 83, 32, SDL_PIXELFORMAT_ARGB8888);
   ~Surface() { SDL_FreeSurface(s); }
@@ -171,4 +291,29 @@ TEST(SoftwareRaster, BlendsEveryAlphaOverEveryBackgroundAsBefore) {
       }
     }
   SDL_FreeSurface(s);
+}
+
+// Pictures at scale 1 on sub-pixel placements, opaque or not, faded or not, parts of them with their
+// edge texels repeated where the placement runs past them, clipped or not: the same pixels as the
+// former drawing sampled texel by texel.
+TEST(SoftwareRaster, DrawsUnscaledPicturesOnSubPixelsAsTheFormerDrawingDid) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<std::uint32_t*>(picture->pixels);
+  for (int i = 0; i < 37 * 23; ++i) px[i] = std::uint32_t(i * 2654435761u) | (i % 5 == 0 ? 0xFF000000u : 0u);
+  std::mt19937 random(77);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 120; ++round) {
+    Surface mine, reference;
+    prepare(mine, reference, round % 4 == 1);
+    const Rectangle src{std::floor(unit(random) * 10), std::floor(unit(random) * 8), 5 + std::floor(unit(random) * 27),
+                        3 + std::floor(unit(random) * 15)};
+    const double x = unit(random) * 90 - 15, y = unit(random) * 70 - 10;
+    const Point q[4] = {{x, y}, {x + src.width, y}, {x + src.width, y + src.height}, {x, y + src.height}};
+    const int alpha = round % 3 == 0 ? 255 : 1 + int(unit(random) * 254);
+    const bool opaque = round % 2 == 0;
+    raster::drawQuad(mine.s, picture, src, q, alpha, false, opaque);
+    beforeQuad::drawQuad(reference.s, picture, src, q, alpha, false, opaque);
+    ASSERT_EQ(mine.pixels(), reference.pixels()) << "round " << round;
+  }
+  SDL_FreeSurface(picture);
 }
