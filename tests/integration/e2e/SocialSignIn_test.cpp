@@ -272,6 +272,9 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
         << context() << server->log();
     pumpFor(1500);
     const auto& gameview = machine()->gameview;
+    // Where the machine shows its stars at the start, their window stands over it: the player closes it first.
+    while (!hud->alertLayer()->queue().empty()) hud->alertLayer()->queue().front()->closeWindow();
+    pumpFor(100);
     clickOn(*platform::assets::child<platform::display::DisplayObject>(*gameview->layout(), "bottomBarUI/btnRanking"));
     const auto ranking = [&] {
       return std::dynamic_pointer_cast<games::videopoker::view::ranking::VideoPokerSocialRankingPop>(gameview->ranking);
