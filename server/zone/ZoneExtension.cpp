@@ -48,12 +48,13 @@ ZoneExtension::ZoneExtension(const platform::cipher::Aes128Ecb& cipher)
   on("getInAppPurchasePacks", &ZoneExtension::getInAppPurchasePacks);
   on("reportError", &ZoneExtension::reportError);
   on("getDailyBonus", &ZoneExtension::getDailyBonus);
+  on("collectDailyBonus", &ZoneExtension::collectDailyBonus);
   on("purchasePack", &ZoneExtension::purchasePack);
   on("getTransactionId", &ZoneExtension::getTransactionId);
   on("purchaseCompleted", &ZoneExtension::purchaseCompleted);
   on("purchaseError", &ZoneExtension::purchaseError);
   on("playBonusGame", &ZoneExtension::playBonusGame);
-  for (const char* later : {"collectDailyBonus", "getGlobalRanking", "getRanking"}) {
+  for (const char* later : {"getGlobalRanking", "getRanking"}) {
     on(later, &ZoneExtension::notAvailableYet);
   }
 }

@@ -95,6 +95,7 @@ class ZoneExtension final : public ext::Extension {
   platform::base::Status updateFBReferer(ext::Context& ctx);
   platform::base::Status getFBFriends(ext::Context& ctx);
   platform::base::Status getTimeBonus(ext::Context& ctx);
+  platform::base::Status collectDailyBonus(ext::Context& ctx);
   /** The HUD asks at every entry; no daily bonus is on offer on this server yet, which it says as none. */
   platform::base::Status getDailyBonus(ext::Context& ctx);
   platform::base::Status getInAppPurchasePacks(ext::Context& ctx);

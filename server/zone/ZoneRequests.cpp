@@ -8,6 +8,7 @@
 #include "server/accounts/UserRecord.hpp"
 #include "server/ext/ServerErrors.hpp"
 #include "server/world/Levels.hpp"
+#include "server/zone/DailyBonus.hpp"
 #include "server/zone/PurchaseLedger.hpp"
 #include "server/zone/ShopCatalogue.hpp"
 #include "server/zone/SocialLinks.hpp"
@@ -56,6 +57,7 @@ platform::base::Result<nlohmann::json> userOf(ext::Context& ctx, const Account& 
 
 Status ZoneExtension::prepareStorage(storage::Database& database) {
   if (auto social = SocialLinks::createSchema(database); !social) return social;
+  if (auto daily = DailyBonus::createSchema(database); !daily) return daily;
   return PurchaseLedger::createSchema(database);
 }
 
@@ -194,9 +196,49 @@ Status ZoneExtension::getTimeBonus(ext::Context& ctx) {
   return platform::base::okStatus();
 }
 
+// The client's clock difference (its only parameter) is not used: the days are the server's.
 Status ZoneExtension::getDailyBonus(ext::Context& ctx) {
   if (auto ok = expectParams(ctx.request(), 1); !ok) return ok;
-  ctx.answer(std::move(ext::Answer("getDailyBonus").null("dailyBonus")));
+  auto account = ctx.account();
+  if (!account) return account.error();
+  auto today = DailyBonus(ctx.database()).offer(account->id, ctx.clock().nowSeconds());
+  if (!today) return today.error();
+  ext::Answer answer("getDailyBonus");
+  if (!*today) {
+    answer.null("dailyBonus");
+  } else {
+    const nlohmann::json item{{"value", (*today)->credits}, {"dailyBonusType", DailyBonus::TYPE_COINS}};
+    answer.json("dailyBonus", nlohmann::json{{"idBonus", (*today)->day},
+                                             {"idCiclo", (*today)->cycle},
+                                             {"numConsecutiveDays", (*today)->day},
+                                             {"dailyBonusItems", nlohmann::json::array({item})}});
+  }
+  int offerId = -1;
+  for (const auto& item : _catalogue.items())
+    if (item.type == store::CatalogueItem::DAILY_OFFER) {
+      offerId = item.id;
+      break;
+    }
+  answer.number("dailyOfferPackId", offerId);
+  ctx.answer(std::move(answer));
+  return platform::base::okStatus();
+}
+
+/** Today's reward, once a day, paid in the request's one transaction with its record. */
+Status ZoneExtension::collectDailyBonus(ext::Context& ctx) {
+  const ext::Request& request = ctx.request();
+  if (auto ok = expectParams(request, 1); !ok) return ok;
+  auto bonusId = request.integer(0, 1, DailyBonus::DAYS);
+  if (!bonusId) return bonusId.error();
+  auto account = ctx.account();
+  if (!account) return account.error();
+  auto credits = DailyBonus(ctx.database()).collect(account->id, *bonusId, ctx.clock().nowSeconds());
+  if (!credits) return credits.error();
+  account->fichas = withCredits(account->fichas, *credits);
+  if (auto saved = ctx.accounts().save(*account); !saved) return saved;
+  auto user = userOf(ctx, *account);
+  if (!user) return user.error();
+  ctx.answer(std::move(ext::Answer("collectDailyBonus").json("user", *user)));
   return platform::base::okStatus();
 }
 

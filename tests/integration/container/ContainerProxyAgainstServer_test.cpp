@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fakes/platform/net/FakeLoader.hpp"
@@ -32,6 +33,7 @@
 #include "platform/store/LocalStore.hpp"
 #include "support/ProcessState.hpp"
 #include "support/ServerProcess.hpp"
+#include "support/StoredAccounts.hpp"
 
 namespace {
 
@@ -156,8 +158,6 @@ TEST_F(ContainerProxyAgainstServer, AGuestSignsInIsKnownAgainAndItsLobbyRequests
   EXPECT_GT(VideoPokerNorvelDataModel::me().userData()->userState().fichas(), 0);
   EXPECT_FALSE(ask("getTimeBonus")) << "paid once";
   EXPECT_EQ(errors.size(), 1u);
-  EXPECT_TRUE(ask("getDailyBonus", {"0"})) << "nothing on offer yet";
-  EXPECT_EQ(errors.size(), 1u);
   errors.clear();
   proxy->sendMessage("getInAppPurchasePacks", {"", "android"});
   EXPECT_TRUE(loop.runUntil([] { return games::videopoker::model::serverdata::ShopData::result != nullptr; },
@@ -173,6 +173,43 @@ TEST_F(ContainerProxyAgainstServer, AGuestSignsInIsKnownAgainAndItsLobbyRequests
   settings.setValue("username", std::to_string(id));
   EXPECT_EQ(signIn(), id);
   EXPECT_TRUE(errors.empty());
+}
+
+// A new guest's first login is offered day 1 of the daily bonus; collected, the user's credits are the
+// stored ones; a second collection the same day is refused and changes nothing.
+TEST_F(ContainerProxyAgainstServer, ANewGuestCollectsDayOneOfTheDailyBonusOnce) {
+  framework::config::ConfigData::me().setValue("username", "");
+  loop.scheduler().scheduleIn(0, [this] { loader.finishAll(); });
+  const int id = signIn();
+  ASSERT_GT(id, 0) << (errors.empty() ? "" : errors[0]);
+  std::optional<games::videopokercontainer::model::VideoPokerBonusDailyData> offered;
+  bool answered = false;
+  proxy->awaitResponse("getDailyBonus", [&](const ZoneResponse* r) {
+    answered = true;
+    if (const auto* daily = r ? std::get_if<std::optional<games::videopokercontainer::model::VideoPokerBonusDailyData>>(r) : nullptr)
+      offered = *daily;
+  });
+  proxy->sendMessage("getDailyBonus", {"0"});
+  ASSERT_TRUE(loop.runUntil([&] { return answered; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(offered);
+  EXPECT_EQ(offered->currentDay(), 1);
+  EXPECT_EQ(offered->idBonus(), 1);
+
+  testsupport::StoredAccounts stored(server->dataDir());
+  const auto before = stored.credits(id);
+  int updates = 0;
+  proxy->sigUserDataUpdated.add([&](const auto&) { ++updates; });
+  proxy->sendMessage("collectDailyBonus", {std::to_string(offered->idBonus())});
+  ASSERT_TRUE(loop.runUntil([&] { return updates == 1; }, std::chrono::seconds(10)));
+  const auto credits = VideoPokerNorvelDataModel::me().userData()->userState().fichas();
+  EXPECT_GT(credits, *before);
+  EXPECT_EQ(stored.credits(id), credits);
+
+  proxy->sendMessage("collectDailyBonus", {std::to_string(offered->idBonus())});
+  ASSERT_TRUE(loop.runUntil([&] { return !errors.empty(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(stored.credits(id), credits) << "refused, it changes nothing";
+  EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->userState().fichas(), credits);
 }
 
 TEST_F(ContainerProxyAgainstServer, PushedNotificationsAndAdministratorMessagesReachTheirSignals) {

@@ -13,9 +13,11 @@
 #include "server/ext/ServerErrors.hpp"
 #include "server/storage/Database.hpp"
 #include "server/world/Levels.hpp"
+#include "server/zone/DailyBonus.hpp"
 #include "server/zone/ZoneExtension.hpp"
 #include "server/zone/ZonePushes.hpp"
 #include "unit/server/support/TestContext.hpp"
+#include "server/zone/DailyBonus.hpp"
 #include "unit/server/zone/ZoneFixture.hpp"
 
 namespace {
@@ -78,6 +80,52 @@ TEST_F(ZoneRequests, TheTimeBonusIsPaidOncePerWaitByTheServersClock) {
   clock.advanceMs(1000);
   ok("getTimeBonus", {});
   EXPECT_EQ(account(guest).fichas, before + 2 * credit);
+}
+
+// Five days in a row, by the server's calendar: once a day, a missed day or a completed cycle restarts.
+TEST_F(ZoneRequests, TheDailyBonusRunsAFiveDayCycleCollectedOnceADay) {
+  const auto offered = [&]() -> nlohmann::json {
+    const auto answer = ok("getDailyBonus", {"-3600000"});
+    EXPECT_EQ(numberOf(answer, "dailyOfferPackId"), 31) << "the catalogue's daily offer";
+    return textOf(answer, "dailyBonus").empty() ? nlohmann::json() : jsonOf(answer, "dailyBonus");  // none: a null field
+  };
+  const auto collect = [&](int day) {
+    const auto before = account(guest).fichas;
+    const auto user = jsonOf(ok("collectDailyBonus", {std::to_string(day)}), "user");
+    EXPECT_EQ(account(guest).fichas, before + server::zone::DailyBonus::CREDITS[day - 1]) << "day " << day;
+    EXPECT_EQ(user["userStateData"]["fichas"], account(guest).fichas) << "the answer carries the stored balance";
+  };
+  const auto nextDay = [&] { clock.advanceMs(24LL * 3600 * 1000); };
+
+  auto first = offered();
+  EXPECT_EQ(first["numConsecutiveDays"], 1);
+  EXPECT_EQ(first["idBonus"], 1);
+  EXPECT_EQ(first["dailyBonusItems"][0]["dailyBonusType"], "FREE_CREDITS");
+  EXPECT_EQ(first["dailyBonusItems"][0]["value"], server::zone::DailyBonus::CREDITS[0]);
+  collect(1);
+  // The same day: nothing more on offer, and a second collection is refused and changes nothing.
+  EXPECT_TRUE(offered().is_null());
+  const auto paid = account(guest).fichas;
+  EXPECT_EQ(refusal("collectDailyBonus", {"1"}, guest), server::ext::GENERAL_ERROR);
+  EXPECT_EQ(refusal("collectDailyBonus", {"2"}, guest), server::ext::GENERAL_ERROR);
+  EXPECT_EQ(account(guest).fichas, paid);
+
+  for (int day = 2; day <= 5; ++day) {
+    nextDay();
+    EXPECT_EQ(offered()["numConsecutiveDays"], day);
+    EXPECT_EQ(refusal("collectDailyBonus", {std::to_string(day == 5 ? 1 : day + 1)}, guest), server::ext::GENERAL_ERROR)
+        << "only today's bonus";
+    collect(day);
+  }
+  nextDay();
+  EXPECT_EQ(offered()["numConsecutiveDays"], 1) << "a completed cycle starts again";
+  collect(1);
+  nextDay();
+  nextDay();
+  EXPECT_EQ(offered()["numConsecutiveDays"], 1) << "a missed day starts again";
+  for (const auto& bad : {std::vector<std::string>{}, std::vector<std::string>{"0"}, std::vector<std::string>{"6"},
+                          std::vector<std::string>{"x"}})
+    EXPECT_EQ(refusal("collectDailyBonus", bad, guest), server::ext::GENERAL_ERROR);
 }
 
 TEST_F(ZoneRequests, SocialDataAreRefusedWhileNoAccessTokenCanBeChecked) {
@@ -171,8 +219,7 @@ TEST_F(ZoneRequests, ErrorReportsAreLoggedAndRequestsOfLaterFeaturesAreClearlyRe
   EXPECT_EQ(ok("reportError", {"12"}).command(), "reportError");
   EXPECT_NE(logText.str().find("reports error 12"), std::string::npos);
   EXPECT_EQ(refusal("reportError", {"-1"}, guest), server::ext::GENERAL_ERROR);
-  EXPECT_EQ(ok("getDailyBonus", {"0"}).command(), "getDailyBonus");  // nothing on offer yet
-  for (const char* command : {"collectDailyBonus", "getGlobalRanking", "getRanking"}) {
+  for (const char* command : {"getGlobalRanking", "getRanking"}) {
     auto answer = call(command, {}, guest);
     ASSERT_FALSE(answer) << command;
     EXPECT_EQ(answer.error().code, server::ext::GENERAL_ERROR) << command;
