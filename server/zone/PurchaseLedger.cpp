@@ -44,6 +44,16 @@ Result<bool> PurchaseLedger::credit(std::string_view token, std::int64_t account
   return _database.changes() == 1;
 }
 
+Result<std::optional<std::int64_t>> PurchaseLedger::creditedTo(std::string_view token) {
+  auto select = _database.prepare("SELECT account_id FROM credited_purchases WHERE token = ?");
+  if (!select) return select.error();
+  select->bind(1, token);
+  auto row = select->step();
+  if (!row) return row.error();
+  if (!*row) return std::optional<std::int64_t>();
+  return std::optional<std::int64_t>(select->columnInt(0));
+}
+
 Result<std::int64_t> PurchaseLedger::openWebOrder(std::int64_t accountId, std::optional<int> itemId,
                                                   std::int64_t nowSeconds) {
   for (int attempt = 0; attempt < kIdAttempts; ++attempt) {

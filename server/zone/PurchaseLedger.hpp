@@ -31,6 +31,8 @@ class PurchaseLedger {
   /** Records the token as credited; false when it was credited before (nothing is written then). */
   platform::base::Result<bool> credit(std::string_view token, std::int64_t accountId, std::string_view store,
                                       std::string_view productId, int itemId, std::int64_t nowSeconds);
+  /** The account the token was credited to, none when it never was. */
+  platform::base::Result<std::optional<std::int64_t>> creditedTo(std::string_view token);
   /** A new request id, positive and 31 bits wide, for a payment of the account. */
   platform::base::Result<std::int64_t> openWebOrder(std::int64_t accountId, std::optional<int> itemId,
                                                     std::int64_t nowSeconds);

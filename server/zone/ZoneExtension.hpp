@@ -105,11 +105,19 @@ class ZoneExtension final : public ext::Extension {
   platform::base::Status getTransactionId(ext::Context& ctx);
   platform::base::Status purchaseCompleted(ext::Context& ctx);
   platform::base::Status purchaseError(ext::Context& ctx);
+  /** A checked purchase: the item it pays for, and whether this account was credited for it before. */
+  struct VerifiedPurchase {
+    const store::CatalogueItem* item = nullptr;
+    bool creditedBefore = false;
+  };
   /** The item a store purchase record pays for, once its receipt and its price are checked. */
-  platform::base::Result<const store::CatalogueItem*> verifyStorePurchase(ext::Context& ctx);
-  platform::base::Result<const store::CatalogueItem*> verifyWebPayment(ext::Context& ctx);
-  /** Gives the account what the item sells, and answers "purchaseCompleted". */
-  platform::base::Status deliver(ext::Context& ctx, const store::CatalogueItem& item);
+  platform::base::Result<VerifiedPurchase> verifyStorePurchase(ext::Context& ctx);
+  platform::base::Result<VerifiedPurchase> verifyWebPayment(ext::Context& ctx);
+  /**
+   * Gives the account what the item sells (nothing when it was credited before), and answers
+   * "purchaseCompleted" with the account's state.
+   */
+  platform::base::Status deliver(ext::Context& ctx, const VerifiedPurchase& purchase);
   // The bonus slot (ZoneBonusGame.cpp).
   platform::base::Status playBonusGame(ext::Context& ctx);
   /** Requests of the daily bonus, the rankings and the bonus game, which this server does not serve yet. */

@@ -72,7 +72,7 @@ Status ZoneExtension::getTransactionId(ext::Context& ctx) {
   return platform::base::okStatus();
 }
 
-Result<const CatalogueItem*> ZoneExtension::verifyStorePurchase(ext::Context& ctx) {
+Result<ZoneExtension::VerifiedPurchase> ZoneExtension::verifyStorePurchase(ext::Context& ctx) {
   const auto& record = ctx.request().params;
   if (record.size() != kStoreRecordSize) return refused("a store purchase record has five items");
   auto proof = store::SignedPurchase::fromReceipt(record[3]);
@@ -87,15 +87,20 @@ Result<const CatalogueItem*> ZoneExtension::verifyStorePurchase(ext::Context& ct
   if (itemId && *itemId != -1 && *itemId != item->id) return refused("the purchase paid for another shop item");
   if (!priceMatches(*item, purchase->price, purchase->currency)) return refused("the purchase was not paid at the shop's price");
   if (purchase->quantity != 1) return refused("a purchase buys one unit of its product");
-  auto fresh = PurchaseLedger(ctx.database())
-                   .credit(purchase->token, ctx.session().accountId, purchase->store, purchase->productId, item->id,
-                           ctx.clock().nowSeconds());
+  PurchaseLedger ledger(ctx.database());
+  auto fresh = ledger.credit(purchase->token, ctx.session().accountId, purchase->store, purchase->productId, item->id,
+                             ctx.clock().nowSeconds());
   if (!fresh) return fresh.error();
-  if (!*fresh) return refused("the purchase was credited before");
-  return item;
+  if (*fresh) return VerifiedPurchase{item, false};
+  // A credit whose answer was lost stays pending at the store, which hands it over again until the
+  // client consumes it: its own account is answered as credited, anybody else is refused.
+  auto owner = ledger.creditedTo(purchase->token);
+  if (!owner) return owner.error();
+  if (*owner != ctx.session().accountId) return refused("the purchase was credited before");
+  return VerifiedPurchase{item, true};
 }
 
-Result<const CatalogueItem*> ZoneExtension::verifyWebPayment(ext::Context& ctx) {
+Result<ZoneExtension::VerifiedPurchase> ZoneExtension::verifyWebPayment(ext::Context& ctx) {
   const auto& record = ctx.request().params;
   if (record.size() != kWebRecordSize) return refused("a page payment record has two items");
   auto payment = store::WebPayment::verify(record[1], *_storeKey);
@@ -114,26 +119,29 @@ Result<const CatalogueItem*> ZoneExtension::verifyWebPayment(ext::Context& ctx) 
                              ctx.clock().nowSeconds());
   if (!fresh) return fresh.error();
   if (!*completed || !*fresh) return refused("the payment was credited before");
-  return item;
+  return VerifiedPurchase{item, false};
 }
 
 Status ZoneExtension::purchaseCompleted(ext::Context& ctx) {
   const auto& record = ctx.request().params;
   if (record.empty()) return refused("purchaseCompleted takes the purchase record");
   if (!_storeKey) return refused("purchases cannot be checked on this server: it has no store key");
-  auto item = record[0] == kWeb ? verifyWebPayment(ctx) : verifyStorePurchase(ctx);
-  if (!item) {
+  auto purchase = record[0] == kWeb ? verifyWebPayment(ctx) : verifyStorePurchase(ctx);
+  if (!purchase) {
     ctx.log().warn("connection " + std::to_string(ctx.session().connectionId) + ": purchase refused: " +
-                   item.error().message);
-    return item.error();
+                   purchase.error().message);
+    return purchase.error();
   }
-  return deliver(ctx, **item);
+  return deliver(ctx, *purchase);
 }
 
-Status ZoneExtension::deliver(ext::Context& ctx, const CatalogueItem& item) {
+Status ZoneExtension::deliver(ext::Context& ctx, const VerifiedPurchase& purchase) {
+  const CatalogueItem& item = *purchase.item;
   auto account = ctx.account();
   if (!account) return account.error();
-  if (item.type == CatalogueItem::STAGE_UNLOCK) {
+  if (purchase.creditedBefore) {
+    // Answered as credited so the client consumes it at its store; nothing is given twice.
+  } else if (item.type == CatalogueItem::STAGE_UNLOCK) {
     if (auto unlocked = ctx.accounts().unlockStage(account->id, item.stageId, accounts::UNLOCK_PURCHASE); !unlocked) {
       return unlocked;
     }
@@ -144,7 +152,8 @@ Status ZoneExtension::deliver(ext::Context& ctx, const CatalogueItem& item) {
   auto stages = ctx.accounts().stages(account->id);
   if (!stages) return stages.error();
   ctx.log().info("connection " + std::to_string(ctx.session().connectionId) + ": user " + std::to_string(account->id) +
-                 " bought shop item " + std::to_string(item.id));
+                 (purchase.creditedBefore ? " handed in again shop item " : " bought shop item ") +
+                 std::to_string(item.id));
   ext::Answer answer("purchaseCompleted");
   answer.json("user", accounts::UserRecord::user(*account, *stages, static_cast<std::int64_t>(ctx.session().connectionId),
                                                  ctx.clock().nowSeconds()))

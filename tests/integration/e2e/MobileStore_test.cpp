@@ -140,6 +140,14 @@ class MobileStore : public ::testing::TestWithParam<Road> {
     EXPECT_TRUE(pumpUntil([&] { return pending.has_value(); }));
     return pending.value_or(999);
   }
+  /** The store charges the pack with no run to hear of it. */
+  void chargeAtTheStore(const ShopItem& pack) {
+    platform::net::UrlLoader loader(loop);
+    platform::billing::StoreHost host(loader, server->webHost(), GetParam().store);
+    bool charged = false;
+    host.charge(pack.nameId, 1, "", [&](auto result) { charged = result.ok(); });
+    ASSERT_TRUE(pumpUntil([&] { return charged; }));
+  }
   std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0); }
 
   fs::path scratch;
@@ -172,13 +180,7 @@ TEST_P(MobileStore, APurchaseChargedInARunThatEndedIsCreditedOnceAtTheNextStart)
   const ShopItem pack = firstPack();
   stop();
   // The store charged it; the run ended before the game server heard of it.
-  {
-    platform::net::UrlLoader loader(loop);
-    platform::billing::StoreHost host(loader, server->webHost(), GetParam().store);
-    bool charged = false;
-    host.charge(pack.nameId, 1, "", [&](auto result) { charged = result.ok(); });
-    ASSERT_TRUE(pumpUntil([&] { return charged; }));
-  }
+  chargeAtTheStore(pack);
   ASSERT_EQ(pendingAtStore(), 1u);
   signInWithTheStore();
   const int expected = before + pack.quantity + pack.saleCredits();
@@ -189,6 +191,29 @@ TEST_P(MobileStore, APurchaseChargedInARunThatEndedIsCreditedOnceAtTheNextStart)
   const auto until = clock.now() + 3000;
   pumpUntil([&] { return clock.now() >= until; });
   EXPECT_EQ(credits(), expected) << "credited once";
+}
+
+TEST_P(MobileStore, APurchaseCreditedInARunThatEndedBeforeConsumingItIsConsumedAtTheNextStart) {
+  signInWithTheStore();
+  const int before = credits();
+  const ShopItem pack = firstPack();
+  stop();
+  chargeAtTheStore(pack);
+  // The next run hands it in and the server credits it, but the run ends before the store consumes it.
+  start();
+  ASSERT_TRUE(pumpUntil([&] { return shell->mobile()->store() != nullptr; })) << context();
+  ShopData::credited.removeAllOf(shell->mobile()->store());
+  const int expected = before + pack.quantity + pack.saleCredits();
+  ASSERT_TRUE(pumpUntil([&] { return credits() == expected; })) << credits() << " " << expected << context() << server->log();
+  stop();
+  ASSERT_EQ(pendingAtStore(), 1u);
+
+  log.str("");
+  signInWithTheStore();
+  EXPECT_TRUE(pumpUntil([&] { return pendingAtStore() == 0; })) << "consumed at the next start" << context();
+  EXPECT_EQ(credits(), expected) << "credited once";
+  EXPECT_EQ(log.str().find("error answer to purchaseCompleted"), std::string::npos) << context();
+  EXPECT_NE(server->log().find("handed in again shop item " + std::to_string(pack.id)), std::string::npos);
 }
 
 TEST_P(MobileStore, AWatchedVideoAddsItsRewardThroughTheServer) {

@@ -88,12 +88,18 @@ TEST_F(ZonePurchases, AStorePurchaseIsCreditedOnceWithItsSaleAndAnsweredWithTheN
   EXPECT_EQ(holdings(player).first, before + 5500 + 550) << "the pack and its 10 % sale";
   EXPECT_EQ(user["userStateData"]["fichas"], before + 6050);
 
-  auto replay = call("purchaseCompleted", storeRecord(SignedPurchase::sign(chips2(), storeKey)), player);
-  ASSERT_FALSE(replay);
-  EXPECT_EQ(replay.error().code, server::ext::GENERAL_ERROR);
+  // The answer was lost, so the store hands the purchase in again: answered as credited, given once.
+  auto replay = ok("purchaseCompleted", storeRecord(SignedPurchase::sign(chips2(), storeKey)));
+  EXPECT_EQ(std::get<std::int64_t>(*replay.find("type")), 1);
+  EXPECT_EQ(json::parse(std::get<std::string>(*replay.find("user")))["userStateData"]["fichas"], before + 6050);
   EXPECT_EQ(holdings(player), std::make_pair(before + 6050, stages)) << "a token is credited once";
-  EXPECT_FALSE(call("purchaseCompleted", storeRecord(SignedPurchase::sign(chips2(), storeKey)), newPlayer()))
-      << "nor once more to somebody else";
+
+  const auto other = newPlayer();
+  const auto otherHoldings = holdings(other);
+  auto stolen = call("purchaseCompleted", storeRecord(SignedPurchase::sign(chips2(), storeKey)), other);
+  ASSERT_FALSE(stolen) << "nor once more to somebody else";
+  EXPECT_EQ(stolen.error().code, server::ext::GENERAL_ERROR);
+  EXPECT_EQ(holdings(other), otherHoldings);
 }
 
 TEST_F(ZonePurchases, ForgedWrongOrMismatchedStorePurchasesAreRefusedAndChangeNothing) {
