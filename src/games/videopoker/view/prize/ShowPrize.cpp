@@ -55,10 +55,12 @@ void ShowPrize::execute() {
     reportEnd();
     return;
   }
-  firstWinTutorial();
+  // The pop-up and the first-win tutorial never share the screen: the tutorial starts once the pop-up
+  // has gone (onShrunk), and one still open stands aside until then.
+  if (_view.tutorialBonusMJ && !_view.tutorialBonusMJ->completed()) _view.tutorialBonusMJ->setVisible(false);
 
   _pop->setVisible(true);
-  _view.addChild(_pop);  // above everything, a tutorial just added included
+  _view.addChild(_pop);  // above everything
   _pop->setScale(1);
   _pop->txtCredits()->setVisible(true);
   _pop->txtCredits()->setScale(0);
@@ -218,7 +220,10 @@ void ShowPrize::onShrunk() {
   _pictures.clear();
   auto keep = shared_from_this();
   _pop.reset();
-  if (!viewGone()) reportEnd();
+  if (viewGone()) return;
+  if (_view.tutorialBonusMJ) _view.tutorialBonusMJ->setVisible(true);
+  firstWinTutorial();
+  reportEnd();
 }
 
 }  // namespace games::videopoker::view::prize

@@ -150,33 +150,41 @@ TEST(WinLevel, RisesWithThePrizeAndStaysWithinTheBadges) {
     EXPECT_EQ(ShowPrize::winLevelOf(c.prizeId, c.prizes), c.level) << c.prizeId << " of " << c.prizes;
 }
 
-TEST_F(WinPopUp, TheFirstWinStartsTheTutorialOnceAndNeverTwiceOverItself) {
+TEST_F(WinPopUp, TheFirstWinStartsTheTutorialOnceThePopUpHasGoneAndNeverTwiceOverItself) {
   games::videopoker::settings::VideoPokerSettings::me().machineSettings()->hasAdvancedTutorial = true;  // phones
   buildWith(classicPrizes(9));
   auto& store = platform::store::LocalStore::getLocal("vpStandalone");
   store.remove(ShowPrize::TUTORIAL_MJ_ROOT_NAME);
-  win(10);
+  auto pop = win(10);
+  EXPECT_FALSE(view->tutorialBonusMJ) << "not over the pop-up";
+  advance(2400);
+  ASSERT_EQ(pop->parent(), nullptr);
   ASSERT_TRUE(view->tutorialBonusMJ);
   auto first = view->tutorialBonusMJ;
   EXPECT_EQ(first->textRoot(), ShowPrize::TUTORIAL_MJ_ROOT_NAME);
-  // The pop-up lies above the tutorial.
-  EXPECT_GT(view->getChildIndex(view->prize.get()), view->getChildIndex(first.get()));
-  advance(4000);
+  EXPECT_TRUE(first->visible());
+  advance(1600);
 
-  // A second win while the tutorial is still open starts no second one.
-  win(20);
+  // A second win while the tutorial is still open starts no second one, and its pop-up has the
+  // screen to itself until it goes.
+  pop = win(20);
   EXPECT_EQ(view->tutorialBonusMJ, first);
+  EXPECT_FALSE(first->visible());
+  advance(2400);
+  ASSERT_EQ(pop->parent(), nullptr);
+  EXPECT_TRUE(first->visible());
   int tutorials = 0;
   for (const auto& child : view->children()) tutorials += child == first;
   EXPECT_EQ(tutorials, 1);
-  advance(4000);
+  advance(1600);
 
   // It plays its three steps by itself; then its completion is stored and no further win starts it.
   EXPECT_EQ(first->currentStep(), 2);
-  advance(8000);
+  advance(10000);
   EXPECT_TRUE(first->completed());
   EXPECT_EQ(store.get(ShowPrize::TUTORIAL_MJ_ROOT_NAME), 1);
   win(30);
+  advance(2400);
   EXPECT_EQ(view->tutorialBonusMJ, first);
 }
 
