@@ -91,6 +91,29 @@ TEST_F(LobbyTest, TheCurrentStagesZoneIsShownAndANewlyUnlockedOneCelebrated) {
   auto l = std::make_shared<HudLobbyState>(platform::display::Rectangle{0, 0, 960, 580}, *library, loop, tweener);
   EXPECT_EQ(l->world().currentZone(), 2);
   EXPECT_EQ(l->celebrated(), 4);
+  // The fireworks on the virtual clock: the arrow grows, 15 rockets from 0.9 s to 6.5 s, 18 sparks each,
+  // and by 8.5 s only the arrow is left on the stage's button.
+  auto* fireworks = l->fireworks();
+  ASSERT_TRUE(fireworks);
+  const auto button = l->slot(4);
+  const auto shapes = [&] { return button->numChildren(); };
+  const int before = shapes() - 1;  // the arrow added
+  EXPECT_DOUBLE_EQ(fireworks->arrow()->scaleX(), 0);
+  run(500);
+  EXPECT_DOUBLE_EQ(fireworks->arrow()->scaleX(), 1);
+  EXPECT_EQ(fireworks->launched(), 0);
+  run(400);
+  EXPECT_EQ(fireworks->launched(), 1);
+  EXPECT_EQ(shapes(), before + 2);  // the arrow and the first rocket
+  run(700);  // the first rocket bursts
+  EXPECT_GE(shapes(), before + 2 + games::videopokercontainer::view::hud::lobby::LobbyStageUnlockedAnim::SPARKS);
+  run(5000);
+  EXPECT_EQ(fireworks->launched(), games::videopokercontainer::view::hud::lobby::LobbyStageUnlockedAnim::ROCKETS);
+  run(400);
+  EXPECT_EQ(fireworks->launched(), games::videopokercontainer::view::hud::lobby::LobbyStageUnlockedAnim::ROCKETS) << "no more";
+  run(2000);
+  EXPECT_EQ(shapes(), before + 1) << "only the arrow stays";
+  EXPECT_EQ(fireworks->arrow()->parent(), button.get());
   // The mark on a stage that is not the current one celebrates nothing.
   model.userData()->updateUserState(json{{"currentStage", 1}});
   auto other = std::make_shared<HudLobbyState>(platform::display::Rectangle{0, 0, 960, 580}, *library, loop, tweener);

@@ -135,16 +135,11 @@ void HudLobbyState::makeLocked(int id, Sprite& zone, const std::shared_ptr<Sprit
   _locks[id] = lockIcon;
 }
 
-// The fireworks of a new stage come with the lobby overlay; until then the stage glows and bounces.
 void HudLobbyState::celebrate(const std::shared_ptr<Sprite>& slotClip) {
   for (int id = 1; id <= STAGES; ++id)
     if (slot(id) == slotClip) _celebrated = id;
-  slotClip->setFilters({std::make_shared<platform::display::GlowFilter>(0xFFD700, 1, 16, 16, 3, 3)});
-  platform::tween::TweenOptions options;
-  options.delay = framework::view::StateManager::FADE_SECONDS;  // once the lobby shows
-  options.ease = &platform::tween::ease::bounceOut;
-  slotClip->setScale(1.15);
-  tweener().to(slotClip, 1.2, platform::tween::DisplayProps{.scale = 1.0}, options);
+  _fireworks = std::make_unique<LobbyStageUnlockedAnim>(slotClip, _library, _loop, tweener());
+  _fireworks->execute();
 }
 
 }  // namespace games::videopokercontainer::view::hud::lobby

@@ -6,6 +6,7 @@
 #include "framework/view/AbstractState.hpp"
 #include "games/videopokercontainer/model/VideoPokerStage.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyController.hpp"
+#include "games/videopokercontainer/view/hud/lobby/LobbyStageUnlockedAnim.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/Rectangle.hpp"
@@ -69,6 +70,8 @@ class HudLobbyState final : public framework::view::AbstractState {
   /** The lock over stage i; none for a playable stage. */
   std::shared_ptr<platform::display::Sprite> lock(int stage) const { return _locks.at(stage); }
   int celebrated() const { return _celebrated; }
+  /** The fireworks over the celebrated stage; none when no stage is celebrated. */
+  LobbyStageUnlockedAnim* fireworks() const { return _fireworks.get(); }
   HudLobbyController& world() { return *_controller; }
   const std::vector<std::shared_ptr<platform::display::Sprite>>& zones() const { return _zones; }
 
@@ -92,6 +95,7 @@ class HudLobbyState final : public framework::view::AbstractState {
   int _celebrated = 0;
   platform::signals::Signal<> _sigLoaded;
   platform::runtime::TaskId _loadedTask = 0;
+  std::unique_ptr<LobbyStageUnlockedAnim> _fireworks;
 };
 
 }  // namespace games::videopokercontainer::view::hud::lobby
