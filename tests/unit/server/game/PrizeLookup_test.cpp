@@ -10,16 +10,17 @@
 namespace server::game {
 namespace {
 
-// One hand in kEvery of the 2 598 960, spread over all of them (the rule-based evaluator takes
-// microseconds a hand); fewer in the unoptimised sanitizer build.
+// Every one of the 2 598 960 hands in the optimised build (the rule-based evaluator takes microseconds
+// a hand, so this runs for tens of seconds); one in 101, spread over all of them, in the unoptimised
+// sanitizer build.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kEvery = 101;
 #else
-constexpr int kEvery = 11;
+constexpr int kEvery = 1;
 #endif
 
 /**
- * A large spread of the five-card hands of every stage's table (each table once), against the rule-based evaluator. The
+ * The five-card hands of every stage's table (each table once), against the rule-based evaluator. The
  * hand's order and the bet column change from hand to hand, so the lookup fills an entry from one hand of
  * a pattern and answers others of it, in other orders and suits.
  */
