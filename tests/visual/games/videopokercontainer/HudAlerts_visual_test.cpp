@@ -8,6 +8,7 @@
 #include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
+#include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "platform/render/Renderer.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
 
@@ -123,6 +124,17 @@ TEST_P(HudAlerts, TheAchievementsWindowWithItsUnlockBar) {
   const auto bounds = window->getBounds(nullptr);
   EXPECT_GE(bounds.y, 0);
   EXPECT_LE(bounds.y + bounds.height, GetParam().height);
+}
+
+TEST_P(HudAlerts, TheFireworksOverANewStage) {
+  games::videopokercontainer::model::VideoPokerNorvelDataModel::me().stageData()->getStageById(1)->setCelebrate(true);
+  hud->setLobbyState();
+  run(2600);  // the cross-fade, the arrow grown, the first rockets bursting
+  shoot("fireworks");
+  auto lobby = std::dynamic_pointer_cast<games::videopokercontainer::view::hud::lobby::HudLobbyState>(hud->holder()->currentState());
+  ASSERT_TRUE(lobby);
+  ASSERT_TRUE(lobby->fireworks());
+  EXPECT_GT(lobby->fireworks()->launched(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceSizes, HudAlerts, ::testing::Values(Size{960, 640}, Size{1024, 768}),
