@@ -33,6 +33,7 @@
 #include "games/videopokercontainer/view/windows/HudMachineAlertMessage.hpp"
 #include "games/videopokercontainer/view/windows/NewCasinoWindow.hpp"
 #include "games/videopokercontainer/view/shop/ShopController.hpp"
+#include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
 #include "games/videopokercontainer/view/shop/ShopControllerSmall.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/ads/VideoScreen.hpp"
@@ -107,6 +108,14 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &games::videopokercontainer::view::shop::ShopController::SCREEN,
       &games::videopokercontainer::view::shop::ShopControllerSmall::SCREEN,
       &games::videopokercontainer::view::shop::ShopItemRenderer::SCREEN,
+      // The bonus slot and its reels' figures and strips.
+      &games::videopokercontainer::bonus::slot::VideoPokerBonusSlotController::SCREEN,
+      &games::videopokercontainer::bonus::slot::controller::VideoPokerBonusSlotRoll::IDLE_SCREENS[0],
+      &games::videopokercontainer::bonus::slot::controller::VideoPokerBonusSlotRoll::IDLE_SCREENS[1],
+      &games::videopokercontainer::bonus::slot::controller::VideoPokerBonusSlotRoll::IDLE_SCREENS[2],
+      &games::videopokercontainer::bonus::slot::controller::VideoPokerBonusSlotRoll::SPIN_SCREENS[0],
+      &games::videopokercontainer::bonus::slot::controller::VideoPokerBonusSlotRoll::SPIN_SCREENS[1],
+      &games::videopokercontainer::bonus::slot::controller::VideoPokerBonusSlotRoll::SPIN_SCREENS[2],
       // The standalone program's own.
       &StandaloneShell::BAR_SCREEN,
       &StandaloneShell::COVER_SCREEN,

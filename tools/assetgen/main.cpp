@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "AlertPainter.hpp"
+#include "BonusPainter.hpp"
 #include "CardPainter.hpp"
 #include "ContainerPainter.hpp"
 #include "HudPainter.hpp"
@@ -74,9 +75,11 @@ bool paintPrizes(const fs::path& folder) {
   return true;
 }
 
-bool paintMiniGame(Text& text, const fs::path& folder) {
+/** Saves every picture of a painter that names its own files. */
+template <typename Painter>
+bool paintNamed(Text& text, const fs::path& folder) {
   fs::create_directories(folder);
-  MiniGamePainter painter(text);
+  Painter painter(text);
   for (const auto& [name, picture] : painter.paintAll()) {
     const auto file = folder / name;
     if (!picture.savePng(file.string())) return fail("cannot write " + file.string() + ": " + IMG_GetError());
@@ -232,8 +235,9 @@ int main(int argc, char** argv) {
       ok = paintCards(text, options.out / "cards" / "default") && paintStages(options.out / "machines") &&
            paintPrizes(options.out / "prizes") && paintRanking(options.out / "ranking") &&
            synthesizeSounds(options.out / "sounds") && paintContainer(text, options.out / "container") &&
-           paintMiniGame(text, options.out / "minigame") && paintHud(text, options.out / "hud") &&
-           paintSocial(options.out / "social") && paintAlerts(text, options.out / "alerts");
+           paintNamed<MiniGamePainter>(text, options.out / "minigame") && paintHud(text, options.out / "hud") &&
+           paintSocial(options.out / "social") && paintAlerts(text, options.out / "alerts") &&
+           paintNamed<BonusPainter>(text, options.out / "bonus");
     }
   }
   IMG_Quit();

@@ -54,6 +54,7 @@ class ProxyOnlyController final : public games::videopokercontainer::controller:
   void onLoginOption(const std::string&) override {}
   void handleFBConn() override {}
   void buyItem(int) override {}
+  void handleError(int, const std::string&, const std::string&) override {}
   MachineHandle createMachine(platform::display::DisplayObjectPtr, const std::string&, int) override { return {}; }
   const MachineHandle& currentMachine() const override { return _machine; }
   void setCurrentMachine(MachineHandle) override {}

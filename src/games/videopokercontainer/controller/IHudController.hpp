@@ -40,6 +40,8 @@ class IHudController {
   /** Logs out of the social network when linked, else logs in. */
   virtual void handleFBConn() = 0;
   virtual void buyItem(int item) = 0;
+  /** Shows an error the container recovers from by its code (14 opens the small out-of-chips shop). */
+  virtual void handleError(int code, const std::string& title, const std::string& text) = 0;
 
   /** Builds the embedded machine of a stage over its background (not yet current). */
   virtual MachineHandle createMachine(platform::display::DisplayObjectPtr background, const std::string& room,

@@ -122,7 +122,7 @@ class VideoPokerNorvelController final : public IHudController {
   /** The server-error handler: the window of the code over the dimming cover. */
   void onSmartFoxError(int code, const std::string& title = "Error", const std::string& text = "Error general");
   /** The server-error handler for another owner of a failure (the bonus game). */
-  void handleError(int code, const std::string& title, const std::string& text) { onSmartFoxError(code, title, text); }
+  void handleError(int code, const std::string& title, const std::string& text) override { onSmartFoxError(code, title, text); }
   /** Starts again: a fresh container on Android, the login screen elsewhere. */
   void onRestartApp();
 

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "framework/language/LangParser.hpp"
+#include "games/videopokercontainer/bonus/VideoPokerNorvelBonus.hpp"
+#include "games/videopokercontainer/bonus/VideoPokerNorvelBonusTypes.hpp"
+#include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
 #include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
 #include "games/videopokercontainer/view/commands/AlertData.hpp"
 #include "games/videopokercontainer/view/commands/ShowAlertCommand.hpp"
@@ -172,6 +175,23 @@ DisplayObjectPtr messageOfTheDay(ShowAlertCommand& command) {
   return closing(window, command);
 }
 
+/** The bonus game window over the controller the HUD hands over, with the game of the record's type. */
+DisplayObjectPtr bonusGame(ShowAlertCommand& command) {
+  auto* const* controller = std::any_cast<controller::IHudController*>(&command.alertData());
+  if (!controller || !*controller) return nullptr;
+  const AlertServices& services = command.services();
+  const bonus::VideoPokerNorvelBonus::GameMaker makeGame =
+      [&services](const std::shared_ptr<model::VideoPokerBonusData>& record) -> std::shared_ptr<bonus::IBonusGame> {
+    if (record->type() != bonus::VideoPokerNorvelBonusTypes::SLOT) return nullptr;
+    return std::make_shared<bonus::slot::VideoPokerBonusSlotController>(
+        bonus::slot::SlotServices{services.library, services.loop, services.tweener, services.random, services.pageCall},
+        record);
+  };
+  auto window = std::make_shared<bonus::VideoPokerNorvelBonus>(**controller, makeGame);
+  window->sigClose().addOnce([&command](windows::AbstractWindow&) { command.closeWindow(); });
+  return window;
+}
+
 const std::map<std::string, AlertViews::Maker, std::less<>>& makers() {
   static const std::map<std::string, AlertViews::Maker, std::less<>> table{
       {"xp-level", xpLevel},
@@ -184,6 +204,7 @@ const std::map<std::string, AlertViews::Maker, std::less<>>& makers() {
       {"generic", textMessage},
       {"error", textMessage},
       {"xp-required", xpRequired},
+      {"bonus-game", bonusGame},
       {"server-notification", serverNotification},
       {"link-with-fb", linkWithSocialNetwork},
       {"unlocked-machine", unlockedMachine},

@@ -262,7 +262,9 @@ void HudState::onAction(const std::string& action, const std::any& value) {
     backToLobby();
   } else if (action == VideoPokerAlertTypes::TRAVEL_TO_STAGE) {
     notify(VideoPokerAlertTypes::TRAVEL_TO_STAGE, value);
-  } else if (action == VideoPokerAlertTypes::BONUS_GAME || action == VideoPokerAlertTypes::DAILY_BONUS) {
+  } else if (action == VideoPokerAlertTypes::BONUS_GAME) {
+    notify(action, std::any(&controller));
+  } else if (action == VideoPokerAlertTypes::DAILY_BONUS) {
     notify(action, std::any());
   } else if (action == "shop") {
     _topBar->onShowShop();
@@ -275,7 +277,7 @@ void HudState::onAction(const std::string& action, const std::any& value) {
 
 void HudState::onTopBarAction(const std::string& action) {
   if (action == VideoPokerContainerActions::BONUS_AVAILABLE) {
-    notify(VideoPokerAlertTypes::BONUS_GAME, std::any());
+    notify(VideoPokerAlertTypes::BONUS_GAME, std::any(&_services.controller));
   } else if (action == VideoPokerContainerActions::BONUS_COLLECT) {
     if (_timeBonusWait) return;
     auto& proxy = _services.controller.conn();

@@ -86,6 +86,7 @@ class FakeController final : public IHudController {
   void onLoginOption(const std::string& option) override { logins.push_back(option); }
   void handleFBConn() override { ++fbConn; }
   void buyItem(int item) override { bought.push_back(item); }
+  void handleError(int code, const std::string&, const std::string&) override { errors.push_back(code); }
   MachineHandle createMachine(platform::display::DisplayObjectPtr background, const std::string& room,
                               int roomId) override {
     machine = std::make_shared<FakeMachine>();
