@@ -52,6 +52,7 @@ VideoPokerSocialRankingItem::VideoPokerSocialRankingItem(std::shared_ptr<MovieCl
   if (_image) {
     _ribbon = bind.findChild<MovieClip>(RIBBON);
     _holder = bind.findChild<DisplayObjectContainer>(HOLDER);
+    _profile = bind.findChild<DisplayObject>(PROFILE);
     for (std::size_t i = 0; i < _stars.size(); ++i) _stars[i] = bind.findChild<DisplayObject>(STARS[i]);
     _txtInvite = bind.findChild<TextField>(TXT_INVITE);
   }
@@ -156,10 +157,15 @@ void VideoPokerSocialRankingItem::takePicture(const platform::net::Bytes& bytes)
   auto data = platform::display::BitmapData::decode(bytes.data(), bytes.size(), "ranking picture");
   if (!data || (*data)->width() <= 0 || (*data)->height() <= 0) return;
   const auto& source = **data;
-  const double scale = std::max(_thumbBox.width / source.width(), _thumbBox.height / source.height());
+  // The picture takes the default picture's place where the slot draws one, the thumb box elsewhere.
+  auto box = _profile ? _profile->getBounds(_pictureBox.get()) : _thumbBox;
+  const bool onProfile = _profile && box.width > 0 && box.height > 0;
+  if (!onProfile) box = _thumbBox;
+  if (box.width <= 0 || box.height <= 0) return;
+  const double scale = std::max(box.width / source.width(), box.height / source.height());
   // Covering the box, the picture is cut to it, so it never spills over the next slot.
-  const int cropWidth = std::clamp(static_cast<int>(std::lround(_thumbBox.width / scale)), 1, source.width());
-  const int cropHeight = std::clamp(static_cast<int>(std::lround(_thumbBox.height / scale)), 1, source.height());
+  const int cropWidth = std::clamp(static_cast<int>(std::lround(box.width / scale)), 1, source.width());
+  const int cropHeight = std::clamp(static_cast<int>(std::lround(box.height / scale)), 1, source.height());
   auto cropped = std::make_shared<platform::display::BitmapData>(cropWidth, cropHeight, true, 0);
   cropped->copyPixels(source,
                       {static_cast<double>((source.width() - cropWidth) / 2),
@@ -168,13 +174,14 @@ void VideoPokerSocialRankingItem::takePicture(const platform::net::Bytes& bytes)
                       {0, 0});
   auto picture = std::make_shared<platform::display::Bitmap>(cropped, true);
   picture->setScale(scale);
-  picture->setPosition(_thumbBox.x, _thumbBox.y);
+  picture->setPosition(box.x, box.y);
   picture->setAlpha(0);
   // One picture per slot: a later one takes the place of the earlier.
   if (_picture)
     if (auto* parent = _picture->parent()) parent->removeChild(_picture.get());
   _picture = picture;
   _pictureBox->addChild(picture);
+  if (onProfile) _profile->setVisible(false);
   _tweener.to(picture, FADE_SECONDS, platform::tween::DisplayProps{.alpha = 1});
 }
 

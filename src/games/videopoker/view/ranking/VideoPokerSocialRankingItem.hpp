@@ -39,6 +39,8 @@ class VideoPokerSocialRankingItem {
   static constexpr const char* POSITION_SHAPE = "icoPosition/shape";
   static constexpr const char* RIBBON = "image/ribbon";
   static constexpr const char* HOLDER = "image/holder";
+  /** The default picture, whose place a player's own picture takes. */
+  static constexpr const char* PROFILE = "image/profile";
   static constexpr std::array<const char*, 3> STARS{"image/star1", "image/star2", "image/star3"};
   static constexpr const char* TXT_INVITE = "image/txtInvite";
   static constexpr ChildSpec CHILDREN[] = {
@@ -51,6 +53,7 @@ class VideoPokerSocialRankingItem {
       {IMAGE, ChildKind::Clip, true},
       {RIBBON, ChildKind::Clip, true},
       {HOLDER, ChildKind::Container, true},
+      {PROFILE, ChildKind::Any, true},
       {STARS[0], ChildKind::Any, true},
       {STARS[1], ChildKind::Any, true},
       {STARS[2], ChildKind::Any, true},
@@ -123,6 +126,7 @@ class VideoPokerSocialRankingItem {
   std::shared_ptr<platform::display::TextField> _txtName;
   std::shared_ptr<platform::display::TextField> _txtDifference;
   std::shared_ptr<platform::display::MovieClip> _image;
+  std::shared_ptr<platform::display::DisplayObject> _profile;
   std::shared_ptr<platform::display::MovieClip> _ribbon;
   std::shared_ptr<platform::display::DisplayObjectContainer> _holder;
   std::array<platform::display::DisplayObjectPtr, 3> _stars;
