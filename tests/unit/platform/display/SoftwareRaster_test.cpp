@@ -317,3 +317,23 @@ TEST(SoftwareRaster, DrawsUnscaledPicturesOnSubPixelsAsTheFormerDrawingDid) {
   }
   SDL_FreeSurface(picture);
 }
+
+// Mended: a picture on whole pixels just past the clip (its box, a pixel wider, still touches the
+// area) used to be copied with a negative width; now nothing is drawn.
+TEST(SoftwareRaster, APictureOnWholePixelsPastTheClipDrawsNothing) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(picture, nullptr, 0xFFFF0000u);
+  for (const bool opaque : {true, false}) {
+    Surface target;
+    SDL_FillRect(target.s, nullptr, 0xFF000000u);
+    const SDL_Rect clip{10, 10, 20, 20};
+    SDL_SetClipRect(target.s, &clip);
+    const auto before = target.pixels();
+    for (const Point at : {Point{31, 12}, Point{12, 31}}) {
+      const Point q[4] = {at, {at.x + 8, at.y}, {at.x + 8, at.y + 8}, {at.x, at.y + 8}};
+      raster::drawQuad(target.s, picture, {0, 0, 8, 8}, q, 255, false, opaque);
+    }
+    EXPECT_EQ(target.pixels(), before);
+  }
+  SDL_FreeSurface(picture);
+}
