@@ -72,6 +72,7 @@ ContainerShell::ContainerShell(platform::runtime::EventLoop& loop, Options optio
   }
   if (_platform == "web") {
     _page = std::make_unique<platform::page::HostingPage>(_loop, _options.pageDomain);
+    if (!_options.webHost.empty()) _page->usePaymentService(*_loader, _options.webHost + "/payments/web/charge");
     framework::tools::setPageConsole([page = _page.get()](std::string_view line) { page->call("console.log", {std::string(line)}); });
   }
   framework::sfs::SmartfoxStatus::me().useServices(_loader.get(), _alert.get());

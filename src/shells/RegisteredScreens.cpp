@@ -106,6 +106,7 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &games::videopokercontainer::controller::achievements::VideoPokerAchievementUnlockController::SCREEN,
       // The shops.
       &games::videopokercontainer::view::shop::ShopController::SCREEN,
+      &games::videopokercontainer::view::shop::ShopController::PHONE_SCREEN,
       &games::videopokercontainer::view::shop::ShopControllerSmall::SCREEN,
       &games::videopokercontainer::view::shop::ShopItemRenderer::SCREEN,
       // The bonus slot and its reels' figures and strips.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/Result.hpp"
+#include "platform/net/Loader.hpp"
 #include "platform/page/PageBridge.hpp"
 #include "platform/runtime/EventLoop.hpp"
 
@@ -15,6 +16,10 @@ namespace platform::page {
  * answers "getCurrency" by calling the "externalCommand" callback with "setCurrency", and sends the
  * commands a test or an input script asks for (`send`). The page scripts the application only from
  * the domain it was allowed.
+ *
+ * With a payment service (`usePaymentService`), the page pays for what "onBuy" (1, product address,
+ * request id) asks: it charges the product for the request at the service and hands the signed
+ * request back with "buyCompleted", or the service's refusal as its error.
  *
  * Page calls arrive later, on the loop, as a page's would; nothing runs inside the call that asks.
  */
@@ -34,6 +39,8 @@ class HostingPage final : public PageBridge {
   void addCallback(const std::string& name, Callback callback) override;
   void allowDomain(const std::string& domain) override;
   void trapMouseWheel(bool on) override { _wheelTrapped = on; }
+  /** The payment service's charge address (the web host's "/payments/web/charge"); `loader` must outlive the page. */
+  void usePaymentService(net::Loader& loader, std::string chargeUrl);
 
   /**
    * The page calls the "externalCommand" callback with the command and its parameters (on the next
@@ -59,6 +66,9 @@ class HostingPage final : public PageBridge {
   std::vector<std::string> _allowed;
   bool _wheelTrapped = false;
   int _reloads = 0;
+  void pay(const std::string& product, const std::string& requestId);
+  net::Loader* _loader = nullptr;
+  std::string _chargeUrl;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -43,7 +43,7 @@ std::string text(const char* key) { return framework::language::LangParser::me()
 
 ShopController::ShopController(const platform::assets::AssetLibrary& library, std::shared_ptr<MovieClip> view)
     : _library(library),
-      _view(view ? std::move(view) : std::dynamic_pointer_cast<MovieClip>(library.create(SYMBOL))),
+      _view(view ? std::move(view) : std::dynamic_pointer_cast<MovieClip>(library.create(phone() ? PHONE_SYMBOL : SYMBOL))),
       _catalogue(ShopData::result) {
   addChild(_view);
   for (const pugi::xml_node item : ShopData::getItems()) {

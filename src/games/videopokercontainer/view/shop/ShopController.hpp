@@ -36,6 +36,9 @@ class ShopController final : public platform::display::Sprite {
       {"btnFacebook/labelStatic", platform::assets::ChildKind::Text},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"ShopController", SYMBOL, CHILDREN};
+  /** The phones' window, wide enough for their grid. */
+  static constexpr const char* PHONE_SYMBOL = "ShopWindowPhone";
+  static constexpr platform::assets::ScreenSpec PHONE_SCREEN{"ShopController", PHONE_SYMBOL, CHILDREN};
   static constexpr int PACKS_PAGE = 1;
   static constexpr int LOGIN_PAGE = 2;
   static constexpr double COLUMN_WIDTH = 270;

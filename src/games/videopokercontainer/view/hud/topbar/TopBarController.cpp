@@ -82,8 +82,10 @@ void TopBarController::onShowShop() {
   // Added once however often the shop opens, so one click is one purchase.
   shop::ShopController::sigBuy.add(this, &TopBarController::onShopBuy);
   _shop->sigClose().addOnce([this] { onShowShop(); });
-  _shop->setPosition(SHOP_X, SHOP_Y);
   addChild(_shop);
+  // Centred under the bar, whichever window the platform draws.
+  const auto bounds = _shop->getBounds(this);
+  _shop->setPosition(-(bounds.x + bounds.width / 2), boundsHeight() / scaleY() / 2 + SHOP_GAP - bounds.y);
   trackEvent("Compra", "Usuario abre ventana");
   sigShop.dispatch(true);
 }

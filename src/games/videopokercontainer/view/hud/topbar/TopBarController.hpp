@@ -53,9 +53,8 @@ class TopBarController final : public platform::display::Sprite {
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"TopBarController", SYMBOL, CHILDREN};
   static constexpr const char* SHOP_NOT_LOADED = "SHOP_NOT_LOADED";
-  /** Where the open shop stands in the bar: its panel centred under the bar. */
-  static constexpr double SHOP_X = -305;
-  static constexpr double SHOP_Y = -290;
+  /** The gap between the bar and the open shop's panel. */
+  static constexpr double SHOP_GAP = 24;
 
   TopBarController(const platform::assets::AssetLibrary& library, platform::runtime::EventLoop& loop,
                    platform::tween::Tweener& tweener);
