@@ -1,0 +1,146 @@
+// The chip shop window in the top bar: its grid of packs, what a pack shows and buys, the social page
+// whose social button alone asks for the login, and one purchase per click however often the shop was
+// opened and the HUD built again.
+
+#include "games/videopokercontainer/view/hud/topbar/TopBarController.hpp"
+
+#include "games/videopoker/model/serverdata/ShopData.hpp"
+#include "games/videopokercontainer/view/shop/ShopController.hpp"
+#include "platform/assets/Child.hpp"
+#include "unit/games/videopokercontainer/hud/HudFixture.hpp"
+
+namespace hudtest {
+namespace {
+
+using games::videopoker::model::serverdata::ShopData;
+using games::videopokercontainer::view::hud::topbar::TopBarController;
+using games::videopokercontainer::view::shop::ShopController;
+
+/** A catalogue of `packs` credit packs (ids 1, 2, ...) and a daily offer. */
+std::string catalogue(int packs) {
+  std::string items;
+  for (int id = 1; id <= packs; ++id) {
+    items += "<item id=\"" + std::to_string(id) + "\" type=\"1\" nameId=\"p" + std::to_string(id) + "\"" +
+             (id == 3 ? " bestoffer=\"false\"" : "") + "><quantity>" + std::to_string(id * 1000) +
+             "</quantity><prize_tag>" + std::to_string(id) + ",99 €</prize_tag><sale>" + (id == 1 ? "20" : "") +
+             "</sale></item>";
+  }
+  return "<shop><packs>" + items + "</packs><offers><item id=\"31\" type=\"3\" nameId=\"o\"><quantity>1</quantity>"
+         "<prize_tag>0,99 €</prize_tag><sale/></item></offers></shop>";
+}
+
+class ShopTest : public HudFixture {
+ protected:
+  std::shared_ptr<TopBarController> bar() {
+    auto& model = VideoPokerNorvelDataModel::me();
+    model.setUserData(std::make_shared<games::videopoker::model::entities::UserData>());
+    model.userData()->updateUserState(userState(1000));
+    auto made = std::make_shared<TopBarController>(*library, loop, tweener);
+    made->setPosition(480, 30);
+    stage->addChild(made);
+    return made;
+  }
+  std::shared_ptr<ShopController> open(TopBarController& b) {
+    b.onShowShop();
+    run(10);
+    return b.shopWindow();
+  }
+  template <typename T>
+  std::shared_ptr<T> part(const ShopController& shop, const char* name) {
+    return platform::assets::child<T>(shop.view(), name);
+  }
+};
+
+TEST_F(ShopTest, TheFirstSixPacksAreDrawnLastFirstWithTheirPricesSalesAndBestOffer) {
+  framework::config::ConfigData::me().setValue("platform", "desktop");
+  const struct {
+    int packs;
+    std::vector<int> drawn;
+  } cases[] = {{5, {5, 4, 3, 2, 1}}, {6, {6, 5, 4, 3, 2, 1}}, {8, {6, 5, 4, 3, 2, 1}}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ShopData::parse(catalogue(c.packs)));
+    auto b = bar();
+    auto shop = open(*b);
+    ASSERT_TRUE(shop);
+    std::vector<int> ids;
+    for (const auto& r : shop->renderers()) ids.push_back(r->id());
+    EXPECT_EQ(ids, c.drawn) << c.packs << " packs";
+    stage->removeChild(b.get());
+  }
+  // Six packs, two a row from (45, 400): rows (6, 5), (4, 3), (2, 1).
+  ASSERT_TRUE(ShopData::parse(catalogue(6)));
+  auto b = bar();
+  auto shop = open(*b);
+  const std::vector<std::pair<double, double>> grid{{45, 400}, {315, 400}, {45, 510}, {315, 510}, {45, 620}, {315, 620}};
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    EXPECT_EQ(shop->renderers()[i]->clip()->x(), grid[i].first) << i;
+    EXPECT_EQ(shop->renderers()[i]->clip()->y(), grid[i].second) << i;
+  }
+  const auto& first = *shop->renderers()[5];  // pack 1: 1000 credits at 20 %
+  EXPECT_EQ(platform::assets::child<platform::display::TextField>(first.clip(), "txtAmmount")->text(), "1000 + 200");
+  EXPECT_EQ(platform::assets::child<platform::display::TextField>(first.clip(), "promoMC/label")->text(), "20%");
+  EXPECT_EQ(platform::assets::child<platform::display::TextField>(first.clip(), "buyBtn/label")->text(), "1,99 €");
+  const auto& plain = *shop->renderers()[4];  // pack 2: no sale
+  EXPECT_FALSE(platform::assets::child<platform::display::Sprite>(plain.clip(), "promoMC")->visible());
+  EXPECT_EQ(platform::assets::child<platform::display::TextField>(plain.clip(), "txtAmmount")->text(), "2000");
+  EXPECT_EQ(platform::assets::child<platform::display::MovieClip>(shop->renderers()[3]->clip(), "buyBtn")->currentFrame(), 2)
+      << "a best offer whatever its value";
+  EXPECT_EQ(platform::assets::child<platform::display::MovieClip>(plain.clip(), "buyBtn")->currentFrame(), 1);
+  EXPECT_EQ(games::videopokercontainer::view::shop::ShopItemRenderer::extraCredits(150, 15), "22.5");
+}
+
+TEST_F(ShopTest, OneClickIsOnePurchaseHoweverOftenTheShopOpenedAndTheHudWasBuilt) {
+  ASSERT_TRUE(ShopData::parse(catalogue(6)));
+  int relayed = 0;
+  std::vector<int> ids;
+  for (int login = 0; login < 3; ++login) {  // every re-login builds a new HUD and its bar
+    auto old = bar();
+    open(*old);
+    open(*old);  // and closes again
+    stage->removeChild(old.get());
+  }
+  auto b = bar();
+  b->sigBuy.add([&](int id) {
+    ++relayed;
+    ids.push_back(id);
+  });
+  open(*b);
+  open(*b);
+  auto shop = open(*b);
+  ASSERT_TRUE(shop);
+  click(*shop->renderers()[1]->clip());  // pack 5
+  EXPECT_EQ(relayed, 1);
+  EXPECT_EQ(ids, std::vector<int>{5}) << "the pack's id, never its place";
+  EXPECT_EQ(ShopData::itemId, 5);
+  ASSERT_TRUE(ShopData::itemData);
+  EXPECT_STREQ(ShopData::itemData->document_element().attribute("nameId").value(), "p5");
+  EXPECT_TRUE(b->shopWindow()) << "the window stays open";
+}
+
+TEST_F(ShopTest, OnTheSocialPageOnlyTheSocialButtonAsksForTheLoginAndCloseOnlyCloses) {
+  auto& settings = framework::config::ConfigData::me();
+  settings.setValue("platform", "web");
+  settings.setValue("idFacebook", framework::config::ConfigValue());  // a web player without a social login may not buy
+  ASSERT_TRUE(ShopData::parse(catalogue(6)));
+  auto b = bar();
+  std::vector<int> asked;
+  std::vector<bool> shops;
+  b->sigBuy.add([&](int id) { asked.push_back(id); });
+  b->sigShop.add([&](bool open) { shops.push_back(open); });
+  auto shop = open(*b);
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(shop->view()->currentFrame(), ShopController::LOGIN_PAGE);
+  EXPECT_TRUE(shop->renderers().empty());
+  click(*part<platform::display::TextField>(*shop, "txtCaption"));
+  EXPECT_TRUE(asked.empty()) << "a click beside the button asks for nothing";
+  click(*part<platform::display::MovieClip>(*shop, "btnFacebook"));
+  EXPECT_EQ(asked, std::vector<int>{-1});
+  click(*part<platform::display::Sprite>(*shop, "btnClose"));
+  run(10);
+  EXPECT_EQ(asked, std::vector<int>{-1}) << "closing asks for no login";
+  EXPECT_FALSE(b->shopWindow());
+  EXPECT_EQ(shops, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace hudtest
