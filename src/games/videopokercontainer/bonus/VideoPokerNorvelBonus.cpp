@@ -29,6 +29,13 @@ VideoPokerNorvelBonus::VideoPokerNorvelBonus(controller::IHudController& control
 VideoPokerNorvelBonus::VideoPokerNorvelBonus(controller::IHudController& controller, std::shared_ptr<IBonusGame> game,
                                              int)
     : AbstractWindow(viewOf(game)), _controller(controller), _game(std::move(game)) {
+  // The game is drawn around its own centre: the first parent puts it at the middle of the design size.
+  addEventListener(platform::display::Event::ADDED, [this](platform::display::Event& event) {
+    if (_placed || event.target() != this) return;
+    _placed = true;
+    const auto& size = model::VideoPokerNorvelDataModel::me().originalSize();
+    setPosition(size.width / 2, size.height / 2);
+  });
   if (!_game) return;
   _game->sigEnd().addOnce([this] { onBonusEnd(); });
   _game->sigPlay().add([this](const std::vector<int>& play) { onBonusPlay(play); });

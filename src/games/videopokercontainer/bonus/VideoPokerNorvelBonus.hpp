@@ -43,6 +43,7 @@ class VideoPokerNorvelBonus final : public view::windows::AbstractWindow, public
   std::shared_ptr<IBonusGame> _game;
   model::serverconn::VideoPokerContainerProxy::WaitId _wait = 0;
   bool _playing = false;
+  bool _placed = false;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "games/videopokercontainer/bonus/VideoPokerNorvelBonus.hpp"
+#include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
+#include "games/videopokercontainer/view/commands/ShowAlertCommand.hpp"
+#include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
+#include "games/videopokercontainer/view/hud/HudState.hpp"
+#include "platform/render/Renderer.hpp"
+#include "unit/games/videopokercontainer/hud/HudFixture.hpp"
+
+// The bonus slot opened from the HUD at both reference sizes, saved under visual/container/ for a person
+// to look at: waiting, turning and on a win.
+
+namespace {
+
+using games::videopokercontainer::bonus::VideoPokerNorvelBonus;
+using games::videopokercontainer::bonus::slot::VideoPokerBonusSlotController;
+using games::videopokercontainer::view::hud::HudState;
+using hudtest::json;
+
+struct Size {
+  int width;
+  int height;
+};
+
+json reelStates(int a, int b, int c) {
+  json states = json::array();
+  for (int m : {a, b, c}) states.push_back({{"figurasVisibles", {(m + 6) % 7, m, (m + 1) % 7}}, {"spinTime", 1.0 + 0.5 * states.size()}});
+  return states;
+}
+
+class BonusSlotScreens : public hudtest::HudFixture, public ::testing::WithParamInterface<Size> {
+ protected:
+  void SetUp() override {
+    HudFixture::SetUp();
+    stage = std::make_shared<platform::display::Stage>(loop, GetParam().width, GetParam().height);
+    auto made = platform::render::Renderer::create(*stage, {.headless = true});
+    ASSERT_TRUE(made.ok()) << made.error().message;
+    renderer = std::move(*made);
+    loader.answer("assets/machines/stage1.jpg", bytes(std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg"));
+    auto state = hudtest::userState(12500, 5, 300, 1);
+    state["freeBonusGames"] = 1;
+    signIn(state, json::array({hudtest::stageJson(1, 1)}));
+    hudtest::VideoPokerNorvelDataModel::me().setBonusData(std::make_shared<games::videopokercontainer::model::VideoPokerBonusData>(json{
+        {"type", "BonusTimeGame_Slot"},
+        {"data",
+         {{"coste", {100, 200, 500, 1000, 2000}},
+          {"tablaPremios",
+           {"7 7 7  x500", "BAR BAR BAR  x100", "BELL BELL BELL  x50", "CHERRY x3  x25", "LEMON x3  x15", "ORANGE x3  x10",
+            "PLUM x3  x5", "CHERRY x2  x2", "CHERRY x1  x1"}}}},
+        {"result", {{"parameters", {{"apuesta", 0}, {"lineasApostadas", 1}}}, {"data", {{"estadoRodillos", reelStates(0, 4, 5)}, {"premios", nullptr}}}}}}));
+    hud = std::make_shared<HudState>(HudState::Services{*controller, *library, loop, tweener, loader});
+    stage->addChild(hud);
+    run(1200);
+    loader.finishAll();
+    answer(hudtest::SfsObject().set("_cmd", "getDailyBonus").set("dailyBonus", "null"));
+    run(1000);
+    hud->onAction("bonus-game", std::any());
+    run(1500);
+    const auto window = std::dynamic_pointer_cast<VideoPokerNorvelBonus>(hud->alertLayer()->queue().front()->alertView());
+    ASSERT_TRUE(window);
+    slot = std::dynamic_pointer_cast<VideoPokerBonusSlotController>(window->game());
+    ASSERT_TRUE(slot);
+  }
+
+  void TearDown() override {
+    slot.reset();
+    renderer.reset();
+    hud.reset();
+    HudFixture::TearDown();
+  }
+
+  static std::string bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  void shoot(const std::string& name) {
+    auto frame = renderer->capture();
+    const auto folder = std::filesystem::path(VP_BINARY_DIR) / "visual" / "container";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / ("bonus_slot_" + name + "_" + std::to_string(GetParam().width) + "x" +
+                                std::to_string(GetParam().height) + ".png");
+    EXPECT_TRUE(frame->savePng(file.string()).ok()) << file;
+  }
+
+  void expectOnScreen() {
+    const auto bounds = slot->view()->getBounds(stage.get());
+    EXPECT_GE(bounds.x, -1);
+    EXPECT_GE(bounds.y, -1);
+    EXPECT_LE(bounds.x + bounds.width, GetParam().width + 1);
+    EXPECT_LE(bounds.y + bounds.height, GetParam().height + 1);
+  }
+
+  std::unique_ptr<platform::render::Renderer> renderer;
+  std::shared_ptr<HudState> hud;
+  std::shared_ptr<VideoPokerBonusSlotController> slot;
+};
+
+TEST_P(BonusSlotScreens, IdleSpinningAndOnAWin) {
+  shoot("idle");
+  expectOnScreen();
+  slot->doSpin();
+  run(400);
+  shoot("spinning");
+  answer(hudtest::SfsObject()
+             .set("_cmd", "playBonusGame")
+             .set("userStateData", hudtest::userState(17500, 5, 300, 1).dump())
+             .set("bonusGameResult", json{{"parameters", {{"apuesta", 0}, {"lineasApostadas", 1}}},
+                                          {"data", {{"estadoRodillos", reelStates(2, 2, 2)},
+                                                    {"premios", json::array({{{"idCombi", 2}, {"premio", 5000}}})}}}}
+                                         .dump()));
+  run(3000);
+  shoot("win");
+  EXPECT_EQ(slot->markedRow(), 2);
+  EXPECT_EQ(slot->creditsDisplay().value(), 17500);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceSizes, BonusSlotScreens, ::testing::Values(Size{960, 640}, Size{1024, 768}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
