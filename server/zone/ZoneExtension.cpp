@@ -54,9 +54,8 @@ ZoneExtension::ZoneExtension(const platform::cipher::Aes128Ecb& cipher)
   on("purchaseCompleted", &ZoneExtension::purchaseCompleted);
   on("purchaseError", &ZoneExtension::purchaseError);
   on("playBonusGame", &ZoneExtension::playBonusGame);
-  for (const char* later : {"getGlobalRanking", "getRanking"}) {
-    on(later, &ZoneExtension::notAvailableYet);
-  }
+  on("getGlobalRanking", &ZoneExtension::getGlobalRanking);
+  on("getRanking", &ZoneExtension::getRanking);
 }
 
 Result<Account> ZoneExtension::findOrCreate(const LoginName& name, const ext::Session& session,

@@ -98,6 +98,8 @@ class ZoneExtension final : public ext::Extension {
   platform::base::Status collectDailyBonus(ext::Context& ctx);
   /** The HUD asks at every entry; no daily bonus is on offer on this server yet, which it says as none. */
   platform::base::Status getDailyBonus(ext::Context& ctx);
+  platform::base::Status getGlobalRanking(ext::Context& ctx);
+  platform::base::Status getRanking(ext::Context& ctx);
   platform::base::Status getInAppPurchasePacks(ext::Context& ctx);
   platform::base::Status reportError(ext::Context& ctx);
   // Purchases (ZonePurchases.cpp).

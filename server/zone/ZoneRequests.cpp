@@ -13,6 +13,7 @@
 #include "server/zone/ShopCatalogue.hpp"
 #include "server/zone/SocialLinks.hpp"
 #include "server/zone/ZoneExtension.hpp"
+#include "server/zone/ZoneRankings.hpp"
 
 namespace server::zone {
 
@@ -239,6 +240,33 @@ Status ZoneExtension::collectDailyBonus(ext::Context& ctx) {
   auto user = userOf(ctx, *account);
   if (!user) return user.error();
   ctx.answer(std::move(ext::Answer("collectDailyBonus").json("user", *user)));
+  return platform::base::okStatus();
+}
+
+Status ZoneExtension::getGlobalRanking(ext::Context& ctx) {
+  const ext::Request& request = ctx.request();
+  if (auto ok = expectParams(request, 1); !ok) return ok;
+  auto entries = request.integer(0, 1, ZoneRankings::MAX_GLOBAL_ENTRIES);
+  if (!entries) return entries.error();
+  auto account = ctx.account();
+  if (!account) return account.error();
+  auto list = ZoneRankings::global(ctx.database(), account->id, static_cast<int>(*entries));
+  if (!list) return list.error();
+  ctx.answer(std::move(ext::Answer("getGlobalRanking").json("_globalRanking", *list)));
+  return platform::base::okStatus();
+}
+
+// The kind, then two values the client always sends as 2 and 0; only the kind chooses the ranking.
+Status ZoneExtension::getRanking(ext::Context& ctx) {
+  const ext::Request& request = ctx.request();
+  if (auto ok = expectParams(request, 3); !ok) return ok;
+  auto kind = request.integer(0, 1, ZoneRankings::KINDS);
+  if (!kind) return kind.error();
+  auto account = ctx.account();
+  if (!account) return account.error();
+  auto list = ZoneRankings::ranking(ctx.database(), static_cast<ZoneRankings::Kind>(*kind), account->id);
+  if (!list) return list.error();
+  ctx.answer(std::move(ext::Answer("getRanking").json("_ranking", *list)));
   return platform::base::okStatus();
 }
 

@@ -20,9 +20,14 @@
 #include "games/videopoker/view/table/VideoPokerTableSmall.hpp"
 #include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
 #include "games/videopokercontainer/view/commands/ToastViews.hpp"
+#include "games/videopokercontainer/view/hud/bottombar/BottomBarController.hpp"
+#include "games/videopokercontainer/view/hud/bottombar/BottomBarMenuController.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarController.hpp"
+#include "games/videopokercontainer/view/ranking/GeneralRankingController.hpp"
+#include "games/videopokercontainer/view/ranking/RankingEntry.hpp"
+#include "games/videopokercontainer/view/ranking/RankingWindowController.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/states/SignedInState.hpp"
@@ -86,6 +91,12 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &games::videopokercontainer::view::windows::VideoPokerAlertWindow::SCREEN,
       // The HUD.
       &hud::topbar::TopBarController::SCREEN,
+      &hud::bottombar::BottomBarController::SCREEN,
+      &hud::bottombar::BottomBarMenuController::SCREEN,
+      &games::videopokercontainer::view::ranking::GeneralRankingController::SCREEN,
+      &games::videopokercontainer::view::ranking::RankingEntry::SCREEN,
+      &games::videopokercontainer::view::ranking::RankingWindowController::LIST_PAGE,
+      &games::videopokercontainer::view::ranking::RankingWindowController::RANK_PAGE,
       &hud::lobby::HudLobbyState::BG,
       &hud::lobby::HudLobbyState::ZONE1,
       &hud::lobby::HudLobbyState::ZONE2,

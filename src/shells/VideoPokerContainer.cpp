@@ -6,6 +6,7 @@
 #include "framework/tools/output.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/settings/VideoPokerNorvelSettings.hpp"
+#include "games/videopokercontainer/view/hud/bottombar/BottomBarMenuController.hpp"
 #include "games/videopokercontainer/view/states/VideoPokerContainerStates.hpp"
 #include "platform/display/Stage.hpp"
 #include "shells/PageCommands.hpp"
@@ -101,6 +102,7 @@ void VideoPokerContainer::onViewOnStage(Event& event) {
     _view->setWidth(canvas->width);
   }
   _controller = std::make_unique<Controller>(_options.services, *_proxy, _view);
+  games::videopokercontainer::view::hud::bottombar::BottomBarMenuController::applyStoredSound();
   _controller->setState(games::videopokercontainer::view::states::VideoPokerContainerStates::MAIN_LOAD);
   _controller->fillConfig(_options.services.parameters);
   Event complete(Event::COMPLETE);

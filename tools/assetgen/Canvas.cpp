@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tools::assetgen {
 
@@ -180,6 +181,16 @@ bool Canvas::saveJpg(const std::string& file, int quality) const {
   const bool ok = surface && IMG_SaveJPG(surface, file.c_str(), quality) == 0;
   SDL_FreeSurface(surface);
   return ok;
+}
+
+std::vector<SDL_FPoint> star(float cx, float cy, float r) {
+  std::vector<SDL_FPoint> points;
+  for (int i = 0; i < 10; ++i) {
+    const float a = -std::numbers::pi_v<float> / 2 + i * std::numbers::pi_v<float> / 5;
+    const float radius = i % 2 == 0 ? r : r * 0.45f;
+    points.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+  }
+  return points;
 }
 
 }  // namespace tools::assetgen

@@ -63,6 +63,9 @@ class Canvas {
   std::vector<Color> _pixels;
 };
 
+/** The ten corners of a five-pointed star of outer radius r around (cx, cy), pointing up. */
+std::vector<SDL_FPoint> star(float cx, float cy, float r);
+
 /** Whether (px, py) lies inside the rounded rectangle. */
 bool insideRoundedRect(float px, float py, float x, float y, float w, float h, float radius);
 

@@ -14,17 +14,6 @@ const Color kPaleGold = Color::rgb(0xF2D27A);
 const Color kBurgundy = Color::rgb(0x5A1220);
 const Color kDeep = Color::rgb(0x2A0810);
 
-// A five-pointed star of outer radius r around (cx, cy).
-std::vector<SDL_FPoint> star(float cx, float cy, float r) {
-  std::vector<SDL_FPoint> points;
-  for (int i = 0; i < 10; ++i) {
-    const float a = -std::numbers::pi_v<float> / 2 + i * std::numbers::pi_v<float> / 5;
-    const float radius = i % 2 == 0 ? r : r * 0.45f;
-    points.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a)});
-  }
-  return points;
-}
-
 // A head and shoulders in `body`, inside a square picture of side s.
 void silhouette(Canvas& c, float s, Color body) {
   c.fillCircle(s / 2, s * 0.38f, s * 0.19f, body);

@@ -12,6 +12,7 @@
 
 #include "AlertPainter.hpp"
 #include "BonusPainter.hpp"
+#include "BarPainter.hpp"
 #include "CardPainter.hpp"
 #include "ContainerPainter.hpp"
 #include "HudPainter.hpp"
@@ -214,6 +215,23 @@ bool paintAlerts(Text& text, const fs::path& folder) {
          save(painter.chip(), "chip.png") && save(painter.socialMark(), "social_mark.png");
 }
 
+bool paintBar(Text& text, const fs::path& folder) {
+  fs::create_directories(folder);
+  BarPainter painter(text);
+  const auto save = [&folder](const Canvas& canvas, const std::string& name) {
+    const auto file = folder / name;
+    return canvas.savePng(file.string()) || fail("cannot write " + file.string() + ": " + IMG_GetError());
+  };
+  for (const char* icon : {"help", "soundOn", "soundOff", "socialOn", "socialOff", "socialIdle"})
+    if (!save(painter.menuIcon(icon), std::string("icon_") + icon + ".png")) return false;
+  for (int kind = 1; kind <= BarPainter::kKinds; ++kind)
+    if (!save(painter.kindIcon(kind), "kind" + std::to_string(kind) + ".png")) return false;
+  return save(painter.bottomBar(), "bottom_bar.png") && save(painter.menuButton(false), "menu.png") &&
+         save(painter.menuButton(true), "menu_lit.png") && save(painter.menuPanel(), "menu_panel.png") &&
+         save(painter.stripBoard(), "strip.png") && save(painter.rankingWindow(), "ranking_window.png") &&
+         save(painter.podium(), "podium.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,7 +255,8 @@ int main(int argc, char** argv) {
            synthesizeSounds(options.out / "sounds") && paintContainer(text, options.out / "container") &&
            paintNamed<MiniGamePainter>(text, options.out / "minigame") && paintHud(text, options.out / "hud") &&
            paintSocial(options.out / "social") && paintAlerts(text, options.out / "alerts") &&
-           paintNamed<BonusPainter>(text, options.out / "bonus");
+           paintNamed<BonusPainter>(text, options.out / "bonus") &&
+           paintBar(text, options.out / "hud" / "bar");
     }
   }
   IMG_Quit();

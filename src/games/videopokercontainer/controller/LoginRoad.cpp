@@ -261,6 +261,8 @@ void VideoPokerNorvelController::onSocialError(const FacebookError& error) {
 
 void VideoPokerNorvelController::onSocialLoginError(const std::string& type, const std::string& message) {
   hideCover();
+  // The link state is unchanged, and saying so gives the HUD's social button its click back.
+  _sigFBConnected.dispatch(!setting("idFacebook").empty());
   if (_loginState && _currentState == VideoPokerContainerStates::LOGIN) _loginState->resetLogin();
   if (_proxy.reconnect()) return;
   pushAlert("error", type, message)->withCallback([this, alive = _alive](auto&, const std::string&) {

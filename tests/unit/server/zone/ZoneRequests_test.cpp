@@ -11,6 +11,7 @@
 #include "server/core/FixedWallClock.hpp"
 #include "server/core/Logger.hpp"
 #include "server/ext/ServerErrors.hpp"
+#include "server/game/HandStore.hpp"
 #include "server/storage/Database.hpp"
 #include "server/world/Levels.hpp"
 #include "server/zone/DailyBonus.hpp"
@@ -219,12 +220,6 @@ TEST_F(ZoneRequests, ErrorReportsAreLoggedAndRequestsOfLaterFeaturesAreClearlyRe
   EXPECT_EQ(ok("reportError", {"12"}).command(), "reportError");
   EXPECT_NE(logText.str().find("reports error 12"), std::string::npos);
   EXPECT_EQ(refusal("reportError", {"-1"}, guest), server::ext::GENERAL_ERROR);
-  for (const char* command : {"getGlobalRanking", "getRanking"}) {
-    auto answer = call(command, {}, guest);
-    ASSERT_FALSE(answer) << command;
-    EXPECT_EQ(answer.error().code, server::ext::GENERAL_ERROR) << command;
-    EXPECT_EQ(answer.error().message, std::string(command) + " is not available on this server yet");
-  }
 }
 
 TEST_F(ZoneRequests, PushedPaymentsAndRewardsChangeTheCreditsFirst) {
@@ -254,6 +249,28 @@ TEST_F(ZoneRequests, PushedPaymentsAndRewardsChangeTheCreditsFirst) {
   EXPECT_FALSE(ZonePushes::reward(accounts, clock, 999, 5)) << "no such user";
   EXPECT_FALSE(ZonePushes::notification("", "x"));
   EXPECT_EQ(account(guest).fichas, 250);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZoneRequests, RankingsListTheAskerAndRefuseCountsAndKindsOutOfRange) {
+  ASSERT_TRUE(server::game::HandStore::createSchema(database));  // the stages' hands, which rankings read
+  const auto global = jsonOf(ok("getGlobalRanking", {"5"}), "_globalRanking");
+  ASSERT_EQ(global.size(), 1u);
+  EXPECT_EQ(global[0]["idUser"], guest.accountId);
+  for (int kind = 1; kind <= 8; ++kind) {
+    const auto ranking = jsonOf(ok("getRanking", {std::to_string(kind), "2", "0"}), "_ranking");
+    ASSERT_EQ(ranking.size(), 1u) << kind;
+    EXPECT_EQ(ranking[0]["idUser"], guest.accountId) << kind;
+  }
+  for (const auto& [command, params] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"getGlobalRanking", {"0"}}, {"getGlobalRanking", {"21"}}, {"getGlobalRanking", {"x"}},
+           {"getGlobalRanking", {}}, {"getRanking", {"0", "2", "0"}}, {"getRanking", {"9", "2", "0"}},
+           {"getRanking", {"1", "2"}}}) {
+    EXPECT_FALSE(call(command, params, guest)) << command << " " << (params.empty() ? "" : params[0]);
+  }
 }
 
 }  // namespace

@@ -418,7 +418,9 @@ Status VideoPokerContainerProxy::onPaymentUpdated(const Answer& answer) {
 Status VideoPokerContainerProxy::onGlobalRanking(const Answer& answer) {
   auto ranking = array(answer, "_globalRanking");
   if (!ranking) return ranking.error();
-  sigGlobalRank.dispatch(RankingUserList(*ranking, {&_loader, _graphUrl}));
+  const RankingUserList list(*ranking, {&_loader, _graphUrl});
+  sigGlobalRank.dispatch(list);
+  deliver("getGlobalRanking", list);
   return platform::base::okStatus();
 }
 

@@ -12,6 +12,7 @@
 #include "games/videopokercontainer/view/commands/ShowAlertCommand.hpp"
 #include "games/videopokercontainer/view/commands/ToastViews.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/ranking/RankingWindowController.hpp"
 #include "games/videopokercontainer/view/windows/HudFacebookLinkController.hpp"
 #include "games/videopokercontainer/view/windows/HudMOTDController.hpp"
 #include "games/videopokercontainer/view/windows/HudMachineAlertAchievementsController.hpp"
@@ -85,6 +86,13 @@ template <typename Window>
 std::shared_ptr<Window> closing(std::shared_ptr<Window> window, ShowAlertCommand& command) {
   window->sigClose().addOnce([&command](windows::AbstractWindow&) { command.closeWindow(); });
   return window;
+}
+
+DisplayObjectPtr rankingWindow(ShowAlertCommand& command) {
+  const auto& services = command.services();
+  return closing(std::make_shared<ranking::RankingWindowController>(ranking::RankingWindowController::Services{
+                     command.hud().conn(), services.library, services.tweener, &services.loader}),
+                 command);
 }
 
 DisplayObjectPtr serverNotification(ShowAlertCommand& command) {
@@ -211,6 +219,7 @@ const std::map<std::string, AlertViews::Maker, std::less<>>& makers() {
       {"game-end", gameEnd},
       {"show-achievement", showAchievement},
       {"motd", messageOfTheDay},
+      {"ranking-window", rankingWindow},
   };
   return table;
 }

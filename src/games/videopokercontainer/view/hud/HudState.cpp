@@ -77,6 +77,7 @@ void HudState::close() {
   controller.sigBuy().remove(_listeners[2]);
   controller.conn().sigUserDataUpdated.remove(_listeners[3]);
   controller.conn().sigNotification.remove(_listeners[4]);
+  if (_bottomBar) _bottomBar->close();
   for (auto* wait : {&_lobbyWait, &_timeBonusWait, &_dailyBonusWait}) {
     if (*wait) controller.conn().cancelResponse(*wait);
     *wait = 0;
@@ -92,11 +93,14 @@ void HudState::onAddedToStage(platform::display::Event& event) {
   if (event.target() != this || _entered || _closed || !stage()) return;
   _entered = true;
   _topBar = std::make_shared<topbar::TopBarController>(_services.library, _services.loop, _services.tweener);
+  _bottomBar = std::make_shared<bottombar::BottomBarController>(bottombar::BottomBarController::Services{
+      _services.controller, _services.library, _services.loop, _services.tweener, &_services.loader});
   _subStateHolder = std::make_shared<framework::view::StateManager>(_services.tweener, getOriginalCanvasSize());
   _subStateHolder->sigChange().add(this, &HudState::layout);
   _alertLayer = std::make_shared<HudAlertLayerController>(*this, _alertServices);
   _alertLayer->sigBuy.add(this, &HudState::buy);
   addChild(_subStateHolder);
+  addChild(_bottomBar);
   addChild(_topBar);
   addChild(_alertLayer);  // shows the notifications that arrived before the HUD
   _stageCanvas = {0, 0, static_cast<double>(stage()->stageWidth()), static_cast<double>(stage()->stageHeight())};
@@ -112,6 +116,7 @@ void HudState::onAddedToStage(platform::display::Event& event) {
     _services.controller.conn().sendMessage("getTransactionId");
     shopLock(open);
   });
+  _bottomBar->sigAction().add(this, &HudState::onBottomBarAction);
   setLobbyState();
   for (auto& [type, data] : std::exchange(_early, {})) _alertLayer->notify(type, data);
   requestDailyBonus();
@@ -120,6 +125,7 @@ void HudState::onAddedToStage(platform::display::Event& event) {
 void HudState::layout(const std::string&) {
   _topBar->setPosition(_stageCanvas.width / 2, 0);
   _subStateHolder->setY(_topBar->y() + _topBar->boundsHeight());
+  _bottomBar->setPosition(0, _stageCanvas.height);
 }
 
 platform::display::Rectangle HudState::getOriginalCanvasSize() const {
@@ -187,6 +193,7 @@ void HudState::setLobbyState() {
   lobby->sigInteraction.add(this, &HudState::onAction);
   lobby->sigAlert.add(this, &HudState::onGamePlayAlert);
   _subStateHolder->set(lobby, HudSubStates::LOBBY);
+  _bottomBar->setState(HudSubStates::LOBBY);
   // A newly unlocked stage is celebrated with the rating poll as well.
   if (lobby->celebrated()) commands::ShowNativePoll(_alertServices, 100).execute();
 }
@@ -200,6 +207,7 @@ void HudState::setMachineState(const StagePtr& stage) {
   machine->sigAlert.add(this, &HudState::onGamePlayAlert);
   machine->sigExit().add(this, &HudState::onBottomBarAction);
   _subStateHolder->set(machine, HudSubStates::MACHINE);
+  _bottomBar->setState(HudSubStates::MACHINE);
   auto& analytics = framework::analytics::QuentaAnalytics::me();
   if (analytics.isSupported()) analytics.trackPage("Stage " + std::to_string(stage->id()));
 }
@@ -366,6 +374,7 @@ void HudState::onCoverClick(platform::display::Event& event) {
 }
 
 void HudState::onSocialState(bool linked) {
+  if (_bottomBar) _bottomBar->onFBConnected(linked);
   if (auto lobby = std::dynamic_pointer_cast<lobby::HudLobbyState>(_subStateHolder ? _subStateHolder->currentState() : nullptr))
     lobby->setFBConnected(linked);
 }

@@ -15,6 +15,7 @@
 #include "games/videopokercontainer/model/VideoPokerStage.hpp"
 #include "games/videopokercontainer/view/commands/AlertServices.hpp"
 #include "games/videopokercontainer/view/commands/IAlertHost.hpp"
+#include "games/videopokercontainer/view/hud/bottombar/BottomBarController.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarController.hpp"
 #include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "platform/assets/AssetLibrary.hpp"
@@ -83,6 +84,7 @@ class HudState final : public framework::view::AbstractState, public commands::I
   const std::vector<std::pair<std::string, std::any>>& alerts() const { return _alerts; }
 
   topbar::TopBarController* topBar() const { return _topBar.get(); }
+  bottombar::BottomBarController* bottomBar() const { return _bottomBar.get(); }
   HudAlertLayerController* alertLayer() const { return _alertLayer.get(); }
   framework::view::StateManager* holder() const { return _subStateHolder.get(); }
   /** The id of the sub-state in the holder ("" before the first). */
@@ -113,6 +115,7 @@ class HudState final : public framework::view::AbstractState, public commands::I
   commands::AlertServices _alertServices;
   platform::display::Rectangle _stageCanvas;
   std::shared_ptr<topbar::TopBarController> _topBar;
+  std::shared_ptr<bottombar::BottomBarController> _bottomBar;
   std::shared_ptr<framework::view::StateManager> _subStateHolder;
   std::shared_ptr<HudAlertLayerController> _alertLayer;
   /** Alerts raised before the layer exists, for it to show once it does. */
