@@ -66,6 +66,9 @@ void RankingWindowController::createButtons() {
   _podiumPictures.clear();
   _clip->gotoAndStop(LIST_FRAME);
   _btnBack->setVisible(false);
+  // Another kind's page hid the competition text; the list always shows it.
+  _txtObjective->setVisible(true);
+  _mcObjectiveBG->setVisible(true);
   showObjective();
   const platform::assets::ScreenBinding bind(LIST_PAGE, *_clip);
   const int current = promotionKind();

@@ -28,14 +28,14 @@ class RecordingAnalytics : public platform::analytics::AnalyticsService {
   std::vector<std::string> events;
 };
 
-RecordingAnalytics& analytics() {
-  static auto service = [] {
-    auto s = std::make_shared<RecordingAnalytics>();
-    framework::analytics::QuentaAnalytics::useService(s);
-    return s;
-  }();
-  return *service;
+const std::shared_ptr<RecordingAnalytics>& recorder() {
+  static const auto service = std::make_shared<RecordingAnalytics>();
+  return service;
 }
+// The analytics facade takes its service once, when first used: before any test of this program.
+const bool kRecorderInstalled = (framework::analytics::QuentaAnalytics::useService(recorder()), true);
+
+RecordingAnalytics& analytics() { return *recorder(); }
 
 /** A ranking of n entries, the first worth `leader`, each next one 100 less. */
 json ranking(int n, int leader = 1500) {
@@ -50,11 +50,9 @@ class MenuTest : public HudFixture {
  protected:
   void SetUp() override {
     HudFixture::SetUp();
-    VideoPokerNorvelSettings::resetForTests();
     analytics().events.clear();
   }
   void TearDown() override {
-    VideoPokerNorvelSettings::resetForTests();
     framework::audio::SoundManager::setMute(false);
     HudFixture::TearDown();
   }
@@ -67,7 +65,7 @@ class MenuTest : public HudFixture {
   }
   void open(BottomBarMenuController& m) {
     click(*m.button());
-    run(200);  // the panel's opening frames
+    run(1000);  // the panel's opening frames
   }
   std::vector<std::string> codes;
 };
@@ -78,7 +76,7 @@ TEST_F(MenuTest, AnOpenMenuClosesByItselfAfterFiveSecondsUnlessAChoiceClosedItFi
   open(*m);
   EXPECT_TRUE(m->shown());
   EXPECT_TRUE(m->holder()->visible());
-  run(4700);
+  run(3900);
   EXPECT_TRUE(m->shown());
   run(200);
   EXPECT_FALSE(m->shown());
@@ -89,7 +87,7 @@ TEST_F(MenuTest, AnOpenMenuClosesByItselfAfterFiveSecondsUnlessAChoiceClosedItFi
   // Help closes the menu; the timer stopped with it and cannot open it again later.
   analytics().events.clear();
   open(*m);
-  run(2000);
+  run(1000);
   click(*m->helpButton());
   EXPECT_FALSE(m->shown());
   EXPECT_EQ(codes, std::vector<std::string>{"1"});
@@ -106,8 +104,7 @@ TEST_F(MenuTest, TheSoundIconTheStoredFlagAndTheMuteAgreeAtEveryClickAndAtStartU
     int iconAfter;
   };
   for (const Case c : {Case{std::nullopt, 1, false, 2}, Case{true, 1, false, 2}, Case{false, 2, true, 1}}) {
-    if (c.stored) ASSERT_TRUE(VideoPokerNorvelDataModel::me().saveToSO("audio", *c.stored));
-    else VideoPokerNorvelDataModel::me().saveToSO("audio", nullptr);
+    ASSERT_TRUE(VideoPokerNorvelDataModel::me().saveToSO("audio", c.stored ? json(*c.stored) : json()));
     BottomBarMenuController::applyStoredSound();
     EXPECT_EQ(framework::audio::SoundManager::mute(), c.stored == false) << "start-up follows the stored flag";
     auto m = menu();
@@ -162,10 +159,6 @@ TEST_F(MenuTest, TheSocialButtonTakesOneClickUntilTheLinkStateComesBack) {
 
 class BottomBarTest : public HudFixture {
  protected:
-  void SetUp() override {
-    HudFixture::SetUp();
-    VideoPokerNorvelSettings::resetForTests();
-  }
   std::shared_ptr<BottomBarController> bar() {
     auto made = std::make_shared<BottomBarController>(BottomBarController::Services{*controller, *library, loop, tweener, &loader});
     made->setY(640);

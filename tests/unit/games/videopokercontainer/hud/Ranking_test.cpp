@@ -2,6 +2,7 @@
 // "getRanking" request at a time and the ranking page.
 
 #include "framework/tools/display/PictureFit.hpp"
+#include "framework/tools/display/TextFit.hpp"
 #include "games/videopokercontainer/model/VideoPokerRankData.hpp"
 #include "games/videopokercontainer/view/ranking/GeneralRankingController.hpp"
 #include "games/videopokercontainer/view/ranking/RankingWindowController.hpp"
@@ -182,7 +183,9 @@ TEST_F(RankingWindowTest, TheRankingPageShowsThePodiumTheRowsAndTheUnitOfItsKind
     EXPECT_EQ(platform::assets::child<TextField>(clip, "mcPodium/txtValue1")->text(), c.value) << c.kind;
     EXPECT_EQ(platform::assets::child<platform::display::MovieClip>(clip, "mcTitle/mcRankIco")->currentFrame(), c.kind);
     EXPECT_EQ(w->objective()->visible(), c.objectiveShown) << c.kind;
-    if (!c.objectiveShown) EXPECT_DOUBLE_EQ(platform::assets::child<platform::display::Sprite>(clip, "mcTitle")->y(), -310);
+    if (!c.objectiveShown) {
+      EXPECT_DOUBLE_EQ(platform::assets::child<platform::display::Sprite>(clip, "mcTitle")->y(), -310);
+    }
     ASSERT_EQ(w->rows().size(), 2u);
     EXPECT_EQ(textOf(w->rows()[0]->view(), "userName"), "Dan de la Cruz");
     EXPECT_EQ(textOf(w->rows()[0]->view(), "rankValue"), "+800");
