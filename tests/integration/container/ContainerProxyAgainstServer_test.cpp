@@ -25,6 +25,8 @@
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/net/UrlLoader.hpp"
+#include "games/videopokercontainer/view/ranking/RankingWindowController.hpp"
+#include "platform/assets/Child.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/tween/Tweener.hpp"
 #include "platform/runtime/EventLoop.hpp"
@@ -292,6 +294,44 @@ TEST_F(ContainerProxyAgainstServer, ASocialLoginIsRefusedWhileNoTokenCanBeChecke
   EXPECT_FALSE(signedIn);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("2|Error|", 0), 0u) << errors[0];
+}
+
+TEST_F(ContainerProxyAgainstServer, TheRankingWindowShowsEachKindWithThePlayersOwnEntry) {
+  loop.scheduler().scheduleIn(0, [this] { loader.finishAll(); });
+  const int id = signIn();
+  ASSERT_GT(id, 0);
+  auto library = platform::assets::AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets/ui", VP_APP_DIR);
+  ASSERT_TRUE(library) << library.error().message;
+  auto stage = std::make_shared<platform::display::Stage>(loop, 960, 640);
+  platform::tween::Tweener tweener(loop);
+  ProxyOnlyController controller(*proxy);
+  using games::videopokercontainer::view::ranking::RankingWindowController;
+  auto window = std::make_shared<RankingWindowController>(RankingWindowController::Services{controller, **library, tweener, &loader});
+  window->setPosition(480, 320);
+  stage->addChild(window);
+  std::vector<int> ownPlaces;
+  proxy->sigResponse.add([&](const std::string& command, const ZoneResponse& response) {
+    const auto* list = std::get_if<games::videopoker::model::entities::RankingUserList>(&response);
+    if (command != "getRanking" || !list) return;
+    for (const auto& entry : list->data())
+      if (entry->id() == id) ownPlaces.push_back(entry->rankPosition());
+  });
+  const auto click = [&stage](const platform::display::DisplayObject& target) {
+    const auto b = target.getBounds(nullptr);
+    stage->pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+    stage->pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+  };
+  for (int kind = 1; kind <= RankingWindowController::TOTAL_RANKS; ++kind) {
+    ASSERT_TRUE(window->kindItem(kind)) << kind;
+    click(*window->kindItem(kind));
+    ASSERT_TRUE(window->waiting()) << kind;
+    ASSERT_TRUE(loop.runUntil([&] { return !window->waiting(); }, std::chrono::seconds(10))) << kind;
+    EXPECT_EQ(window->clip()->currentFrame(), 2) << kind << (errors.empty() ? "" : ": " + errors.back());
+    EXPECT_EQ(ownPlaces.size(), static_cast<std::size_t>(kind)) << "the player's own entry in kind " << kind;
+    EXPECT_FALSE(platform::assets::child<platform::display::TextField>(window->clip(), "mcPodium/txtName1")->text().empty());
+    click(*window->backButton());
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace
