@@ -94,7 +94,7 @@ void HudState::onAddedToStage(platform::display::Event& event) {
   _entered = true;
   _topBar = std::make_shared<topbar::TopBarController>(_services.library, _services.loop, _services.tweener);
   _bottomBar = std::make_shared<bottombar::BottomBarController>(bottombar::BottomBarController::Services{
-      _services.controller, _services.library, _services.loop, _services.tweener, &_services.loader});
+      _services.controller, _services.library, _services.loop, _services.tweener, &_services.loader, _services.pageCall});
   _subStateHolder = std::make_shared<framework::view::StateManager>(_services.tweener, getOriginalCanvasSize());
   _subStateHolder->sigChange().add(this, &HudState::layout);
   _alertLayer = std::make_shared<HudAlertLayerController>(*this, _alertServices);

@@ -343,6 +343,17 @@ TEST_F(LoginRoadTest, ASocialLoginIsRefusedPlainlyAndTheGuestRoadStaysOpen) {
   EXPECT_FALSE(covered());
 }
 
+// The menu's social button waits after its click until the link state comes: a failed login tells it too.
+TEST_F(LoginRoadTest, ASocialLoginThatFailsFromTheHudTellsTheUnchangedLinkState) {
+  signIn();
+  std::vector<bool> linked;
+  controller->sigFBConnected().add([&linked](bool value) { linked.push_back(value); });
+  controller->handleFBConn();
+  run(100);
+  EXPECT_EQ(linked, std::vector<bool>{false});
+  EXPECT_EQ(alertTitle(), "Facebook error");
+}
+
 TEST_F(LoginRoadTest, EachCodesWindowLeadsToItsRecovery) {
   struct Case {
     int code;

@@ -57,7 +57,10 @@ class MenuTest : public HudFixture {
     HudFixture::TearDown();
   }
   std::shared_ptr<BottomBarMenuController> menu() {
-    auto made = std::make_shared<BottomBarMenuController>(*library, loop.scheduler());
+    auto made = std::make_shared<BottomBarMenuController>(
+        *library, loop.scheduler(), [this](const std::string& function, const std::vector<std::string>& args) {
+          pageCalls.push_back(function + "(" + args.at(1) + "," + args.at(2) + ")");
+        });
     made->setPosition(10, 570);
     stage->addChild(made);
     made->sigSelect().add([this](const std::string& code) { codes.push_back(code); });
@@ -67,7 +70,7 @@ class MenuTest : public HudFixture {
     click(*m.button());
     run(1000);  // the panel's opening frames
   }
-  std::vector<std::string> codes;
+  std::vector<std::string> codes, pageCalls;
 };
 
 TEST_F(MenuTest, AnOpenMenuClosesByItselfAfterFiveSecondsUnlessAChoiceClosedItFirst) {
@@ -83,6 +86,7 @@ TEST_F(MenuTest, AnOpenMenuClosesByItselfAfterFiveSecondsUnlessAChoiceClosedItFi
   EXPECT_FALSE(m->holder()->visible());
   EXPECT_EQ(m->holder()->currentFrame(), 1);
   EXPECT_EQ(analytics().events, (std::vector<std::string>{"menuClick|true", "menuClick|false"}));
+  EXPECT_EQ(pageCalls, (std::vector<std::string>{"gaTrackEvent(menuClick,true)", "gaTrackEvent(menuClick,false)"}));
 
   // Help closes the menu; the timer stopped with it and cannot open it again later.
   analytics().events.clear();

@@ -33,7 +33,7 @@ bool BottomBarController::onPhone() const {
 
 void BottomBarController::onAddedToStage(platform::display::Event& event) {
   if (event.target() != this || _menu) return;
-  _menu = std::make_shared<BottomBarMenuController>(_services.library, _services.loop.scheduler());
+  _menu = std::make_shared<BottomBarMenuController>(_services.library, _services.loop.scheduler(), _services.pageCall);
   _menu->sigSelect().add([this](const std::string& code) { _sigAction.dispatch(code); });
   _menu->setPosition(onPhone() ? MENU_PHONE_X : MENU_X, MENU_Y);
   _menu->setFBConnected(model::VideoPokerNorvelDataModel::me().userFBData().has_value());

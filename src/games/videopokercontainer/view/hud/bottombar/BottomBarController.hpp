@@ -47,6 +47,8 @@ class BottomBarController final : public platform::display::Sprite {
     platform::runtime::EventLoop& loop;
     platform::tween::Tweener& tweener;
     platform::net::Loader* loader = nullptr;
+    /** The hosting page's functions; empty where no page can be called. */
+    BottomBarMenuController::PageCall pageCall = {};
   };
 
   explicit BottomBarController(Services services);

@@ -16,8 +16,8 @@ using platform::display::MovieClip;
 using settings::VideoPokerNorvelSettings;
 
 BottomBarMenuController::BottomBarMenuController(const platform::assets::AssetLibrary& library,
-                                                 platform::runtime::Scheduler& scheduler)
-    : _view(library.create(SYMBOL)), _autoClose(scheduler, AUTO_CLOSE_MS, 1) {
+                                                 platform::runtime::Scheduler& scheduler, PageCall pageCall)
+    : _view(library.create(SYMBOL)), _pageCall(std::move(pageCall)), _autoClose(scheduler, AUTO_CLOSE_MS, 1) {
   const platform::assets::ScreenBinding bind(SCREEN, *_view);
   addChild(_view);
   _mcButton = bind.child<MovieClip>(MC_BUTTON);
@@ -64,12 +64,12 @@ void BottomBarMenuController::toggle() {
   report();
 }
 
-// The page's own "gaTrackEvent" has no page to go to outside a browser; the analytics plug-in reports.
 void BottomBarMenuController::report() const {
+  const auto username = framework::config::ConfigData::me().getValue("username");
+  const framework::config::ConfigValue shown(_shown);
+  if (_pageCall) _pageCall("gaTrackEvent", {username.text(), "menuClick", shown.text()});
   auto& analytics = framework::analytics::QuentaAnalytics::me();
-  if (!analytics.isSupported()) return;
-  analytics.trackEvent({framework::config::ConfigData::me().getValue("username"),
-                        framework::config::ConfigValue("menuClick"), framework::config::ConfigValue(_shown)});
+  if (analytics.isSupported()) analytics.trackEvent({username, framework::config::ConfigValue("menuClick"), shown});
 }
 
 void BottomBarMenuController::onItemClick(const MovieClip& clicked) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenSpec.hpp"
@@ -51,7 +53,12 @@ class BottomBarMenuController final : public platform::display::Sprite {
   static constexpr const char* SOUND = "2";
   static constexpr const char* FACEBOOK = "4";
 
-  BottomBarMenuController(const platform::assets::AssetLibrary& library, platform::runtime::Scheduler& scheduler);
+  /** Calls a function of the hosting page (name, arguments). */
+  using PageCall = std::function<void(const std::string& function, const std::vector<std::string>& arguments)>;
+
+  /** `pageCall` is empty where no hosting page can be called. */
+  BottomBarMenuController(const platform::assets::AssetLibrary& library, platform::runtime::Scheduler& scheduler,
+                          PageCall pageCall = {});
   ~BottomBarMenuController() override;
 
   /** Whether sound is to play, as stored: true unless "audio" holds false. */
@@ -83,6 +90,7 @@ class BottomBarMenuController final : public platform::display::Sprite {
   std::shared_ptr<platform::display::MovieClip> _mcButton, _holder, _btnClose;
   /** The item buttons: help, audio, social network. */
   std::array<std::shared_ptr<platform::display::MovieClip>, 3> _buttons;
+  PageCall _pageCall;
   platform::runtime::Timer _autoClose;
   bool _shown = false;
   platform::signals::Signal<const std::string&> _sigSelect;
