@@ -203,6 +203,8 @@ void VideoPokerNorvelController::onSocialClose() {
   _facebook->close();
   hideCover();
   disarmSocialLogin();
+  // Cancelled: the link state is unchanged, and saying so gives the HUD's social button its click back.
+  _sigFBConnected.dispatch(!setting("idFacebook").empty());
   // A login view closed without a login: the login screen offers its choices again.
   if (_loginState && _currentState == VideoPokerContainerStates::LOGIN && !_proxy.connected()) _loginState->resetLogin();
 }

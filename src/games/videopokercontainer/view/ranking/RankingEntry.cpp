@@ -49,6 +49,7 @@ void RankingEntry::show(const Entry& entry, int index, int leaderValue, const Lo
   const bool own = look.markOwn && user && entry->id() == user->id() && entry->hasFbRankData() &&
                    entry->idFacebook().empty();
   _userName->setText(own ? YOU : entry->nombre());
+  framework::tools::display::shrinkToFit(*_userName, _userName->width(), MIN_NAME_SIZE);
   _rankValue->setAutoSize(platform::display::TextFieldAutoSize::Left);
   _rankValue->setText("+" + std::to_string(entry->rankValue()) + look.unit);
   _view->setMouseChildren(false);

@@ -39,6 +39,8 @@ class RankingEntry {
 
   /** The smallest text size the place's label shrinks to on its way to one line. */
   static constexpr double MIN_LABEL_SIZE = 8;
+  /** The smallest text size a long name shrinks to, so that its longest word fits its box. */
+  static constexpr double MIN_NAME_SIZE = 8;
   static constexpr double LABEL_RISE = 3;
   static constexpr const char* YOU = "You";
 

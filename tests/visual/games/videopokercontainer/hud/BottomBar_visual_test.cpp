@@ -1,0 +1,108 @@
+// The HUD's bottom bar at both reference sizes, saved under visual/container/ for a person to look at:
+// the lobby with the top-gainers strip, the menu open above it, and the ranking window's two pages.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "games/videopokercontainer/view/hud/HudState.hpp"
+#include "games/videopokercontainer/view/ranking/RankingWindowController.hpp"
+#include "platform/render/Renderer.hpp"
+#include "unit/games/videopokercontainer/hud/HudFixture.hpp"
+
+namespace hudtest {
+namespace {
+
+using games::videopokercontainer::view::hud::HudState;
+using games::videopokercontainer::view::ranking::RankingWindowController;
+
+struct Size {
+  int width;
+  int height;
+};
+
+json topGainers() {
+  json list = json::array();
+  const char* names[] = {"Alejandra Ruiz", "Bruno", "Carla Montenegro", "Invitado", "Dmitri", "Eva"};
+  for (int i = 0; i < 6; ++i)
+    list.push_back({{"rankPosition", i + 1}, {"rankValue", 48000 - 7000 * i}, {"idUser", i == 3 ? 17 : 0},
+                    {"nombre", names[i]}});
+  list[3]["fbRankData"] = {{"idFacebook", ""}, {"fbPicture", ""}, {"nombre", "Invitado"}, {"isFriend", false}};
+  return list;
+}
+
+class BottomBarLook : public HudFixture, public ::testing::WithParamInterface<Size> {
+ protected:
+  void SetUp() override {
+    HudFixture::SetUp();
+    stage = std::make_shared<platform::display::Stage>(loop, GetParam().width, GetParam().height);
+    auto made = platform::render::Renderer::create(*stage, {.headless = true});
+    ASSERT_TRUE(made.ok()) << made.error().message;
+    renderer = std::move(*made);
+    signIn(userState(25000, 4, 300), json::array({stageJson(1, 1), stageJson(2, 3)}));
+    auto user = std::make_shared<games::videopoker::model::entities::UserData>(json{{"id", 17}});
+    user->updateUserState(userState(25000, 4, 300));
+    VideoPokerNorvelDataModel::me().setUserData(user);
+    loader.answer("assets/machines/stage1.jpg", "not a picture");
+  }
+  void TearDown() override {
+    renderer.reset();
+    HudFixture::TearDown();
+  }
+  void shoot(const std::string& name) {
+    auto frame = renderer->capture();
+    const auto folder = std::filesystem::path(VP_BINARY_DIR) / "visual" / "container";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / (name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
+    EXPECT_TRUE(frame->savePng(file.string()).ok()) << file;
+  }
+  bool onScreen(const platform::display::DisplayObject& object) const {
+    const auto b = object.getBounds(nullptr);
+    return b.x >= 0 && b.y >= 0 && b.x + b.width <= GetParam().width + 0.5 && b.y + b.height <= GetParam().height + 0.5;
+  }
+  std::unique_ptr<platform::render::Renderer> renderer;
+};
+
+TEST_P(BottomBarLook, TheLobbyStripTheMenuAndTheRankingWindow) {
+  auto hud = std::make_shared<HudState>(HudState::Services{*controller, *library, loop, tweener, loader});
+  stage->addChild(hud);
+  run(100);
+  answer(SfsObject().set("_cmd", "getGlobalRanking").set("_globalRanking", topGainers().dump()));
+  answer(SfsObject().set("_cmd", "getDailyBonus").set("dailyBonus", "null"));
+  run(1500);
+  auto* bar = hud->bottomBar();
+  ASSERT_TRUE(bar->ranking());
+  EXPECT_TRUE(onScreen(*bar->ranking()));
+  shoot("lobby_strip");
+
+  click(*bar->menu()->button());
+  run(1000);
+  ASSERT_TRUE(bar->menu()->shown());
+  EXPECT_TRUE(onScreen(*bar->menu()->holder()));
+  EXPECT_GT(bar->getChildIndex(bar->menu()), bar->getChildIndex(bar->ranking())) << "the menu stays above the strip";
+  shoot("menu_open");
+  click(*bar->menu()->closeButton());
+
+  click(*bar->ranking()->exploreButton());
+  run(1500);
+  std::shared_ptr<RankingWindowController> window;
+  for (const auto& child : hud->children())
+    if (auto found = std::dynamic_pointer_cast<RankingWindowController>(child)) window = found;
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(onScreen(*window));
+  shoot("ranking_list");
+  click(*window->kindItem(1));
+  answer(SfsObject().set("_cmd", "getRanking").set("_ranking", topGainers().dump()));
+  run(1000);
+  EXPECT_EQ(window->clip()->currentFrame(), 2);
+  shoot("ranking_page");
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceSizes, BottomBarLook, ::testing::Values(Size{960, 640}, Size{1024, 768}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace hudtest
