@@ -105,11 +105,13 @@ Status ExtensionDispatcher::checkCaller(const ext::Session& session, const ext::
   if (!session.signedIn()) {
     return Error{ext::LOGIN_ERROR, "not signed in"};
   }
-  if (request.roomId != session.roomId) {
-    return Error{ext::GENERAL_ERROR, "sent from room " + std::to_string(request.roomId) + " while in room " +
-                                         std::to_string(session.roomId)};
-  }
+  // A zone request does not depend on the room it was sent from: one sent just before a room change
+  // arrives after the move, and is still the player's. A room's request must come from that room.
   if (extension->name() != _zoneName) {
+    if (request.roomId != session.roomId) {
+      return Error{ext::GENERAL_ERROR, "sent from room " + std::to_string(request.roomId) + " while in room " +
+                                           std::to_string(session.roomId)};
+    }
     const world::Room* room = world::RoomList::byName(extension->name());
     if (!room || room->id != session.roomId) {
       return Error{ext::ROOM_DOESNT_EXIST, "not in the room of " + extension->name()};

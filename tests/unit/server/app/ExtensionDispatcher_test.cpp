@@ -48,6 +48,18 @@ class PayingExtension final : public server::ext::Extension {
   }
 };
 
+/** The zone's extension: answers where the player stands. */
+class ZoneEcho final : public server::ext::Extension {
+ public:
+  ZoneEcho() : Extension(kZone) { on("whereAmI", &ZoneEcho::whereAmI); }
+
+ private:
+  Status whereAmI(Context& ctx) {
+    ctx.answer(Answer("whereAmI").number("room", ctx.session().roomId));
+    return platform::base::okStatus();
+  }
+};
+
 class ExtensionDispatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,6 +70,7 @@ class ExtensionDispatcherTest : public ::testing::Test {
     _session.accountId = account->id;
     _session.roomId = kRoomId;
     ASSERT_TRUE(_registry.add(std::make_unique<PayingExtension>()).ok());
+    ASSERT_TRUE(_registry.add(std::make_unique<ZoneEcho>()).ok());
   }
 
   ExtensionRequest request(const std::string& extension, const std::string& command,
@@ -148,6 +161,16 @@ TEST_F(ExtensionDispatcherTest, RefusesCallersThatMayNotSendThere) {
     expectOneError(*out, c.command, c.code);
   }
   EXPECT_EQ(credits(), server::accounts::Account::START_CREDITS);
+}
+
+// A zone request sent just before the player's move to another room arrives after the move.
+TEST_F(ExtensionDispatcherTest, AZoneRequestSentFromTheRoomJustLeftIsAnswered) {
+  _session.roomId = 1;  // moved to the lobby; the request still names the stage's room
+  const auto out = _dispatcher.dispatch(_session, request(kZone, "whereAmI", {}, kRoomId));
+  ASSERT_TRUE(out.ok());
+  ASSERT_EQ(out->answers.size(), 1u);
+  EXPECT_EQ(out->answers[0].find("_err"), nullptr);
+  EXPECT_EQ(out->answers[0].command(), "whereAmI");
 }
 
 TEST_F(ExtensionDispatcherTest, UndecipherableTextIsRefused) {
