@@ -1,20 +1,22 @@
 // videopoker-server: the local game server that stands in for the real one on this machine.
 
+#include <unistd.h>
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
 #include <asio/signal_set.hpp>
 #include <chrono>
 #include <future>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Text.hpp"
 #include "platform/cipher/Aes128Ecb.hpp"
+#include "server/ads/AdNetwork.hpp"
 #include "server/app/ControlConsole.hpp"
 #include "server/app/GameServer.hpp"
 #include "server/core/DataFolder.hpp"
@@ -29,9 +31,7 @@
 #include "server/store/ProductCatalogue.hpp"
 #include "server/store/StoreKey.hpp"
 #include "server/web/WebHost.hpp"
-#include "server/ads/AdNetwork.hpp"
 #include "server/zone/ZonePushes.hpp"
-#include "platform/base/Text.hpp"
 
 namespace {
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   server::core::SystemWallClock clock;
   asio::io_context io;
   server::app::GameServer gameServer(io, *database, log, clock, std::move(*cipher), options->answerFormat,
-                                      options->limits);
+                                     options->limits);
   server::game::addStageExtensions(gameServer.extensions());
   // The social network this machine stands in for: its tokens are the only ones the zone trusts.
   auto social = server::social::SocialNetwork::open(options->dataDir);
@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
         asio::post(io, [&gameServer, &log, done, id = *accountId, credits] {
           // Stored through the group commit, like every write while the server listens.
           gameServer.pushStored(
-              id, [&gameServer, id, credits] {
+              id,
+              [&gameServer, id, credits] {
                 return server::zone::ZonePushes::reward(gameServer.accounts(), gameServer.clock(), id, credits);
               },
               [&log, done, id, credits](const platform::base::Result<int>& reached) {

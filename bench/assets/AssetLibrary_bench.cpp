@@ -16,7 +16,8 @@ namespace {
 std::vector<AssetLibrary::SourceFile> syntheticLibrary(int symbols) {
   std::string xml = "<library>\n";
   for (int b = 0; b < 4; ++b)
-    xml += "<symbol class=\"Button" + std::to_string(b) + "\" button=\"true\" frames=\"2\">"
+    xml += "<symbol class=\"Button" + std::to_string(b) +
+           "\" button=\"true\" frames=\"2\">"
            "<shape name=\"bg\" frames=\"1\"><rect width=\"160\" height=\"44\" radius=\"8\" fill=\"#224466\"/></shape>"
            "<shape name=\"bg\" frames=\"2\"><rect width=\"160\" height=\"44\" radius=\"8\" fill=\"#336699\"/></shape>"
            "<text name=\"label\" y=\"10\" width=\"160\" height=\"24\" size=\"18\" color=\"#FFFFFF\" align=\"center\"/>"
@@ -29,17 +30,21 @@ std::vector<AssetLibrary::SourceFile> syntheticLibrary(int symbols) {
       const std::string n = std::to_string(c);
       switch (c % 4) {
         case 0:
-          xml += "<text name=\"txt" + n + "\" x=\"" + std::to_string(c * 20) + "\" y=\"40\" width=\"200\" height=\"24\" size=\"16\">Text " + n + "</text>\n";
+          xml += "<text name=\"txt" + n + "\" x=\"" + std::to_string(c * 20) +
+                 "\" y=\"40\" width=\"200\" height=\"24\" size=\"16\">Text " + n + "</text>\n";
           break;
         case 1:
-          xml += "<shape name=\"shape" + n + "\" x=\"10\" y=\"" + n + "\"><rect width=\"100\" height=\"20\" fill=\"#102030\"/>"
+          xml += "<shape name=\"shape" + n + "\" x=\"10\" y=\"" + n +
+                 "\"><rect width=\"100\" height=\"20\" fill=\"#102030\"/>"
                  "<circle x=\"50\" y=\"10\" radius=\"5\" fill=\"#FFFFFF\"/></shape>\n";
           break;
         case 2:
-          xml += "<instance name=\"btn" + n + "\" symbol=\"Button" + std::to_string(c % 3) + "\" x=\"20\" y=\"500\"/>\n";
+          xml +=
+              "<instance name=\"btn" + n + "\" symbol=\"Button" + std::to_string(c % 3) + "\" x=\"20\" y=\"500\"/>\n";
           break;
         default:
-          xml += "<shape name=\"anim" + n + "\" tween=\"true\" frames=\"1-15\"><rect width=\"10\" height=\"10\" fill=\"#FF0000\"/>"
+          xml += "<shape name=\"anim" + n +
+                 "\" tween=\"true\" frames=\"1-15\"><rect width=\"10\" height=\"10\" fill=\"#FF0000\"/>"
                  "<key frame=\"8\" x=\"300\" alpha=\"0.5\" tween=\"true\"/><key frame=\"15\" x=\"0\"/></shape>\n";
           break;
       }

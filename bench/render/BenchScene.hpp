@@ -44,8 +44,10 @@ inline std::shared_ptr<Shape> buildScene(Stage& stage) {
   for (int i = 0; i < 98; ++i) {
     auto s = std::make_shared<Shape>();
     s->graphics().beginFill(0x2060A0 + i * 64, 0.8);
-    if (i % 2) s->graphics().drawCircle(0, 0, 12);
-    else s->graphics().drawRoundRect(-15, -10, 30, 20, 8);
+    if (i % 2)
+      s->graphics().drawCircle(0, 0, 12);
+    else
+      s->graphics().drawRoundRect(-15, -10, 30, 20, 8);
     s->setPosition(20 + (i % 49) * 19, 330 + (i / 49) * 20);
     stage.addChild(s);
     moving = s;

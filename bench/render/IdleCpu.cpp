@@ -46,10 +46,12 @@ int main(int argc, char** argv) try {
   const double cpu = cpuSeconds() - cpu0;
   const auto frames = scene.renderer->framesDrawn() - frames0;
   const double area = double(scene.stage->stageWidth()) * scene.stage->stageHeight();
-  std::printf("idle machine screen (%s) at %.0f fps: %.2f%% of a core over %.1f s, %llu frames drawn, %.1f%% of a frame redrawn on average\n",
-              hint ? "hint arrow animating" : "still", scene.loop.frameRate(), 100.0 * cpu / wall, wall,
-              static_cast<unsigned long long>(frames),
-              frames ? 100.0 * double(scene.renderer->pixelsDrawn() - pixels0) / (area * double(frames)) : 0.0);
+  std::printf(
+      "idle machine screen (%s) at %.0f fps: %.2f%% of a core over %.1f s, %llu frames drawn, %.1f%% of a frame "
+      "redrawn on average\n",
+      hint ? "hint arrow animating" : "still", scene.loop.frameRate(), 100.0 * cpu / wall, wall,
+      static_cast<unsigned long long>(frames),
+      frames ? 100.0 * double(scene.renderer->pixelsDrawn() - pixels0) / (area * double(frames)) : 0.0);
   return 0;
 } catch (const std::exception& e) {
   std::fprintf(stderr, "render_idle_cpu: %s\n", e.what());

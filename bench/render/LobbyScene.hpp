@@ -85,13 +85,14 @@ class LobbyScene {
     using nlohmann::json;
     auto& model = Model::me();
     model.setUserData(std::make_shared<games::videopoker::model::entities::UserData>());
-    model.userData()->updateUserState(json{{"fichas", 125000},
-                                           {"tutorial", false},
-                                           {"nivelExperiencia", {{"nivel", 4}, {"puntosDesde", 0}, {"puntosHasta", 1000}}},
-                                           {"puntosExperiencia", 420},
-                                           {"currentStage", 4},
-                                           {"bonusTime", 3600},
-                                           {"secondsToNextBonus", 1800}});
+    model.userData()->updateUserState(
+        json{{"fichas", 125000},
+             {"tutorial", false},
+             {"nivelExperiencia", {{"nivel", 4}, {"puntosDesde", 0}, {"puntosHasta", 1000}}},
+             {"puntosExperiencia", 420},
+             {"currentStage", 4},
+             {"bonusTime", 3600},
+             {"secondsToNextBonus", 1800}});
     json unlocked = json::array();
     for (int id = 1; id <= 5; ++id)
       unlocked.push_back(json{{"stage",

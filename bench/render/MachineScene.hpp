@@ -71,7 +71,10 @@ class MachineScene {
   using Actions = games::videopoker::view::VideoPokerMainActions;
 
   MachineScene(platform::runtime::Clock& clock, int width = 960, int height = 640)
-      : loop(clock), tweener(loop), loader(loop), stage(std::make_shared<platform::display::Stage>(loop, width, height)) {
+      : loop(clock),
+        tweener(loop),
+        loader(loop),
+        stage(std::make_shared<platform::display::Stage>(loop, width, height)) {
     library = prepareScreen("machine-bench");
     framework::config::ConfigData::me().setValue("tutorial", false);
     framework::config::ConfigData::me().setValue("username", "tp_1");
@@ -79,18 +82,21 @@ class MachineScene {
     games::videopoker::settings::VideoPokerSettings::run();
 
     platform::display::DisplayObjectPtr picture;
-    if (auto data = platform::display::BitmapData::load((std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg").string()))
+    if (auto data = platform::display::BitmapData::load(
+            (std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg").string()))
       picture = std::make_shared<platform::display::Bitmap>(*data, true);
-    view = std::make_shared<View>(games::videopoker::view::VideoPokerViewContext{*library, loop, tweener, loader, {}, {}},
-                                  controller, picture);
+    view = std::make_shared<View>(
+        games::videopoker::view::VideoPokerViewContext{*library, loop, tweener, loader, {}, {}}, controller, picture);
     view->setPosition((width - View::WIDTH) / 2, (height - View::HEIGHT) / 2);
     stage->addChild(view);
     auto made = platform::render::Renderer::create(*stage, {.headless = true});
     if (!made.ok()) throw std::runtime_error(made.error().message);
     renderer = std::move(*made);
     // The card images arrive on the loop's later turns.
-    if (clock.isVirtual()) static_cast<platform::runtime::VirtualClock&>(clock).advance(0);
-    else loop.runUntil([this] { return view->cardShapes()->complete(); });
+    if (clock.isVirtual())
+      static_cast<platform::runtime::VirtualClock&>(clock).advance(0);
+    else
+      loop.runUntil([this] { return view->cardShapes()->complete(); });
     if (!view->cardShapes()->complete()) throw std::runtime_error("the card images did not load");
     view->handleData("user-info", std::string("tp_1"));
     view->handleData("current-step", std::string("bet"));

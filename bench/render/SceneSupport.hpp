@@ -37,7 +37,8 @@ inline std::shared_ptr<platform::assets::AssetLibrary> prepareScreen(const std::
   if (!lang.readTable(readFile(std::filesystem::path(VP_SOURCE_DIR) / "assets/lang/VIDEO_POKER_en.xml")).ok())
     throw std::runtime_error("cannot read the English string table");
   lang.setCurrentLanguage("en");
-  auto loaded = platform::assets::AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets" / "ui", VP_APP_DIR);
+  auto loaded =
+      platform::assets::AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets" / "ui", VP_APP_DIR);
   if (!loaded) throw std::runtime_error(loaded.error().message);
   return *loaded;
 }

@@ -46,7 +46,8 @@ void BM_HandRoundTripThroughProxy(benchmark::State& state) {
     bool ready = false;
     proxy.sigCompleted.add([&] { ready = true; });
     proxy.setExternalSfox(session);
-    loop.runUntil([&] { return session->sfs().getActiveRoom() && session->sfs().getActiveRoom()->name == "VIDEO_POKER_1"; });
+    loop.runUntil(
+        [&] { return session->sfs().getActiveRoom() && session->sfs().getActiveRoom()->name == "VIDEO_POKER_1"; });
     proxy.getTablaPremios();
     if (!loop.runUntil([&] { return ready; })) state.SkipWithError("no stage information");
 

@@ -63,8 +63,8 @@ void BM_ServerHandsOverLoopback(benchmark::State& state) {
       nextAnswer(client);
     }
   }
-  state.counters["hands_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
+  state.counters["hands_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ServerHandsOverLoopback)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -166,6 +166,13 @@ void BM_ServerUnderLoad(benchmark::State& state) {
   }
   if (failures > 0) state.SkipWithError((std::to_string(failures.load()) + " player(s) failed").c_str());
 }
-BENCHMARK(BM_ServerUnderLoad)->Arg(1)->Arg(8)->Arg(64)->Arg(256)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerUnderLoad)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(64)
+    ->Arg(256)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

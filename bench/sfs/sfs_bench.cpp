@@ -27,7 +27,8 @@ SfsObject handAnswer() {
       .set("cartas", "3,17,25,40,51")
       .set("premio", 0)
       .set("fichas", 15230)
-      .set("_resultXML", "<mano><carta id='3'/><carta id='17'/><carta id='25'/><carta id='40'/><carta id='51'/></mano>");
+      .set("_resultXML",
+           "<mano><carta id='3'/><carta id='17'/><carta id='25'/><carta id='40'/><carta id='51'/></mano>");
   return a;
 }
 
@@ -36,12 +37,14 @@ SfsObject loginAnswer() {
   std::string stages = "[";
   for (int i = 1; i <= 8; ++i)
     stages += std::string(i > 1 ? "," : "") + R"({"stage":{"idStage":)" + std::to_string(i) +
-              R"(,"nombre":"Las Vegas","extensionName":"VIDEO_POKER_)" + std::to_string(i) +
-              R"(","idSfs":)" + std::to_string(i + 1) + R"(,"fase":{"idFase":1,"nombre":"América"}},"fechaUltimoAcceso":0})";
+              R"(,"nombre":"Las Vegas","extensionName":"VIDEO_POKER_)" + std::to_string(i) + R"(","idSfs":)" +
+              std::to_string(i + 1) + R"(,"fase":{"idFase":1,"nombre":"América"}},"fechaUltimoAcceso":0})";
   stages += "]";
   SfsObject a;
   a.set("_cmd", "loginReturn")
-      .set("user", R"({"id":17,"idFacebook":"","userPerfil":{"nombre":"Invitado","email":""},"userStateData":{"fichas":1000,"nivelExperiencia":{"nivel":1}}})")
+      .set(
+          "user",
+          R"({"id":17,"idFacebook":"","userPerfil":{"nombre":"Invitado","email":""},"userStateData":{"fichas":1000,"nivelExperiencia":{"nivel":1}}})")
       .set("serverDateTime", "1700000000123")
       .set("unlockedStages", stages)
       .set("bonusGame", R"({"type":"BonusTimeGame_Slot","data":{"coste":[10,20,50]}})")

@@ -155,7 +155,8 @@ Result<std::int64_t> AccountStore::freeRandomId() {
   // is a ChaCha20 stream seeded from the system's randomness. A taken id is drawn again.
   for (int attempt = 0; attempt < 16; ++attempt) {
     auto draw = _database.prepare(
-        "SELECT r FROM (SELECT (random() & 2147483647) AS r) WHERE r > 0 AND NOT EXISTS (SELECT 1 FROM users WHERE id = r)");
+        "SELECT r FROM (SELECT (random() & 2147483647) AS r) WHERE r > 0 AND NOT EXISTS (SELECT 1 FROM users WHERE id "
+        "= r)");
     if (!draw) return draw.error();
     auto found = draw->step();
     if (!found) return found.error();
@@ -189,8 +190,11 @@ Result<Account> AccountStore::create(AccountKind kind, std::optional<std::string
     } else {
       insert->bindNull(3);
     }
-    insert->bind(4, account.idIdioma).bind(5, account.fechaAlta).bind(6, account.ultimoAcceso)
-        .bind(7, account.lastBonusAt).bind(8, account.fichas);
+    insert->bind(4, account.idIdioma)
+        .bind(5, account.fechaAlta)
+        .bind(6, account.ultimoAcceso)
+        .bind(7, account.lastBonusAt)
+        .bind(8, account.fichas);
     if (auto done = insert->run(); !done) {
       return done;
     }
@@ -231,10 +235,18 @@ Status AccountStore::save(const Account& account) {
     if (!update) {
       return update.error();
     }
-    update->bind(1, account.nombre).bind(2, account.idIdioma).bind(3, account.ultimoAcceso)
-        .bind(4, account.lastBonusAt).bind(5, account.fichas).bind(6, account.gemas)
-        .bind(7, account.puntosExperiencia).bind(8, account.currentStage).bind(9, account.tutorial ? 1 : 0)
-        .bind(10, account.tutorialDobleNada ? 1 : 0).bind(11, account.freeBonusGames).bind(12, account.sonido ? 1 : 0)
+    update->bind(1, account.nombre)
+        .bind(2, account.idIdioma)
+        .bind(3, account.ultimoAcceso)
+        .bind(4, account.lastBonusAt)
+        .bind(5, account.fichas)
+        .bind(6, account.gemas)
+        .bind(7, account.puntosExperiencia)
+        .bind(8, account.currentStage)
+        .bind(9, account.tutorial ? 1 : 0)
+        .bind(10, account.tutorialDobleNada ? 1 : 0)
+        .bind(11, account.freeBonusGames)
+        .bind(12, account.sonido ? 1 : 0)
         .bind(13, account.id);
     if (auto done = update->run(); !done) {
       return done;
@@ -247,8 +259,8 @@ Status AccountStore::save(const Account& account) {
 }
 
 Result<std::vector<UserStage>> AccountStore::stages(std::int64_t userId) {
-  auto query = _database.prepare(std::string("SELECT ") + kStageColumns +
-                                 " FROM user_stages WHERE userId = ? ORDER BY stageId");
+  auto query =
+      _database.prepare(std::string("SELECT ") + kStageColumns + " FROM user_stages WHERE userId = ? ORDER BY stageId");
   if (!query) {
     return query.error();
   }
@@ -267,8 +279,8 @@ Result<std::vector<UserStage>> AccountStore::stages(std::int64_t userId) {
 }
 
 Result<std::optional<UserStage>> AccountStore::stage(std::int64_t userId, int stageId) {
-  auto query = _database.prepare(std::string("SELECT ") + kStageColumns +
-                                 " FROM user_stages WHERE userId = ? AND stageId = ?");
+  auto query =
+      _database.prepare(std::string("SELECT ") + kStageColumns + " FROM user_stages WHERE userId = ? AND stageId = ?");
   if (!query) {
     return query.error();
   }
@@ -288,9 +300,14 @@ Status AccountStore::saveStage(const UserStage& stage) {
     if (!update) {
       return update.error();
     }
-    update->bind(1, stage.fechaUltimoAcceso).bind(2, stage.gananciaAcumulada).bind(3, stage.gastoAcumulado)
-        .bind(4, stage.numJugadasPremiadasParaMinijuego).bind(5, stage.estadoReto).bind(6, stage.retosConseguidos)
-        .bind(7, stage.userId).bind(8, stage.stageId);
+    update->bind(1, stage.fechaUltimoAcceso)
+        .bind(2, stage.gananciaAcumulada)
+        .bind(3, stage.gastoAcumulado)
+        .bind(4, stage.numJugadasPremiadasParaMinijuego)
+        .bind(5, stage.estadoReto)
+        .bind(6, stage.retosConseguidos)
+        .bind(7, stage.userId)
+        .bind(8, stage.stageId);
     if (auto done = update->run(); !done) {
       return done;
     }

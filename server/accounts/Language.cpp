@@ -8,8 +8,8 @@ namespace server::accounts {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kGuestWords{{
-    {"es", "Invitado"}, {"en", "Guest"}, {"pt", "Convidado"}, {"fr", "Invité"}, {"de", "Gast"}}};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kGuestWords{
+    {{"es", "Invitado"}, {"en", "Guest"}, {"pt", "Convidado"}, {"fr", "Invité"}, {"de", "Gast"}}};
 
 bool hasDefaultGuestName(const Account& account) {
   return std::any_of(kGuestWords.begin(), kGuestWords.end(),

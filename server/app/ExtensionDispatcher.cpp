@@ -49,7 +49,9 @@ class RequestContext final : public ext::Context {
   const core::WallClock& clock() const override { return _clock; }
   core::Logger& log() override { return _log; }
   void answer(ext::Answer answer) override { _out.answers.push_back(std::move(answer)); }
-  void push(std::int64_t accountId, ext::Answer answer) override { _out.pushes.emplace_back(accountId, std::move(answer)); }
+  void push(std::int64_t accountId, ext::Answer answer) override {
+    _out.pushes.emplace_back(accountId, std::move(answer));
+  }
   void moveTo(const world::Room& room) override { _out.moveTo = &room; }
   bool hasRoomFor(const world::Room& room) const override { return !_roomCheck || _roomCheck(room); }
 

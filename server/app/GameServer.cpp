@@ -298,8 +298,8 @@ void GameServer::login(Client& client, const SystemMessage& message) {
       [this, id, message, outcome]() -> Status {
         const auto it = _clients.find(id);
         if (it == _clients.end()) return platform::base::okStatus();
-        *outcome = _zone->login(message.zone, message.name, message.password, it->second.session, _accounts,
-                                _clock, _log);
+        *outcome =
+            _zone->login(message.zone, message.name, message.password, it->second.session, _accounts, _clock, _log);
         return platform::base::okStatus();
       },
       [this, id, outcome](const Status& stored) {
@@ -441,8 +441,8 @@ void GameServer::moveTo(Client& client, const world::Room& room) {
   leaveRoom(client);
   client.session.roomId = room.id;
   ++_roomUsers[room.id];
-  client.connection->send(SystemMessage::joinOK(room.id, -1, static_cast<int>(client.session.accountId),
-                                                client.session.userName));
+  client.connection->send(
+      SystemMessage::joinOK(room.id, -1, static_cast<int>(client.session.accountId), client.session.userName));
 }
 
 int GameServer::sendAdminMessage(std::string_view text) {

@@ -30,7 +30,8 @@ Result<std::string> KeyFile::parse(const std::string& content) {
       continue;
     }
     const auto equals = trimmed.find('=');
-    if (equals == std::string::npos || platform::base::trim(std::string_view(trimmed).substr(0, equals)) != "cipherKey") {
+    if (equals == std::string::npos ||
+        platform::base::trim(std::string_view(trimmed).substr(0, equals)) != "cipherKey") {
       continue;
     }
     std::string value(platform::base::trim(std::string_view(trimmed).substr(equals + 1)));

@@ -22,7 +22,8 @@ template <typename T>
 Result<T> parseCount(std::string_view option, std::string_view text, bool zeroAllowed = false) {
   const auto value = platform::base::parseNumber<T>(text);
   if (!value || *value < (zeroAllowed ? T{0} : T{1})) {
-    return Error{1, std::string(option) + (zeroAllowed ? " needs a whole number from 0" : " needs a whole number from 1")};
+    return Error{1,
+                 std::string(option) + (zeroAllowed ? " needs a whole number from 0" : " needs a whole number from 1")};
   }
   return *value;
 }

@@ -10,7 +10,8 @@ std::optional<std::vector<int>> CodeList::parse(std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = text.find(',', start);
-    const std::string_view item = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const std::string_view item =
+        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     const auto value = platform::base::parseNumber<int>(item);
     if (!value) return std::nullopt;
     codes.push_back(*value);

@@ -39,12 +39,18 @@ Result<ext::Answer> read(const std::string& command, const std::string& text) {
       return Error{storage::DATABASE_ERROR, "a stored " + command + " answer is unreadable"};
     const std::string name = field[0];
     const auto& value = field[1];
-    if (value.is_null()) answer.null(name);
-    else if (value.is_boolean()) answer.flag(name, value.get<bool>());
-    else if (value.is_number_integer()) answer.number(name, value.get<std::int64_t>());
-    else if (value.is_number()) answer.real(name, value.get<double>());
-    else if (value.is_string()) answer.text(name, value.get<std::string>());
-    else return Error{storage::DATABASE_ERROR, "a stored " + command + " answer is unreadable"};
+    if (value.is_null())
+      answer.null(name);
+    else if (value.is_boolean())
+      answer.flag(name, value.get<bool>());
+    else if (value.is_number_integer())
+      answer.number(name, value.get<std::int64_t>());
+    else if (value.is_number())
+      answer.real(name, value.get<double>());
+    else if (value.is_string())
+      answer.text(name, value.get<std::string>());
+    else
+      return Error{storage::DATABASE_ERROR, "a stored " + command + " answer is unreadable"};
   }
   return answer;
 }

@@ -29,11 +29,7 @@ void pay(Account& account, std::int64_t credits) {
 }  // namespace
 
 HandEngine::HandEngine(const world::Stage& stage, const PayTable& table, RandomSource& random)
-    : _stage(stage),
-      _table(table),
-      _prizes(table),
-      _random(random),
-      _challenge(stage.tipoReto, stage.retoConfig) {}
+    : _stage(stage), _table(table), _prizes(table), _random(random), _challenge(stage.tipoReto, stage.retoConfig) {}
 
 std::int64_t HandEngine::serverRun(const ext::Context& ctx) {
   if (!_serverRun) _serverRun = ctx.clock().nowMs();
@@ -132,8 +128,7 @@ Status HandEngine::takeOver(ext::Context& ctx, Outcome& out, HandRecord open) {
   return platform::base::okStatus();
 }
 
-Result<HandEngine::Outcome> HandEngine::draw(ext::Context& ctx, std::int64_t handId,
-                                             const std::vector<int>& discards) {
+Result<HandEngine::Outcome> HandEngine::draw(ext::Context& ctx, std::int64_t handId, const std::vector<int>& discards) {
   auto began = begin(ctx);
   if (!began) return began;
   Outcome out = std::move(*began);
@@ -150,8 +145,8 @@ Result<HandEngine::Outcome> HandEngine::draw(ext::Context& ctx, std::int64_t han
   for (int code : discards) {
     const bool dealt = std::find(out.hand.cards.begin(), out.hand.cards.end(), code) != out.hand.cards.end();
     if (!dealt || std::find(seen.begin(), seen.end(), code) != seen.end())
-      return Error{ext::POKER_ENGINE_ERROR, "card " + std::to_string(code) + " is not one to replace in " +
-                                                handName(handId)};
+      return Error{ext::POKER_ENGINE_ERROR,
+                   "card " + std::to_string(code) + " is not one to replace in " + handName(handId)};
     seen.push_back(code);
   }
   if (auto done = finishDraw(ctx, out, discards, true); !done) return done.error();

@@ -10,9 +10,9 @@
 #include "server/accounts/UserStage.hpp"
 #include "server/ext/Context.hpp"
 #include "server/game/HandEvaluator.hpp"
-#include "server/game/PrizeLookup.hpp"
 #include "server/game/HandRecord.hpp"
 #include "server/game/PayTable.hpp"
+#include "server/game/PrizeLookup.hpp"
 #include "server/game/RandomSource.hpp"
 #include "server/game/StageChallenge.hpp"
 #include "server/world/Stage.hpp"
@@ -58,8 +58,7 @@ class HandEngine {
 
  private:
   platform::base::Result<Outcome> begin(ext::Context& ctx);
-  platform::base::Status finishDraw(ext::Context& ctx, Outcome& out, const std::vector<int>& discards,
-                                    bool mayOffer);
+  platform::base::Status finishDraw(ext::Context& ctx, Outcome& out, const std::vector<int>& discards, bool mayOffer);
   platform::base::Status settleOffer(ext::Context& ctx, Outcome& out, int steps);
   platform::base::Status takeOver(ext::Context& ctx, Outcome& out, HandRecord open);
   platform::base::Status recordChallenge(ext::Context& ctx, Outcome& out, bool won, int prizeId, std::int64_t paid);

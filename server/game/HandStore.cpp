@@ -98,7 +98,9 @@ void bindFields(Statement& statement, const HandRecord& hand) {
       .bind(10, hand.prizeId)
       .bind(11, hand.prize);
   if (hand.offer) {
-    statement.bind(12, hand.offer->clase).bind(13, hand.offer->tipo).bind(14, hand.offer->condicion)
+    statement.bind(12, hand.offer->clase)
+        .bind(13, hand.offer->tipo)
+        .bind(14, hand.offer->condicion)
         .bind(15, hand.offer->dat);
   } else {
     statement.bindNull(12).bindNull(13).bindNull(14).bindNull(15);
@@ -150,7 +152,9 @@ Result<std::optional<HandRecord>> HandStore::findOpen(std::int64_t userId, int s
                                  " FROM vp_hands WHERE userId = ? AND stageId = ? AND state IN (?, ?) ORDER BY id DESC "
                                  "LIMIT 1");
   if (query) {
-    query->bind(1, userId).bind(2, stageId).bind(3, static_cast<int>(HandRecord::State::Dealt))
+    query->bind(1, userId)
+        .bind(2, stageId)
+        .bind(3, static_cast<int>(HandRecord::State::Dealt))
         .bind(4, static_cast<int>(HandRecord::State::Offered));
   }
   return first(std::move(query));

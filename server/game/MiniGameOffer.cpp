@@ -39,8 +39,8 @@ std::int64_t MiniGameOffer::finalPrize(int steps) const {
 int MiniGameOffer::meterPercent(int wins) { return std::clamp(wins * 100 / WINS_PER_OFFER, 0, 100); }
 
 nlohmann::json MiniGameOffer::data(std::optional<std::int64_t> pf) const {
-  nlohmann::json object{{"id", id},     {"claseMiniJuego", clase}, {"tipo", tipo},
-                        {"condicion", condicion}, {"dat", dat},    {"pi", pi}};
+  nlohmann::json object{{"id", id}, {"claseMiniJuego", clase}, {"tipo", tipo}, {"condicion", condicion}, {"dat", dat},
+                        {"pi", pi}};
   if (pf) object["mjRes"] = {{"pf", *pf}};
   return object;
 }

@@ -45,8 +45,7 @@ constexpr auto kPlaceTerm = [] {
 
 }  // namespace
 
-PrizeLookup::PrizeLookup(const PayTable& table)
-    : _table(table), _entries(kKeys) {
+PrizeLookup::PrizeLookup(const PayTable& table) : _table(table), _entries(kKeys) {
   assert(table.prizes().size() < 127);
   for (int code = 0; code < Card::COUNT; ++code) {
     const bool wild = table.wildRanks().contains(Card::rank(code));
@@ -115,7 +114,8 @@ PrizeLookup::Found PrizeLookup::find(const HandEvaluator::Hand& hand, int column
   const auto c = static_cast<std::size_t>(column);
   Found found{e.prize[c], 0};
   for (std::size_t place = 0; place < 5; ++place) {
-    if ((e.canonicalSlots[c] >> place) & 1u) found.slotMask = static_cast<std::uint8_t>(found.slotMask | (1u << pattern.slotAt[place]));
+    if ((e.canonicalSlots[c] >> place) & 1u)
+      found.slotMask = static_cast<std::uint8_t>(found.slotMask | (1u << pattern.slotAt[place]));
   }
   return found;
 }

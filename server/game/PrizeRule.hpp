@@ -10,7 +10,7 @@ namespace server::game {
  */
 struct PrizeRule {
   enum class Kind {
-    PairOf,          ///< a pair of one of `ranks` (jacks or better, tens or better)
+    PairOf,  ///< a pair of one of `ranks` (jacks or better, tens or better)
     TwoPair,
     ThreeOfAKind,
     Straight,
@@ -22,7 +22,7 @@ struct PrizeRule {
     RoyalFlush,      ///< ten to ace of one suit, without wild cards
     WildRoyalFlush,  ///< ten to ace of one suit, with at least one wild card
     FiveOfAKind,
-    FourWilds,       ///< the four wild cards of a game whose wild rank is one rank
+    FourWilds,  ///< the four wild cards of a game whose wild rank is one rank
   };
 
   Kind kind;

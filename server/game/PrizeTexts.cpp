@@ -22,15 +22,18 @@ std::size_t languageIndex(std::string_view lang) {
 
 const std::map<int, Texts>& names() {
   static const std::map<int, Texts> table{
-      {PrizeId::JACKS_OR_BETTER, {"Jotas o mejor", "Jacks or Better", "Valetes ou melhor", "Valets ou mieux", "Buben oder besser"}},
-      {PrizeId::TENS_OR_BETTER, {"Dieces o mejor", "Tens or Better", "Dez ou melhor", "Dix ou mieux", "Zehner oder besser"}},
+      {PrizeId::JACKS_OR_BETTER,
+       {"Jotas o mejor", "Jacks or Better", "Valetes ou melhor", "Valets ou mieux", "Buben oder besser"}},
+      {PrizeId::TENS_OR_BETTER,
+       {"Dieces o mejor", "Tens or Better", "Dez ou melhor", "Dix ou mieux", "Zehner oder besser"}},
       {PrizeId::TWO_PAIR, {"Doble pareja", "Two Pair", "Dois pares", "Deux paires", "Zwei Paare"}},
       {PrizeId::THREE_OF_A_KIND, {"Trío", "Three of a Kind", "Trinca", "Brelan", "Drilling"}},
       {PrizeId::STRAIGHT, {"Escalera", "Straight", "Sequência", "Quinte", "Straße"}},
       {PrizeId::FLUSH, {"Color", "Flush", "Flush", "Couleur", "Flush"}},
       {PrizeId::FULL_HOUSE, {"Full", "Full House", "Full house", "Full", "Full House"}},
       {PrizeId::FOUR_OF_A_KIND, {"Póker", "Four of a Kind", "Quadra", "Carré", "Vierling"}},
-      {PrizeId::STRAIGHT_FLUSH, {"Escalera de color", "Straight Flush", "Straight flush", "Quinte flush", "Straight Flush"}},
+      {PrizeId::STRAIGHT_FLUSH,
+       {"Escalera de color", "Straight Flush", "Straight flush", "Quinte flush", "Straight Flush"}},
       {PrizeId::ROYAL_FLUSH, {"Escalera real", "Royal Flush", "Royal flush", "Quinte flush royale", "Royal Flush"}},
       {PrizeId::FOUR_JACKS_TO_KINGS,
        {"Póker de jotas, reinas o reyes", "Four Jacks, Queens or Kings", "Quadra de valetes, damas ou reis",
@@ -40,8 +43,9 @@ const std::map<int, Texts>& names() {
         "Vier Zweien, Dreien oder Vieren"}},
       {PrizeId::FOUR_DEUCES, {"Cuatro doses", "Four Deuces", "Quatro duques", "Quatre deux", "Vier Zweien"}},
       {PrizeId::FOUR_LOW_WITH_KICKER,
-       {"Póker de 2, 3 o 4 con A, 2, 3 o 4", "Four 2s, 3s or 4s with A, 2, 3 or 4", "Quadra de 2, 3 ou 4 com A, 2, 3 ou 4",
-        "Carré de 2, 3 ou 4 avec A, 2, 3 ou 4", "Vier 2, 3 oder 4 mit A, 2, 3 oder 4"}},
+       {"Póker de 2, 3 o 4 con A, 2, 3 o 4", "Four 2s, 3s or 4s with A, 2, 3 or 4",
+        "Quadra de 2, 3 ou 4 com A, 2, 3 ou 4", "Carré de 2, 3 ou 4 avec A, 2, 3 ou 4",
+        "Vier 2, 3 oder 4 mit A, 2, 3 oder 4"}},
       {PrizeId::FOUR_LOW,
        {"Póker de doses, treses o cuatros", "Four 2s, 3s or 4s", "Quadra de 2, 3 ou 4", "Carré de 2, 3 ou 4",
         "Vier Zweien, Dreien oder Vieren"}},
@@ -106,30 +110,33 @@ const std::map<int, Texts>& descriptions() {
         "Vier Buben, vier Damen oder vier Könige."}},
       {PrizeId::FOUR_TWOS_TO_FOURS,
        {"Cuatro doses, cuatro treses o cuatro cuatros.", "Four twos, four threes or four fours.",
-        "Quatro 2, quatro 3 ou quatro 4.", "Quatre 2, quatre 3 ou quatre 4.", "Vier Zweien, vier Dreien oder vier Vieren."}},
+        "Quatro 2, quatro 3 ou quatro 4.", "Quatre 2, quatre 3 ou quatre 4.",
+        "Vier Zweien, vier Dreien oder vier Vieren."}},
       {PrizeId::FOUR_DEUCES,
        {"Los cuatro doses, los comodines del juego.", "The four twos, the wild cards of the game.",
-        "Os quatro 2, os curingas do jogo.", "Les quatre 2, les jokers du jeu.", "Die vier Zweien, die Joker des Spiels."}},
+        "Os quatro 2, os curingas do jogo.", "Les quatre 2, les jokers du jeu.",
+        "Die vier Zweien, die Joker des Spiels."}},
       {PrizeId::FOUR_LOW_WITH_KICKER,
        {"Cuatro doses, treses o cuatros, y un as, dos, tres o cuatro como quinta carta.",
         "Four twos, threes or fours, and an ace, two, three or four as the fifth card.",
-        "Quatro 2, 3 ou 4, e um ás, 2, 3 ou 4 como quinta carta.", "Quatre 2, 3 ou 4, et un as, 2, 3 ou 4 en cinquième carte.",
+        "Quatro 2, 3 ou 4, e um ás, 2, 3 ou 4 como quinta carta.",
+        "Quatre 2, 3 ou 4, et un as, 2, 3 ou 4 en cinquième carte.",
         "Vier Zweien, Dreien oder Vieren und ein Ass, eine 2, 3 oder 4 als fünfte Karte."}},
       {PrizeId::FOUR_LOW,
        {"Cuatro doses, treses o cuatros con una quinta carta del cinco al rey.",
         "Four twos, threes or fours with a fifth card from five to king.",
-        "Quatro 2, 3 ou 4 com uma quinta carta do cinco ao rei.", "Quatre 2, 3 ou 4 avec une cinquième carte du cinq au roi.",
+        "Quatro 2, 3 ou 4 com uma quinta carta do cinco ao rei.",
+        "Quatre 2, 3 ou 4 avec une cinquième carte du cinq au roi.",
         "Vier Zweien, Dreien oder Vieren mit einer fünften Karte von Fünf bis König."}},
-      {PrizeId::FOUR_ACES,
-       {"Cuatro ases.", "Four aces.", "Quatro ases.", "Quatre as.", "Vier Asse."}},
+      {PrizeId::FOUR_ACES, {"Cuatro ases.", "Four aces.", "Quatro ases.", "Quatre as.", "Vier Asse."}},
       {PrizeId::FOUR_FIVES_TO_KINGS,
        {"Cuatro cartas del mismo valor, del cinco al rey.", "Four cards of the same rank from five to king.",
         "Quatro cartas do mesmo valor, do cinco ao rei.", "Quatre cartes de même valeur, du cinq au roi.",
         "Vier Karten gleichen Werts von Fünf bis König."}},
       {PrizeId::FOUR_ACES_WITH_KICKER,
-       {"Cuatro ases y un dos, tres o cuatro como quinta carta.", "Four aces and a two, three or four as the fifth card.",
-        "Quatro ases e um 2, 3 ou 4 como quinta carta.", "Quatre as et un 2, 3 ou 4 en cinquième carte.",
-        "Vier Asse und eine 2, 3 oder 4 als fünfte Karte."}},
+       {"Cuatro ases y un dos, tres o cuatro como quinta carta.",
+        "Four aces and a two, three or four as the fifth card.", "Quatro ases e um 2, 3 ou 4 como quinta carta.",
+        "Quatre as et un 2, 3 ou 4 en cinquième carte.", "Vier Asse und eine 2, 3 oder 4 als fünfte Karte."}},
       {PrizeId::FIVE_OF_A_KIND,
        {"Cinco cartas del mismo valor, comodines incluidos.", "Five cards of the same rank, wild cards included.",
         "Cinco cartas do mesmo valor, curingas incluídos.", "Cinq cartes de même valeur, jokers compris.",
@@ -155,14 +162,17 @@ const Texts ACES_WITHOUT_KICKER{"Cuatro ases con una quinta carta que no sea 2, 
                                 "Vier Asse mit einer fünften Karte außer 2, 3 oder 4."};
 
 const Texts HOW_TO_PLAY{
-    "<p>Elige tu apuesta y pulsa Repartir. Guarda las cartas que quieras conservar y vuelve a pulsar Repartir: las demás "
+    "<p>Elige tu apuesta y pulsa Repartir. Guarda las cartas que quieras conservar y vuelve a pulsar Repartir: las "
+    "demás "
     "se cambian. La mano final cobra lo que la tabla indica para tu apuesta; cada mano cobra solo su mejor premio.</p>",
     "<p>Choose your bet and press Deal. Hold the cards you want to keep and press Deal again: the others are replaced. "
     "The final hand pays what the table shows for your bet; a hand pays only its best prize.</p>",
-    "<p>Escolha a sua aposta e prima Distribuir. Segure as cartas que quer manter e prima Distribuir de novo: as outras "
+    "<p>Escolha a sua aposta e prima Distribuir. Segure as cartas que quer manter e prima Distribuir de novo: as "
+    "outras "
     "são trocadas. A mão final paga o que a tabela indica para a sua aposta; cada mão paga só o seu melhor prémio.</p>",
     "<p>Choisissez votre mise et appuyez sur Distribuer. Gardez les cartes que vous voulez conserver et appuyez de "
-    "nouveau sur Distribuer : les autres sont remplacées. La main finale paie ce que la table indique pour votre mise ; "
+    "nouveau sur Distribuer : les autres sont remplacées. La main finale paie ce que la table indique pour votre mise "
+    "; "
     "une main ne paie que son meilleur gain.</p>",
     "<p>Wählen Sie Ihren Einsatz und drücken Sie Geben. Halten Sie die Karten, die Sie behalten möchten, und drücken "
     "Sie erneut Geben: die anderen werden ersetzt. Die Endhand zahlt, was die Tabelle für Ihren Einsatz zeigt; eine "
@@ -190,8 +200,8 @@ const Texts DOUBLE_OR_NOTHING{
     "niedriger ist, und verdoppeln Sie Ihren Gewinn.</p>"};
 
 std::string rankSymbol(int rank) {
-  static constexpr std::array<const char*, Card::RANKS> symbols{"A", "2", "3", "4",  "5", "6", "7",
-                                                                 "8", "9", "10", "J", "Q", "K"};
+  static constexpr std::array<const char*, Card::RANKS> symbols{"A", "2", "3",  "4", "5", "6", "7",
+                                                                "8", "9", "10", "J", "Q", "K"};
   return symbols[static_cast<std::size_t>(rank)];
 }
 

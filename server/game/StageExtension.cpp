@@ -74,7 +74,8 @@ Status StageExtension::getStageInfo(ext::Context& ctx) {
     if (kLanguages[i] == request.params[0]) lang = i;
   auto ranking = StageRanking::entries(ctx.database(), _stage.id, ctx.session().accountId);
   if (!ranking) return ranking.error();
-  ctx.answer(std::move(ext::Answer("getStageInfo").text("_resultXML", _payTables[lang]).json("_rankingByStage", *ranking)));
+  ctx.answer(
+      std::move(ext::Answer("getStageInfo").text("_resultXML", _payTables[lang]).json("_rankingByStage", *ranking)));
   return platform::base::okStatus();
 }
 

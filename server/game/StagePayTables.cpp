@@ -90,8 +90,8 @@ PayTable bonusPoker(int base) {  // 8/5
 PayTable doubleBonus(int base) {  // 9/7
   return {"Double Bonus",
           with(lowHands(1, 1, 3, 5, 7, 9, base),
-               {pays(PrizeId::FOUR_FIVES_TO_KINGS, PrizeRule::fourOf(FIVES_TO_KINGS), 50, base), straightFlush(50, base),
-                pays(PrizeId::FOUR_TWOS_TO_FOURS, PrizeRule::fourOf(TWOS_TO_FOURS), 80, base),
+               {pays(PrizeId::FOUR_FIVES_TO_KINGS, PrizeRule::fourOf(FIVES_TO_KINGS), 50, base),
+                straightFlush(50, base), pays(PrizeId::FOUR_TWOS_TO_FOURS, PrizeRule::fourOf(TWOS_TO_FOURS), 80, base),
                 pays(PrizeId::FOUR_ACES, PrizeRule::fourOf(ACES), 160, base), royal(base)}),
           ladder(base)};
 }
@@ -148,8 +148,8 @@ PayTable tripleDoubleBonus(int base) {  // 9/7
 
 const std::array<PayTable, StagePayTables::LAST_STAGE>& tables() {
   static const std::array<PayTable, StagePayTables::LAST_STAGE> all{
-      jacksOrBetter(1),      tensOrBetter(2),      bonusPoker(5),       doubleBonus(10),
-      deucesWild(20),        doubleDoubleBonus(25), superDoubleBonus(50), tripleDoubleBonus(100)};
+      jacksOrBetter(1), tensOrBetter(2),       bonusPoker(5),        doubleBonus(10),
+      deucesWild(20),   doubleDoubleBonus(25), superDoubleBonus(50), tripleDoubleBonus(100)};
   return all;
 }
 

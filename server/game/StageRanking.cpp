@@ -23,7 +23,8 @@ nlohmann::json entry(const Row& row, std::int64_t askingUser) {
                       {"idUser", row.userId == askingUser ? row.userId : 0},
                       {"nombre", row.nombre}};
   if (!row.facebookId.empty()) {
-    item["fbRankData"] = {{"idFacebook", row.facebookId}, {"isFriend", false}, {"fbPicture", ""}, {"nombre", row.nombre}};
+    item["fbRankData"] = {
+        {"idFacebook", row.facebookId}, {"isFriend", false}, {"fbPicture", ""}, {"nombre", row.nombre}};
   }
   return item;
 }
@@ -45,8 +46,8 @@ platform::base::Status StageRanking::createSchema(storage::Database& database) {
 }
 
 Result<nlohmann::json> StageRanking::entries(storage::Database& database, int stageId, std::int64_t userId) {
-  auto leaders = database.prepare(std::string(kSelect) +
-                                  "AND s.gastoAcumulado > 0 ORDER BY s.gastoAcumulado DESC, u.id LIMIT ?");
+  auto leaders =
+      database.prepare(std::string(kSelect) + "AND s.gastoAcumulado > 0 ORDER BY s.gastoAcumulado DESC, u.id LIMIT ?");
   if (!leaders) return leaders.error();
   leaders->bind(1, stageId).bind(2, ENTRIES);
   std::vector<Row> rows;

@@ -64,20 +64,21 @@ void ClientConnection::send(std::string_view message) {
 }
 
 void ClientConnection::writeNext() {
-  asio::async_write(_socket, asio::buffer(_outbox.front()), [self = shared_from_this()](std::error_code ec, std::size_t) {
-    if (self->_closed) {
-      return;
-    }
-    if (ec) {
-      self->finish("write failed: " + ec.message());
-      return;
-    }
-    self->_outboxBytes -= self->_outbox.front().size();
-    self->_outbox.pop_front();
-    if (!self->_outbox.empty()) {
-      self->writeNext();
-    }
-  });
+  asio::async_write(_socket, asio::buffer(_outbox.front()),
+                    [self = shared_from_this()](std::error_code ec, std::size_t) {
+                      if (self->_closed) {
+                        return;
+                      }
+                      if (ec) {
+                        self->finish("write failed: " + ec.message());
+                        return;
+                      }
+                      self->_outboxBytes -= self->_outbox.front().size();
+                      self->_outbox.pop_front();
+                      if (!self->_outbox.empty()) {
+                        self->writeNext();
+                      }
+                    });
 }
 
 void ClientConnection::close(std::string_view reason) { finish(reason); }

@@ -28,9 +28,10 @@ bool isSocialId(const std::string& id) {
 
 bool isPictureName(const std::string& name) {
   return name.empty() || (name.size() <= 40 && name.ends_with(".png") &&
-                          std::all_of(name.begin(), name.end(), [](unsigned char c) {
-                            return std::islower(c) != 0 || std::isdigit(c) != 0 || c == '_' || c == '.';
-                          }) &&
+                          std::all_of(name.begin(), name.end(),
+                                      [](unsigned char c) {
+                                        return std::islower(c) != 0 || std::isdigit(c) != 0 || c == '_' || c == '.';
+                                      }) &&
                           name.find("..") == std::string::npos);
 }
 
@@ -55,16 +56,36 @@ std::string randomToken() {
 
 std::string SocialNetwork::defaultFile() {
   const json players = json::array({
-      {{"id", "100004000000001"}, {"name", "Ana Ferrer"}, {"email", "ana.ferrer@example.org"}, {"birthday", "03/14/1988"},
-       {"picture", "avatar1.png"}, {"friends", {"100004000000002", "100004000000003", "100004000000004"}}},
-      {{"id", "100004000000002"}, {"name", "Bruno Sala"}, {"email", "bruno.sala@example.org"}, {"birthday", ""},
-       {"picture", "avatar2.png"}, {"friends", {"100004000000001", "100004000000003", "100004000000005"}}},
-      {{"id", "100004000000003"}, {"name", "Carla Ribas"}, {"email", ""}, {"birthday", "11/02/1992"},
-       {"picture", "avatar3.png"}, {"friends", {"100004000000001", "100004000000002"}}},
-      {{"id", "100004000000004"}, {"name", "Dario Vidal"}, {"email", "dario.vidal@example.org"}, {"birthday", ""},
-       {"picture", "avatar4.png"}, {"friends", {"100004000000001"}}},
-      {{"id", "100004000000005"}, {"name", "Elena Puig"}, {"email", "elena.puig@example.org"}, {"birthday", "07/30/1979"},
-       {"picture", ""}, {"friends", {"100004000000002"}}},
+      {{"id", "100004000000001"},
+       {"name", "Ana Ferrer"},
+       {"email", "ana.ferrer@example.org"},
+       {"birthday", "03/14/1988"},
+       {"picture", "avatar1.png"},
+       {"friends", {"100004000000002", "100004000000003", "100004000000004"}}},
+      {{"id", "100004000000002"},
+       {"name", "Bruno Sala"},
+       {"email", "bruno.sala@example.org"},
+       {"birthday", ""},
+       {"picture", "avatar2.png"},
+       {"friends", {"100004000000001", "100004000000003", "100004000000005"}}},
+      {{"id", "100004000000003"},
+       {"name", "Carla Ribas"},
+       {"email", ""},
+       {"birthday", "11/02/1992"},
+       {"picture", "avatar3.png"},
+       {"friends", {"100004000000001", "100004000000002"}}},
+      {{"id", "100004000000004"},
+       {"name", "Dario Vidal"},
+       {"email", "dario.vidal@example.org"},
+       {"birthday", ""},
+       {"picture", "avatar4.png"},
+       {"friends", {"100004000000001"}}},
+      {{"id", "100004000000005"},
+       {"name", "Elena Puig"},
+       {"email", "elena.puig@example.org"},
+       {"birthday", "07/30/1979"},
+       {"picture", ""},
+       {"friends", {"100004000000002"}}},
   });
   return json{{"players", players}}.dump(2) + "\n";
 }
@@ -76,7 +97,7 @@ Result<std::unique_ptr<SocialNetwork>> SocialNetwork::fromText(std::string_view 
   std::vector<SocialPlayer> players;
   for (const json& member : document["players"]) {
     if (!member.is_object()) return Error{1, "a player of the social network is no record"};
-    SocialPlayer player{text(member, "id"), text(member, "name"), text(member, "email"),
+    SocialPlayer player{text(member, "id"),       text(member, "name"),    text(member, "email"),
                         text(member, "birthday"), text(member, "picture"), {}};
     if (!isSocialId(player.id)) return Error{1, "a player of the social network has no id of digits"};
     if (player.name.size() > kMaxText || player.email.size() > kMaxText || player.birthday.size() > kMaxText)

@@ -68,8 +68,8 @@ Result<Database> configure(Result<Database> database, bool durable) {
     return database;
   }
   // Foreign keys hold the rows together; WAL with full syncs keeps every commit across a crash.
-  const char* pragmas = durable ? "PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                                : "PRAGMA foreign_keys=ON;";
+  const char* pragmas =
+      durable ? "PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;" : "PRAGMA foreign_keys=ON;";
   if (auto status = database->exec(pragmas); !status) {
     return status.error();
   }
@@ -87,8 +87,8 @@ Result<Database> Database::open(const std::filesystem::path& file) {
     ::close(fd);
   }
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);

@@ -100,7 +100,8 @@ double Statement::columnDouble(int column) const { return sqlite3_column_double(
 
 std::string Statement::columnText(int column) const {
   const auto* text = sqlite3_column_text(_statement, column);
-  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)))
+  return text ? std::string(reinterpret_cast<const char*>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)))
               : std::string();
 }
 

@@ -52,17 +52,20 @@ Result<CatalogueItem> readItem(const json& entry) {
     return Error{1, "item " + std::to_string(item.id) + ": " + e.what()};
   }
   const std::string name = "item " + std::to_string(item.id);
-  if (item.type < CatalogueItem::CREDIT_PACK || item.type > CatalogueItem::DAILY_OFFER) return Error{1, name + ": unknown type"};
-  if (item.cents <= 0 || item.quantity < 0 || item.sale < 0 || item.sale > 1000) return Error{1, name + ": price, quantity or sale out of range"};
+  if (item.type < CatalogueItem::CREDIT_PACK || item.type > CatalogueItem::DAILY_OFFER)
+    return Error{1, name + ": unknown type"};
+  if (item.cents <= 0 || item.quantity < 0 || item.sale < 0 || item.sale > 1000)
+    return Error{1, name + ": price, quantity or sale out of range"};
   if ((item.type == CatalogueItem::STAGE_UNLOCK) != (world::StageCatalog::byId(item.stageId) != nullptr)) {
     return Error{1, name + ": a stage unlock names a stage, and only a stage unlock does"};
   }
   for (const auto& [store, product] : item.products) {
-    if (std::find(kStores.begin(), kStores.end(), store) == kStores.end()) return Error{1, name + ": unknown store " + store};
+    if (std::find(kStores.begin(), kStores.end(), store) == kStores.end())
+      return Error{1, name + ": unknown store " + store};
     // Product ids travel in XML attributes and URLs: plain characters only.
     const bool plain = !product.empty() && product.size() <= 200 &&
-                       product.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-/") ==
-                           std::string::npos;
+                       product.find_first_not_of(
+                           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-/") == std::string::npos;
     if (!plain) return Error{1, name + ": malformed product id"};
   }
   return item;
@@ -116,7 +119,8 @@ Result<ProductCatalogue> ProductCatalogue::parse(std::string_view jsonText) {
     if (!item) return item.error();
     if (!ids.insert(item->id).second) return Error{1, "item " + std::to_string(item->id) + " is listed twice"};
     for (const auto& [store, product] : item->products) {
-      if (!products.emplace(store, product).second) return Error{1, "product " + product + " is sold twice at " + store};
+      if (!products.emplace(store, product).second)
+        return Error{1, "product " + product + " is sold twice at " + store};
     }
     catalogue._items.push_back(std::move(*item));
   }
@@ -126,8 +130,8 @@ Result<ProductCatalogue> ProductCatalogue::parse(std::string_view jsonText) {
 std::string ProductCatalogue::toJson() const {
   json items = json::array();
   for (const CatalogueItem& item : _items) {
-    json entry{{"id", item.id}, {"type", item.type}, {"quantity", item.quantity}, {"cents", item.cents},
-               {"sale", item.sale}, {"products", item.products}};
+    json entry{{"id", item.id},       {"type", item.type}, {"quantity", item.quantity},
+               {"cents", item.cents}, {"sale", item.sale}, {"products", item.products}};
     if (item.bestOffer) entry["bestoffer"] = true;
     if (item.shopMini) entry["shopmini"] = true;
     if (item.stageId != 0) entry["stage"] = item.stageId;

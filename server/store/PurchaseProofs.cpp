@@ -28,7 +28,9 @@ SignedPurchase SignedPurchase::sign(const StorePurchase& purchase, const platfor
   return signedPurchase;
 }
 
-std::string SignedPurchase::receipt() const { return json{{"purchaseData", purchaseData}, {"signature", signature}}.dump(); }
+std::string SignedPurchase::receipt() const {
+  return json{{"purchaseData", purchaseData}, {"signature", signature}}.dump();
+}
 
 Result<SignedPurchase> SignedPurchase::fromReceipt(std::string_view receipt) {
   if (receipt.size() > kMaxProof) return Error{1, "the receipt is too long"};
@@ -42,7 +44,8 @@ Result<SignedPurchase> SignedPurchase::fromReceipt(std::string_view receipt) {
 
 Result<StorePurchase> SignedPurchase::verify(const platform::cipher::Ed25519Verifier& key) const {
   auto rawSignature = Base64::decode(signature);
-  if (!rawSignature || !key.verify(purchaseData, *rawSignature)) return Error{1, "the purchase is not signed by the store"};
+  if (!rawSignature || !key.verify(purchaseData, *rawSignature))
+    return Error{1, "the purchase is not signed by the store"};
   const json data = json::parse(purchaseData, nullptr, false);
   StorePurchase purchase;
   try {
@@ -63,7 +66,7 @@ Result<StorePurchase> SignedPurchase::verify(const platform::cipher::Ed25519Veri
 }
 
 std::string WebPayment::signedRequest(const platform::cipher::Ed25519Signer& key) const {
-  const json payload{{"algorithm", "ED25519"}, {"order_id", orderId}, {"request_id", requestId}, {"product", product},
+  const json payload{{"algorithm", "ED25519"}, {"order_id", orderId},  {"request_id", requestId}, {"product", product},
                      {"amount", amount},       {"currency", currency}, {"issued_at", issuedAt}};
   const std::string encoded = Base64::encodeUrl(payload.dump());
   return Base64::encodeUrl(key.sign(encoded)) + "." + encoded;
@@ -76,7 +79,8 @@ Result<WebPayment> WebPayment::verify(std::string_view signedRequest, const plat
   if (dot == std::string_view::npos) return Error{1, "the signed request is malformed"};
   const std::string_view encoded = signedRequest.substr(dot + 1);
   auto signature = Base64::decodeUrl(signedRequest.substr(0, dot));
-  if (!signature || !key.verify(encoded, *signature)) return Error{1, "the payment is not signed by the payment service"};
+  if (!signature || !key.verify(encoded, *signature))
+    return Error{1, "the payment is not signed by the payment service"};
   auto text = Base64::decodeUrl(encoded);
   const json payload = text ? json::parse(*text, nullptr, false) : json();
   WebPayment payment;

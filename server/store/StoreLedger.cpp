@@ -65,8 +65,12 @@ Result<SignedPurchase> StoreLedger::charge(std::string_view store, std::string_v
   auto insert = _database.prepare(
       "INSERT INTO store_charges (token, store, purchase_data, signature, charged_at) VALUES (?, ?, ?, ?, ?)");
   if (!insert) return insert.error();
-  if (auto done = insert->bind(1, purchase.token).bind(2, store).bind(3, signedPurchase.purchaseData)
-                      .bind(4, signedPurchase.signature).bind(5, nowMs).run();
+  if (auto done = insert->bind(1, purchase.token)
+                      .bind(2, store)
+                      .bind(3, signedPurchase.purchaseData)
+                      .bind(4, signedPurchase.signature)
+                      .bind(5, nowMs)
+                      .run();
       !done) {
     return done.error();
   }

@@ -9,9 +9,9 @@
 
 #include "platform/base/Result.hpp"
 #include "platform/cipher/Ed25519.hpp"
+#include "server/storage/Database.hpp"
 #include "server/store/ProductCatalogue.hpp"
 #include "server/store/PurchaseProofs.hpp"
-#include "server/storage/Database.hpp"
 
 namespace server::store {
 

@@ -41,7 +41,8 @@ void sendPage(httplib::Response& response, const json& page) {
 
 void sendError(httplib::Response& response, int status, int code, const std::string& type, const std::string& message) {
   response.status = status;
-  response.set_content(json{{"error", {{"code", code}, {"type", type}, {"message", message}}}}.dump(), "application/json");
+  response.set_content(json{{"error", {{"code", code}, {"type", type}, {"message", message}}}}.dump(),
+                       "application/json");
 }
 
 std::string bearerToken(const httplib::Request& request) {
@@ -85,11 +86,11 @@ void addLoginPages(httplib::Server& http, SocialNetwork& network) {
     const std::string scope = request.get_param_value("scope");
     json choices = json::array();
     for (const auto& player : network.players()) {
-      choices.push_back({{"label", player.name},
-                         {"href", "/social/login?as=" + player.id + "&redirect_uri=" + encoded(redirect)}});
+      choices.push_back(
+          {{"label", player.name}, {"href", "/social/login?as=" + player.id + "&redirect_uri=" + encoded(redirect)}});
     }
-    choices.push_back({{"label", "Cancel"},
-                       {"href", withQuery(redirect, "error_reason=user_denied&error=access_denied")}});
+    choices.push_back(
+        {{"label", "Cancel"}, {"href", withQuery(redirect, "error_reason=user_denied&error=access_denied")}});
     sendPage(response, {{"title", "Log in to the social network"},
                         {"text", "The game asks to use your profile and friends" +
                                      (scope.empty() ? std::string() : " (" + scope + ")") + ". Log in as:"},
@@ -150,7 +151,8 @@ void addRequestDialog(httplib::Server& http, SocialNetwork& network) {
   http.Get("/social/dialog/apprequests/send", [&network](const httplib::Request& request, httplib::Response& response) {
     const std::string redirect = request.get_param_value("redirect_uri");
     if (!loopbackAddress(redirect)) return sendError(response, 400, 191, "OAuthException", "redirect_uri not allowed");
-    if (!network.ownerOf(cookieToken(request))) return sendError(response, 403, 102, "OAuthException", "log in to send requests");
+    if (!network.ownerOf(cookieToken(request)))
+      return sendError(response, 403, 102, "OAuthException", "log in to send requests");
     const std::string to = request.get_param_value("to");
     if (!network.player(to)) return sendError(response, 400, 100, "OAuthException", "no such member");
     response.set_redirect(withQuery(redirect, "request=" + network.request() + "&to%5B0%5D=" + to));
@@ -161,8 +163,9 @@ void addGraph(httplib::Server& http, SocialNetwork& network, const std::filesyst
   http.Get("/graph/me", [&network](const httplib::Request& request, httplib::Response& response) {
     const auto me = graphCaller(network, request, response);
     if (!me) return;
-    response.set_content(json{{"id", me->id}, {"name", me->name}, {"email", me->email}, {"birthday", me->birthday}}.dump(),
-                         "application/json");
+    response.set_content(
+        json{{"id", me->id}, {"name", me->name}, {"email", me->email}, {"birthday", me->birthday}}.dump(),
+        "application/json");
   });
   http.Get("/graph/me/friends", [&network](const httplib::Request& request, httplib::Response& response) {
     const auto me = graphCaller(network, request, response);
@@ -207,14 +210,15 @@ void addGraph(httplib::Server& http, SocialNetwork& network, const std::filesyst
     response.set_content(json{{"data", {{"url", url}, {"is_silhouette", silhouette}}}}.dump(), "application/json");
   });
   // Only names of letters, digits and "_": the address never becomes another path on disk.
-  http.Get(R"(/graph/pictures/([a-z0-9_]{1,32}\.png))", [pictures](const httplib::Request& request, httplib::Response& response) {
-    std::ifstream in(pictures / std::string(request.matches[1]), std::ios::binary);
-    if (!in) {
-      response.status = 404;
-      return;
-    }
-    response.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
-  });
+  http.Get(R"(/graph/pictures/([a-z0-9_]{1,32}\.png))",
+           [pictures](const httplib::Request& request, httplib::Response& response) {
+             std::ifstream in(pictures / std::string(request.matches[1]), std::ios::binary);
+             if (!in) {
+               response.status = 404;
+               return;
+             }
+             response.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
+           });
 }
 
 }  // namespace

@@ -46,12 +46,9 @@ std::optional<std::string> field(const httplib::Request& request, const char* na
 
 std::string titleOf(const store::CatalogueItem& item) {
   switch (item.type) {
-    case store::CatalogueItem::STAGE_UNLOCK:
-      return "Stage unlock";
-    case store::CatalogueItem::DAILY_OFFER:
-      return "Daily offer: " + std::to_string(item.credits()) + " chips";
-    default:
-      return std::to_string(item.credits()) + " chips";
+    case store::CatalogueItem::STAGE_UNLOCK: return "Stage unlock";
+    case store::CatalogueItem::DAILY_OFFER: return "Daily offer: " + std::to_string(item.credits()) + " chips";
+    default: return std::to_string(item.credits()) + " chips";
   }
 }
 
@@ -105,7 +102,8 @@ void WebHost::serveStores() {
     }
     auto charged = _ledger.charge(*storeName, *productId, *quantity, payload.value_or(""), nowMs());
     if (!charged) return refuse(response, charged.error().message);
-    answerJson(response, json{{"ok", true}, {"purchaseData", charged->purchaseData}, {"signature", charged->signature}});
+    answerJson(response,
+               json{{"ok", true}, {"purchaseData", charged->purchaseData}, {"signature", charged->signature}});
   });
   _http->Get("/store/pending", [this](const httplib::Request& request, httplib::Response& response) {
     auto pending = _ledger.pending(request.get_param_value("store"));
@@ -155,8 +153,8 @@ void WebHost::servePaymentReports() {
       ++count;
     }
     _log.info("payment report: user " + shown(request.get_param_value("user")) + ", platform " +
-              shown(request.get_param_value("platform")) + ", error " + shown(request.get_param_value("error")) +
-              ", " + std::to_string(count) + " item(s) [" + items + "]");
+              shown(request.get_param_value("platform")) + ", error " + shown(request.get_param_value("error")) + ", " +
+              std::to_string(count) + " item(s) [" + items + "]");
     response.set_content("ok", "text/plain");
   });
 }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "server/web/SocialPages.hpp"
@@ -106,16 +106,17 @@ Result<std::uint16_t> WebHost::listen(const std::string& host, std::uint16_t por
 
 void WebHost::serveFiles() {
   // Only the known names: the request's path never becomes a path on disk.
-  _http->Get(std::string(FOLDER) + R"(([A-Za-z_]+\.txt))", [this](const httplib::Request& request, httplib::Response& response) {
-    const std::string name = request.matches[1];
-    const auto text = served(name) ? readFile(_folder / name) : std::nullopt;
-    if (!text) {
-      response.status = 404;
-      return;
-    }
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(*text, "text/plain");
-  });
+  _http->Get(std::string(FOLDER) + R"(([A-Za-z_]+\.txt))",
+             [this](const httplib::Request& request, httplib::Response& response) {
+               const std::string name = request.matches[1];
+               const auto text = served(name) ? readFile(_folder / name) : std::nullopt;
+               if (!text) {
+                 response.status = 404;
+                 return;
+               }
+               response.set_header("Cache-Control", "no-store");
+               response.set_content(*text, "text/plain");
+             });
 }
 
 void WebHost::stop() {

@@ -8,11 +8,11 @@
 
 #include "platform/base/Result.hpp"
 #include "platform/cipher/Ed25519.hpp"
+#include "server/ads/AdNetwork.hpp"
 #include "server/core/Logger.hpp"
+#include "server/social/SocialNetwork.hpp"
 #include "server/store/ProductCatalogue.hpp"
 #include "server/store/StoreLedger.hpp"
-#include "server/ads/AdNetwork.hpp"
-#include "server/social/SocialNetwork.hpp"
 
 namespace httplib {
 class Server;

@@ -6,7 +6,6 @@
 
 namespace server::world {
 
-
 /** A room of the zone: the lobby, or the room of one stage (named like its extension). */
 struct Room {
   int id;

@@ -15,8 +15,8 @@ constexpr BonusSlot::Strip kStripC{4, 6, 5, 2, 3, 6, 4, 5, 0, 6, 3, 5, 4, 2, 6, 
                                    4, 3, 6, 1, 5, 2, 6, 4, 3, 5, 6, 4, 2, 5, 3, 6};
 
 constexpr std::array<const char*, BonusSlot::PRIZE_ROWS> kRowTexts{
-    "7 7 7  x500",      "BAR BAR BAR  x100", "BELL BELL BELL  x50", "CHERRY x3  x25", "LEMON x3  x15",
-    "ORANGE x3  x10",   "PLUM x3  x5",       "CHERRY x2  x2",       "CHERRY x1  x1"};
+    "7 7 7  x500",    "BAR BAR BAR  x100", "BELL BELL BELL  x50", "CHERRY x3  x25", "LEMON x3  x15",
+    "ORANGE x3  x10", "PLUM x3  x5",       "CHERRY x2  x2",       "CHERRY x1  x1"};
 
 // A reel's stop time after the pull, in seconds: the reels stop left to right.
 constexpr std::array<double, BonusSlot::REELS> kSpinTimes{1.0, 1.5, 2.0};

@@ -50,13 +50,15 @@ Result<std::int64_t> DailyBonus::collect(std::int64_t accountId, std::int64_t bo
   auto today = offer(accountId, nowSeconds);
   if (!today) return today.error();
   if (!*today) return Error{ext::GENERAL_ERROR, "today's daily bonus was collected already"};
-  if (bonusId != (*today)->day) return Error{ext::GENERAL_ERROR, "daily bonus " + std::to_string(bonusId) + " is not today's"};
+  if (bonusId != (*today)->day)
+    return Error{ext::GENERAL_ERROR, "daily bonus " + std::to_string(bonusId) + " is not today's"};
   auto write = _database.prepare(
       "INSERT INTO daily_bonus (account_id, cycle, day, collected_on) VALUES (?, ?, ?, ?)"
       " ON CONFLICT (account_id) DO UPDATE SET cycle = excluded.cycle, day = excluded.day,"
       " collected_on = excluded.collected_on");
   if (!write) return write.error();
-  if (auto done = write->bind(1, accountId).bind(2, (*today)->cycle).bind(3, (*today)->day).bind(4, dayOf(nowSeconds)).run();
+  if (auto done =
+          write->bind(1, accountId).bind(2, (*today)->cycle).bind(3, (*today)->day).bind(4, dayOf(nowSeconds)).run();
       !done) {
     return done.error();
   }

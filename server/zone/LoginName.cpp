@@ -34,7 +34,8 @@ std::string sha256Hex(std::string_view text) {
 Error refused(const std::string& why) { return Error{ext::LOGIN_ERROR, why}; }
 
 Result<LoginName> sessionLogin(std::string_view session) {
-  const bool printable = std::all_of(session.begin(), session.end(), [](unsigned char c) { return c > 0x20 && c < 0x7f; });
+  const bool printable =
+      std::all_of(session.begin(), session.end(), [](unsigned char c) { return c > 0x20 && c < 0x7f; });
   if (session.empty() || session.size() > kMaxSession || !printable) {
     return refused("malformed session login");
   }

@@ -36,8 +36,13 @@ Result<bool> PurchaseLedger::credit(std::string_view token, std::int64_t account
       "INSERT OR IGNORE INTO credited_purchases (token, account_id, store, product_id, item_id, credited_at)"
       " VALUES (?, ?, ?, ?, ?, ?)");
   if (!insert) return insert.error();
-  if (auto done = insert->bind(1, token).bind(2, accountId).bind(3, store).bind(4, productId).bind(5, itemId)
-                      .bind(6, nowSeconds).run();
+  if (auto done = insert->bind(1, token)
+                      .bind(2, accountId)
+                      .bind(3, store)
+                      .bind(4, productId)
+                      .bind(5, itemId)
+                      .bind(6, nowSeconds)
+                      .run();
       !done) {
     return done.error();
   }
@@ -63,8 +68,10 @@ Result<std::int64_t> PurchaseLedger::openWebOrder(std::int64_t accountId, std::o
         "INSERT OR IGNORE INTO web_orders (request_id, account_id, item_id, created_at) VALUES (?, ?, ?, ?)");
     if (!insert) return insert.error();
     insert->bind(1, id).bind(2, accountId).bind(4, nowSeconds);
-    if (itemId) insert->bind(3, *itemId);
-    else insert->bindNull(3);
+    if (itemId)
+      insert->bind(3, *itemId);
+    else
+      insert->bindNull(3);
     if (auto done = insert->run(); !done) return done.error();
     if (_database.changes() == 1) return id;
   }

@@ -34,12 +34,14 @@ std::string ShopCatalogue::item(const CatalogueItem& item, std::string_view plat
   if (storeName == store::WEB) flags += " producturl=\"" + item.productIn(store::WEB) + "\"";
   // Product ids are plain characters (the catalogue refuses others), so they need no escaping.
   return "<item id=\"" + std::to_string(item.id) + "\" type=\"" + std::to_string(item.type) + "\" nameId=\"" +
-         item.productIn(storeName) + "\"" + flags + "><quantity>" + std::to_string(item.quantity) + "</quantity><prize>" +
-         ProductCatalogue::priceText(item.cents) + "</prize><prize_tag>" + priceTag(item.cents, currency) +
-         "</prize_tag><sale>" + (item.sale > 0 ? std::to_string(item.sale) : std::string()) + "</sale></item>";
+         item.productIn(storeName) + "\"" + flags + "><quantity>" + std::to_string(item.quantity) +
+         "</quantity><prize>" + ProductCatalogue::priceText(item.cents) + "</prize><prize_tag>" +
+         priceTag(item.cents, currency) + "</prize_tag><sale>" +
+         (item.sale > 0 ? std::to_string(item.sale) : std::string()) + "</sale></item>";
 }
 
-std::string ShopCatalogue::xml(const ProductCatalogue& catalogue, std::string_view platform, std::string_view currency) {
+std::string ShopCatalogue::xml(const ProductCatalogue& catalogue, std::string_view platform,
+                               std::string_view currency) {
   std::string groups[3];
   for (const CatalogueItem& entry : catalogue.items()) groups[entry.type - 1] += item(entry, platform, currency);
   return "<shop><packs>" + groups[0] + "</packs><unlocks>" + groups[1] + "</unlocks><offers>" + groups[2] +

@@ -14,7 +14,8 @@ class ShopCatalogue {
    * The catalogue document for a platform: each item's `nameId` is its product id in the platform's
    * store; on the web it carries its product address as `producturl`. An empty currency prices in euros.
    */
-  static std::string xml(const store::ProductCatalogue& catalogue, std::string_view platform, std::string_view currency);
+  static std::string xml(const store::ProductCatalogue& catalogue, std::string_view platform,
+                         std::string_view currency);
   /** One item's element, exactly as `xml` writes it. */
   static std::string item(const store::CatalogueItem& item, std::string_view platform, std::string_view currency);
   /** Whether code can be priced: empty, or three capital letters. */

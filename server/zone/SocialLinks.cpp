@@ -24,7 +24,9 @@ CREATE TABLE IF NOT EXISTS zone_friends (
 );
 )sql";
 
-int toInt32(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, -2147483647 - 1, 2147483647)); }
+int toInt32(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, -2147483647 - 1, 2147483647));
+}
 
 }  // namespace
 

@@ -97,8 +97,9 @@ ZoneExtension::LoginOutcome ZoneExtension::loginNotStored() {
 }
 
 ZoneExtension::LoginOutcome ZoneExtension::login(std::string_view zone, std::string_view nick,
-                                                 std::string_view password, const ext::Session& session, accounts::AccountStore& accounts,
-                                                 const core::WallClock& clock, core::Logger& log) {
+                                                 std::string_view password, const ext::Session& session,
+                                                 accounts::AccountStore& accounts, const core::WallClock& clock,
+                                                 core::Logger& log) {
   const std::string connection = "connection " + std::to_string(session.connectionId);
   if (zone != NAME) {
     log.warn(connection + ": login to an unknown zone refused");
@@ -132,8 +133,9 @@ ZoneExtension::LoginOutcome ZoneExtension::login(std::string_view zone, std::str
     if (!stages) return stages.error();
 
     ext::Answer answer(kLoginCommand);
-    answer.json("user", UserRecord::user(*account, *stages, static_cast<std::int64_t>(session.connectionId),
-                                         clock.nowSeconds()))
+    answer
+        .json("user",
+              UserRecord::user(*account, *stages, static_cast<std::int64_t>(session.connectionId), clock.nowSeconds()))
         .text("serverDateTime", std::to_string(clock.nowMs()))
         .json("unlockedStages", UserRecord::unlockedStages(*stages))
         .json("bonusGame", ZoneRecords::bonusGame())
@@ -168,8 +170,7 @@ Status ZoneExtension::joinRoom(ext::Context& ctx) {
   if (!room) {
     return Error{ext::ROOM_DOESNT_EXIST, "no room " + std::to_string(*roomId)};
   }
-  if (request.params.size() >= 2 &&
-      !accounts::Language::known(request.params[1])) {
+  if (request.params.size() >= 2 && !accounts::Language::known(request.params[1])) {
     return Error{ext::GENERAL_ERROR, "unknown language"};
   }
   if (request.params.size() == 3 && request.params[2] != "0") {
@@ -210,8 +211,9 @@ Status ZoneExtension::joinRoom(ext::Context& ctx) {
     return stages.error();
   }
   ext::Answer answer("joinRoom");
-  answer.json("user", UserRecord::user(*account, *stages, static_cast<std::int64_t>(ctx.session().connectionId),
-                                       ctx.clock().nowSeconds()))
+  answer
+      .json("user", UserRecord::user(*account, *stages, static_cast<std::int64_t>(ctx.session().connectionId),
+                                     ctx.clock().nowSeconds()))
       .text("_resultXML", room->stage ? ZoneRecords::userStageXml(progress) : std::string("<userStage/>"));
   ctx.answer(std::move(answer));
   ctx.moveTo(*room);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,10 +13,10 @@
 #include "server/accounts/AccountStore.hpp"
 #include "server/core/Logger.hpp"
 #include "server/core/WallClock.hpp"
-#include "server/game/RandomSource.hpp"
 #include "server/ext/Answer.hpp"
 #include "server/ext/Extension.hpp"
 #include "server/ext/Session.hpp"
+#include "server/game/RandomSource.hpp"
 #include "server/store/ProductCatalogue.hpp"
 #include "server/zone/LoginName.hpp"
 
@@ -84,8 +84,9 @@ class ZoneExtension final : public ext::Extension {
   /** The answer to a login whose change to the account could not be stored. */
   static LoginOutcome loginNotStored();
 
-  LoginOutcome login(std::string_view zone, std::string_view nick, std::string_view password, const ext::Session& session,
-                     accounts::AccountStore& accounts, const core::WallClock& clock, core::Logger& log);
+  LoginOutcome login(std::string_view zone, std::string_view nick, std::string_view password,
+                     const ext::Session& session, accounts::AccountStore& accounts, const core::WallClock& clock,
+                     core::Logger& log);
 
  private:
   platform::base::Status joinRoom(ext::Context& ctx);

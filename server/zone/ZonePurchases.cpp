@@ -85,7 +85,8 @@ Result<ZoneExtension::VerifiedPurchase> ZoneExtension::verifyStorePurchase(ext::
   if (!item) return refused("the shop does not sell that product");
   const auto itemId = platform::base::parseNumber<int>(record[4]);
   if (itemId && *itemId != -1 && *itemId != item->id) return refused("the purchase paid for another shop item");
-  if (!priceMatches(*item, purchase->price, purchase->currency)) return refused("the purchase was not paid at the shop's price");
+  if (!priceMatches(*item, purchase->price, purchase->currency))
+    return refused("the purchase was not paid at the shop's price");
   if (purchase->quantity != 1) return refused("a purchase buys one unit of its product");
   PurchaseLedger ledger(ctx.database());
   auto fresh = ledger.credit(purchase->token, ctx.session().accountId, purchase->store, purchase->productId, item->id,
@@ -109,10 +110,11 @@ Result<ZoneExtension::VerifiedPurchase> ZoneExtension::verifyWebPayment(ext::Con
   auto order = ledger.webOrder(payment->requestId);
   if (!order) return order.error();
   if (!*order || (*order)->accountId != ctx.session().accountId) return refused("the payment is for another request");
-  const CatalogueItem* item = (*order)->itemId ? _catalogue.byId(*(*order)->itemId)
-                                               : _catalogue.byProduct(store::WEB, payment->product);
+  const CatalogueItem* item =
+      (*order)->itemId ? _catalogue.byId(*(*order)->itemId) : _catalogue.byProduct(store::WEB, payment->product);
   if (!item || item->productIn(store::WEB) != payment->product) return refused("the payment is for another product");
-  if (!priceMatches(*item, payment->amount, payment->currency)) return refused("the payment was not made at the shop's price");
+  if (!priceMatches(*item, payment->amount, payment->currency))
+    return refused("the payment was not made at the shop's price");
   auto completed = ledger.completeWebOrder(payment->requestId);
   if (!completed) return completed.error();
   auto fresh = ledger.credit("web:" + payment->orderId, ctx.session().accountId, store::WEB, payment->product, item->id,
@@ -128,8 +130,8 @@ Status ZoneExtension::purchaseCompleted(ext::Context& ctx) {
   if (!_storeKey) return refused("purchases cannot be checked on this server: it has no store key");
   auto purchase = record[0] == kWeb ? verifyWebPayment(ctx) : verifyStorePurchase(ctx);
   if (!purchase) {
-    ctx.log().warn("connection " + std::to_string(ctx.session().connectionId) + ": purchase refused: " +
-                   purchase.error().message);
+    ctx.log().warn("connection " + std::to_string(ctx.session().connectionId) +
+                   ": purchase refused: " + purchase.error().message);
     return purchase.error();
   }
   return deliver(ctx, *purchase);
@@ -155,8 +157,9 @@ Status ZoneExtension::deliver(ext::Context& ctx, const VerifiedPurchase& purchas
                  (purchase.creditedBefore ? " handed in again shop item " : " bought shop item ") +
                  std::to_string(item.id));
   ext::Answer answer("purchaseCompleted");
-  answer.json("user", accounts::UserRecord::user(*account, *stages, static_cast<std::int64_t>(ctx.session().connectionId),
-                                                 ctx.clock().nowSeconds()))
+  answer
+      .json("user", accounts::UserRecord::user(*account, *stages, static_cast<std::int64_t>(ctx.session().connectionId),
+                                               ctx.clock().nowSeconds()))
       .number("type", item.type);
   ctx.answer(std::move(answer));
   return platform::base::okStatus();
@@ -168,8 +171,8 @@ Status ZoneExtension::purchaseError(ext::Context& ctx) {
   for (std::size_t i = 0; i < std::min(record.size(), kMaxReportedItems); ++i) {
     items += (i ? ", " : "") + record[i].substr(0, 48);
   }
-  ctx.log().warn("connection " + std::to_string(ctx.session().connectionId) + ": the client reports a failed purchase [" +
-                 items + "]");
+  ctx.log().warn("connection " + std::to_string(ctx.session().connectionId) +
+                 ": the client reports a failed purchase [" + items + "]");
   ctx.answer(ext::Answer("purchaseError"));
   return platform::base::okStatus();
 }

@@ -44,7 +44,9 @@ nlohmann::json entry(const Row& row, std::int64_t askingUser) {
                       {"idUser", own ? row.userId : 0},
                       {"nombre", row.nombre}};
   if (row.social || own)
-    item["fbRankData"] = {{"idFacebook", row.social ? row.facebookId : ""}, {"isFriend", false}, {"fbPicture", ""},
+    item["fbRankData"] = {{"idFacebook", row.social ? row.facebookId : ""},
+                          {"isFriend", false},
+                          {"fbPicture", ""},
                           {"nombre", row.nombre}};
   return item;
 }
@@ -54,16 +56,15 @@ Row read(const Statement& query) {
   return Row{0, query.columnInt(0), query.columnText(1), social ? query.columnText(3) : "", social, query.columnInt(4)};
 }
 
-std::string withValues(const char* values) {
-  return std::string("WITH v(userId, value) AS (") + values + ") ";
-}
+std::string withValues(const char* values) { return std::string("WITH v(userId, value) AS (") + values + ") "; }
 
 constexpr const char* kSelect =
     "SELECT u.id, u.nombre, u.kind, COALESCE(u.loginKey, ''), COALESCE(v.value, 0) FROM users u "
     "LEFT JOIN v ON v.userId = u.id ";
 
 Result<nlohmann::json> rank(storage::Database& database, const char* values, std::int64_t userId, int entries) {
-  auto leaders = database.prepare(withValues(values) + kSelect + "WHERE v.value > 0 ORDER BY v.value DESC, u.id LIMIT ?");
+  auto leaders =
+      database.prepare(withValues(values) + kSelect + "WHERE v.value > 0 ORDER BY v.value DESC, u.id LIMIT ?");
   if (!leaders) return leaders.error();
   leaders->bind(1, entries);
   std::vector<Row> rows;

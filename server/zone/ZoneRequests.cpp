@@ -87,9 +87,11 @@ Status ZoneExtension::updateFBData(ext::Context& ctx) {
     return Error{ext::FACEBOOK_ERROR, "malformed social data"};
   }
   if (!_socialTokenCheck) {
-    return Error{ext::FACEBOOK_ERROR, "social sign-in is not available on this server yet: no access token can be checked"};
+    return Error{ext::FACEBOOK_ERROR,
+                 "social sign-in is not available on this server yet: no access token can be checked"};
   }
-  if (!_socialTokenCheck(id, token)) return Error{ext::FACEBOOK_ERROR, "the access token is not valid for this social id"};
+  if (!_socialTokenCheck(id, token))
+    return Error{ext::FACEBOOK_ERROR, "the access token is not valid for this social id"};
   auto caller = ctx.account();
   if (!caller) return caller.error();
   auto owner = ctx.accounts().findByLogin(AccountKind::Facebook, id);
@@ -277,7 +279,8 @@ Status ZoneExtension::getInAppPurchasePacks(ext::Context& ctx) {
   if (std::find(kPlatforms.begin(), kPlatforms.end(), request.params[1]) == kPlatforms.end()) {
     return Error{ext::GENERAL_ERROR, "unknown platform"};
   }
-  ctx.answer(std::move(ext::Answer("getInAppPurchasePacks").text("_shopPacks", ShopCatalogue::xml(_catalogue, request.params[1], request.params[0]))));
+  ctx.answer(std::move(ext::Answer("getInAppPurchasePacks")
+                           .text("_shopPacks", ShopCatalogue::xml(_catalogue, request.params[1], request.params[0]))));
   return platform::base::okStatus();
 }
 

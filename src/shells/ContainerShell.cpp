@@ -73,10 +73,12 @@ ContainerShell::ContainerShell(platform::runtime::EventLoop& loop, Options optio
   if (_platform == "web") {
     _page = std::make_unique<platform::page::HostingPage>(_loop, _options.pageDomain);
     if (!_options.webHost.empty()) _page->usePaymentService(*_loader, _options.webHost + "/payments/web/charge");
-    framework::tools::setPageConsole([page = _page.get()](std::string_view line) { page->call("console.log", {std::string(line)}); });
+    framework::tools::setPageConsole(
+        [page = _page.get()](std::string_view line) { page->call("console.log", {std::string(line)}); });
   }
   framework::sfs::SmartfoxStatus::me().useServices(_loader.get(), _alert.get());
-  _social = std::make_unique<SocialNetworkSetup>(*_loader, *_alert, _options.webHost, _options.graphUrl, _options.socialUrl);
+  _social =
+      std::make_unique<SocialNetworkSetup>(*_loader, *_alert, _options.webHost, _options.graphUrl, _options.socialUrl);
 
   startMobileShell();
   startContainer();
@@ -116,10 +118,11 @@ void ContainerShell::startContainer() {
                    .webHost = _options.webHost,
                    .parameters = _options.parameters,
                    .storePages = _options.storePages,
-                   .openUrl = [this](const std::string& url) {
-                     output("videopoker: opening " + url);
-                     if (!_options.headless) SDL_OpenURL(url.c_str());
-                   },
+                   .openUrl =
+                       [this](const std::string& url) {
+                         output("videopoker: opening " + url);
+                         if (!_options.headless) SDL_OpenURL(url.c_str());
+                       },
                    .resetApp = {},
                    .pageCall = {},
                    .wallClockMs = {},
@@ -127,8 +130,9 @@ void ContainerShell::startContainer() {
                    .nativeAlert = _alert.get(),
                    .random = &_random},
       // The window is the screen: Android reports it as it stands, the other devices upright.
-      .screen = _platform == "android" ? VideoPokerContainer::ScreenMetrics{width, height}
-                                       : VideoPokerContainer::ScreenMetrics{std::min(width, height), std::max(width, height)},
+      .screen = _platform == "android"
+                    ? VideoPokerContainer::ScreenMetrics{width, height}
+                    : VideoPokerContainer::ScreenMetrics{std::min(width, height), std::max(width, height)},
       .page = _page.get(),
       .pageDomain = _options.pageDomain,
       .fbAppID = _options.fbAppID,
@@ -160,18 +164,20 @@ void ContainerShell::startContainer() {
 void ContainerShell::startMobileShell() {
   if (_platform != "android" && _platform != "ios" && _platform != "ipad") return;
   const auto sheet = [this](const std::string& storeName, const platform::billing::StoreListing& offer, bool shown) {
-    showOverlay(_storeSheet, shown ? std::make_shared<platform::billing::StoreSheet>(*_library, storeName, offer) : nullptr);
+    showOverlay(_storeSheet,
+                shown ? std::make_shared<platform::billing::StoreSheet>(*_library, storeName, offer) : nullptr);
   };
   const platform::billing::HostedStore::Services store{_loop.scheduler(), *_loader, _options.webHost, *_alert, sheet};
   _googlePlay = std::make_unique<platform::billing::HostedGooglePlayBilling>(store);
   _storeKit = std::make_unique<platform::billing::HostedStoreKit>(store);
   _productStore = std::make_unique<platform::billing::HostedProductStore>(store);
   _tracker = std::make_unique<platform::analytics::InstallTrackerLog>(_options.trackerLog);
-  _video = std::make_unique<platform::ads::HostedRewardedVideo>(_loop, *_loader, _options.webHost, [this](bool shown, int left) {
-    if (!shown) return showOverlay(_videoScreen, nullptr);
-    if (!_videoScreen) showOverlay(_videoScreen, std::make_shared<platform::ads::VideoScreen>(*_library));
-    static_cast<platform::ads::VideoScreen&>(*_videoScreen).setSecondsLeft(left);
-  });
+  _video = std::make_unique<platform::ads::HostedRewardedVideo>(
+      _loop, *_loader, _options.webHost, [this](bool shown, int left) {
+        if (!shown) return showOverlay(_videoScreen, nullptr);
+        if (!_videoScreen) showOverlay(_videoScreen, std::make_shared<platform::ads::VideoScreen>(*_library));
+        static_cast<platform::ads::VideoScreen&>(*_videoScreen).setSecondsLeft(left);
+      });
   MobileDevice device{.loop = _loop,
                       .googlePlay = _googlePlay.get(),
                       .storeKit = _storeKit.get(),

@@ -2,16 +2,19 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <vector>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "shells/ShellSound.hpp"
-#include "shells/SocialNetworkSetup.hpp"
+#include "platform/ads/HostedRewardedVideo.hpp"
+#include "platform/analytics/InstallTracker.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenRegistry.hpp"
+#include "platform/billing/HostedGooglePlayBilling.hpp"
+#include "platform/billing/HostedProductStore.hpp"
+#include "platform/billing/HostedStoreKit.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/input/InputScriptPlayer.hpp"
 #include "platform/native/NativeAlert.hpp"
@@ -22,11 +25,8 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/tween/Tweener.hpp"
-#include "platform/ads/HostedRewardedVideo.hpp"
-#include "platform/analytics/InstallTracker.hpp"
-#include "platform/billing/HostedGooglePlayBilling.hpp"
-#include "platform/billing/HostedProductStore.hpp"
-#include "platform/billing/HostedStoreKit.hpp"
+#include "shells/ShellSound.hpp"
+#include "shells/SocialNetworkSetup.hpp"
 #include "shells/VideoPokerContainer.hpp"
 #include "shells/VideoPokerContainerMobile.hpp"
 

@@ -12,7 +12,8 @@ std::optional<std::string> field(const std::map<std::string, std::string>& param
 
 }  // namespace
 
-std::optional<PageCommand> PageCommands::route(const std::string& command, const platform::page::PageBridge::Params& params) {
+std::optional<PageCommand> PageCommands::route(const std::string& command,
+                                               const platform::page::PageBridge::Params& params) {
   if (!params) return std::nullopt;
   using Kind = PageCommand::Kind;
   if (command == "setCurrency") return PageCommand{Kind::GetShopData, {field(*params, "user_currency").value_or("")}};

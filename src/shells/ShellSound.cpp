@@ -10,11 +10,14 @@ namespace shells {
 
 ShellSound::ShellSound(platform::runtime::EventLoop& loop, bool headless) {
   if (!headless) {
-    if (auto mixer = platform::sound::SdlMixer::open(loop)) _mixer = std::move(*mixer);
-    else framework::tools::output("videopoker: no sound (" + mixer.error().message + ")");
+    if (auto mixer = platform::sound::SdlMixer::open(loop))
+      _mixer = std::move(*mixer);
+    else
+      framework::tools::output("videopoker: no sound (" + mixer.error().message + ")");
   }
   if (!_mixer) _mixer = std::make_unique<platform::sound::SilentMixer>(loop);
-  _sounds = std::make_unique<platform::sound::SoundLibrary>(*_mixer, platform::net::AppFolder::path() / "assets/sounds");
+  _sounds =
+      std::make_unique<platform::sound::SoundLibrary>(*_mixer, platform::net::AppFolder::path() / "assets/sounds");
   framework::audio::SoundManager::attach(_sounds.get());
 }
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "framework/audio/SoundManager.hpp"
+#include "framework/error/Errors.hpp"
 #include "framework/error/view/MainPopUpError.hpp"
 #include "framework/error/view/MainPopUpErrorEvent.hpp"
-#include "framework/error/Errors.hpp"
 #include "framework/tools/output.hpp"
 #include "games/videopoker/MainVideoPoker.hpp"
 #include "games/videopoker/view/screens/MachineScreens.hpp"
@@ -35,10 +35,8 @@ int popUpCodeFor(int code) {
   switch (code) {
     case Errors::SALDO_INSUFICIENTE:
     case Errors::CONNECTION_LOST:
-    case Errors::GENERAL_ERROR:
-      return code;
-    default:
-      return Errors::SFS_MESSAGE;
+    case Errors::GENERAL_ERROR: return code;
+    default: return Errors::SFS_MESSAGE;
   }
 }
 
@@ -47,7 +45,8 @@ bool isButtonOf(const platform::display::Sprite& popUp, const Event& event) {
   for (auto* at = dynamic_cast<const platform::display::DisplayObject*>(event.target()); at && at != &popUp;
        at = at->parent()) {
     const std::string& name = at->name();
-    if (name == MainPopUpError::BTN_OK || name == MainPopUpError::BTN_RECONNECT || name == MainPopUpError::BTN_RECARGAR_FICHAS)
+    if (name == MainPopUpError::BTN_OK || name == MainPopUpError::BTN_RECONNECT ||
+        name == MainPopUpError::BTN_RECARGAR_FICHAS)
       return true;
   }
   return false;
@@ -79,16 +78,20 @@ StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options opt
   if (const auto it = _options.parameters.find("platform"); it != _options.parameters.end() && it->second == "web")
     _page = std::make_unique<platform::page::HostingPage>(_loop, "localhost");
 
-  MainVideoPoker::Services services{_loop, *_library, *_loader, *_tweener, _options.applicationUrl,
-                                    games::videopoker::view::screens::machineScreens(), _options.graphUrl};
+  MainVideoPoker::Services services{_loop,
+                                    *_library,
+                                    *_loader,
+                                    *_tweener,
+                                    _options.applicationUrl,
+                                    games::videopoker::view::screens::machineScreens(),
+                                    _options.graphUrl};
   _machine = std::make_shared<MainVideoPoker>(services, true, nullptr, &_options.parameters);
   _machine->setName(MACHINE);
   // The machine's drawing is larger than what the player uses; that part is centred on the stage.
   _machine->setPosition((_options.width - games::videopoker::view::VideoPokerMainView::WIDTH) / 2,
                         BAR_HEIGHT + (_options.height - games::videopoker::view::VideoPokerMainView::HEIGHT) / 2);
-  _machine->sigError().add([this](int code, const std::string& title, const std::string& text) {
-    showError(code, title, text);
-  });
+  _machine->sigError().add(
+      [this](int code, const std::string& title, const std::string& text) { showError(code, title, text); });
   _machine->sigUserState().add([this](const auto& state) { showCredits(state.fichas()); });
   _stage->addChild(_machine);
   // The proxy exists once the machine is on the stage; the login's user is the first balance.

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "shells/ShellSound.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenRegistry.hpp"
 #include "platform/assets/ScreenSpec.hpp"
@@ -19,6 +18,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/tween/Tweener.hpp"
+#include "shells/ShellSound.hpp"
 
 namespace games::videopoker {
 class MainVideoPoker;
@@ -66,7 +66,8 @@ class StandaloneShell {
   /** The balance strip and the cover under an error pop-up, as the shell binds them. */
   static constexpr const char* TXT_CREDITS = "txtCredits";
   static constexpr platform::assets::ChildSpec BAR_CHILDREN[] = {{TXT_CREDITS, platform::assets::ChildKind::Text}};
-  static constexpr platform::assets::ScreenSpec BAR_SCREEN{"StandaloneShell balance bar", "UIStandaloneBar", BAR_CHILDREN};
+  static constexpr platform::assets::ScreenSpec BAR_SCREEN{"StandaloneShell balance bar", "UIStandaloneBar",
+                                                           BAR_CHILDREN};
   static constexpr platform::assets::ScreenSpec COVER_SCREEN{"StandaloneShell error cover", "DimmingCover"};
 
   /**

@@ -17,8 +17,9 @@ const std::vector<Parameter>& table() {
       {"platform", {"android", "ios", "ipad", "web", "desktop"}, "which platform's looks and branches (android)"},
       {"screen", {}, "window size as WIDTHxHEIGHT (960x640; 1024x768 on web)"},
       {"lang", {kLanguages.begin(), kLanguages.end()}, "language of the texts (another code gives en)"},
-      {"room", {"VIDEO_POKER_1", "VIDEO_POKER_2", "VIDEO_POKER_3", "VIDEO_POKER_4", "VIDEO_POKER_5", "VIDEO_POKER_6",
-                "VIDEO_POKER_7", "VIDEO_POKER_8"},
+      {"room",
+       {"VIDEO_POKER_1", "VIDEO_POKER_2", "VIDEO_POKER_3", "VIDEO_POKER_4", "VIDEO_POKER_5", "VIDEO_POKER_6",
+        "VIDEO_POKER_7", "VIDEO_POKER_8"},
        "the stage a machine on its own plays"},
       {"sound", {"true", "false"}, "sound on or off"},
       {"dev", {"0", "1"}, "1: development mode (frame-rate counter, login box, no analytics)"},
@@ -72,12 +73,15 @@ std::string StartupParameters::help(std::string_view program) {
                      "  --help                 this text\n\n"
                      "parameters (name=value):\n";
   for (const auto& p : table()) {
-    const std::string values = p.values.empty()      ? "TEXT"
-                               : p.values.size() > 5 ? std::string(p.values.front()) + ".." + std::string(p.values.back())
-                                                     : joined(p.values, "|");
+    const std::string values = p.values.empty() ? "TEXT"
+                               : p.values.size() > 5
+                                   ? std::string(p.values.front()) + ".." + std::string(p.values.back())
+                                   : joined(p.values, "|");
     std::string line = "  " + std::string(p.name) + "=" + values;
-    if (line.size() < 30) line.resize(30, ' ');
-    else line += "\n" + std::string(30, ' ');
+    if (line.size() < 30)
+      line.resize(30, ' ');
+    else
+      line += "\n" + std::string(30, ' ');
     text += line + std::string(p.meaning) + "\n";
   }
   text += "\nlanguages: " + joined({kLanguages.begin(), kLanguages.end()}, ", ") + "\n";

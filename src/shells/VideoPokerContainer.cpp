@@ -70,7 +70,8 @@ void VideoPokerContainer::onAddedToStage(Event& event) {
       page->call(function, args);
     });
   if (_options.page && _options.page->available())
-    _options.services.pageCall = [page = _options.page](const std::string& function, const std::vector<std::string>& args) {
+    _options.services.pageCall = [page = _options.page](const std::string& function,
+                                                        const std::vector<std::string>& args) {
       page->call(function, args);
     };
   _view = std::make_shared<VideoPokerContainerMainView>(*this, _options.services.tweener);
@@ -119,12 +120,8 @@ void VideoPokerContainer::externalCommand(const std::string& command, const Para
       VideoPokerNorvelDataModel::me().setCurrency(routed->record[0]);
       _controller->getShopData(routed->record[0]);
       break;
-    case PageCommand::Kind::BuyCompleted:
-      _controller->buyCompleted(routed->record);
-      break;
-    case PageCommand::Kind::BuyError:
-      _controller->buyError(routed->record);
-      break;
+    case PageCommand::Kind::BuyCompleted: _controller->buyCompleted(routed->record); break;
+    case PageCommand::Kind::BuyError: _controller->buyError(routed->record); break;
   }
 }
 

@@ -50,7 +50,9 @@ void VideoPokerContainerMobile::initializeApp() {
     }
 }
 
-void VideoPokerContainerMobile::trace(const std::string& text) const { VideoPokerContainer::TRACE_SIG().dispatch(text); }
+void VideoPokerContainerMobile::trace(const std::string& text) const {
+  VideoPokerContainer::TRACE_SIG().dispatch(text);
+}
 
 void VideoPokerContainerMobile::attach(VideoPokerContainer& container) {
   // The container writes "android" among its defaults: this shell's platform goes over it.

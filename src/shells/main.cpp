@@ -25,7 +25,7 @@ namespace {
 using framework::tools::output;
 
 shells::StandaloneShell::Options shellOptions(const platform::runtime::LaunchOptions& options,
-                                             const platform::settings::DeploymentSettings& deployment) {
+                                              const platform::settings::DeploymentSettings& deployment) {
   shells::StandaloneShell::Options shell;
   shell.headless = options.headless;
   shell.screenshot = options.screenshot;
@@ -59,7 +59,8 @@ shells::ContainerShell::Options containerOptions(const platform::runtime::Launch
   shell.storePublicKey = deployment.get("storePublicKey");
   for (std::string list = deployment.get("appStoreProducts"); !list.empty();) {
     const auto comma = list.find(',');
-    if (const auto id = std::string(platform::base::trim(list.substr(0, comma))); !id.empty()) shell.appStoreProducts.push_back(id);
+    if (const auto id = std::string(platform::base::trim(list.substr(0, comma))); !id.empty())
+      shell.appStoreProducts.push_back(id);
     list = comma == std::string::npos ? "" : list.substr(comma + 1);
   }
   shell.advertiserId = deployment.installTrackerId();
@@ -94,8 +95,8 @@ int run(const platform::runtime::LaunchOptions& options) {
   framework::crypto::QuentaCrypt::configure(*deployment);
 
   framework::analytics::QuentaAnalytics::TRACKER_ID = deployment->analyticsTrackerId();
-  framework::analytics::QuentaAnalytics::useService(std::make_shared<analytics::AnalyticsLog>(
-      store::DataFolder::path() / analytics::AnalyticsLog::FILE_NAME));
+  framework::analytics::QuentaAnalytics::useService(
+      std::make_shared<analytics::AnalyticsLog>(store::DataFolder::path() / analytics::AnalyticsLog::FILE_NAME));
 
   runtime::RealClock clock;
   runtime::EventLoop loop(clock);

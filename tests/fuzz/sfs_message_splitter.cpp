@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Every message handed out is the stream's own, in order.
   if (stream.substr(0, rebuilt.size()) != rebuilt) std::abort();
-  if (!failed && stream.rfind('\0') != std::string_view::npos && rebuilt.size() != stream.rfind('\0') + 1)
-    std::abort();
+  if (!failed && stream.rfind('\0') != std::string_view::npos && rebuilt.size() != stream.rfind('\0') + 1) std::abort();
   return 0;
 }

@@ -40,7 +40,9 @@ Canvas AlertPainter::windowPanel(int width, int height, Color top, Color bottom)
   // Light falling from the title band.
   for (int i = 0; i < 14; ++i) {
     const float a0 = kPi * (0.15f + i * 0.05f), a1 = a0 + 0.02f, cx = width / 2.0f;
-    canvas.fillPolygon({{cx, 40}, {cx + 900 * std::cos(a0), 40 + 900 * std::sin(a0)}, {cx + 900 * std::cos(a1), 40 + 900 * std::sin(a1)}},
+    canvas.fillPolygon({{cx, 40},
+                        {cx + 900 * std::cos(a0), 40 + 900 * std::sin(a0)},
+                        {cx + 900 * std::cos(a1), 40 + 900 * std::sin(a1)}},
                        Color::rgb(0xFFE7A0, 0.035f));
   }
   canvas.fillRoundedRect(16, 16, width - 32, 62, 14, Color::rgb(0x000000, 0.28f));
@@ -137,13 +139,18 @@ Canvas AlertPainter::notification(const std::string& kind, const std::string& he
     for (int i = 0; i < 3; ++i) {
       const float x = 180 + i * 120.0f, top = i == 1 ? 110.0f : 150.0f;
       canvas.fillRoundedRect(x - 45, top, 90, 230 - top, 8, Color::rgb(0xD9B45A, 0.85f));
-      _text.drawCentred(canvas, "DejaVuSans-Bold", 40, i == 1 ? "1" : i == 0 ? "2" : "3", Color::rgb(0x2A1A05), x, top + 35);
+      _text.drawCentred(canvas, "DejaVuSans-Bold", 40,
+                        i == 1   ? "1"
+                        : i == 0 ? "2"
+                                 : "3",
+                        Color::rgb(0x2A1A05), x, top + 35);
     }
   }
   _text.drawCentred(canvas, "DejaVuSans-Bold", 24, line, Color::rgb(0xFFFFFF), w / 2.0f, 270);
   canvas.fillRoundedRect(w / 2.0f - 110, 298, 220, 44, 12, Color::rgb(0xE0A020));
   canvas.strokeRoundedRect(w / 2.0f - 110, 298, 220, 44, 12, 2, Color::rgb(0xFFF0A0));
-  _text.drawCentred(canvas, "DejaVuSans-Bold", 22, shop ? "\u25B6 SHOP" : "\u25B6 TOP 8", Color::rgb(0x2A1A05), w / 2.0f, 320);
+  _text.drawCentred(canvas, "DejaVuSans-Bold", 22, shop ? "\u25B6 SHOP" : "\u25B6 TOP 8", Color::rgb(0x2A1A05),
+                    w / 2.0f, 320);
   return canvas;
 }
 

@@ -49,7 +49,8 @@ Canvas BarPainter::bottomBar() {
 
 Canvas BarPainter::menuButton(bool lit) {
   Canvas canvas = disc(lit ? Color::rgb(0x5A1526) : Color::rgb(0x7A1526));
-  for (int i = 0; i < 3; ++i) canvas.fillRoundedRect(15, 16.0f + i * 9, 26, 5, 2, lit ? Color::rgb(0xFFFFFF) : kLightGold);
+  for (int i = 0; i < 3; ++i)
+    canvas.fillRoundedRect(15, 16.0f + i * 9, 26, 5, 2, lit ? Color::rgb(0xFFFFFF) : kLightGold);
   return canvas;
 }
 
@@ -58,7 +59,9 @@ Canvas BarPainter::menuPanel() { return board(84, 236, 16); }
 Canvas BarPainter::menuIcon(const std::string& kind) {
   const bool off = kind == "soundOff" || kind == "socialOff";
   const bool idle = kind == "socialIdle";
-  Canvas canvas = disc(idle ? Color::rgb(0x555555) : kind.starts_with("social") ? Color::rgb(0x2C4A8A) : Color::rgb(0x1F7A3A));
+  Canvas canvas = disc(idle                         ? Color::rgb(0x555555)
+                       : kind.starts_with("social") ? Color::rgb(0x2C4A8A)
+                                                    : Color::rgb(0x1F7A3A));
   const Color ink = idle ? Color::rgb(0xAAAAAA) : Color::rgb(0xFFFFFF);
   if (kind == "help") {
     _text.drawCentred(canvas, "DejaVuSans-Bold", 30, "?", ink, 28, 27);
@@ -98,7 +101,8 @@ Canvas BarPainter::rankingWindow() {
 }
 
 Canvas BarPainter::kindIcon(int kind) {
-  static const unsigned faces[kKinds] = {0xC8102E, 0x1F7A3A, 0x2C4A8A, 0x8A2C8A, 0xC87A10, 0x107A7A, 0x6A6A10, 0x4A2A10};
+  static const unsigned faces[kKinds] = {0xC8102E, 0x1F7A3A, 0x2C4A8A, 0x8A2C8A,
+                                         0xC87A10, 0x107A7A, 0x6A6A10, 0x4A2A10};
   Canvas canvas(64, 64);
   canvas.fillCircle(32, 34, 29, Color::rgb(0x000000, 0.5f));
   canvas.fillCircle(32, 31, 29, Color::rgb(faces[(kind - 1) % kKinds]));

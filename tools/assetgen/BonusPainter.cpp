@@ -58,7 +58,11 @@ Canvas BonusPainter::figure(int index) {
       _text.drawCentred(c, "DejaVuSans-Bold", 40, "BAR", Color::rgb(0xFFFFFF), cx, cy);
       break;
     case 2:
-      c.fillPolygon({{cx - 42, cy + 34}, {cx - 30, cy - 10}, {cx - 16, cy - 42}, {cx + 16, cy - 42}, {cx + 30, cy - 10},
+      c.fillPolygon({{cx - 42, cy + 34},
+                     {cx - 30, cy - 10},
+                     {cx - 16, cy - 42},
+                     {cx + 16, cy - 42},
+                     {cx + 30, cy - 10},
                      {cx + 42, cy + 34}},
                     Color::rgb(0xF2B705));
       c.fillRoundedRect(cx - 48, cy + 28, 96, 12, 6, Color::rgb(0xC98F00));

@@ -82,9 +82,8 @@ void Canvas::strokeRoundedRect(float x, float y, float w, float h, float radius,
 }
 
 void Canvas::fillCircle(float cx, float cy, float radius, Color color) {
-  fill(cx - radius, cy - radius, cx + radius, cy + radius, color, [&](float px, float py) {
-    return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= radius * radius;
-  });
+  fill(cx - radius, cy - radius, cx + radius, cy + radius, color,
+       [&](float px, float py) { return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= radius * radius; });
 }
 
 void Canvas::strokeCircle(float cx, float cy, float radius, float thickness, Color color) {

@@ -33,13 +33,12 @@ std::vector<std::pair<float, float>> pipLayout(int count) {
     case 6: return {{l, top}, {r, top}, {l, mid}, {r, mid}, {l, bottom}, {r, bottom}};
     case 7: return {{l, top}, {r, top}, {c, (top + mid) / 2}, {l, mid}, {r, mid}, {l, bottom}, {r, bottom}};
     case 8:
-      return {{l, top}, {r, top}, {c, (top + mid) / 2}, {l, mid}, {r, mid}, {c, (mid + bottom) / 2}, {l, bottom},
-              {r, bottom}};
-    case 9:
-      return {{l, top}, {r, top}, {l, q1}, {r, q1}, {c, mid}, {l, q2}, {r, q2}, {l, bottom}, {r, bottom}};
-    case 10:
-      return {{l, top}, {r, top}, {c, (top + q1) / 2}, {l, q1}, {r, q1}, {l, q2}, {r, q2}, {c, (q2 + bottom) / 2},
+      return {{l, top},    {r, top},   {c, (top + mid) / 2}, {l, mid}, {r, mid}, {c, (mid + bottom) / 2},
               {l, bottom}, {r, bottom}};
+    case 9: return {{l, top}, {r, top}, {l, q1}, {r, q1}, {c, mid}, {l, q2}, {r, q2}, {l, bottom}, {r, bottom}};
+    case 10:
+      return {{l, top}, {r, top}, {c, (top + q1) / 2},    {l, q1},     {r, q1},
+              {l, q2},  {r, q2},  {c, (q2 + bottom) / 2}, {l, bottom}, {r, bottom}};
     default: return {};
   }
 }
@@ -76,7 +75,8 @@ void CardPainter::corners(Canvas& card, const std::string& rank, const std::stri
 void CardPainter::pips(Canvas& card, int count, const std::string& suit, Color ink) {
   // The crowded layouts take smaller pips, so the middle ones never touch their neighbours.
   const int size = count >= 9 ? 36 : count >= 7 ? 42 : 46;
-  for (const auto& [x, y] : pipLayout(count)) _text.drawCentred(card, "DejaVuSans", size, suit, ink, x, y, y > H / 2 + 1);
+  for (const auto& [x, y] : pipLayout(count))
+    _text.drawCentred(card, "DejaVuSans", size, suit, ink, x, y, y > H / 2 + 1);
 }
 
 void CardPainter::court(Canvas& card, int rankIndex, const std::string& suit, Color ink, bool red) {

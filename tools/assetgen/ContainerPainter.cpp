@@ -52,7 +52,8 @@ Canvas ContainerPainter::loadBackground() {
   // Rays of light behind the cards.
   for (int i = 0; i < 18; ++i) {
     const float a0 = i * 2 * kPi / 18, a1 = a0 + kPi / 36;
-    canvas.fillPolygon({{cx, cy + 20}, {cx + 900 * std::cos(a0), cy + 20 + 900 * std::sin(a0)},
+    canvas.fillPolygon({{cx, cy + 20},
+                        {cx + 900 * std::cos(a0), cy + 20 + 900 * std::sin(a0)},
                         {cx + 900 * std::cos(a1), cy + 20 + 900 * std::sin(a1)}},
                        Color::rgb(0xFFD36B, 0.06f));
   }
@@ -98,7 +99,8 @@ Canvas ContainerPainter::loginPanel() {
   for (int i = 0; i < 4; ++i) {
     const char* suits[] = {"\u2660", "\u2665", "\u2663", "\u2666"};
     _text.drawCentred(canvas, "DejaVuSans", 22, suits[i], i % 2 ? Color::rgb(0xC8102E) : kGold, 36 + i * 24.0f, 34);
-    _text.drawCentred(canvas, "DejaVuSans", 22, suits[3 - i], i % 2 ? kGold : Color::rgb(0xC8102E), 352 + i * 24.0f, 34);
+    _text.drawCentred(canvas, "DejaVuSans", 22, suits[3 - i], i % 2 ? kGold : Color::rgb(0xC8102E), 352 + i * 24.0f,
+                      34);
   }
   return canvas;
 }
@@ -134,7 +136,9 @@ Canvas ContainerPainter::coinPile(int coins) {
 
 Canvas ContainerPainter::alertIcon(const std::string& kind) {
   Canvas canvas(72, 72);
-  const Color disc = kind == "success" ? Color::rgb(0x2E9E4F) : kind == "lock" ? Color::rgb(0x6B6B7A) : Color::rgb(0xE0A020);
+  const Color disc = kind == "success" ? Color::rgb(0x2E9E4F)
+                     : kind == "lock"  ? Color::rgb(0x6B6B7A)
+                                       : Color::rgb(0xE0A020);
   canvas.fillCircle(36, 38, 33, Color::rgb(0x000000, 0.35f));
   canvas.fillCircle(36, 36, 33, disc);
   canvas.strokeCircle(36, 36, 33, 3, kLightGold);

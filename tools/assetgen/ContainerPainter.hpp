@@ -31,7 +31,8 @@ class ContainerPainter {
   Canvas coinPile(int coins);
 
  private:
-  void card(Canvas& canvas, float cx, float cy, float angleDeg, const std::string& rank, const std::string& suit, bool red);
+  void card(Canvas& canvas, float cx, float cy, float angleDeg, const std::string& rank, const std::string& suit,
+            bool red);
   void panel(Canvas& canvas, Color top, Color bottom);
 
   Text& _text;

@@ -38,7 +38,8 @@ Canvas HudPainter::lobbyBackground() {
     return street.mix(Color::rgb(0x05030A), t).scaled(0.9f + 0.1f * hash(int(x) / 4, int(y) / 4, 7));
   });
   for (int i = 0; i < 120; ++i)
-    canvas.fillCircle(hash(i, 1, 3) * kWidth, hash(i, 2, 3) * 300, 0.6f + hash(i, 3, 3) * 1.2f, Color::rgb(0xFFFFFF, 0.7f));
+    canvas.fillCircle(hash(i, 1, 3) * kWidth, hash(i, 2, 3) * 300, 0.6f + hash(i, 3, 3) * 1.2f,
+                      Color::rgb(0xFFFFFF, 0.7f));
   // Far towers with lit windows along the horizon.
   for (int b = 0; b < 22; ++b) {
     const float w = 30 + hash(b, 4, 5) * 40, h = 60 + hash(b, 5, 5) * 170, x = b * 48.0f - 10;

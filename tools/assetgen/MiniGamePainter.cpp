@@ -77,8 +77,8 @@ Canvas MiniGamePainter::pile() {
   Canvas pile(kCardWidth + 24, kCardHeight + 20);
   const Canvas back = cardBack();
   for (int i = 3; i >= 0; --i) {
-    pile.fillRoundedRect(static_cast<float>(i * 6 + 2), static_cast<float>(18 - i * 5 + 3), kCardWidth,
-                         kCardHeight, 9, Color::rgb(0x000000, 0.25f));
+    pile.fillRoundedRect(static_cast<float>(i * 6 + 2), static_cast<float>(18 - i * 5 + 3), kCardWidth, kCardHeight, 9,
+                         Color::rgb(0x000000, 0.25f));
     pile.draw(back, i * 6, 18 - i * 5);
   }
   return pile;
@@ -106,7 +106,7 @@ Canvas MiniGamePainter::glow() {
     const float cx = std::clamp(x, 12.0f + 9, W - 12.0f - 9), cy = std::clamp(y, 12.0f + 9, H - 12.0f - 9);
     const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
     const float inside = (x > 21 && x < W - 21 && y > 21 && y < H - 21) ? 1.0f : 0.0f;
-    const float edge = std::fabs(d - 9) ;
+    const float edge = std::fabs(d - 9);
     float a = inside > 0 ? 0.0f : std::max(0.0f, 1.0f - edge / 12.0f);
     return Color::rgb(0xFFE27A, a * 0.9f);
   });

@@ -25,7 +25,7 @@ std::vector<SDL_FPoint> star(float cx, float cy, float outer, float inner) {
 // Ribbon colours from the smallest win to the top prize: bronze, silver, gold, emerald, sapphire,
 // ruby, and a violet for the best.
 constexpr std::array<unsigned, PrizePainter::kLevels> kRibbon{0xA0602A, 0x8E9AA6, 0xC99A1E, 0x1E8E4E,
-                                                               0x1F5FB8, 0xB3122E, 0x6A1FA8};
+                                                              0x1F5FB8, 0xB3122E, 0x6A1FA8};
 
 }  // namespace
 

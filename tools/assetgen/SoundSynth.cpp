@@ -70,7 +70,8 @@ class Noise {
 
 // A burst of noise through a one-pole low-pass (`smooth` 0 = bright, towards 1 = dull), minus its own
 // lower band when `bright` is set.
-void burst(Buffer& b, Noise& noise, float start, float length, float amp, float smooth, float decay, bool bright = false) {
+void burst(Buffer& b, Noise& noise, float start, float length, float amp, float smooth, float decay,
+           bool bright = false) {
   const auto first = static_cast<std::size_t>(start * kRate);
   const auto count = static_cast<std::size_t>(length * kRate);
   float low = 0.0f, lower = 0.0f;
@@ -105,7 +106,12 @@ using Recipe = std::function<Buffer(Noise&)>;
 
 const std::map<std::string, Recipe>& recipes() {
   static const std::map<std::string, Recipe> table = {
-      {"com.quenta.videopoker.audio.Flip", [](Noise& n) { Buffer b = silence(0.12f); flick(b, n, 0.0f, 0.9f); return b; }},
+      {"com.quenta.videopoker.audio.Flip",
+       [](Noise& n) {
+         Buffer b = silence(0.12f);
+         flick(b, n, 0.0f, 0.9f);
+         return b;
+       }},
       {"com.quenta.videopoker.audio.Error",
        [](Noise&) {
          Buffer b = silence(0.42f);
@@ -113,7 +119,12 @@ const std::map<std::string, Recipe>& recipes() {
          tone(b, 0.18f, 0.24f, 160, 150, 0.5f, Wave::Square, 0.2f);
          return b;
        }},
-      {"com.quenta.videopoker.audio.BetSound", [](Noise& n) { Buffer b = silence(0.16f); chip(b, n, 0.0f, 1.0f, 0.8f); return b; }},
+      {"com.quenta.videopoker.audio.BetSound",
+       [](Noise& n) {
+         Buffer b = silence(0.16f);
+         chip(b, n, 0.0f, 1.0f, 0.8f);
+         return b;
+       }},
       {"click",
        [](Noise& n) {
          Buffer b = silence(0.05f);
@@ -135,9 +146,17 @@ const std::map<std::string, Recipe>& recipes() {
          return b;
        }},
       {"com.quenta.videopoker.audio.Hold",
-       [](Noise&) { Buffer b = silence(0.12f); tone(b, 0.0f, 0.11f, 660, 990, 0.6f, Wave::Triangle, 0.08f); return b; }},
+       [](Noise&) {
+         Buffer b = silence(0.12f);
+         tone(b, 0.0f, 0.11f, 660, 990, 0.6f, Wave::Triangle, 0.08f);
+         return b;
+       }},
       {"com.quenta.videopoker.audio.Unhold",
-       [](Noise&) { Buffer b = silence(0.12f); tone(b, 0.0f, 0.11f, 990, 660, 0.6f, Wave::Triangle, 0.08f); return b; }},
+       [](Noise&) {
+         Buffer b = silence(0.12f);
+         tone(b, 0.0f, 0.11f, 990, 660, 0.6f, Wave::Triangle, 0.08f);
+         return b;
+       }},
       {"com.quenta.videopoker.audio.Finish",
        [](Noise&) {
          Buffer b = silence(0.8f);
@@ -264,7 +283,8 @@ bool SoundSynth::writeWav(const std::string& file, const std::vector<float>& sam
   u16(16);
   out.write("data", 4);
   u32(dataBytes);
-  for (float s : samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+  for (float s : samples)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
   return static_cast<bool>(out);
 }
 

@@ -83,10 +83,14 @@ void crimsonLounge(Canvas& c) {
     Color base = velvet.scaled(fold * (0.75f + 0.25f * std::sin(y / H * kPi)));
     // The pelmet: a gold band with scalloped fringe along the top.
     const float scallop = 46 + 10 * std::fabs(std::sin(x * kPi / 48));
-    if (y < 34) base = gold.scaled(0.75f + 0.25f * std::sin(y / 34 * kPi));
-    else if (y < scallop) base = gold.scaled(0.55f);
-    if (y > H - 88) base = Color::rgb(0x2A0508);
-    else if (y > H - 92) base = gold;
+    if (y < 34)
+      base = gold.scaled(0.75f + 0.25f * std::sin(y / 34 * kPi));
+    else if (y < scallop)
+      base = gold.scaled(0.55f);
+    if (y > H - 88)
+      base = Color::rgb(0x2A0508);
+    else if (y > H - 92)
+      base = gold;
     return base;
   });
 }
@@ -124,7 +128,8 @@ void artDecoGold(Canvas& c) {
 void oceanTeal(Canvas& c) {
   c.shade([&](float x, float y, Color) {
     Color base = vertical(Color::rgb(0x0C6A72), Color::rgb(0x02242C), y);
-    const float caustic = std::pow(std::fabs(std::sin(x / 37 + std::sin(y / 53)) * std::sin(y / 41 + std::sin(x / 61))), 6.0f);
+    const float caustic =
+        std::pow(std::fabs(std::sin(x / 37 + std::sin(y / 53)) * std::sin(y / 41 + std::sin(x / 61))), 6.0f);
     return base.mix(Color::rgb(0x9FF6F0), 0.35f * caustic * (1.0f - y / H));
   });
   for (int i = 0; i < 40; ++i) {

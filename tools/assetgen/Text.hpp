@@ -25,8 +25,8 @@ class Text {
   void drawCentred(Canvas& canvas, const std::string& face, int size, const std::string& text, Color color, float cx,
                    float cy, bool halfTurn = false);
   /** Puts the top left corner of the ink at (x, y), or, turned, the bottom right corner. */
-  void drawAt(Canvas& canvas, const std::string& face, int size, const std::string& text, Color color, float x,
-              float y, bool halfTurn = false);
+  void drawAt(Canvas& canvas, const std::string& face, int size, const std::string& text, Color color, float x, float y,
+              bool halfTurn = false);
   /** Width and height of the ink. */
   std::pair<int, int> inkSize(const std::string& face, int size, const std::string& text);
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "AlertPainter.hpp"
-#include "BonusPainter.hpp"
 #include "BarPainter.hpp"
+#include "BonusPainter.hpp"
 #include "CardPainter.hpp"
 #include "ContainerPainter.hpp"
 #include "HudPainter.hpp"
@@ -38,10 +38,14 @@ struct Options {
 bool parse(int argc, char** argv, Options& options) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view key = argv[i];
-    if (key == "--out") options.out = argv[i + 1];
-    else if (key == "--stamp") options.stamp = argv[i + 1];
-    else if (key == "--fonts") options.fonts = argv[i + 1];
-    else return false;
+    if (key == "--out")
+      options.out = argv[i + 1];
+    else if (key == "--stamp")
+      options.stamp = argv[i + 1];
+    else if (key == "--fonts")
+      options.fonts = argv[i + 1];
+    else
+      return false;
   }
   return !options.out.empty() && argc % 2 == 1;
 }
@@ -56,7 +60,8 @@ bool paintCards(Text& text, const fs::path& folder) {
   CardPainter painter(text);
   for (int code = 0; code < 52; ++code) {
     const auto file = folder / (std::to_string(code) + ".png");
-    if (!painter.face(code).savePng(file.string())) return fail("cannot write " + file.string() + ": " + IMG_GetError());
+    if (!painter.face(code).savePng(file.string()))
+      return fail("cannot write " + file.string() + ": " + IMG_GetError());
   }
   const auto back = folder / "back.png";
   if (!painter.back().savePng(back.string())) return fail("cannot write " + back.string());
@@ -93,7 +98,8 @@ bool paintStages(const fs::path& folder) {
   StagePainter painter;
   for (int id = 1; id <= StagePainter::kStages; ++id) {
     const auto file = folder / ("stage" + std::to_string(id) + ".jpg");
-    if (!painter.paint(id).saveJpg(file.string(), 90)) return fail("cannot write " + file.string() + ": " + IMG_GetError());
+    if (!painter.paint(id).saveJpg(file.string(), 90))
+      return fail("cannot write " + file.string() + ": " + IMG_GetError());
   }
   return true;
 }
@@ -102,9 +108,9 @@ bool paintRanking(const fs::path& folder) {
   fs::create_directories(folder);
   RankingPainter painter;
   const std::pair<const char*, Canvas> pictures[] = {{"window.png", painter.window()},
-                                                      {"slot.png", painter.slot()},
-                                                      {"profile.png", painter.defaultProfile()},
-                                                      {"invite.png", painter.invite()}};
+                                                     {"slot.png", painter.slot()},
+                                                     {"profile.png", painter.defaultProfile()},
+                                                     {"invite.png", painter.invite()}};
   for (const auto& [name, picture] : pictures) {
     const auto file = folder / name;
     if (!picture.savePng(file.string())) return fail("cannot write " + file.string() + ": " + IMG_GetError());
@@ -156,11 +162,12 @@ bool paintContainer(Text& text, const fs::path& folder) {
   };
   return save(painter.loadBackground(), "load_background.jpg") &&
          save(painter.preloaderText("Loading..."), "preloader_en.png") &&
-         save(painter.preloaderText("Cargando..."), "preloader_es.png") && save(painter.loginPanel(), "login_panel.png") &&
-         save(painter.alertPanel(), "alert_panel.png") && save(painter.alertIcon("info"), "icon_info.png") &&
-         save(painter.alertIcon("success"), "icon_success.png") && save(painter.alertIcon("lock"), "icon_lock.png") &&
-         save(painter.shopPanel(600, 470), "shop_panel.png") && save(painter.shopPanel(740, 470), "shop_panel_phone.png") && save(painter.shopPanel(520, 380), "shop_panel_small.png") &&
-         paintCoinPiles(painter, save);
+         save(painter.preloaderText("Cargando..."), "preloader_es.png") &&
+         save(painter.loginPanel(), "login_panel.png") && save(painter.alertPanel(), "alert_panel.png") &&
+         save(painter.alertIcon("info"), "icon_info.png") && save(painter.alertIcon("success"), "icon_success.png") &&
+         save(painter.alertIcon("lock"), "icon_lock.png") && save(painter.shopPanel(600, 470), "shop_panel.png") &&
+         save(painter.shopPanel(740, 470), "shop_panel_phone.png") &&
+         save(painter.shopPanel(520, 380), "shop_panel_small.png") && paintCoinPiles(painter, save);
 }
 
 bool paintHud(Text& text, const fs::path& folder) {
@@ -172,8 +179,7 @@ bool paintHud(Text& text, const fs::path& folder) {
     return saved || fail("cannot write " + file.string() + ": " + IMG_GetError());
   };
   for (int zone = 1; zone <= HudPainter::kZones; ++zone)
-    if (!save(painter.zoneBackdrop(zone, ""), "zone" + std::to_string(zone) + ".png"))
-      return false;
+    if (!save(painter.zoneBackdrop(zone, ""), "zone" + std::to_string(zone) + ".png")) return false;
   return save(painter.lobbyBackground(), "lobby_background.jpg") && save(painter.stageFrame(), "stage_frame.png") &&
          save(painter.lock(), "lock.png") && save(painter.arrow(false), "arrow.png") &&
          save(painter.arrow(true), "arrow_lit.png") && save(painter.topBar(), "top_bar.png") &&
@@ -195,9 +201,15 @@ bool paintAlerts(Text& text, const fs::path& folder) {
   };
   const Headline headlines[] = {
       {"en", {"Chip sale!", "Twice the credits in every pack"}, {"Top players", "See who leads this week"}},
-      {"es", {"\u00A1Oferta de fichas!", "El doble de cr\u00E9ditos en cada pack"}, {"Mejores jugadores", "Mira qui\u00E9n lidera esta semana"}},
-      {"pt", {"Promo\u00E7\u00E3o de fichas!", "O dobro de cr\u00E9ditos em cada pacote"}, {"Melhores jogadores", "Veja quem lidera esta semana"}},
-      {"fr", {"Jetons en promo !", "Deux fois plus de cr\u00E9dits par pack"}, {"Meilleurs joueurs", "Qui m\u00E8ne cette semaine ?"}},
+      {"es",
+       {"\u00A1Oferta de fichas!", "El doble de cr\u00E9ditos en cada pack"},
+       {"Mejores jugadores", "Mira qui\u00E9n lidera esta semana"}},
+      {"pt",
+       {"Promo\u00E7\u00E3o de fichas!", "O dobro de cr\u00E9ditos em cada pacote"},
+       {"Melhores jogadores", "Veja quem lidera esta semana"}},
+      {"fr",
+       {"Jetons en promo !", "Deux fois plus de cr\u00E9dits par pack"},
+       {"Meilleurs joueurs", "Qui m\u00E8ne cette semaine ?"}},
       {"de", {"Chip-Angebot!", "Doppelte Credits in jedem Paket"}, {"Top-Spieler", "Wer f\u00FChrt diese Woche?"}},
   };
   for (const auto& h : headlines) {
@@ -255,8 +267,7 @@ int main(int argc, char** argv) {
            synthesizeSounds(options.out / "sounds") && paintContainer(text, options.out / "container") &&
            paintNamed<MiniGamePainter>(text, options.out / "minigame") && paintHud(text, options.out / "hud") &&
            paintSocial(options.out / "social") && paintAlerts(text, options.out / "alerts") &&
-           paintNamed<BonusPainter>(text, options.out / "bonus") &&
-           paintBar(text, options.out / "hud" / "bar");
+           paintNamed<BonusPainter>(text, options.out / "bonus") && paintBar(text, options.out / "hud" / "bar");
     }
   }
   IMG_Quit();

@@ -314,9 +314,9 @@ SoundManager::Channel SoundManager::playMusic(const std::string& name, bool loop
     old->stop();
   }
   music.loop = loop;
-  auto sound = state().library ? state().library->get(name)
-                               : platform::base::Result<std::shared_ptr<const Sound>>(
-                                     platform::base::Error{1, "no sound library"});
+  auto sound = state().library
+                   ? state().library->get(name)
+                   : platform::base::Result<std::shared_ptr<const Sound>>(platform::base::Error{1, "no sound library"});
   music.channel = sound ? startSound(*sound, 0.0, state().musicVolume) : nullptr;
   if (!music.channel) return nullptr;
   music.sound = *sound;

@@ -176,7 +176,8 @@ void Buttonize::centreLabel(const DisplayObject& button, TextField& label) {
 void Buttonize::replaceSnapshot(DisplayObject& clip) {
   auto* container = dynamic_cast<platform::display::DisplayObjectContainer*>(&clip);
   if (!container) return;
-  while (auto old = container->getChildByName<platform::display::Bitmap>(SNAPSHOT_NAME)) container->removeChild(old.get());
+  while (auto old = container->getChildByName<platform::display::Bitmap>(SNAPSHOT_NAME))
+    container->removeChild(old.get());
   if (!isPlatform("android")) return;
   const int width = static_cast<int>(std::ceil(clip.width()));
   const int height = static_cast<int>(std::ceil(clip.height())) + 5;
@@ -189,8 +190,6 @@ void Buttonize::replaceSnapshot(DisplayObject& clip) {
   container->addChild(snapshot);
 }
 
-bool Buttonize::isPlatform(const char* name) {
-  return config::ConfigData::me().getValue("platform").text() == name;
-}
+bool Buttonize::isPlatform(const char* name) { return config::ConfigData::me().getValue("platform").text() == name; }
 
 }  // namespace framework::buttons

@@ -12,11 +12,10 @@ using platform::display::DropShadowFilter;
 
 platform::display::BitmapFilterPtr ButtonizeFilterCatalog::FILTER_DISABLE() {
   constexpr double third = 1.0 / 3.0;
-  return std::make_shared<ColorMatrixFilter>(ColorMatrixFilter::Matrix{
-      third, third, third, 0, 0,  //
-      third, third, third, 0, 0,  //
-      third, third, third, 0, 0,  //
-      0, 0, 0, 1, 0});
+  return std::make_shared<ColorMatrixFilter>(ColorMatrixFilter::Matrix{third, third, third, 0, 0,  //
+                                                                       third, third, third, 0, 0,  //
+                                                                       third, third, third, 0, 0,  //
+                                                                       0,     0,     0,     1, 0});
 }
 
 platform::display::BitmapFilterPtr ButtonizeFilterCatalog::DROP_SHADOW() {

@@ -21,8 +21,8 @@ std::string numberText(int value, int zeroFill) {
 }  // namespace
 
 IncrementalDisplay::IncrementalDisplay(platform::runtime::EventLoop& loop,
-                                       std::shared_ptr<platform::display::TextField> textField, int zeroFill,
-                                       int start, bool showText)
+                                       std::shared_ptr<platform::display::TextField> textField, int zeroFill, int start,
+                                       bool showText)
     : _loop(loop),
       _textField(std::move(textField)),
       _zeroFill(zeroFill),

@@ -28,8 +28,10 @@ std::string textOf(const pugi::xml_node& node) { return std::string(platform::ba
 
 // Start-up parameters that are taken, and the keys they go to; "sound" is handled apart.
 constexpr std::pair<const char*, const char*> kTextParameters[] = {
-    {"session", "session"}, {"lang", "lang"},       {"room", "room"},       {"dev", "devel"},
-    {"uname", "uname"},     {"fbAppID", "fbAppID"}, {"fbName", "fbName"},   {"fbEmail", "fbEmail"},
+    {"session", "session"},     {"lang", "lang"},
+    {"room", "room"},           {"dev", "devel"},
+    {"uname", "uname"},         {"fbAppID", "fbAppID"},
+    {"fbName", "fbName"},       {"fbEmail", "fbEmail"},
     {"fbReferer", "fbReferer"}, {"externalPayments", "externalPayments"}};
 
 }  // namespace

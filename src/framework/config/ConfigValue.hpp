@@ -21,8 +21,8 @@ class ConfigValue {
   ConfigValue(bool v) : _v(v) {}                      // NOLINT(google-explicit-constructor)
   ConfigValue(double v) : _v(v) {}                    // NOLINT(google-explicit-constructor)
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  ConfigValue(T v) : _v(static_cast<int>(v)) {}  // NOLINT(google-explicit-constructor)
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) ConfigValue(T v)
+      : _v(static_cast<int>(v)) {}  // NOLINT(google-explicit-constructor)
 
   bool isNone() const { return std::holds_alternative<std::monostate>(_v); }
   bool isText() const { return std::holds_alternative<std::string>(_v); }

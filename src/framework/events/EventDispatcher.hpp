@@ -27,8 +27,8 @@ class EventDispatcher {
 
   Id addEventListener(std::string_view type, Listener fn) { return signal(type).add(std::move(fn)); }
   template <typename T, typename Method>
-    requires std::is_member_function_pointer_v<Method>
-  Id addEventListener(std::string_view type, T* object, Method method) {
+  requires std::is_member_function_pointer_v<Method> Id addEventListener(std::string_view type, T* object,
+                                                                         Method method) {
     return signal(type).add(object, method);
   }
 
@@ -37,7 +37,7 @@ class EventDispatcher {
     return s && s->remove(id);
   }
   template <typename T, typename Method>
-    requires std::is_member_function_pointer_v<Method>
+  requires std::is_member_function_pointer_v<Method>
   bool removeEventListener(std::string_view type, T* object, Method method) {
     auto* s = find(type);
     return s && s->remove(object, method);

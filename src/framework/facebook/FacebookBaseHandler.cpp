@@ -46,8 +46,8 @@ FacebookError FacebookBaseHandler::errorOf(const nlohmann::json& failure) {
 
 nlohmann::json FacebookBaseHandler::linkParams(const std::optional<FacebookLinkData>& link) {
   const FacebookLinkData data = link.value_or(FacebookLinkData{});
-  return {{"message", data.message}, {"link", data.link},   {"caption", data.caption},
-          {"name", data.name},       {"description", data.description}, {"picture", data.picture}};
+  return {{"message", data.message},         {"link", data.link},      {"caption", data.caption}, {"name", data.name},
+          {"description", data.description}, {"picture", data.picture}};
 }
 
 FacebookError FacebookBaseHandler::notLoggedIn(const std::string& what) {

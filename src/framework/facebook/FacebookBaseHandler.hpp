@@ -37,7 +37,9 @@ class FacebookBaseHandler : public IFacebook {
   bool logoutInProgress() const { return _logoutInProgress; }
 
   /** The three permissions, in order. */
-  static std::vector<std::string> permissions() { return {"publish_stream", "read_friendlists", "friends_online_presence"}; }
+  static std::vector<std::string> permissions() {
+    return {"publish_stream", "read_friendlists", "friends_online_presence"};
+  }
   /** The SDK's session as the handlers report it (the profile read from the "/me" record). */
   static FacebookSession sessionOf(const platform::social::SessionRecord& record);
   /** A failure as the SDK reports it; a record without `error` (a cancelled login) has no type nor message. */

@@ -26,12 +26,13 @@ FacebookDesktopHandler::~FacebookDesktopHandler() {
 
 void FacebookDesktopHandler::init() {
   _sigBusy.dispatch();
-  DesktopFacade::me().init(setting("fbAppID"), [this, alive = std::weak_ptr<bool>(_alive)](const auto& session, const json&) {
-    if (alive.expired()) return;
-    if (!session) return login();
-    _loggedIn = true;
-    _sigLogin.dispatch(sessionOf(*session));
-  });
+  DesktopFacade::me().init(setting("fbAppID"),
+                           [this, alive = std::weak_ptr<bool>(_alive)](const auto& session, const json&) {
+                             if (alive.expired()) return;
+                             if (!session) return login();
+                             _loggedIn = true;
+                             _sigLogin.dispatch(sessionOf(*session));
+                           });
 }
 
 void FacebookDesktopHandler::login(bool) {
@@ -50,7 +51,8 @@ void FacebookDesktopHandler::login(bool) {
       PERMISSIONS, stage());
 }
 
-void FacebookDesktopHandler::onLogin(const std::optional<platform::social::SessionRecord>& session, const json& failure) {
+void FacebookDesktopHandler::onLogin(const std::optional<platform::social::SessionRecord>& session,
+                                     const json& failure) {
   dropWebView();
   if (session) {
     _loggedIn = true;

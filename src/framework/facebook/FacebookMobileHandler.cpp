@@ -21,7 +21,8 @@ std::string text(const char* key) { return language::LangParser::me().getString(
 platform::social::SessionRecord recordOf(const json& session) {
   platform::social::SessionRecord record{session.value("uid", ""), session.value("user", json()),
                                          session.value("accessToken", ""), std::nullopt};
-  if (session.contains("expireDate") && session["expireDate"].is_number()) record.expireDate = session["expireDate"].get<double>();
+  if (session.contains("expireDate") && session["expireDate"].is_number())
+    record.expireDate = session["expireDate"].get<double>();
   return record;
 }
 
@@ -42,15 +43,17 @@ FacebookMobileHandler::~FacebookMobileHandler() {
 
 platform::display::Rectangle FacebookMobileHandler::getFBViewRect() const {
   const auto* s = stage();
-  return s ? platform::display::Rectangle{0, 0, static_cast<double>(s->stageWidth()), static_cast<double>(s->stageHeight())}
+  return s ? platform::display::Rectangle{0, 0, static_cast<double>(s->stageWidth()),
+                                          static_cast<double>(s->stageHeight())}
            : platform::display::Rectangle{};
 }
 
 void FacebookMobileHandler::init() {
   _sigBusy.dispatch();
-  FacebookMobileTweak::init(setting("fbAppID"), [this, alive = std::weak_ptr<bool>(_alive)](const json& s, const json& f) {
-    if (!alive.expired()) onStart(s, f);
-  });
+  FacebookMobileTweak::init(setting("fbAppID"),
+                            [this, alive = std::weak_ptr<bool>(_alive)](const json& s, const json& f) {
+                              if (!alive.expired()) onStart(s, f);
+                            });
 }
 
 void FacebookMobileHandler::onStart(const json& session, const json&) {
@@ -153,7 +156,9 @@ void FacebookMobileHandler::gift(const std::string& friendId, FacebookCallback c
 
 void FacebookMobileHandler::openDialog(Dialog kind, const json& parameters, FacebookCallback callback) {
   auto& hub = FacebookSignals::me();
-  auto& response = kind == Dialog::Invite ? hub.inviteResponse : kind == Dialog::Poke ? hub.pokeResponse : hub.giftResponse;
+  auto& response = kind == Dialog::Invite ? hub.inviteResponse
+                   : kind == Dialog::Poke ? hub.pokeResponse
+                                          : hub.giftResponse;
   if (!_loggedIn) {
     // Reported, and the view that waits for the dialog hears that it ended.
     log("a request dialog while not logged in is not opened");
@@ -164,12 +169,16 @@ void FacebookMobileHandler::openDialog(Dialog kind, const json& parameters, Face
   _sigBusy.dispatch();
   FacebookMobileTweak::dialog(
       "apprequests",
-      [this, kind, callback = std::move(callback), alive = std::weak_ptr<bool>(_alive)](const json& result, const json& failure) {
+      [this, kind, callback = std::move(callback), alive = std::weak_ptr<bool>(_alive)](const json& result,
+                                                                                        const json& failure) {
         if (alive.expired()) return;
         log("request dialog ended: " + (result.is_null() ? "not sent (" + failure.dump() + ")" : result.dump()));
         if (kind != Dialog::Invite && !result.is_null() && callback) callback(result);
         auto& hub = FacebookSignals::me();
-        (kind == Dialog::Invite ? hub.inviteResponse : kind == Dialog::Poke ? hub.pokeResponse : hub.giftResponse).dispatch();
+        (kind == Dialog::Invite ? hub.inviteResponse
+         : kind == Dialog::Poke ? hub.pokeResponse
+                                : hub.giftResponse)
+            .dispatch();
         _sigReady.dispatch();
       },
       stage(), dialogView(), parameters);

@@ -46,7 +46,9 @@ void FacebookMobileTweak::reset() {
 }
 
 json FacebookMobileTweak::sessionJson(const SessionRecord& s) {
-  return {{"uid", s.uid}, {"user", s.user}, {"accessToken", s.accessToken},
+  return {{"uid", s.uid},
+          {"user", s.user},
+          {"accessToken", s.accessToken},
           {"expireDate", s.expireDate ? json(*s.expireDate) : json(nullptr)}};
 }
 
@@ -150,9 +152,9 @@ void FacebookMobileTweak::dialog(const std::string& method, Callback callback, p
   me._webView = std::move(webView);
   me._webView->setStage(stage);
   me._webView->assignFocus();
-  me._dialogWindow = std::make_unique<DialogWindow>([&me](const json& result, const json& failure) {
-    me.handleDialog(result, failure);
-  }, SocialSdk::services().addresses);
+  me._dialogWindow = std::make_unique<DialogWindow>(
+      [&me](const json& result, const json& failure) { me.handleDialog(result, failure); },
+      SocialSdk::services().addresses);
   me._dialogWindow->open(method, me._applicationId.value_or(""), me._webView, parameters);
 }
 
@@ -168,9 +170,11 @@ void FacebookMobileTweak::abandon() {
   if (me._dialogWindow && me._dialogWindow->isOpen()) me._dialogWindow->abandon();
 }
 
-void FacebookMobileTweak::api(const std::string& path, Callback callback, const json& parameters, const std::string& method) {
+void FacebookMobileTweak::api(const std::string& path, Callback callback, const json& parameters,
+                              const std::string& method) {
   const auto& sdk = SocialSdk::services();
-  platform::social::GraphApi::call(*sdk.http, sdk.addresses.graph, path, accKey(), parameters, method, std::move(callback));
+  platform::social::GraphApi::call(*sdk.http, sdk.addresses.graph, path, accKey(), parameters, method,
+                                   std::move(callback));
 }
 
 void FacebookMobileTweak::logout(std::function<void(bool)> callback, const std::string& next) {
@@ -178,8 +182,8 @@ void FacebookMobileTweak::logout(std::function<void(bool)> callback, const std::
   me._logoutCallback = std::move(callback);
   const auto& sdk = SocialSdk::services();
   // The token travels in the Authorization header, never in the address.
-  const std::string url = sdk.addresses.mobileSite + "/logout.php?" +
-                          platform::net::buildQuery({{"confirm", "1"}, {"next", next}});
+  const std::string url =
+      sdk.addresses.mobileSite + "/logout.php?" + platform::net::buildQuery({{"confirm", "1"}, {"next", next}});
   const std::string token = accKey();
   const auto generation = me._generation;
   platform::social::GraphApi::get(*sdk.http, url, token, [&me, generation](const json&, const json&) {

@@ -38,7 +38,8 @@ class FacebookMobileTweak {
   /** An error when no application id was set (no `init` yet). */
   static platform::base::Status login(Callback callback, platform::display::Stage* stage,
                                       const std::vector<std::string>& permissions,
-                                      platform::webview::WebViewPtr webView = nullptr, const std::string& display = "touch");
+                                      platform::webview::WebViewPtr webView = nullptr,
+                                      const std::string& display = "touch");
   static void dialog(const std::string& method, Callback callback, platform::display::Stage* stage,
                      platform::webview::WebViewPtr webView, const nlohmann::json& parameters = nullptr);
   static void api(const std::string& path, Callback callback, const nlohmann::json& parameters = nullptr,

@@ -42,7 +42,8 @@ void FacebookWebHandler::init() {
     if (!_subscribed) {
       _subscribed = true;
       _sessionChange = BrowserBridge::me().sessionChange.add([this](const auto& a, const json& f) { onLogin(a, f); });
-      _authChange = BrowserBridge::me().authResponseChange.add([this](const auto& a, const json& f) { onAuthResponse(a, f); });
+      _authChange =
+          BrowserBridge::me().authResponseChange.add([this](const auto& a, const json& f) { onAuthResponse(a, f); });
     }
     login();
   });
@@ -121,9 +122,10 @@ void FacebookWebHandler::openDialog(const json& parameters) {
   }
   json withDisplay = parameters;
   withDisplay["display"] = "iframe";
-  BrowserBridge::me().ui("apprequests", withDisplay, stage(), [this, alive = std::weak_ptr<bool>(_alive)](const json& result) {
-    if (!alive.expired()) onFacebookInvite(result);
-  });
+  BrowserBridge::me().ui("apprequests", withDisplay, stage(),
+                         [this, alive = std::weak_ptr<bool>(_alive)](const json& result) {
+                           if (!alive.expired()) onFacebookInvite(result);
+                         });
 }
 
 void FacebookWebHandler::onFacebookInvite(const json& result) {

@@ -65,7 +65,9 @@ class TindarosUser {
   double fichas() const { return _fichas; }
   /** None when built without a source. */
   const std::optional<std::vector<UnlockedTindaroData>>& arrUnlockedSlots() const { return _arrUnlockedSlots; }
-  void setArrUnlockedSlots(std::optional<std::vector<UnlockedTindaroData>> slots) { _arrUnlockedSlots = std::move(slots); }
+  void setArrUnlockedSlots(std::optional<std::vector<UnlockedTindaroData>> slots) {
+    _arrUnlockedSlots = std::move(slots);
+  }
   bool sonido() const { return _sonido; }
   const std::string& nombre() const { return _nombre; }
   /** The four texts are stored without white space at either end. */

@@ -14,8 +14,7 @@ using platform::display::KeyboardEvent;
 using platform::display::MovieClip;
 using platform::display::TextField;
 
-MainLogin::MainLogin(const platform::assets::AssetLibrary& library)
-    : _view(library.create(SYMBOL)) {
+MainLogin::MainLogin(const platform::assets::AssetLibrary& library) : _view(library.create(SYMBOL)) {
   const ScreenBinding bind(SCREEN, *_view);
   _txtUsuario = bind.child<TextField>(TXT_USUARIO);
   _txtPassword = bind.child<TextField>(TXT_PASSWORD);

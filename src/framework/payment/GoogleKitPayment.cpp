@@ -16,15 +16,15 @@ GoogleKitPayment::GoogleKitPayment(GooglePlayBilling& billing, std::vector<std::
     _sigLoadError.dispatch(error);
     sigTrace.dispatch("Unsupported");
   });
-  _billing.inventoryLoaded.add(
-      [this](const auto& owned, const auto& details) { onInventoryLoaded(owned, details); });
+  _billing.inventoryLoaded.add([this](const auto& owned, const auto& details) { onInventoryLoaded(owned, details); });
   _billing.inventoryFailed.add([this](const std::string& error) { onInventoryFailed(error); });
   _billing.purchaseSucceeded.add([this](const GooglePlayBilling::Purchase& p) { onPurchaseSucceeded(p); });
   _billing.purchaseFailed.add([this](const std::string& productId, const std::string& error) {
     _sigError.dispatch(PurchaseRecord{PLATFORM, "", productId, error});
   });
   _billing.purchaseCancelled.add([this](const std::string&) { _sigError.dispatch(PurchaseRecord{PLATFORM, ""}); });
-  _billing.consumeSucceeded.add([this](const GooglePlayBilling::Purchase& p) { sigTrace.dispatch("Consumed: " + p.productId); });
+  _billing.consumeSucceeded.add(
+      [this](const GooglePlayBilling::Purchase& p) { sigTrace.dispatch("Consumed: " + p.productId); });
   _billing.consumeFailed.add([this](const std::string&) { sigTrace.dispatch("ConsumeFailed"); });
   _billing.itemDetailsLoaded.add([this] { sigTrace.dispatch("onProductsLoaded"); });
   _billing.itemDetailsFailed.add([this](const std::string&) { sigTrace.dispatch("onProductsFailed"); });
@@ -49,7 +49,7 @@ void GoogleKitPayment::loadInventory() { _billing.loadInventory(_products, true)
 
 PurchaseRecord GoogleKitPayment::recordOf(const GooglePlayBilling::Purchase& purchase) {
   const platform::billing::SignedPurchase signedPurchase{.purchaseData = purchase.purchaseData,
-                                                          .signature = purchase.signature};
+                                                         .signature = purchase.signature};
   return {PLATFORM, purchase.token, purchase.productId, signedPurchase.receipt()};
 }
 

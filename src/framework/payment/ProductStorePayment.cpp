@@ -43,7 +43,8 @@ ProductStorePayment::ProductStorePayment(ProductStore& store, std::vector<std::s
   });
   _store.purchaseTransactionFailed.add([this](const std::vector<ProductStore::Transaction>& failed) {
     // The store's error text, not the receipt: a failed purchase proves nothing and is no secret to send.
-    for (const auto& t : failed) _sigError.dispatch(PurchaseRecord{PLATFORM, t.identifier, t.productIdentifier, t.error});
+    for (const auto& t : failed)
+      _sigError.dispatch(PurchaseRecord{PLATFORM, t.identifier, t.productIdentifier, t.error});
   });
   _store.purchaseTransactionCancelled.add([this](const std::vector<ProductStore::Transaction>& cancelled) {
     for (const auto& t : cancelled) _sigError.dispatch(PurchaseRecord{PLATFORM, t.identifier});
@@ -67,7 +68,9 @@ ProductStorePayment::~ProductStorePayment() {
   _store.productDetailsSucceeded.removeAll();
 }
 
-void ProductStorePayment::purchaseProduct(const std::string& productId) { _store.makePurchaseTransaction(productId, 1); }
+void ProductStorePayment::purchaseProduct(const std::string& productId) {
+  _store.makePurchaseTransaction(productId, 1);
+}
 
 void ProductStorePayment::consumeProduct(const std::string& productId) {
   auto it = _unfinished.find(productId);

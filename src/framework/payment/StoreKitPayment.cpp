@@ -51,7 +51,8 @@ StoreKitPayment::~StoreKitPayment() {
 
 void StoreKitPayment::onDelivered(const StoreKit::Transaction& transaction) {
   _unfinished[transaction.productId].push_back(transaction.transactionId);
-  _sigCompleted.dispatch(PurchaseRecord{PLATFORM, transaction.transactionId, transaction.productId, transaction.receipt});
+  _sigCompleted.dispatch(
+      PurchaseRecord{PLATFORM, transaction.transactionId, transaction.productId, transaction.receipt});
 }
 
 void StoreKitPayment::purchaseProduct(const std::string& productId) {

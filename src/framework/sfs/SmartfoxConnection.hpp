@@ -45,7 +45,8 @@ class SmartfoxConnection : public events::EventDispatcher {
    * Only the record counts: address and port are not used (the session connects to the record's).
    * Without a record the session stays inert; with one it starts connecting at once.
    */
-  explicit SmartfoxConnection(std::string address = "", int port = -1, std::shared_ptr<SmartfoxObject> record = nullptr);
+  explicit SmartfoxConnection(std::string address = "", int port = -1,
+                              std::shared_ptr<SmartfoxObject> record = nullptr);
   ~SmartfoxConnection() override;
   SmartfoxConnection(const SmartfoxConnection&) = delete;
   SmartfoxConnection& operator=(const SmartfoxConnection&) = delete;

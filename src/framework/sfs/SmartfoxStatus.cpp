@@ -43,9 +43,12 @@ double SmartfoxStatus::readNumber(std::string_view text) {
   bool digits = false, point = false;
   for (; i < trimmed.size(); ++i) {
     const char c = trimmed[i];
-    if (c >= '0' && c <= '9') digits = true;
-    else if (c == '.' && !point) point = true;
-    else return notANumber;
+    if (c >= '0' && c <= '9')
+      digits = true;
+    else if (c == '.' && !point)
+      point = true;
+    else
+      return notANumber;
   }
   if (!digits) return notANumber;
   return platform::base::parseNumber<double>(trimmed.substr(trimmed[0] == '+' ? 1 : 0)).value_or(notANumber);

@@ -57,7 +57,8 @@ std::string utils::numberFormat(double value, int decimals, bool forceDecimals, 
 
   const char thousands = european ? '.' : ',';
   const char point = european ? ',' : '.';
-  if (forceDecimals) fraction.resize(static_cast<std::size_t>(std::max<int>(decimals, static_cast<int>(fraction.size()))), '0');
+  if (forceDecimals)
+    fraction.resize(static_cast<std::size_t>(std::max<int>(decimals, static_cast<int>(fraction.size()))), '0');
   std::string out = (negative ? "-" : "") + grouped(integer, thousands);
   if (!fraction.empty()) out += point + fraction;
   return out;

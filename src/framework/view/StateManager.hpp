@@ -47,7 +47,7 @@ class StateManager : public platform::display::Sprite {
    * (`event.currentTarget()`) when it is done.
    */
   template <typename T, typename Method>
-    requires std::is_member_function_pointer_v<Method>
+  requires std::is_member_function_pointer_v<Method>
   void lock(bool value, T* object, Method callBack) {
     _cover->addEventListener(platform::display::MouseEvent::CLICK, object, callBack);
     lock(value);

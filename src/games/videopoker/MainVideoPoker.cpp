@@ -25,8 +25,8 @@
 namespace games::videopoker {
 
 using framework::config::ConfigData;
-using framework::error::ErrorText;
 using framework::error::Errors;
+using framework::error::ErrorText;
 using framework::events::QuentaEvent;
 using framework::events::QuentaEventType;
 using framework::language::LangParser;
@@ -62,7 +62,6 @@ const char* soundAsset(std::string_view shortName) {
 }
 
 ConfigData& config() { return ConfigData::me(); }
-
 
 }  // namespace
 
@@ -154,8 +153,8 @@ void MainVideoPoker::onLoadTick() {
 }
 
 void MainVideoPoker::buildScreen() {
-  view::VideoPokerViewContext context{_services.library, _services.loop,   _services.tweener,
-                                      _services.loader,  pictureSource(),  _services.screens};
+  view::VideoPokerViewContext context{_services.library, _services.loop,  _services.tweener,
+                                      _services.loader,  pictureSource(), _services.screens};
   gameview = std::make_shared<view::VideoPokerMainView>(std::move(context), *this, _gameBackground);
   gameview->setName(GAMEVIEW);
   gameconn->sigBusy.addOnce(this, &MainVideoPoker::onBusy);
@@ -172,8 +171,7 @@ void MainVideoPoker::buildScreen() {
   addChild(gameview);
   command(M::SHOW_COVER);
 
-  if (config().dev() && config().getValue("session").text().empty() &&
-      config().getValue("username").text().empty()) {
+  if (config().dev() && config().getValue("session").text().empty() && config().getValue("username").text().empty()) {
     showLoginBox();
     return;
   }
@@ -250,7 +248,9 @@ void MainVideoPoker::onRanking(const model::entities::RankingUserList& ranking) 
   data(VideoPokerMainDataTypes::MACHINE_RANKING, std::make_shared<model::entities::RankingUserList>(ranking));
 }
 
-void MainVideoPoker::onViewAlert(const std::string& type, const nlohmann::json& data) { _sigAlert.dispatch(type, data); }
+void MainVideoPoker::onViewAlert(const std::string& type, const nlohmann::json& data) {
+  _sigAlert.dispatch(type, data);
+}
 
 void MainVideoPoker::onProxyError(int code, const std::string& title, const std::string& text) {
   if (_connecting && (code == Errors::CONNECTION_LOST || code == Errors::GENERAL_ERROR)) {

@@ -5,7 +5,8 @@
 
 namespace platform::ads {
 
-HostedRewardedVideo::HostedRewardedVideo(runtime::EventLoop& loop, net::Loader& loader, std::string webHost, Screen screen)
+HostedRewardedVideo::HostedRewardedVideo(runtime::EventLoop& loop, net::Loader& loader, std::string webHost,
+                                         Screen screen)
     : _loop(loop), _loader(loader), _webHost(std::move(webHost)), _screen(std::move(screen)) {}
 
 HostedRewardedVideo::~HostedRewardedVideo() {
@@ -13,7 +14,8 @@ HostedRewardedVideo::~HostedRewardedVideo() {
   _loop.clearTimeout(_timer);
 }
 
-void HostedRewardedVideo::configure(const std::string&, const std::string& appId, const std::vector<std::string>& zones) {
+void HostedRewardedVideo::configure(const std::string&, const std::string& appId,
+                                    const std::vector<std::string>& zones) {
   _appId = appId;
   _zones = zones;
 }

@@ -26,7 +26,8 @@ class HostedRewardedVideo final : public RewardedVideo {
   ~HostedRewardedVideo() override;
 
   bool isSupported() const override { return true; }
-  void configure(const std::string& appVersion, const std::string& appId, const std::vector<std::string>& zones) override;
+  void configure(const std::string& appVersion, const std::string& appId,
+                 const std::vector<std::string>& zones) override;
   void setCustomID(const std::string& customId) override { _customId = customId; }
   bool isVideoAvailable(const std::string& zone) const override;
   void showVideoAd(const std::string& zone, bool showPrePopup) override;

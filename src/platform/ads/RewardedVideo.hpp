@@ -18,7 +18,8 @@ class RewardedVideo {
   virtual ~RewardedVideo() = default;
 
   virtual bool isSupported() const = 0;
-  virtual void configure(const std::string& appVersion, const std::string& appId, const std::vector<std::string>& zones) = 0;
+  virtual void configure(const std::string& appVersion, const std::string& appId,
+                         const std::vector<std::string>& zones) = 0;
   virtual void setCustomID(const std::string& customId) = 0;
   virtual bool isVideoAvailable(const std::string& zone) const = 0;
   virtual void showVideoAd(const std::string& zone, bool showPrePopup) = 0;

@@ -13,6 +13,8 @@ VideoScreen::VideoScreen(const assets::AssetLibrary& library) {
   addChild(view);
 }
 
-void VideoScreen::setSecondsLeft(int seconds) { _countdown->setText("Your reward in " + std::to_string(seconds) + " s"); }
+void VideoScreen::setSecondsLeft(int seconds) {
+  _countdown->setText("Your reward in " + std::to_string(seconds) + " s");
+}
 
 }  // namespace platform::ads

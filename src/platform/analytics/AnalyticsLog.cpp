@@ -16,7 +16,8 @@ nlohmann::json hit(const std::string& trackerId, const char* type) {
 
 }  // namespace
 
-AnalyticsLog::AnalyticsLog(std::filesystem::path file, bool supported) : _lines(std::move(file)), _supported(supported) {}
+AnalyticsLog::AnalyticsLog(std::filesystem::path file, bool supported)
+    : _lines(std::move(file)), _supported(supported) {}
 
 void AnalyticsLog::trackPage(const std::string& trackerId, const std::string& page) {
   if (!_supported) return;

@@ -20,13 +20,17 @@ using Def = SymbolDef;
 
 void drawInto(display::Graphics& g, const std::vector<Def::Draw>& drawing) {
   for (const auto& d : drawing) {
-    if (d.line) g.lineStyle(*d.line, d.lineColor, d.lineAlpha);
-    else g.lineStyle();
+    if (d.line)
+      g.lineStyle(*d.line, d.lineColor, d.lineAlpha);
+    else
+      g.lineStyle();
     if (d.fill) g.beginFill(*d.fill, d.fillAlpha);
     switch (d.kind) {
       case Def::Draw::Kind::Rect:
-        if (d.radiusX > 0 || d.radiusY > 0) g.drawRoundRect(d.x, d.y, d.width, d.height, 2 * d.radiusX, 2 * d.radiusY);
-        else g.drawRect(d.x, d.y, d.width, d.height);
+        if (d.radiusX > 0 || d.radiusY > 0)
+          g.drawRoundRect(d.x, d.y, d.width, d.height, 2 * d.radiusX, 2 * d.radiusY);
+        else
+          g.drawRect(d.x, d.y, d.width, d.height);
         break;
       case Def::Draw::Kind::Circle: g.drawCircle(d.x, d.y, d.width); break;
       case Def::Draw::Kind::Ellipse: g.drawEllipse(d.x, d.y, d.width, d.height); break;
@@ -52,10 +56,10 @@ std::shared_ptr<display::TextField> makeText(const Def::Text& t) {
   format.italic = t.italic;
   format.leading = t.leading;
   if (t.align) {
-    format.align = *t.align == "center" ? display::TextFormatAlign::Center
-                 : *t.align == "right"  ? display::TextFormatAlign::Right
-                 : *t.align == "justify" ? display::TextFormatAlign::Justify
-                                         : display::TextFormatAlign::Left;
+    format.align = *t.align == "center"    ? display::TextFormatAlign::Center
+                   : *t.align == "right"   ? display::TextFormatAlign::Right
+                   : *t.align == "justify" ? display::TextFormatAlign::Justify
+                                           : display::TextFormatAlign::Left;
   }
   field->setDefaultTextFormat(format);
   field->setWidth(t.width);
@@ -75,8 +79,10 @@ std::shared_ptr<display::TextField> makeText(const Def::Text& t) {
     field->setBorderColor(*t.border);
   }
   field->setAutoSize(autoSizeOf(t.autoSize));
-  if (t.html) field->setHtmlText(t.content);
-  else field->setText(t.content);
+  if (t.html)
+    field->setHtmlText(t.content);
+  else
+    field->setText(t.content);
   return field;
 }
 
@@ -94,7 +100,8 @@ class Builder {
       auto [it, fresh] = _defs.emplace(def.className, &def);
       if (!fresh && !def.className.empty())
         problem(def.source, def.className, {},
-                "is defined twice (also at " + it->second->source.file + ":" + std::to_string(it->second->source.line) + ")");
+                "is defined twice (also at " + it->second->source.file + ":" + std::to_string(it->second->source.line) +
+                    ")");
     }
     for (auto& def : defs) checkReferences(def);
   }
@@ -126,7 +133,8 @@ class Builder {
   void loadPicture(const Def& def, const Def::Child& child) {
     if (_pictures.contains(child.src)) return;
     if (!isSafePath(child.src)) {
-      problem(child.source, def.className, child.name, "picture \"" + child.src + "\" is not a path inside the application folder");
+      problem(child.source, def.className, child.name,
+              "picture \"" + child.src + "\" is not a path inside the application folder");
       return;
     }
     auto loaded = display::BitmapData::load((_appFolder / child.src).string());
@@ -164,7 +172,9 @@ class Builder {
         case Def::Child::Kind::Bitmap: {
           auto it = _pictures.find(child.src);
           auto data = it == _pictures.end() ? nullptr : it->second;
-          maker = [data, smooth = child.smoothing] { return display::DisplayObjectPtr(std::make_shared<display::Bitmap>(data, smooth)); };
+          maker = [data, smooth = child.smoothing] {
+            return display::DisplayObjectPtr(std::make_shared<display::Bitmap>(data, smooth));
+          };
           break;
         }
         case Def::Child::Kind::Instance:
@@ -176,8 +186,10 @@ class Builder {
           }
           if (_visiting.contains(child.symbol)) {
             std::string cycle;
-            for (auto it = std::find(_path.begin(), _path.end(), child.symbol); it != _path.end(); ++it) cycle += *it + " > ";
-            problem(child.source, def.className, child.name, "symbol \"" + child.symbol + "\" contains itself (" + cycle + child.symbol + ")");
+            for (auto it = std::find(_path.begin(), _path.end(), child.symbol); it != _path.end(); ++it)
+              cycle += *it + " > ";
+            problem(child.source, def.className, child.name,
+                    "symbol \"" + child.symbol + "\" contains itself (" + cycle + child.symbol + ")");
             complete = false;
             break;
           }
@@ -211,8 +223,8 @@ class Builder {
 };
 
 base::Error failure(const std::vector<std::string>& problems) {
-  std::string text = "the asset library has " + std::to_string(problems.size()) +
-                     (problems.size() == 1 ? " problem:" : " problems:");
+  std::string text =
+      "the asset library has " + std::to_string(problems.size()) + (problems.size() == 1 ? " problem:" : " problems:");
   for (const auto& p : problems) text += "\n  " + p;
   return base::Error{1, text};
 }
@@ -310,8 +322,8 @@ base::Status AssetLibrary::check(std::string_view className, std::span<const Chi
 base::Status AssetLibrary::check(const ScreenSpec& screen) const {
   auto symbol = find(screen.symbol);
   if (!symbol)
-    return base::Error{3, "asset library: symbol \"" + std::string(screen.symbol) + "\": no symbol of this class (screen " +
-                              std::string(screen.name) + ")"};
+    return base::Error{3, "asset library: symbol \"" + std::string(screen.symbol) +
+                              "\": no symbol of this class (screen " + std::string(screen.name) + ")"};
   std::vector<std::string> problems;
   checkChildren(*symbol, {}, screen.children, problems);
   if (problems.empty()) return base::okStatus();

@@ -32,9 +32,12 @@ std::optional<int> toInt(std::string_view text) { return base::parseNumber<int>(
 
 std::optional<std::uint32_t> toColor(std::string_view text) {
   std::string_view t = base::trim(text);
-  if (t.starts_with('#')) t.remove_prefix(1);
-  else if (t.starts_with("0x") || t.starts_with("0X")) t.remove_prefix(2);
-  else return std::nullopt;
+  if (t.starts_with('#'))
+    t.remove_prefix(1);
+  else if (t.starts_with("0x") || t.starts_with("0X"))
+    t.remove_prefix(2);
+  else
+    return std::nullopt;
   if (t.size() != 6) return std::nullopt;
   return base::parseNumber<std::uint32_t>(t, 16);
 }
@@ -92,14 +95,19 @@ class Attributes {
     return v;
   }
   std::optional<bool> boolean(const char* name) {
-    return convert<bool>(name, false, [](std::string_view t) -> std::optional<bool> {
-      const std::string v = trim(t);
-      if (v == "true") return true;
-      if (v == "false") return false;
-      return std::nullopt;
-    }, "true or false");
+    return convert<bool>(
+        name, false,
+        [](std::string_view t) -> std::optional<bool> {
+          const std::string v = trim(t);
+          if (v == "true") return true;
+          if (v == "false") return false;
+          return std::nullopt;
+        },
+        "true or false");
   }
-  std::optional<std::uint32_t> color(const char* name) { return convert<std::uint32_t>(name, false, toColor, "a colour #RRGGBB"); }
+  std::optional<std::uint32_t> color(const char* name) {
+    return convert<std::uint32_t>(name, false, toColor, "a colour #RRGGBB");
+  }
   std::optional<double> fraction(const char* name) {
     auto v = number(name);
     if (v && (*v < 0 || *v > 1)) {
@@ -119,8 +127,8 @@ class Attributes {
     return value;
   }
   void bad(const char* name, const std::string& expected) {
-    _ctx.problem(_node, "attribute \"" + std::string(name) + "\" = \"" + _node.attribute(name).value() +
-                            "\" is not " + expected);
+    _ctx.problem(_node, "attribute \"" + std::string(name) + "\" = \"" + _node.attribute(name).value() + "\" is not " +
+                            expected);
   }
 
   const AssetParser::Context& _ctx;
@@ -172,8 +180,10 @@ std::string innerMarkup(const pugi::xml_node& node) {
   std::ostringstream out;
   for (const auto& part : node.children()) {
     if (std::string_view(part.name()) == "key") continue;
-    if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) out << part.value();
-    else part.print(out, "", pugi::format_raw);
+    if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata)
+      out << part.value();
+    else
+      part.print(out, "", pugi::format_raw);
   }
   return trim(out.str());
 }
@@ -225,23 +235,21 @@ bool readChildAttributes(AssetParser::Context& ctx, const pugi::xml_node& node, 
   child.base.tween = a.boolean("tween").value_or(false);
   if (auto frames = a.text("frames")) {
     auto ranges = parseRanges(*frames);
-    if (ranges) child.frames = *ranges;
-    else ctx.problem(node, "attribute \"frames\" = \"" + *frames + "\" is not a frame list such as \"1\", \"2-5\" or \"3-\"");
+    if (ranges)
+      child.frames = *ranges;
+    else
+      ctx.problem(node,
+                  "attribute \"frames\" = \"" + *frames + "\" is not a frame list such as \"1\", \"2-5\" or \"3-\"");
   }
   switch (child.kind) {
-    case ChildDefKind::Text:
-      readText(ctx, a, node, child);
-      return true;
+    case ChildDefKind::Text: readText(ctx, a, node, child); return true;
     case ChildDefKind::Bitmap:
       child.src = trim(a.text("src", true).value_or(""));
       child.smoothing = a.boolean("smoothing").value_or(false);
       return !child.src.empty();
-    case ChildDefKind::Instance:
-      child.symbol = trim(a.text("symbol", true).value_or(""));
-      return !child.symbol.empty();
+    case ChildDefKind::Instance: child.symbol = trim(a.text("symbol", true).value_or("")); return !child.symbol.empty();
     case ChildDefKind::Shape:
-    case ChildDefKind::Sprite:
-      return true;
+    case ChildDefKind::Sprite: return true;
   }
   return true;
 }
@@ -258,7 +266,8 @@ void readKey(AssetParser::Context& ctx, const pugi::xml_node& part, SymbolDef::C
   child.keys.push_back(key);
 }
 
-void readDrawing(AssetParser::Context& ctx, const pugi::xml_node& part, std::string_view name, SymbolDef::Child& child) {
+void readDrawing(AssetParser::Context& ctx, const pugi::xml_node& part, std::string_view name,
+                 SymbolDef::Child& child) {
   Attributes a(ctx, part);
   SymbolDef::Draw draw;
   draw.kind = name == "rect"     ? SymbolDef::Draw::Kind::Rect
@@ -509,7 +518,8 @@ void AssetParser::checkFrames(Context& ctx, const SymbolDef& symbol) {
   std::map<std::string, std::vector<bool>> framesOfName;
   for (const auto& child : symbol.children) {
     ctx.child = child.name;
-    std::vector<SymbolDef::FrameRange> ranges = child.frames.empty() ? std::vector<SymbolDef::FrameRange>{{1, total}} : child.frames;
+    std::vector<SymbolDef::FrameRange> ranges =
+        child.frames.empty() ? std::vector<SymbolDef::FrameRange>{{1, total}} : child.frames;
     for (auto& range : ranges) {
       if (range.last == 0) range.last = total;
       if (range.first > total || range.last > total)
@@ -518,10 +528,10 @@ void AssetParser::checkFrames(Context& ctx, const SymbolDef& symbol) {
     }
     int previous = 0;
     for (const auto& key : child.keys) {
-      const bool inRange = std::any_of(ranges.begin(), ranges.end(), [&](const auto& r) {
-        return key.frame >= r.first && key.frame <= r.last;
-      });
-      if (!inRange) ctx.problem(key.source, "keyframe " + std::to_string(key.frame) + " is not on a frame of the child");
+      const bool inRange = std::any_of(ranges.begin(), ranges.end(),
+                                       [&](const auto& r) { return key.frame >= r.first && key.frame <= r.last; });
+      if (!inRange)
+        ctx.problem(key.source, "keyframe " + std::to_string(key.frame) + " is not on a frame of the child");
       if (key.frame <= previous) ctx.problem(key.source, "keyframes must come in frame order, each frame once");
       previous = key.frame;
     }

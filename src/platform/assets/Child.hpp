@@ -31,7 +31,8 @@ std::shared_ptr<T> bind(const display::DisplayObjectContainer& parent, std::stri
   auto typed = std::dynamic_pointer_cast<T>(object);
   if (!typed) {
     auto [file, symbol] = originOf(parent);
-    throw AssetError(file, symbol, std::string(path), describeKind(kindFor<T>()), "is " + describeKind(kindOf(*object)));
+    throw AssetError(file, symbol, std::string(path), describeKind(kindFor<T>()),
+                     "is " + describeKind(kindOf(*object)));
   }
   return typed;
 }

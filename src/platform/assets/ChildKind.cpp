@@ -19,7 +19,8 @@ bool kindFits(ChildKind actual, ChildKind expected) {
   switch (expected) {
     case ChildKind::Any: return true;
     case ChildKind::Sprite:
-    case ChildKind::Container: return actual == ChildKind::Sprite || actual == ChildKind::Clip || actual == ChildKind::Container;
+    case ChildKind::Container:
+      return actual == ChildKind::Sprite || actual == ChildKind::Clip || actual == ChildKind::Container;
     default: return actual == expected;
   }
 }

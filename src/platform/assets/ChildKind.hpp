@@ -14,11 +14,11 @@ namespace platform::assets {
 
 /** What a named child of a symbol is, as code expects it. */
 enum class ChildKind {
-  Any,        ///< any display object
+  Any,  ///< any display object
   Shape,
-  Text,       ///< a text field
+  Text,  ///< a text field
   Bitmap,
-  Sprite,     ///< a sprite or a clip (a clip is a sprite with a timeline)
+  Sprite,  ///< a sprite or a clip (a clip is a sprite with a timeline)
   Clip,
   Container,  ///< anything with children
 };
@@ -33,13 +33,20 @@ ChildKind kindOf(const display::DisplayObject& object);
 /** The kind a child must have to be bound as T. */
 template <typename T>
 constexpr ChildKind kindFor() {
-  if constexpr (std::is_base_of_v<display::MovieClip, T>) return ChildKind::Clip;
-  else if constexpr (std::is_base_of_v<display::Sprite, T>) return ChildKind::Sprite;
-  else if constexpr (std::is_base_of_v<display::DisplayObjectContainer, T>) return ChildKind::Container;
-  else if constexpr (std::is_base_of_v<display::TextField, T>) return ChildKind::Text;
-  else if constexpr (std::is_base_of_v<display::Bitmap, T>) return ChildKind::Bitmap;
-  else if constexpr (std::is_base_of_v<display::Shape, T>) return ChildKind::Shape;
-  else return ChildKind::Any;
+  if constexpr (std::is_base_of_v<display::MovieClip, T>)
+    return ChildKind::Clip;
+  else if constexpr (std::is_base_of_v<display::Sprite, T>)
+    return ChildKind::Sprite;
+  else if constexpr (std::is_base_of_v<display::DisplayObjectContainer, T>)
+    return ChildKind::Container;
+  else if constexpr (std::is_base_of_v<display::TextField, T>)
+    return ChildKind::Text;
+  else if constexpr (std::is_base_of_v<display::Bitmap, T>)
+    return ChildKind::Bitmap;
+  else if constexpr (std::is_base_of_v<display::Shape, T>)
+    return ChildKind::Shape;
+  else
+    return ChildKind::Any;
 }
 
 }  // namespace platform::assets

@@ -46,7 +46,8 @@ struct ScreenSpec {
       // A path that starts with a child bound as a widget continues in that widget's table.
       const ScreenSpec* next = nullptr;
       for (const auto& spec : table->children)
-        if (spec.screen && path.size() > spec.path.size() && path.starts_with(spec.path) && path[spec.path.size()] == '/') {
+        if (spec.screen && path.size() > spec.path.size() && path.starts_with(spec.path) &&
+            path[spec.path.size()] == '/') {
           path.remove_prefix(spec.path.size() + 1);
           next = spec.screen;
           break;

@@ -100,8 +100,10 @@ void Symbol::buildTimeline() {
       for (const auto& key : c.keys) {
         if (key.frame < range.first || key.frame > range.last) continue;
         state = resolve(key, state);
-        if (key.frame == range.first) track.keyframes.back() = {key.frame, state, key.tween};
-        else track.keyframes.push_back({key.frame, state, key.tween});
+        if (key.frame == range.first)
+          track.keyframes.back() = {key.frame, state, key.tween};
+        else
+          track.keyframes.push_back({key.frame, state, key.tween});
       }
       timeline->addChild(std::move(track));
     }

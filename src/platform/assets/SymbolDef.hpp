@@ -67,7 +67,7 @@ struct SymbolDef {
   struct Child {
     enum class Kind { Shape, Text, Bitmap, Instance, Sprite };
     Kind kind = Kind::Shape;
-    std::string name;  ///< empty for unnamed decoration
+    std::string name;                ///< empty for unnamed decoration
     std::vector<FrameRange> frames;  ///< empty: every frame
     Key base;                        ///< the placement at the child's first frame
     std::vector<Key> keys;           ///< later keyframes
@@ -75,7 +75,7 @@ struct SymbolDef {
     Text text;                       ///< text fields
     std::string src;                 ///< bitmaps: a path in the application folder
     bool smoothing = false;
-    std::string symbol;              ///< instances: the class made; inline sprites: their own symbol
+    std::string symbol;  ///< instances: the class made; inline sprites: their own symbol
     Source source;
   };
 
@@ -89,7 +89,7 @@ struct SymbolDef {
     enum class Action { Stop, Play, Dispatch, GotoAndPlay, GotoAndStop };
     int frame = 1;
     Action action = Action::Stop;
-    std::string event;   ///< dispatch: the event type
+    std::string event;  ///< dispatch: the event type
     bool bubbles = false;
     std::string target;  ///< goto: a frame number or a label
     Source source;

@@ -17,21 +17,33 @@ struct Error {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : _state(std::move(value)) {}          // NOLINT(google-explicit-constructor)
-  Result(Error error) : _state(std::move(error)) {}      // NOLINT(google-explicit-constructor)
+  Result(T value) : _state(std::move(value)) {}      // NOLINT(google-explicit-constructor)
+  Result(Error error) : _state(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
   bool ok() const { return std::holds_alternative<T>(_state); }
   explicit operator bool() const { return ok(); }
 
-  const T& value() const& { assert(ok()); return std::get<T>(_state); }
-  T& value() & { assert(ok()); return std::get<T>(_state); }
-  T&& value() && { assert(ok()); return std::get<T>(std::move(_state)); }
+  const T& value() const& {
+    assert(ok());
+    return std::get<T>(_state);
+  }
+  T& value() & {
+    assert(ok());
+    return std::get<T>(_state);
+  }
+  T&& value() && {
+    assert(ok());
+    return std::get<T>(std::move(_state));
+  }
   const T& operator*() const& { return value(); }
   T& operator*() & { return value(); }
   const T* operator->() const { return &value(); }
   T* operator->() { return &value(); }
 
-  const Error& error() const { assert(!ok()); return std::get<Error>(_state); }
+  const Error& error() const {
+    assert(!ok());
+    return std::get<Error>(_state);
+  }
   T valueOr(T fallback) const { return ok() ? value() : std::move(fallback); }
 
  private:

@@ -18,14 +18,16 @@ namespace platform::base {
  * only ("inf" and "nan" give nothing).
  */
 template <typename T>
-  requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
-std::optional<T> parseNumber(std::string_view text, int base = 10) {
+requires std::is_arithmetic_v<T> &&
+    (!std::is_same_v<T, bool>)std::optional<T> parseNumber(std::string_view text, int base = 10) {
   if (text.empty()) return std::nullopt;
   T value{};
   const char* end = text.data() + text.size();
   std::from_chars_result read;
-  if constexpr (std::is_floating_point_v<T>) read = std::from_chars(text.data(), end, value);
-  else read = std::from_chars(text.data(), end, value, base);
+  if constexpr (std::is_floating_point_v<T>)
+    read = std::from_chars(text.data(), end, value);
+  else
+    read = std::from_chars(text.data(), end, value, base);
   if (read.ec != std::errc() || read.ptr != end) return std::nullopt;
   if constexpr (std::is_floating_point_v<T>)
     if (!std::isfinite(value)) return std::nullopt;

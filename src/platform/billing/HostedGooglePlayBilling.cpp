@@ -65,10 +65,8 @@ void HostedGooglePlayBilling::purchaseItem(const std::string& productId) {
   }
   _store.buy(productId, 1, [this, productId](HostedStore::Outcome outcome) {
     switch (outcome.kind) {
-      case HostedStore::Outcome::Kind::Cancelled:
-        return purchaseCancelled.dispatch(productId);
-      case HostedStore::Outcome::Kind::Failed:
-        return purchaseFailed.dispatch(productId, outcome.error);
+      case HostedStore::Outcome::Kind::Cancelled: return purchaseCancelled.dispatch(productId);
+      case HostedStore::Outcome::Kind::Failed: return purchaseFailed.dispatch(productId, outcome.error);
       case HostedStore::Outcome::Kind::Charged:
         if (!verified(outcome.purchase)) return purchaseFailed.dispatch(productId, BAD_SIGNATURE);
         return purchaseSucceeded.dispatch(toPurchase(outcome.purchase));

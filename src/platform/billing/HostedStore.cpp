@@ -42,7 +42,8 @@ const SignedPurchase* HostedStore::owned(const std::string& transactionId) const
 const SignedPurchase* HostedStore::ownedProduct(const std::string& productId) const {
   const SignedPurchase* oldest = nullptr;
   for (const auto& [id, purchase] : _owned)
-    if (purchase.productId == productId && (!oldest || purchase.purchaseTime < oldest->purchaseTime)) oldest = &purchase;
+    if (purchase.productId == productId && (!oldest || purchase.purchaseTime < oldest->purchaseTime))
+      oldest = &purchase;
   return oldest;
 }
 

@@ -49,7 +49,9 @@ class HostedStore {
   void buy(const std::string& productId, int quantity, std::function<void(Outcome)> done);
 
   /** Keeps a charged purchase until it is consumed. */
-  void own(const SignedPurchase& purchase) { _owned[purchase.orderId.empty() ? purchase.token : purchase.orderId] = purchase; }
+  void own(const SignedPurchase& purchase) {
+    _owned[purchase.orderId.empty() ? purchase.token : purchase.orderId] = purchase;
+  }
   /** The owned purchase of the transaction id, or none. */
   const SignedPurchase* owned(const std::string& transactionId) const;
   /** The oldest owned purchase of the product, or none. */

@@ -16,7 +16,8 @@ void HostedStoreKit::requestProductDetails(const std::vector<std::string>& produ
     } else {
       _store.remember(*listings);
       std::vector<Product> products;
-      for (const auto& l : *listings) products.push_back({l.productId, l.title, l.description, l.price, l.localizedPrice});
+      for (const auto& l : *listings)
+        products.push_back({l.productId, l.title, l.description, l.price, l.localizedPrice});
       productDetailsLoaded.dispatch(products);
     }
     deliverUnfinished();
@@ -39,12 +40,10 @@ void HostedStoreKit::deliverUnfinished() {
 void HostedStoreKit::purchase(const std::string& productId, int quantity) {
   _store.buy(productId, quantity, [this, productId](HostedStore::Outcome outcome) {
     switch (outcome.kind) {
-      case HostedStore::Outcome::Kind::Cancelled:
-        return purchaseCancelled.dispatch("");
+      case HostedStore::Outcome::Kind::Cancelled: return purchaseCancelled.dispatch("");
       case HostedStore::Outcome::Kind::Failed:
         return purchaseFailed.dispatch(Transaction{"", productId, ""}, outcome.error);
-      case HostedStore::Outcome::Kind::Charged:
-        return purchaseSucceeded.dispatch(toTransaction(outcome.purchase));
+      case HostedStore::Outcome::Kind::Charged: return purchaseSucceeded.dispatch(toTransaction(outcome.purchase));
     }
   });
 }

@@ -31,7 +31,8 @@ base::Result<SignedPurchase> SignedPurchase::read(const nlohmann::json& entry) {
   purchase.price = textOf(data, "price");
   purchase.currency = textOf(data, "currency");
   purchase.payload = textOf(data, "payload");
-  if (const auto q = data.find("quantity"); q != data.end() && q->is_number_integer()) purchase.quantity = q->get<int>();
+  if (const auto q = data.find("quantity"); q != data.end() && q->is_number_integer())
+    purchase.quantity = q->get<int>();
   if (const auto t = data.find("purchaseTime"); t != data.end() && t->is_number_integer())
     purchase.purchaseTime = t->get<std::int64_t>();
   if (purchase.token.empty() || purchase.productId.empty())

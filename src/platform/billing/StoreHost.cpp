@@ -75,7 +75,8 @@ void StoreHost::products(const std::vector<std::string>& ids, Done<std::vector<S
                          }));
 }
 
-void StoreHost::charge(const std::string& productId, int quantity, const std::string& payload, Done<SignedPurchase> done) {
+void StoreHost::charge(const std::string& productId, int quantity, const std::string& payload,
+                       Done<SignedPurchase> done) {
   auto alive = _alive;
   const net::FormFields fields{
       {"store", _store}, {"productId", productId}, {"quantity", std::to_string(quantity)}, {"payload", payload}};
@@ -110,13 +111,14 @@ void StoreHost::pending(Done<std::vector<SignedPurchase>> done) {
 
 void StoreHost::consume(const std::string& token, Done<base::Nothing> done) {
   auto alive = _alive;
-  track(_loader.post(url("/store/consume"), {{"token", token}}, [alive, done = std::move(done)](base::Result<std::string> answer) {
-    if (!*alive) return;
-    auto read = object(answer);
-    if (!read) return done(read.error());
-    if (auto refused = refusal(*read)) return done(*refused);
-    done(base::Nothing{});
-  }));
+  track(_loader.post(url("/store/consume"), {{"token", token}},
+                     [alive, done = std::move(done)](base::Result<std::string> answer) {
+                       if (!*alive) return;
+                       auto read = object(answer);
+                       if (!read) return done(read.error());
+                       if (auto refused = refusal(*read)) return done(*refused);
+                       done(base::Nothing{});
+                     }));
 }
 
 }  // namespace platform::billing

@@ -105,7 +105,8 @@ std::string Ed25519Signer::sign(std::string_view message) const {
 std::string Ed25519Signer::publicKey() const {
   std::string raw(kPublicKeySize, '\0');
   std::size_t size = raw.size();
-  if (EVP_PKEY_get_raw_public_key(_key->pkey.get(), reinterpret_cast<unsigned char*>(raw.data()), &size) != 1) return {};
+  if (EVP_PKEY_get_raw_public_key(_key->pkey.get(), reinterpret_cast<unsigned char*>(raw.data()), &size) != 1)
+    return {};
   return raw;
 }
 

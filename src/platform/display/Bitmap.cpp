@@ -14,8 +14,10 @@ Bitmap::~Bitmap() { watch(false); }
 
 void Bitmap::watch(bool on) {
   if (!_data) return;
-  if (on) _data->_viewers.push_back(this);
-  else std::erase(_data->_viewers, this);
+  if (on)
+    _data->_viewers.push_back(this);
+  else
+    std::erase(_data->_viewers, this);
 }
 
 void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {

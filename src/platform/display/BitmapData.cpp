@@ -51,8 +51,7 @@ SDL_Surface* toArgb(SDL_Surface* in) {
 bool hasAlpha(const SDL_Surface* s) { return s->format->Amask != 0 || SDL_HasColorKey(const_cast<SDL_Surface*>(s)); }
 
 base::Result<std::shared_ptr<BitmapData>> fromDecoded(SDL_Surface* decoded, std::string_view name) {
-  if (!decoded)
-    return base::Error{1, "cannot read image '" + std::string(name) + "': " + SDL_GetError()};
+  if (!decoded) return base::Error{1, "cannot read image '" + std::string(name) + "': " + SDL_GetError()};
   if (decoded->w > kMaxSide || decoded->h > kMaxSide) {
     SDL_FreeSurface(decoded);
     return base::Error{1, "image '" + std::string(name) + "' is too large"};
@@ -156,8 +155,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, bool sm
 base::Status BitmapData::savePng(const std::string& path) const {
   if (!_surface) return base::Error{1, "cannot save '" + path + "': the picture was disposed"};
   initImageCodecs();
-  if (IMG_SavePNG(_surface, path.c_str()) != 0)
-    return base::Error{1, "cannot save '" + path + "': " + SDL_GetError()};
+  if (IMG_SavePNG(_surface, path.c_str()) != 0) return base::Error{1, "cannot save '" + path + "': " + SDL_GetError()};
   return base::okStatus();
 }
 

@@ -62,7 +62,11 @@ std::vector<PixelBox> mergeAreas(std::vector<PixelBox> areas, std::size_t maxAre
     for (std::size_t i = 0; i < areas.size(); ++i)
       for (std::size_t j = i + 1; j < areas.size(); ++j) {
         const long long added = areas[i].united(areas[j]).area() - areas[i].area() - areas[j].area();
-        if (added < best) { best = added; bi = i; bj = j; }
+        if (added < best) {
+          best = added;
+          bi = i;
+          bj = j;
+        }
       }
     areas[bi] = areas[bi].united(areas[bj]);
     areas.erase(areas.begin() + std::ptrdiff_t(bj));
@@ -77,7 +81,8 @@ void DamageTracker::record(const DisplayObject& object, const PixelBox& box, std
   _order.push_back(object.serial());
 }
 
-void DamageTracker::collect(const DisplayObject& o, const RenderContext& ctx, const Transform3D& t, double parentAlpha) {
+void DamageTracker::collect(const DisplayObject& o, const RenderContext& ctx, const Transform3D& t,
+                            double parentAlpha) {
   if (!o.visible()) return;
   const double alpha = parentAlpha * o.alpha();
   if (alpha <= 0) return;
@@ -91,8 +96,8 @@ void DamageTracker::collect(const DisplayObject& o, const RenderContext& ctx, co
     for (const auto& child : container->children()) collect(*child, ctx, child->localTransform().within(t), alpha);
 }
 
-std::vector<PixelBox> DamageTracker::update(const DisplayObject& root, const RenderContext& ctx,
-                                            const PixelBox& screen, bool full) {
+std::vector<PixelBox> DamageTracker::update(const DisplayObject& root, const RenderContext& ctx, const PixelBox& screen,
+                                            bool full) {
   _now.clear();
   _order.clear();
   full = full || _fresh || !(screen == _screen);

@@ -39,10 +39,12 @@ class DamageTracker {
    * The areas of the `screen` to draw again since the last call (none when nothing changed). With
    * `full`, or on the first call, the whole screen.
    */
-  std::vector<PixelBox> update(const DisplayObject& root, const RenderContext& ctx, const PixelBox& screen,
-                               bool full);
+  std::vector<PixelBox> update(const DisplayObject& root, const RenderContext& ctx, const PixelBox& screen, bool full);
   /** The next update redraws the whole screen. */
-  void reset() { _last.clear(); _fresh = true; }
+  void reset() {
+    _last.clear();
+    _fresh = true;
+  }
 
  private:
   struct Entry {

@@ -50,7 +50,10 @@ struct BoundsAccumulator {
   double l = std::numeric_limits<double>::infinity(), t = l, r = -l, b = -l;
   bool any = false;
   void add(Point p) {
-    l = std::min(l, p.x); t = std::min(t, p.y); r = std::max(r, p.x); b = std::max(b, p.y);
+    l = std::min(l, p.x);
+    t = std::min(t, p.y);
+    r = std::max(r, p.x);
+    b = std::max(b, p.y);
     any = true;
   }
   Rectangle rect() const { return any ? Rectangle{l, t, r - l, b - t} : Rectangle{}; }
@@ -110,12 +113,12 @@ void DisplayObject::invalidatePlacement() {
   if (_parent) _parent->invalidateTree();
 }
 
-#define VP_SETTER(name, field)          \
-  void DisplayObject::name(double v) {  \
-    _placedByCode = true;               \
-    if (field == v) return;             \
-    field = v;                          \
-    invalidatePlacement();              \
+#define VP_SETTER(name, field)         \
+  void DisplayObject::name(double v) { \
+    _placedByCode = true;              \
+    if (field == v) return;            \
+    field = v;                         \
+    invalidatePlacement();             \
   }
 VP_SETTER(setX, _x)
 VP_SETTER(setY, _y)

@@ -64,8 +64,14 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void setRotationY(double deg);
   void setAlpha(double v);
   void setVisible(bool v);
-  void setPosition(double x, double y) { setX(x); setY(y); }
-  void setScale(double s) { setScaleX(s); setScaleY(s); }
+  void setPosition(double x, double y) {
+    setX(x);
+    setY(y);
+  }
+  void setScale(double s) {
+    setScaleX(s);
+    setScaleY(s);
+  }
 
   /** Width of the bounds in the parent's space. Setting it changes scaleX to reach that width. */
   virtual double width() const;

@@ -41,7 +41,8 @@ DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
 
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
   if (!child || child.get() == this) return nullptr;
-  if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get()); asContainer && asContainer->contains(this))
+  if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
+      asContainer && asContainer->contains(this))
     return nullptr;  // an ancestor cannot become its own descendant
   if (child->_parent == this) {
     if (index < 0 || index >= numChildren()) return nullptr;

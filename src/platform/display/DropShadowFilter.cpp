@@ -9,8 +9,17 @@ namespace platform::display {
 namespace {
 ShadowPass passOf(const DropShadowFilter& f) {
   const double r = f.angle * 3.14159265358979323846 / 180.0;
-  return {f.distance * std::cos(r), f.distance * std::sin(r), f.color, f.alpha, f.blurX, f.blurY,
-          f.strength, f.quality, f.inner, f.knockout, f.hideObject};
+  return {f.distance * std::cos(r),
+          f.distance * std::sin(r),
+          f.color,
+          f.alpha,
+          f.blurX,
+          f.blurY,
+          f.strength,
+          f.quality,
+          f.inner,
+          f.knockout,
+          f.hideObject};
 }
 }  // namespace
 
@@ -24,10 +33,16 @@ std::vector<std::pair<std::string, std::string>> DropShadowFilter::properties() 
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
   };
-  return {{"distance", num(distance)}, {"angle", num(angle)},      {"color", std::to_string(color)},
-          {"alpha", num(alpha)},       {"blurX", num(blurX)},      {"blurY", num(blurY)},
-          {"strength", num(strength)}, {"quality", std::to_string(quality)},
-          {"inner", inner ? "true" : "false"}, {"knockout", knockout ? "true" : "false"},
+  return {{"distance", num(distance)},
+          {"angle", num(angle)},
+          {"color", std::to_string(color)},
+          {"alpha", num(alpha)},
+          {"blurX", num(blurX)},
+          {"blurY", num(blurY)},
+          {"strength", num(strength)},
+          {"quality", std::to_string(quality)},
+          {"inner", inner ? "true" : "false"},
+          {"knockout", knockout ? "true" : "false"},
           {"hideObject", hideObject ? "true" : "false"}};
 }
 

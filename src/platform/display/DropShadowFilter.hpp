@@ -18,8 +18,17 @@ class DropShadowFilter : public BitmapFilter {
   DropShadowFilter(double distance, double angle, std::uint32_t color, double alpha, double blurX, double blurY,
                    double strength = 1, int quality = 1, bool inner = false, bool knockout = false,
                    bool hideObject = false)
-      : distance(distance), angle(angle), color(color), alpha(alpha), blurX(blurX), blurY(blurY),
-        strength(strength), quality(quality), inner(inner), knockout(knockout), hideObject(hideObject) {}
+      : distance(distance),
+        angle(angle),
+        color(color),
+        alpha(alpha),
+        blurX(blurX),
+        blurY(blurY),
+        strength(strength),
+        quality(quality),
+        inner(inner),
+        knockout(knockout),
+        hideObject(hideObject) {}
 
   double distance = 4;
   double angle = 45;

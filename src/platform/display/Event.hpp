@@ -14,13 +14,13 @@ class EventDispatcher;
 class Event {
  public:
   // Types used by the display tree.
-  static constexpr const char* ADDED = "added";                      ///< bubbles; on the child added
-  static constexpr const char* REMOVED = "removed";                  ///< bubbles; before the removal
-  static constexpr const char* ADDED_TO_STAGE = "addedToStage";      ///< the object and each descendant
+  static constexpr const char* ADDED = "added";                  ///< bubbles; on the child added
+  static constexpr const char* REMOVED = "removed";              ///< bubbles; before the removal
+  static constexpr const char* ADDED_TO_STAGE = "addedToStage";  ///< the object and each descendant
   static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
-  static constexpr const char* ENTER_FRAME = "enterFrame";           ///< every frame, objects on the stage
+  static constexpr const char* ENTER_FRAME = "enterFrame";  ///< every frame, objects on the stage
   static constexpr const char* COMPLETE = "complete";
-  static constexpr const char* CHANGE = "change";                    ///< input text changed; clip scripts
+  static constexpr const char* CHANGE = "change";  ///< input text changed; clip scripts
   static constexpr const char* FOCUS_IN = "focusIn";
   static constexpr const char* FOCUS_OUT = "focusOut";
 
@@ -36,9 +36,13 @@ class Event {
   /** The object whose listeners run now. */
   EventDispatcher* currentTarget() const { return _currentTarget; }
   template <typename T>
-  T* targetAs() const { return dynamic_cast<T*>(_target); }
+  T* targetAs() const {
+    return dynamic_cast<T*>(_target);
+  }
   template <typename T>
-  T* currentTargetAs() const { return dynamic_cast<T*>(_currentTarget); }
+  T* currentTargetAs() const {
+    return dynamic_cast<T*>(_currentTarget);
+  }
 
   void stopPropagation() { _stopped = true; }
   void stopImmediatePropagation() { _stopped = _stoppedNow = true; }

@@ -35,16 +35,17 @@ class EventDispatcher {
   ListenerId addEventListener(const std::string& type, Listener fn);
   /** `object->method(event)` for events of this type; a no-op when already added. */
   template <typename T, typename Method>
-    requires std::is_member_function_pointer_v<Method>
-  ListenerId addEventListener(const std::string& type, T* object, Method method) {
+  requires std::is_member_function_pointer_v<Method> ListenerId addEventListener(const std::string& type, T* object,
+                                                                                 Method method) {
     const signals::MemberKey key(object, method);
     if (auto id = findMember(type, key)) return id;
-    return insert(type, [object, method](Event& e) { (object->*method)(e); }, key);
+    return insert(
+        type, [object, method](Event& e) { (object->*method)(e); }, key);
   }
 
   bool removeEventListener(const std::string& type, ListenerId id);
   template <typename T, typename Method>
-    requires std::is_member_function_pointer_v<Method>
+  requires std::is_member_function_pointer_v<Method>
   bool removeEventListener(const std::string& type, T* object, Method method) {
     const auto id = findMember(type, signals::MemberKey(object, method));
     return id != 0 && removeEventListener(type, id);

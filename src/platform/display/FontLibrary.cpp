@@ -13,9 +13,7 @@ FontLibrary& FontLibrary::shared() {
   return library;
 }
 
-FontLibrary::FontLibrary() : _dir("/usr/share/fonts/truetype/dejavu") {
-  _ready = TTF_WasInit() > 0 || TTF_Init() == 0;
-}
+FontLibrary::FontLibrary() : _dir("/usr/share/fonts/truetype/dejavu") { _ready = TTF_WasInit() > 0 || TTF_Init() == 0; }
 
 namespace {
 // A style that falls back to the plain face shares its font, so each font is closed once.
@@ -43,15 +41,17 @@ void FontLibrary::setFontDirectory(std::string dir) {
 std::string FontLibrary::fileFor(std::string_view face, bool bold, bool italic) const {
   std::string f(face);
   std::transform(f.begin(), f.end(), f.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  const bool mono = f.find("mono") != std::string::npos || f.find("courier") != std::string::npos ||
-                    f == "_typewriter";
+  const bool mono = f.find("mono") != std::string::npos || f.find("courier") != std::string::npos || f == "_typewriter";
   const bool serif = !mono && ((f.find("serif") != std::string::npos && f.find("sans") == std::string::npos) ||
                                f.find("times") != std::string::npos || f.find("georgia") != std::string::npos);
   std::string name = mono ? "DejaVuSansMono" : serif ? "DejaVuSerif" : "DejaVuSans";
   const char* slant = serif ? "Italic" : "Oblique";
-  if (bold && italic) name += std::string("-Bold") + slant;
-  else if (bold) name += "-Bold";
-  else if (italic) name += std::string("-") + slant;
+  if (bold && italic)
+    name += std::string("-Bold") + slant;
+  else if (bold)
+    name += "-Bold";
+  else if (italic)
+    name += std::string("-") + slant;
   return _dir + "/" + name + ".ttf";
 }
 

@@ -14,10 +14,10 @@ BitmapFilter::Margin GlowFilter::margin() const { return passOf(*this).margin();
 void GlowFilter::apply(Pixels& pixels) const { passOf(*this).apply(pixels); }
 
 std::vector<std::pair<std::string, std::string>> GlowFilter::properties() const {
-  return {{"color", std::to_string(color)},  {"alpha", std::to_string(alpha)},
-          {"blurX", std::to_string(blurX)},  {"blurY", std::to_string(blurY)},
+  return {{"color", std::to_string(color)},       {"alpha", std::to_string(alpha)},
+          {"blurX", std::to_string(blurX)},       {"blurY", std::to_string(blurY)},
           {"strength", std::to_string(strength)}, {"quality", std::to_string(quality)},
-          {"inner", inner ? "true" : "false"}, {"knockout", knockout ? "true" : "false"}};
+          {"inner", inner ? "true" : "false"},    {"knockout", knockout ? "true" : "false"}};
 }
 
 }  // namespace platform::display

@@ -12,8 +12,14 @@ class GlowFilter : public BitmapFilter {
   GlowFilter() = default;
   GlowFilter(std::uint32_t color, double alpha, double blurX, double blurY, double strength = 2, int quality = 1,
              bool inner = false, bool knockout = false)
-      : color(color), alpha(alpha), blurX(blurX), blurY(blurY), strength(strength), quality(quality),
-        inner(inner), knockout(knockout) {}
+      : color(color),
+        alpha(alpha),
+        blurX(blurX),
+        blurY(blurY),
+        strength(strength),
+        quality(quality),
+        inner(inner),
+        knockout(knockout) {}
 
   std::uint32_t color = 0xFF0000;
   double alpha = 1;

@@ -65,8 +65,14 @@ void Graphics::lineStyle(std::optional<double> thickness, std::uint32_t color, d
 }
 
 void Graphics::add(Kind kind, Rectangle r, double rx, double ry) {
-  if (r.width < 0) { r.x += r.width; r.width = -r.width; }
-  if (r.height < 0) { r.y += r.height; r.height = -r.height; }
+  if (r.width < 0) {
+    r.x += r.width;
+    r.width = -r.width;
+  }
+  if (r.height < 0) {
+    r.y += r.height;
+    r.height = -r.height;
+  }
   if (!_fill.on && !_line.on) return;
   _items.push_back({kind, r, rx, ry, _fill, _line});
   changed();
@@ -90,7 +96,11 @@ Rectangle Graphics::bounds() const {
   for (const auto& it : _items) {
     Rectangle b = it.rect;
     if (it.line.on) b = b.inflated(strokeHalf(it.line.thickness), strokeHalf(it.line.thickness));
-    if (!any) { r = b; any = true; continue; }
+    if (!any) {
+      r = b;
+      any = true;
+      continue;
+    }
     const double l = std::min(r.left(), b.left()), t = std::min(r.top(), b.top());
     r = {l, t, std::max(r.right(), b.right()) - l, std::max(r.bottom(), b.bottom()) - t};
   }
@@ -126,8 +136,7 @@ bool Graphics::hitTest(Point p) const {
     if (it.fill.on && insideItem(kind, it.rect, it.rx, it.ry, p, 0)) return true;
     if (it.line.on) {
       const double h = strokeHalf(it.line.thickness);
-      if (insideItem(kind, it.rect, it.rx, it.ry, p, h) && !insideItem(kind, it.rect, it.rx, it.ry, p, -h))
-        return true;
+      if (insideItem(kind, it.rect, it.rx, it.ry, p, h) && !insideItem(kind, it.rect, it.rx, it.ry, p, -h)) return true;
     }
   }
   return false;
@@ -193,7 +202,8 @@ const std::vector<ColourFill>& Graphics::colourFills() const {
   if (!_colourFills) {
     auto fills = std::make_shared<std::vector<ColourFill>>();
     for (const auto& it : _items) {
-      if (it.fill.on && !it.fill.bitmap && it.fill.alpha > 0) fills->push_back({outline(it, 0), it.fill.color, it.fill.alpha, true});
+      if (it.fill.on && !it.fill.bitmap && it.fill.alpha > 0)
+        fills->push_back({outline(it, 0), it.fill.color, it.fill.alpha, true});
       if (it.line.on && it.line.alpha > 0) {
         const double h = strokeHalf(it.line.thickness);
         fills->push_back({ring(outline(it, h), outline(it, -h)), it.line.color, it.line.alpha, false});

@@ -52,8 +52,9 @@ std::optional<std::uint32_t> parseColor(std::string v) {
   std::uint32_t c = 0;
   for (char ch : v) {
     const int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
-                  : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
-                  : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10 : -1;
+                  : (ch >= 'a' && ch <= 'f')                   ? ch - 'a' + 10
+                  : (ch >= 'A' && ch <= 'F')                   ? ch - 'A' + 10
+                                                               : -1;
     if (d < 0) return std::nullopt;
     c = c * 16 + std::uint32_t(d);
   }
@@ -71,8 +72,9 @@ std::string decodeEntity(std::string_view e) {
     std::uint32_t cp = 0;
     const bool hex = e[1] == 'x' || e[1] == 'X';
     for (char ch : e.substr(hex ? 2 : 1)) {
-      const int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
-                    : hex && std::isxdigit(static_cast<unsigned char>(ch)) ? std::tolower(ch) - 'a' + 10 : -1;
+      const int d = std::isdigit(static_cast<unsigned char>(ch))           ? ch - '0'
+                    : hex && std::isxdigit(static_cast<unsigned char>(ch)) ? std::tolower(ch) - 'a' + 10
+                                                                           : -1;
       if (d < 0 || cp > 0x10FFFF) return {};
       cp = cp * (hex ? 16 : 10) + std::uint32_t(d);
     }
@@ -119,8 +121,10 @@ StyledText readHtml(std::string_view html, const TextFormat& base) {
     const std::size_t begin = text.size();
     text.append(s);
     const TextFormat& f = stack.back().second;
-    if (!runs.empty() && runs.back().end == begin && runs.back().format == f) runs.back().end = text.size();
-    else runs.push_back({begin, text.size(), f});
+    if (!runs.empty() && runs.back().end == begin && runs.back().format == f)
+      runs.back().end = text.size();
+    else
+      runs.push_back({begin, text.size(), f});
   };
   std::size_t i = 0;
   while (i < html.size()) {
@@ -129,23 +133,34 @@ StyledText readHtml(std::string_view html, const TextFormat& base) {
                           (std::isalpha(static_cast<unsigned char>(html[i + 1])) || html[i + 1] == '/');
     if (tagStart) {
       const auto close = html.find('>', i);
-      if (close == std::string_view::npos) { emit(html.substr(i)); break; }
+      if (close == std::string_view::npos) {
+        emit(html.substr(i));
+        break;
+      }
       std::string_view tag = html.substr(i + 1, close - i - 1);
       i = close + 1;
       const bool closing = !tag.empty() && tag[0] == '/';
       if (closing) tag.remove_prefix(1);
       const auto nameEnd = tag.find_first_of(" /\t\n");
       const std::string name = lower(tag.substr(0, nameEnd));
-      if (name == "br") { emit("\n"); continue; }
+      if (name == "br") {
+        emit("\n");
+        continue;
+      }
       if (closing) {
         for (std::size_t k = stack.size(); k-- > 1;)
-          if (stack[k].first == name) { stack.resize(k); break; }
+          if (stack[k].first == name) {
+            stack.resize(k);
+            break;
+          }
         continue;
       }
       if (tag.ends_with("/")) continue;
       TextFormat f = stack.back().second;
-      if (name == "b") f.bold = true;
-      else if (name == "i") f.italic = true;
+      if (name == "b")
+        f.bold = true;
+      else if (name == "i")
+        f.italic = true;
       else if (name == "font") {
         if (auto v = parseColor(attribute(tag, "color"))) f.color = *v;
         const std::string size = attribute(tag, "size");
@@ -160,10 +175,14 @@ StyledText readHtml(std::string_view html, const TextFormat& base) {
       } else if (name == "p") {
         if (!text.empty() && text.back() != '\n') emit("\n");
         const std::string a = lower(attribute(tag, "align"));
-        if (a == "center") f.align = TextFormatAlign::Center;
-        else if (a == "right") f.align = TextFormatAlign::Right;
-        else if (a == "justify") f.align = TextFormatAlign::Justify;
-        else if (a == "left") f.align = TextFormatAlign::Left;
+        if (a == "center")
+          f.align = TextFormatAlign::Center;
+        else if (a == "right")
+          f.align = TextFormatAlign::Right;
+        else if (a == "justify")
+          f.align = TextFormatAlign::Justify;
+        else if (a == "left")
+          f.align = TextFormatAlign::Left;
       } else if (name != "u" && name != "span" && name != "a" && name != "textformat" && name != "li") {
         continue;  // unknown tags are ignored
       }
@@ -201,8 +220,8 @@ std::string writeHtml(std::string_view text, const std::vector<TextRun>& runs) {
     if (f.bold.value_or(false)) inner = "<b>" + inner + "</b>";
     if (f.italic.value_or(false)) inner = "<i>" + inner + "</i>";
     out += "<p align=\"" + std::string(alignName(f.align.value_or(TextFormatAlign::Left))) + "\"><font face=\"" +
-           f.font.value_or("_sans") + "\" size=\"" + std::to_string(std::lround(f.size.value_or(12))) +
-           "\" color=\"" + color + "\">" + inner + "</font></p>";
+           f.font.value_or("_sans") + "\" size=\"" + std::to_string(std::lround(f.size.value_or(12))) + "\" color=\"" +
+           color + "\">" + inner + "</font></p>";
   }
   return out;
 }

@@ -23,8 +23,12 @@ struct Matrix {
   Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   /** This transform followed by `then`. */
   Matrix concat(const Matrix& then) const {
-    return {then.a * a + then.c * b,  then.b * a + then.d * b,  then.a * c + then.c * d,
-            then.b * c + then.d * d,  then.a * tx + then.c * ty + then.tx, then.b * tx + then.d * ty + then.ty};
+    return {then.a * a + then.c * b,
+            then.b * a + then.d * b,
+            then.a * c + then.c * d,
+            then.b * c + then.d * d,
+            then.a * tx + then.c * ty + then.tx,
+            then.b * tx + then.d * ty + then.ty};
   }
   double determinant() const { return a * d - b * c; }
   /** The inverse; the identity for a singular matrix. */

@@ -14,10 +14,10 @@ class MouseEvent : public Event {
   static constexpr const char* MOUSE_DOWN = "mouseDown";
   static constexpr const char* MOUSE_UP = "mouseUp";
   static constexpr const char* MOUSE_MOVE = "mouseMove";
-  static constexpr const char* MOUSE_OVER = "mouseOver";    ///< bubbles; the pointer entered the target
-  static constexpr const char* MOUSE_OUT = "mouseOut";      ///< bubbles; the pointer left the target
-  static constexpr const char* ROLL_OVER = "rollOver";      ///< does not bubble; sent to each object entered
-  static constexpr const char* ROLL_OUT = "rollOut";        ///< does not bubble; sent to each object left
+  static constexpr const char* MOUSE_OVER = "mouseOver";  ///< bubbles; the pointer entered the target
+  static constexpr const char* MOUSE_OUT = "mouseOut";    ///< bubbles; the pointer left the target
+  static constexpr const char* ROLL_OVER = "rollOver";    ///< does not bubble; sent to each object entered
+  static constexpr const char* ROLL_OUT = "rollOut";      ///< does not bubble; sent to each object left
   static constexpr const char* MOUSE_WHEEL = "mouseWheel";
   /** On the stage: the pointer left the stage (window). */
   static constexpr const char* MOUSE_LEAVE = "mouseLeave";

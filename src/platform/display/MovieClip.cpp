@@ -144,13 +144,19 @@ void MovieClip::insertInstance(std::size_t track, DisplayObjectPtr object) {
   for (std::size_t j = track; j-- > 0;)
     if (_instances[j].object && !_instances[j].detached) {
       const int at = getChildIndex(_instances[j].object.get());
-      if (at >= 0) { index = at + 1; break; }
+      if (at >= 0) {
+        index = at + 1;
+        break;
+      }
     }
   if (index < 0)
     for (std::size_t j = track + 1; j < _instances.size(); ++j)
       if (_instances[j].object && !_instances[j].detached) {
         const int at = getChildIndex(_instances[j].object.get());
-        if (at >= 0) { index = at; break; }
+        if (at >= 0) {
+          index = at;
+          break;
+        }
       }
   if (index < 0) index = numChildren();
   addChildAt(std::move(object), index);

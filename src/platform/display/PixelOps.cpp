@@ -61,7 +61,8 @@ BitmapFilter::Pixels read(const SDL_Surface* s) {
   p.height = s->h;
   p.data.resize(static_cast<std::size_t>(s->w) * s->h);
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
     std::copy(row, row + s->w, p.data.begin() + static_cast<std::ptrdiff_t>(y) * s->w);
   }
   return p;

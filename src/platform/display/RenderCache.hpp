@@ -47,7 +47,7 @@ struct DisplayObject::RenderCache {
     FillPlacement seen;                ///< the placement of the last drawing, kept or not
     std::uint64_t seenFrame = 0;       ///< the frame it was first seen at that placement
     bool seenOnce = false;
-    std::uint64_t unusableLook = 0;     ///< a drawing version whose fills no layer can stand for
+    std::uint64_t unusableLook = 0;  ///< a drawing version whose fills no layer can stand for
   };
   Effects effects;
   Fills fills;

@@ -38,13 +38,17 @@ BitmapFilter::Margin marginOf(const DisplayObject& object) {
   BitmapFilter::Margin margin;
   for (const auto& f : object.filters()) {
     const auto m = f->margin();
-    margin.left += m.left; margin.top += m.top; margin.right += m.right; margin.bottom += m.bottom;
+    margin.left += m.left;
+    margin.top += m.top;
+    margin.right += m.right;
+    margin.bottom += m.bottom;
   }
   return margin;
 }
 
 DisplayObject::RenderCache& cacheOf(const DisplayObject& object) {
-  if (!object.renderCache()) const_cast<DisplayObject&>(object).setRenderCache(std::make_unique<DisplayObject::RenderCache>());
+  if (!object.renderCache())
+    const_cast<DisplayObject&>(object).setRenderCache(std::make_unique<DisplayObject::RenderCache>());
   return *object.renderCache();
 }
 
@@ -159,7 +163,10 @@ PixelBox RenderContext::screenBox(const Transform3D& t, const Rectangle& local) 
                         Point{local.right(), local.bottom()}, Point{local.left(), local.bottom()}}) {
     const Point s = toScreen(t, c.x, c.y);
     if (!std::isfinite(s.x) || !std::isfinite(s.y)) return {-(1 << 28), -(1 << 28), 1 << 28, 1 << 28};
-    l = std::min(l, s.x); tp = std::min(tp, s.y); r = std::max(r, s.x); b = std::max(b, s.y);
+    l = std::min(l, s.x);
+    tp = std::min(tp, s.y);
+    r = std::max(r, s.x);
+    b = std::max(b, s.y);
   }
   const auto to = [](double v) { return int(std::clamp(v, -double(1 << 28), double(1 << 28))); };
   return {to(std::floor(l)) - 1, to(std::floor(tp)) - 1, to(std::ceil(r)) + 1, to(std::ceil(b)) + 1};
@@ -193,7 +200,8 @@ SDL_Texture* RenderContext::textureFor(const BitmapData& image, bool smoothing) 
     e.texture = nullptr;
   }
   if (!e.texture) {
-    e.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    e.texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     if (!e.texture) {
       _textures.erase(image.id());
       return nullptr;
@@ -245,8 +253,10 @@ void RenderContext::fillShape(const std::vector<ColourFill>& fills, const Transf
   if (fills.empty()) return;
   if (_target && _keepFills && _current && t.isFlat() && drawKeptFills(*_current, fills, t, alpha)) return;
   for (const auto& f : fills) {
-    if (f.convex) fillPolygon(f.points, t, f.rgb, alpha * f.alpha);
-    else fillTriangles(f.points, t, f.rgb, alpha * f.alpha);
+    if (f.convex)
+      fillPolygon(f.points, t, f.rgb, alpha * f.alpha);
+    else
+      fillTriangles(f.points, t, f.rgb, alpha * f.alpha);
   }
 }
 
@@ -288,7 +298,10 @@ bool RenderContext::fillLayer(DisplayObject::RenderCache& cache, const std::vect
     for (const Point& p : fills[i].points) {
       const Point s = toScreen(t, p.x, p.y);
       if (!std::isfinite(s.x) || !std::isfinite(s.y)) return false;
-      l = std::min(l, s.x); tp = std::min(tp, s.y); r = std::max(r, s.x); b = std::max(b, s.y);
+      l = std::min(l, s.x);
+      tp = std::min(tp, s.y);
+      r = std::max(r, s.x);
+      b = std::max(b, s.y);
       screen[i].push_back(s);
     }
   }
@@ -336,7 +349,8 @@ void RenderContext::fillPolygon(const std::vector<Point>& corners, const Transfo
   if (!_target) {
     std::vector<Point> fan;
     fan.reserve((corners.size() - 2) * 3);
-    for (std::size_t i = 1; i + 1 < corners.size(); ++i) fan.insert(fan.end(), {corners[0], corners[i], corners[i + 1]});
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i)
+      fan.insert(fan.end(), {corners[0], corners[i], corners[i + 1]});
     fillTriangles(fan, t, rgb, alpha);
     return;
   }
@@ -348,14 +362,14 @@ void RenderContext::fillPolygon(const std::vector<Point>& corners, const Transfo
   raster::fillConvex(_target, screen.data(), screen.size(), rgb, c.a);
 }
 
-void RenderContext::drawImage(const BitmapData& image, const Rectangle& src, const Rectangle& dst,
-                              const Transform3D& t, double alpha, bool smoothing) {
+void RenderContext::drawImage(const BitmapData& image, const Rectangle& src, const Rectangle& dst, const Transform3D& t,
+                              double alpha, bool smoothing) {
   if (_target) {
     flushQueued();
     const Point q[4] = {toScreen(t, dst.left(), dst.top()), toScreen(t, dst.right(), dst.top()),
                         toScreen(t, dst.right(), dst.bottom()), toScreen(t, dst.left(), dst.bottom())};
-    raster::drawQuad(_target, image.surface(), src, q, int(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)),
-                     smoothing, !image.transparent());
+    raster::drawQuad(_target, image.surface(), src, q, int(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)), smoothing,
+                     !image.transparent());
     return;
   }
   SDL_Texture* tex = textureFor(image, smoothing);

@@ -27,8 +27,10 @@ void ShadowPass::apply(BitmapFilter::Pixels& px) const {
     for (int x = 0; x < w; ++x) {
       const int sx = x - dx, sy = y - dy;
       std::uint8_t a = 0;
-      if (sx >= 0 && sy >= 0 && sx < w && sy < h) a = static_cast<std::uint8_t>(px.data[static_cast<std::size_t>(sy) * w + sx] >> 24);
-      else if (inner) a = 0;
+      if (sx >= 0 && sy >= 0 && sx < w && sy < h)
+        a = static_cast<std::uint8_t>(px.data[static_cast<std::size_t>(sy) * w + sx] >> 24);
+      else if (inner)
+        a = 0;
       mask[static_cast<std::size_t>(y) * w + x] = inner ? static_cast<std::uint8_t>(255 - a) : a;
     }
   pixelops::blurAlpha(mask.data(), w, h, blurX / 2, blurY / 2, quality);
@@ -40,8 +42,8 @@ void ShadowPass::apply(BitmapFilter::Pixels& px) const {
     double shadowA = std::min(1.0, mask[i] / 255.0 * k);
     if (inner) shadowA *= srcA;  // an inner shadow stays inside the shape
     const auto sa = static_cast<std::uint32_t>(std::lround(shadowA * 255));
-    const std::uint32_t shadow = (sa << 24) | (((cr * sa + 127) / 255) << 16) | (((cg * sa + 127) / 255) << 8) |
-                                 ((cb * sa + 127) / 255);
+    const std::uint32_t shadow =
+        (sa << 24) | (((cr * sa + 127) / 255) << 16) | (((cg * sa + 127) / 255) << 8) | ((cb * sa + 127) / 255);
     std::uint32_t out;
     if (inner) {
       out = knockout || hideObject ? shadow : 0;
@@ -63,7 +65,8 @@ void ShadowPass::apply(BitmapFilter::Pixels& px) const {
       // the picture over its shadow
       const double inv = 1 - srcA;
       const auto ch = [&](int sh) {
-        return static_cast<std::uint32_t>(std::min(255L, std::lround(((src >> sh) & 255) + ((shadow >> sh) & 255) * inv)));
+        return static_cast<std::uint32_t>(
+            std::min(255L, std::lround(((src >> sh) & 255) + ((shadow >> sh) & 255) * inv)));
       };
       out = (ch(24) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
     }

@@ -70,9 +70,15 @@ struct Homography {
       g = (sx * dy2 - dx2 * sy) / det;
       hh = (dx1 * sy - sx * dy1) / det;
     }
-    h.m[0] = q[1].x - q[0].x + g * q[1].x; h.m[1] = q[3].x - q[0].x + hh * q[3].x; h.m[2] = q[0].x;
-    h.m[3] = q[1].y - q[0].y + g * q[1].y; h.m[4] = q[3].y - q[0].y + hh * q[3].y; h.m[5] = q[0].y;
-    h.m[6] = g; h.m[7] = hh; h.m[8] = 1;
+    h.m[0] = q[1].x - q[0].x + g * q[1].x;
+    h.m[1] = q[3].x - q[0].x + hh * q[3].x;
+    h.m[2] = q[0].x;
+    h.m[3] = q[1].y - q[0].y + g * q[1].y;
+    h.m[4] = q[3].y - q[0].y + hh * q[3].y;
+    h.m[5] = q[0].y;
+    h.m[6] = g;
+    h.m[7] = hh;
+    h.m[8] = 1;
     return true;
   }
   bool inverted(Homography& r) const {
@@ -81,9 +87,15 @@ struct Homography {
     const double det = a[0] * c0 + a[1] * c1 + a[2] * c2;
     if (std::abs(det) < 1e-12) return false;
     const double k = 1 / det;
-    r.m[0] = c0 * k; r.m[1] = (a[2] * a[7] - a[1] * a[8]) * k; r.m[2] = (a[1] * a[5] - a[2] * a[4]) * k;
-    r.m[3] = c1 * k; r.m[4] = (a[0] * a[8] - a[2] * a[6]) * k; r.m[5] = (a[2] * a[3] - a[0] * a[5]) * k;
-    r.m[6] = c2 * k; r.m[7] = (a[1] * a[6] - a[0] * a[7]) * k; r.m[8] = (a[0] * a[4] - a[1] * a[3]) * k;
+    r.m[0] = c0 * k;
+    r.m[1] = (a[2] * a[7] - a[1] * a[8]) * k;
+    r.m[2] = (a[1] * a[5] - a[2] * a[4]) * k;
+    r.m[3] = c1 * k;
+    r.m[4] = (a[0] * a[8] - a[2] * a[6]) * k;
+    r.m[5] = (a[2] * a[3] - a[0] * a[5]) * k;
+    r.m[6] = c2 * k;
+    r.m[7] = (a[1] * a[6] - a[0] * a[7]) * k;
+    r.m[8] = (a[0] * a[4] - a[1] * a[3]) * k;
     return true;
   }
 };
@@ -108,15 +120,16 @@ constexpr long long kWholeTexel = 1 << 16;
  * Target pixels [first, last] of a row showing the picture's row `sy` from texel `sx` on, one texel a
  * pixel (scale 1, not turned), the texels clamped to [px0, px1]: as drawQuad's stepping samples them.
  */
-void copyRow(std::uint32_t* dst, int first, int last, const SDL_Surface* p, int sx, int sy, int px0, int px1,
-             int alpha, bool opaque) {
+void copyRow(std::uint32_t* dst, int first, int last, const SDL_Surface* p, int sx, int sy, int px0, int px1, int alpha,
+             bool opaque) {
   const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(p->pixels) + sy * p->pitch);
   const auto put = [&](int x, std::uint32_t s) {
     const std::uint32_t sa = opaque ? 255u : s >> 24;
     dst[x] = blend(dst[x], s, alpha == 255 ? sa : div255(sa * std::uint32_t(alpha)));
   };
   // Where the texels run off the picture they repeat its edge.
-  const int inFrom = std::clamp(first + (px0 - sx), first, last + 1), inTo = std::clamp(first + (px1 - sx), first - 1, last);
+  const int inFrom = std::clamp(first + (px0 - sx), first, last + 1),
+            inTo = std::clamp(first + (px1 - sx), first - 1, last);
   for (int x = first; x < inFrom; ++x) put(x, src[px0]);
   const int shift = sx - first;
   if (opaque && alpha == 255) {
@@ -131,13 +144,22 @@ void copyRow(std::uint32_t* dst, int first, int last, const SDL_Surface* p, int 
 void blitAligned(SDL_Surface* t, const SDL_Surface* p, int sx, int sy, int w, int h, int dx, int dy, int alpha,
                  bool opaque) {
   const SDL_Rect& clip = t->clip_rect;
-  if (dx < clip.x) { sx += clip.x - dx; w -= clip.x - dx; dx = clip.x; }
-  if (dy < clip.y) { sy += clip.y - dy; h -= clip.y - dy; dy = clip.y; }
+  if (dx < clip.x) {
+    sx += clip.x - dx;
+    w -= clip.x - dx;
+    dx = clip.x;
+  }
+  if (dy < clip.y) {
+    sy += clip.y - dy;
+    h -= clip.y - dy;
+    dy = clip.y;
+  }
   w = std::min(w, clip.x + clip.w - dx);
   h = std::min(h, clip.y + clip.h - dy);
   if (w <= 0 || h <= 0) return;
   for (int y = 0; y < h; ++y) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(p->pixels) + (sy + y) * p->pitch) + sx;
+    const auto* src =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(p->pixels) + (sy + y) * p->pitch) + sx;
     auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + (dy + y) * t->pitch) + dx;
     if (opaque && alpha == 255) {
       std::copy(src, src + w, dst);
@@ -146,8 +168,10 @@ void blitAligned(SDL_Surface* t, const SDL_Surface* p, int sx, int sy, int w, in
     for (int x = 0; x < w; ++x) {
       const std::uint32_t s = src[x];
       const std::uint32_t a = opaque ? std::uint32_t(alpha) : (alpha == 255 ? s >> 24 : div255((s >> 24) * alpha));
-      if (a == 255) dst[x] = s | 0xFF000000u;
-      else if (a) dst[x] = blend(dst[x], s, a);
+      if (a == 255)
+        dst[x] = s | 0xFF000000u;
+      else if (a)
+        dst[x] = blend(dst[x], s, a);
     }
   }
 }
@@ -163,8 +187,9 @@ int blendRunSse2(std::uint32_t* dst, int count, std::uint32_t color, std::uint32
     return _mm_setr_epi16(short(b), short(g), short(r), short(a), short(b), short(g), short(r), short(a));
   };
   // Colour channels: c * alpha + 128, rounded as (t + (t >> 8)) >> 8; alpha: alpha + (x + 1 + (x >> 8)) >> 8.
-  const __m128i terms = lanes(std::uint16_t((color & 255) * alpha + 128), std::uint16_t(((color >> 8) & 255) * alpha + 128),
-                              std::uint16_t(((color >> 16) & 255) * alpha + 128), 1);
+  const __m128i terms =
+      lanes(std::uint16_t((color & 255) * alpha + 128), std::uint16_t(((color >> 8) & 255) * alpha + 128),
+            std::uint16_t(((color >> 16) & 255) * alpha + 128), 1);
   const __m128i alphaLane = lanes(0, 0, 0, 0xFFFF), colourLanes = lanes(0xFFFF, 0xFFFF, 0xFFFF, 0);
   const __m128i outAlpha = lanes(0, 0, 0, std::uint16_t(alpha));
   const __m128i inverse = _mm_set1_epi16(short(ia)), zero = _mm_setzero_si128();
@@ -378,7 +403,8 @@ bool translucentIn(const std::uint32_t* row, int from, int to) {
 void fill(SDL_Surface* t, const Point* points, std::size_t count, bool convex, std::uint32_t rgb, int alpha) {
   if (!t || !t->pixels || alpha <= 0) return;
   const auto a = std::uint32_t(std::min(alpha, 255));
-  scan(t->clip_rect, points, count, convex, [&](int y, int from, int to) { fillRun(rowOf(t, y), from, to, rgb & 0xFFFFFF, a); });
+  scan(t->clip_rect, points, count, convex,
+       [&](int y, int from, int to) { fillRun(rowOf(t, y), from, to, rgb & 0xFFFFFF, a); });
 }
 
 void fillTriangles(SDL_Surface* t, const Point* points, std::size_t count, std::uint32_t rgb, int alpha) {
@@ -396,11 +422,13 @@ Recorded record(SDL_Surface* layer, const Point* points, std::size_t count, bool
   const SDL_Rect whole{0, 0, layer->w, layer->h};
   if (a < 255) {
     bool clash = false;
-    scan(whole, points, count, convex, [&](int y, int from, int to) { clash = clash || translucentIn(rowOf(layer, y), from, to); });
+    scan(whole, points, count, convex,
+         [&](int y, int from, int to) { clash = clash || translucentIn(rowOf(layer, y), from, to); });
     if (clash) return Recorded::clash;
   }
   bool kept = true;
-  scan(whole, points, count, convex, [&](int y, int from, int to) { kept = recordRun(rowOf(layer, y), from, to, rgb & 0xFFFFFF, a) && kept; });
+  scan(whole, points, count, convex,
+       [&](int y, int from, int to) { kept = recordRun(rowOf(layer, y), from, to, rgb & 0xFFFFFF, a) && kept; });
   return kept ? Recorded::yes : Recorded::spoilt;
 }
 
@@ -447,12 +475,14 @@ void drawRuns(SDL_Surface* t, const Runs& runs, int dx, int dy) {
   }
 }
 
-void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha,
-              bool smoothing, bool opaque) {
+void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha, bool smoothing,
+              bool opaque) {
   if (!t || !p || !t->pixels || !p->pixels || alpha <= 0 || src.isEmpty()) return;
   alpha = std::min(alpha, 255);
-  const int px0 = std::clamp(int(std::floor(src.left())), 0, p->w - 1), py0 = std::clamp(int(std::floor(src.top())), 0, p->h - 1);
-  const int px1 = std::clamp(int(std::ceil(src.right())) - 1, 0, p->w - 1), py1 = std::clamp(int(std::ceil(src.bottom())) - 1, 0, p->h - 1);
+  const int px0 = std::clamp(int(std::floor(src.left())), 0, p->w - 1),
+            py0 = std::clamp(int(std::floor(src.top())), 0, p->h - 1);
+  const int px1 = std::clamp(int(std::ceil(src.right())) - 1, 0, p->w - 1),
+            py1 = std::clamp(int(std::ceil(src.bottom())) - 1, 0, p->h - 1);
 
   // Axis-aligned at scale 1 on whole pixels: rows are copied straight.
   const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
@@ -490,7 +520,8 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
       // Rounded, not truncated: a picture placed on a half pixel samples texel edges exactly, and a
       // value a hair below one would fetch the row above (a row shown twice, the next one lost).
       const double k = 65536.0 / w;
-      auto u = std::llround((src.x + a / w * src.width) * 65536.0), v = std::llround((src.y + b / w * src.height) * 65536.0);
+      auto u = std::llround((src.x + a / w * src.width) * 65536.0),
+           v = std::llround((src.y + b / w * src.height) * 65536.0);
       const auto du = std::llround(m[0] * src.width * k), dv = std::llround(m[3] * src.height * k);
       u += du * (first - x0);
       v += dv * (first - x0);
@@ -512,7 +543,8 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
       if (smoothing) {
         s = bilinear(p, u, v, px0, py0, px1, py1);
       } else {
-        s = fetch(p, std::clamp(int(std::floor(u + kSnap)), px0, px1), std::clamp(int(std::floor(v + kSnap)), py0, py1));
+        s = fetch(p, std::clamp(int(std::floor(u + kSnap)), px0, px1),
+                  std::clamp(int(std::floor(v + kSnap)), py0, py1));
       }
       const std::uint32_t sa = opaque ? 255u : s >> 24;
       const std::uint32_t fa = alpha == 255 ? sa : div255(sa * std::uint32_t(alpha));

@@ -18,8 +18,8 @@ namespace platform::display::raster {
  * SDL's software renderer draws turned or faded pictures pixel by pixel through a generic path; this
  * one maps each target row straight back into the picture.
  */
-void drawQuad(SDL_Surface* target, const SDL_Surface* picture, const Rectangle& src, const Point corners[4],
-              int alpha, bool smoothing, bool opaquePicture);
+void drawQuad(SDL_Surface* target, const SDL_Surface* picture, const Rectangle& src, const Point corners[4], int alpha,
+              bool smoothing, bool opaquePicture);
 
 /**
  * Fills a triangle list (3 points each, target pixels) with one colour, `rgb` with `alpha` 0..255,

@@ -81,7 +81,9 @@ DisplayObjectPtr lockOnStage(const std::weak_ptr<DisplayObject>& w, const Stage*
 }  // namespace
 
 Stage::Stage(runtime::EventLoop& loop, int width, int height)
-    : _loop(loop), _width(std::max(1, width)), _height(std::max(1, height)),
+    : _loop(loop),
+      _width(std::max(1, width)),
+      _height(std::max(1, height)),
       _projection(Projection::forArea(_width, _height)) {
   _frameListener = _loop.sigEnterFrame.add([this] { stepFrame(); });
 }
@@ -186,7 +188,8 @@ void Stage::updateHover(double x, double y) {
   for (const auto& w : oldChain)
     if (auto o = w.lock(); o && !inChain(newChain, o.get())) dispatchMouse(o.get(), MouseEvent::ROLL_OUT, false, x, y);
   for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
-    if (auto o = it->lock(); o && !inChain(oldChain, o.get())) dispatchMouse(o.get(), MouseEvent::ROLL_OVER, false, x, y);
+    if (auto o = it->lock(); o && !inChain(oldChain, o.get()))
+      dispatchMouse(o.get(), MouseEvent::ROLL_OVER, false, x, y);
   if (auto t = lockOnStage(_hover, this)) dispatchMouse(t.get(), MouseEvent::MOUSE_OVER, true, x, y);
   updateCursor();
 }
@@ -205,8 +208,10 @@ void Stage::updateCursor() {
 void Stage::pointerMove(double x, double y) {
   _pointer = {x, y};
   updateHover(x, y);
-  if (auto t = _hover.lock()) dispatchMouse(t.get(), MouseEvent::MOUSE_MOVE, true, x, y);
-  else dispatchMouse(this, MouseEvent::MOUSE_MOVE, true, x, y);
+  if (auto t = _hover.lock())
+    dispatchMouse(t.get(), MouseEvent::MOUSE_MOVE, true, x, y);
+  else
+    dispatchMouse(this, MouseEvent::MOUSE_MOVE, true, x, y);
   DisplayObjectPtr pressed = _pressedWeak.lock();
   if (!_pressed || !pressed) return;
   if (!_panning && std::hypot(x - _pressPoint.x, y - _pressPoint.y) > PAN_THRESHOLD) {

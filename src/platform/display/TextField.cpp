@@ -49,13 +49,13 @@ std::size_t byteOffset(std::string_view s, int index) {
 
 }  // namespace
 
-TextField::TextField() {
-  _defaultFormat = builtInFormat();
-}
+TextField::TextField() { _defaultFormat = builtInFormat(); }
 
 TextField::~TextField() = default;
 
-TextFormat TextField::resolved(const TextFormat& f) const { return builtInFormat().mergedWith(_defaultFormat).mergedWith(f); }
+TextFormat TextField::resolved(const TextFormat& f) const {
+  return builtInFormat().mergedWith(_defaultFormat).mergedWith(f);
+}
 
 void TextField::setRuns(std::string text, std::vector<TextRun> runs) {
   _text = std::move(text);
@@ -92,8 +92,10 @@ void TextField::appendText(std::string_view text) {
   const std::size_t begin = _text.size();
   _text.append(text);
   TextFormat f = _runs.empty() ? resolved({}) : _runs.back().format;
-  if (!_runs.empty() && _runs.back().end == begin) _runs.back().end = _text.size();
-  else _runs.push_back({begin, _text.size(), f});
+  if (!_runs.empty() && _runs.back().end == begin)
+    _runs.back().end = _text.size();
+  else
+    _runs.push_back({begin, _text.size(), f});
   changed();
 }
 
@@ -118,7 +120,10 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
   if (b >= e) return;
   std::vector<TextRun> out;
   for (const TextRun& r : _runs) {
-    if (r.end <= b || r.begin >= e) { out.push_back(r); continue; }
+    if (r.end <= b || r.begin >= e) {
+      out.push_back(r);
+      continue;
+    }
     if (r.begin < b) out.push_back({r.begin, b, r.format});
     out.push_back({std::max(r.begin, b), std::min(r.end, e), r.format.mergedWith(format)});
     if (r.end > e) out.push_back({e, r.end, r.format});
@@ -134,7 +139,10 @@ TextFormat TextField::getTextFormat(int begin, int end) const {
   std::optional<TextFormat> acc;
   for (const TextRun& r : _runs) {
     if (r.end <= b || r.begin >= e) continue;
-    if (!acc) { acc = r.format; continue; }
+    if (!acc) {
+      acc = r.format;
+      continue;
+    }
     if (acc->font != r.format.font) acc->font.reset();
     if (acc->size != r.format.size) acc->size.reset();
     if (acc->color != r.format.color) acc->color.reset();
@@ -199,10 +207,26 @@ void TextField::setDisplayAsPassword(bool on) {
   changed();
 }
 
-void TextField::setBackground(bool on) { if (_background != on) { _background = on; invalidate(); } }
-void TextField::setBackgroundColor(std::uint32_t rgb) { _backgroundColor = rgb & 0xFFFFFF; if (_background) invalidate(); }
-void TextField::setBorder(bool on) { if (_border != on) { _border = on; invalidate(); } }
-void TextField::setBorderColor(std::uint32_t rgb) { _borderColor = rgb & 0xFFFFFF; if (_border) invalidate(); }
+void TextField::setBackground(bool on) {
+  if (_background != on) {
+    _background = on;
+    invalidate();
+  }
+}
+void TextField::setBackgroundColor(std::uint32_t rgb) {
+  _backgroundColor = rgb & 0xFFFFFF;
+  if (_background) invalidate();
+}
+void TextField::setBorder(bool on) {
+  if (_border != on) {
+    _border = on;
+    invalidate();
+  }
+}
+void TextField::setBorderColor(std::uint32_t rgb) {
+  _borderColor = rgb & 0xFFFFFF;
+  if (_border) invalidate();
+}
 
 std::string TextField::shownText() const {
   if (!_password) return _text;
@@ -231,8 +255,9 @@ void TextField::applyAutoSize() {
   const double newH = std::ceil(std::max(l.textHeight, lineH)) + 2 * kTextGutter;
   if (!_wordWrap && newW != _width) {
     // The box keeps its left edge, centre or right edge.
-    const double dx = _autoSize == TextFieldAutoSize::Center ? (_width - newW) / 2
-                      : _autoSize == TextFieldAutoSize::Right ? _width - newW : 0;
+    const double dx = _autoSize == TextFieldAutoSize::Center  ? (_width - newW) / 2
+                      : _autoSize == TextFieldAutoSize::Right ? _width - newW
+                                                              : 0;
     if (dx != 0) shiftX(dx * scaleX());
     _width = newW;
     _layout.reset();
@@ -293,7 +318,7 @@ Rectangle TextField::contentBounds() const { return {0, 0, _width, _height}; }
 void TextField::renderContent(RenderContext& ctx, const Transform3D& t, double alpha) const {
   const Rectangle box{0, 0, _width, _height};
   const auto quad = [](const Rectangle& r) {
-    return std::vector<Point>{{r.left(), r.top()}, {r.right(), r.top()}, {r.right(), r.bottom()},
+    return std::vector<Point>{{r.left(), r.top()}, {r.right(), r.top()},    {r.right(), r.bottom()},
                               {r.left(), r.top()}, {r.right(), r.bottom()}, {r.left(), r.bottom()}};
   };
   if (_background) ctx.fillTriangles(quad(box), t, _backgroundColor, alpha);

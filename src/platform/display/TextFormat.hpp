@@ -13,13 +13,13 @@ enum class TextFormatAlign { Left, Center, Right, Justify };
  * when read from a range whose characters differ.
  */
 struct TextFormat {
-  std::optional<std::string> font;        ///< face name; unknown faces fall back to a sans face
-  std::optional<double> size;             ///< pixels
-  std::optional<std::uint32_t> color;     ///< 0xRRGGBB
+  std::optional<std::string> font;     ///< face name; unknown faces fall back to a sans face
+  std::optional<double> size;          ///< pixels
+  std::optional<std::uint32_t> color;  ///< 0xRRGGBB
   std::optional<bool> bold;
   std::optional<bool> italic;
   std::optional<TextFormatAlign> align;
-  std::optional<double> leading;          ///< extra pixels between lines
+  std::optional<double> leading;  ///< extra pixels between lines
 
   /** This format with every field set in `over` replacing its own. */
   TextFormat mergedWith(const TextFormat& over) const {

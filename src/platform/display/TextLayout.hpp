@@ -20,7 +20,7 @@ struct TextLayout {
     std::string text;
     TTF_Font* font = nullptr;
     std::uint32_t color = 0;
-    double x = 0;      // within the line
+    double x = 0;  // within the line
     double width = 0;
   };
   struct Line {

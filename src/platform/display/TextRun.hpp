@@ -12,7 +12,7 @@ namespace platform::display {
 struct TextRun {
   std::size_t begin = 0;  ///< byte offsets into the text
   std::size_t end = 0;
-  TextFormat format;      ///< fully set
+  TextFormat format;  ///< fully set
 };
 
 /** A text with its runs, as the HTML reader yields it. */

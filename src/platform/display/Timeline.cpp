@@ -19,8 +19,13 @@ ChildState TimelineChild::stateAt(int frame) const {
   const auto mix = [k](double a, double b) { return a + (b - a) * k; };
   const ChildState& a = from->state;
   const ChildState& b = to->state;
-  return {mix(a.x, b.x), mix(a.y, b.y), mix(a.scaleX, b.scaleX), mix(a.scaleY, b.scaleY),
-          mix(a.rotation, b.rotation), mix(a.alpha, b.alpha), a.visible};
+  return {mix(a.x, b.x),
+          mix(a.y, b.y),
+          mix(a.scaleX, b.scaleX),
+          mix(a.scaleY, b.scaleY),
+          mix(a.rotation, b.rotation),
+          mix(a.alpha, b.alpha),
+          a.visible};
 }
 
 Timeline::Timeline(int totalFrames) : _totalFrames(std::max(1, totalFrames)) {}

@@ -11,10 +11,26 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // sin/cos that are exact at the angles used most (0, 90, 180, 270), so flat objects stay flat.
 void sinCos(double deg, double& s, double& c) {
   const double r = std::fmod(deg, 360.0);
-  if (r == 0) { s = 0; c = 1; return; }
-  if (r == 90 || r == -270) { s = 1; c = 0; return; }
-  if (r == 180 || r == -180) { s = 0; c = -1; return; }
-  if (r == 270 || r == -90) { s = -1; c = 0; return; }
+  if (r == 0) {
+    s = 0;
+    c = 1;
+    return;
+  }
+  if (r == 90 || r == -270) {
+    s = 1;
+    c = 0;
+    return;
+  }
+  if (r == 180 || r == -180) {
+    s = 0;
+    c = -1;
+    return;
+  }
+  if (r == 270 || r == -90) {
+    s = -1;
+    c = 0;
+    return;
+  }
   s = std::sin(deg * kDegToRad);
   c = std::cos(deg * kDegToRad);
 }
@@ -30,16 +46,29 @@ Transform3D Transform3D::fromProperties(double x, double y, double z, double sx,
   const double yx = -sz * sy, yy = cz * sy, yz = 0;
   const double zx = cz * sYaw, zy = sz * sYaw, zz = cYaw;
   Transform3D t;
-  t.m[0] = xx; t.m[1] = yx; t.m[2] = zx; t.m[3] = x;
-  t.m[4] = xy; t.m[5] = yy; t.m[6] = zy; t.m[7] = y;
-  t.m[8] = xz; t.m[9] = yz; t.m[10] = zz; t.m[11] = z;
+  t.m[0] = xx;
+  t.m[1] = yx;
+  t.m[2] = zx;
+  t.m[3] = x;
+  t.m[4] = xy;
+  t.m[5] = yy;
+  t.m[6] = zy;
+  t.m[7] = y;
+  t.m[8] = xz;
+  t.m[9] = yz;
+  t.m[10] = zz;
+  t.m[11] = z;
   return t;
 }
 
 Transform3D Transform3D::fromMatrix(const Matrix& mat) {
   Transform3D t;
-  t.m[0] = mat.a; t.m[1] = mat.c; t.m[3] = mat.tx;
-  t.m[4] = mat.b; t.m[5] = mat.d; t.m[7] = mat.ty;
+  t.m[0] = mat.a;
+  t.m[1] = mat.c;
+  t.m[3] = mat.tx;
+  t.m[4] = mat.b;
+  t.m[5] = mat.d;
+  t.m[7] = mat.ty;
   return t;
 }
 

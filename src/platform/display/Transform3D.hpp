@@ -21,8 +21,8 @@ struct Point3D {
 struct Transform3D {
   double m[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
-  static Transform3D fromProperties(double x, double y, double z, double scaleX, double scaleY,
-                                    double rotationDeg, double rotationYDeg);
+  static Transform3D fromProperties(double x, double y, double z, double scaleX, double scaleY, double rotationDeg,
+                                    double rotationYDeg);
   static Transform3D fromMatrix(const Matrix& mat);
 
   /** parent * this: the transform that applies this one, then `parent`. */

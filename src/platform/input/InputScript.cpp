@@ -18,7 +18,10 @@ using display::KeyboardEvent;
 bool words(std::string_view s, std::vector<std::string>& out, std::string& error) {
   std::size_t i = 0;
   while (i < s.size()) {
-    if (std::isspace(static_cast<unsigned char>(s[i]))) { ++i; continue; }
+    if (std::isspace(static_cast<unsigned char>(s[i]))) {
+      ++i;
+      continue;
+    }
     if (s[i] == '#') break;
     std::string w;
     if (s[i] == '"') {
@@ -26,7 +29,10 @@ bool words(std::string_view s, std::vector<std::string>& out, std::string& error
       bool closed = false;
       while (i < s.size()) {
         const char c = s[i++];
-        if (c == '"') { closed = true; break; }
+        if (c == '"') {
+          closed = true;
+          break;
+        }
         if (c == '\\' && i < s.size()) {
           const char e = s[i++];
           w += e == 'n' ? '\n' : e;
@@ -34,7 +40,10 @@ bool words(std::string_view s, std::vector<std::string>& out, std::string& error
           w += c;
         }
       }
-      if (!closed) { error = "unterminated quoted text"; return false; }
+      if (!closed) {
+        error = "unterminated quoted text";
+        return false;
+      }
       out.push_back("\"" + w);  // marks a quoted word
       continue;
     }
@@ -57,7 +66,10 @@ bool decimal(std::string_view s, double& v) {
 }
 
 bool target(const std::string& w, InputTarget& t, std::string& error) {
-  if (w.empty() || w[0] == '"') { error = "expected a path or a point x,y"; return false; }
+  if (w.empty() || w[0] == '"') {
+    error = "expected a path or a point x,y";
+    return false;
+  }
   const auto comma = w.find(',');
   double x = 0, y = 0;
   if (comma != std::string::npos && decimal(std::string_view(w).substr(0, comma), x) &&
@@ -65,7 +77,10 @@ bool target(const std::string& w, InputTarget& t, std::string& error) {
     t = {false, {}, {x, y}};
     return true;
   }
-  if (comma != std::string::npos) { error = "bad point '" + w + "'"; return false; }
+  if (comma != std::string::npos) {
+    error = "bad point '" + w + "'";
+    return false;
+  }
   t = {true, w, {}};
   return true;
 }
@@ -124,8 +139,10 @@ base::Result<InputScript> InputScript::parse(std::string_view text, std::string_
     const std::string& action = w[1];
     const std::size_t args = w.size() - 2;
     if (action == "click" || action == "press" || action == "release" || action == "move") {
-      step.kind = action == "click" ? InputStep::Kind::Click : action == "press" ? InputStep::Kind::Press
-                  : action == "release" ? InputStep::Kind::Release : InputStep::Kind::Move;
+      step.kind = action == "click"     ? InputStep::Kind::Click
+                  : action == "press"   ? InputStep::Kind::Press
+                  : action == "release" ? InputStep::Kind::Release
+                                        : InputStep::Kind::Move;
       if (args != 1) return bad(action + " takes one path or point");
       if (!target(w[2], step.target, error)) return bad(error);
     } else if (action == "drag") {

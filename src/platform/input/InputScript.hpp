@@ -24,12 +24,12 @@ struct InputStep {
   enum class Kind { Click, Press, Release, Move, Drag, Type, Key, Host };
   std::int64_t at = 0;  ///< ms after the script starts, on the loop's clock
   Kind kind = Kind::Click;
-  InputTarget target;   ///< where (for a drag: where it starts)
-  InputTarget to;       ///< where a drag ends
+  InputTarget target;           ///< where (for a drag: where it starts)
+  InputTarget to;               ///< where a drag ends
   std::int64_t duration = 300;  ///< how long a drag takes
-  std::string text;     ///< typed text; for a host step its verb and words
-  int keyCode = 0;      ///< key pressed
-  int line = 0;         ///< line number in the script
+  std::string text;             ///< typed text; for a host step its verb and words
+  int keyCode = 0;              ///< key pressed
+  int line = 0;                 ///< line number in the script
 };
 
 /**

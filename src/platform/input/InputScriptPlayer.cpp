@@ -20,9 +20,11 @@ InputScriptPlayer::~InputScriptPlayer() {
 
 void InputScriptPlayer::schedule(std::int64_t delay, std::function<void()> fn) {
   std::weak_ptr<bool> alive = _alive;
-  _tasks.push_back(_stage.loop().setTimeout([alive, fn = std::move(fn)] {
-    if (auto a = alive.lock(); a && *a) fn();
-  }, delay));
+  _tasks.push_back(_stage.loop().setTimeout(
+      [alive, fn = std::move(fn)] {
+        if (auto a = alive.lock(); a && *a) fn();
+      },
+      delay));
 }
 
 void InputScriptPlayer::start() {
@@ -116,9 +118,7 @@ void InputScriptPlayer::run(const InputStep& step) {
       }
       return;  // done when the release has run
     }
-    case InputStep::Kind::Type:
-      _stage.textInput(step.text);
-      break;
+    case InputStep::Kind::Type: _stage.textInput(step.text); break;
     case InputStep::Kind::Host: {
       const auto space = step.text.find(' ');
       const std::string verb = step.text.substr(0, space);

@@ -15,8 +15,13 @@ void SdlNativeAlert::show(const std::string& title, const std::string& text, con
       if (i + 1 == buttons.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
       data.push_back({flags, static_cast<int>(i), buttons[i].c_str()});
     }
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, SDL_GetKeyboardFocus(), title.c_str(), text.c_str(),
-                                 static_cast<int>(data.size()), data.data(), nullptr};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR,
+                                 SDL_GetKeyboardFocus(),
+                                 title.c_str(),
+                                 text.c_str(),
+                                 static_cast<int>(data.size()),
+                                 data.data(),
+                                 nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
       runtime::Trace::write(std::string("native alert: ") + SDL_GetError());

@@ -21,7 +21,9 @@ std::string urlEncoded(const std::string& value) {
 
 std::string urlDecoded(const std::string& value) {
   std::string out;
-  const auto hex = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10); };
+  const auto hex = [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10);
+  };
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     if (c == '+') {
@@ -45,7 +47,8 @@ std::vector<std::pair<std::string, std::string>> parseQuery(const std::string& q
     const std::string part = query.substr(at, end - at);
     if (!part.empty()) {
       const std::size_t eq = part.find('=');
-      pairs.emplace_back(urlDecoded(part.substr(0, eq)), eq == std::string::npos ? "" : urlDecoded(part.substr(eq + 1)));
+      pairs.emplace_back(urlDecoded(part.substr(0, eq)),
+                         eq == std::string::npos ? "" : urlDecoded(part.substr(eq + 1)));
     }
     at = end + 1;
   }

@@ -179,7 +179,8 @@ RequestId UrlLoader::send(const HttpRequest& exchange, HttpClient::Done done) {
     fail(Error{kUnsupported, "only http and https can be sent: " + exchange.url});
     return id;
   }
-  for (const auto& [name, value] : exchange.headers) r.requestHeaders = curl_slist_append(r.requestHeaders, (name + ": " + value).c_str());
+  for (const auto& [name, value] : exchange.headers)
+    r.requestHeaders = curl_slist_append(r.requestHeaders, (name + ": " + value).c_str());
   if (auto started = startTransfer(r, exchange.url, nullptr); !started) {
     fail(started.error());
     return id;
@@ -195,7 +196,8 @@ RequestId UrlLoader::send(const HttpRequest& exchange, HttpClient::Done done) {
   }
   r.watchdog = _loop.setTimeout(
       [this, id, url = exchange.url] {
-        finishExchange(id, Error{kTimedOut, "no answer from " + url + " within " + std::to_string(_options.timeoutMs) + " ms"});
+        finishExchange(
+            id, Error{kTimedOut, "no answer from " + url + " within " + std::to_string(_options.timeoutMs) + " ms"});
       },
       _options.timeoutMs);
   return id;
@@ -228,8 +230,8 @@ RequestId UrlLoader::start(const std::string& location, const FormFields* fields
     }
     r.watchdog = _loop.setTimeout(
         [this, id, location] {
-          finish(id, Error{kTimedOut, "no answer from " + location + " within " +
-                                          std::to_string(_options.timeoutMs) + " ms"});
+          finish(id, Error{kTimedOut,
+                           "no answer from " + location + " within " + std::to_string(_options.timeoutMs) + " ms"});
         },
         _options.timeoutMs);
     return id;
@@ -332,7 +334,8 @@ bool UrlLoader::poll() {
                               std::string(r->body.begin(), r->body.end())};
         exchanges.emplace_back(r->id, std::move(response));
       } else {
-        const std::string detail = r->tooLarge ? "answer too large" : (r->errorText[0] ? r->errorText : curl_easy_strerror(code));
+        const std::string detail =
+            r->tooLarge ? "answer too large" : (r->errorText[0] ? r->errorText : curl_easy_strerror(code));
         exchanges.emplace_back(r->id, Error{kTransfer, "cannot load " + r->url + ": " + detail});
       }
       continue;
@@ -344,8 +347,8 @@ bool UrlLoader::poll() {
       const std::string detail = r->errorText[0] ? r->errorText : curl_easy_strerror(code);
       finished.emplace_back(r->id, Error{kTransfer, "cannot load " + r->url + ": " + detail});
     } else if (status >= 400) {
-      finished.emplace_back(r->id, Error{static_cast<int>(status),
-                                         "HTTP " + std::to_string(status) + " from " + r->url});
+      finished.emplace_back(r->id,
+                            Error{static_cast<int>(status), "HTTP " + std::to_string(status) + " from " + r->url});
     } else {
       finished.emplace_back(r->id, std::move(r->body));
     }

@@ -24,7 +24,8 @@ void HostingPage::call(const std::string& function, const std::vector<std::strin
   if (_calls.size() == MAX_CALLS) _calls.erase(_calls.begin(), _calls.begin() + MAX_CALLS / 2);
   _calls.push_back({function, args});
   if (function == "document.location.reload") ++_reloads;
-  if (function == "getCurrency") (void)send("setCurrency", std::map<std::string, std::string>{{"user_currency", _currency}});
+  if (function == "getCurrency")
+    (void)send("setCurrency", std::map<std::string, std::string>{{"user_currency", _currency}});
   if (function == "onBuy" && args.size() == 3 && args[0] == "1" && _loader) pay(args[1], args[2]);
 }
 
@@ -34,18 +35,19 @@ void HostingPage::usePaymentService(net::Loader& loader, std::string chargeUrl) 
 }
 
 void HostingPage::pay(const std::string& product, const std::string& requestId) {
-  _loader->post(_chargeUrl, {{"request_id", requestId}, {"product", product}},
-                [this, alive = _alive](base::Result<std::string> answer) {
-                  if (!*alive) return;
-                  const auto body = answer ? nlohmann::json::parse(*answer, nullptr, false) : nlohmann::json();
-                  if (body.is_object() && body.value("ok", false) && body.contains("signed_request")) {
-                    (void)send("buyCompleted", std::map<std::string, std::string>{
-                                                   {"signed_request", body["signed_request"].get<std::string>()}});
-                  } else {
-                    (void)send("buyCompleted", std::map<std::string, std::string>{
-                                                   {"error_code", "1"}, {"error_message", "The payment was not made."}});
-                  }
-                });
+  _loader->post(
+      _chargeUrl, {{"request_id", requestId}, {"product", product}},
+      [this, alive = _alive](base::Result<std::string> answer) {
+        if (!*alive) return;
+        const auto body = answer ? nlohmann::json::parse(*answer, nullptr, false) : nlohmann::json();
+        if (body.is_object() && body.value("ok", false) && body.contains("signed_request")) {
+          (void)send("buyCompleted",
+                     std::map<std::string, std::string>{{"signed_request", body["signed_request"].get<std::string>()}});
+        } else {
+          (void)send("buyCompleted", std::map<std::string, std::string>{
+                                         {"error_code", "1"}, {"error_message", "The payment was not made."}});
+        }
+      });
 }
 
 void HostingPage::addCallback(const std::string& name, Callback callback) { _callbacks[name] = std::move(callback); }

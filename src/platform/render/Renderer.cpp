@@ -35,7 +35,8 @@ base::Status Renderer::open() {
     _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                _options.windowWidth > 0 ? _options.windowWidth : w,
                                _options.windowHeight > 0 ? _options.windowHeight : h, SDL_WINDOW_RESIZABLE);
-    if (!_window) return base::Error{1, std::string("cannot open a window (") + SDL_GetError() + "); run with --headless"};
+    if (!_window)
+      return base::Error{1, std::string("cannot open a window (") + SDL_GetError() + "); run with --headless"};
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer) return base::Error{1, std::string("cannot create a renderer: ") + SDL_GetError()};
@@ -50,8 +51,7 @@ base::Status Renderer::open() {
     _cursorListener = _stage.sigCursorChanged.add([this] { applyCursor(); });
     _textListener = _stage.sigTextInput.add([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
   }
-  _context = std::make_unique<display::RenderContext>(_renderer, _stage.stageProjection(), display::Matrix{},
-                                                      _surface);
+  _context = std::make_unique<display::RenderContext>(_renderer, _stage.stageProjection(), display::Matrix{}, _surface);
   _context->setKeepFills(_options.keepFills);
   _renderListener = _stage.loop().sigRender.add([this] { render(); });
   if (_options.screenshot)
@@ -153,8 +153,10 @@ std::shared_ptr<BitmapData> Renderer::capture() {
   }
   auto picture = std::make_shared<BitmapData>(w, h, false, 0);
   // A presented frame is gone from the back buffer: read the kept frame, or draw it again and read it.
-  if (_canvas) SDL_SetRenderTarget(_renderer, _canvas);
-  else drawFrame(true);
+  if (_canvas)
+    SDL_SetRenderTarget(_renderer, _canvas);
+  else
+    drawFrame(true);
   SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->surface()->pixels,
                        picture->surface()->pitch);
   if (_canvas) SDL_SetRenderTarget(_renderer, nullptr);

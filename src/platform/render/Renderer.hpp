@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/base/Result.hpp"
-#include "platform/display/DamageTracker.hpp"
 #include "platform/display/BitmapData.hpp"
+#include "platform/display/DamageTracker.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/signals/Signal.hpp"
 

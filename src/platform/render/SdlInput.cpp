@@ -29,7 +29,8 @@ int SdlInput::keyCodeOf(int key) {
   if (key >= SDLK_0 && key <= SDLK_9) return key;
   if (key >= SDLK_F1 && key <= SDLK_F12) return KeyboardEvent::F1 + (key - SDLK_F1);
   switch (key) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyboardEvent::ENTER;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyboardEvent::ENTER;
     case SDLK_ESCAPE: return KeyboardEvent::ESCAPE;
     case SDLK_BACKSPACE: return KeyboardEvent::BACKSPACE;
     case SDLK_TAB: return KeyboardEvent::TAB;
@@ -39,8 +40,10 @@ int SdlInput::keyCodeOf(int key) {
     case SDLK_UP: return KeyboardEvent::UP;
     case SDLK_DOWN: return KeyboardEvent::DOWN;
     case SDLK_DELETE: return KeyboardEvent::DELETE;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return KeyboardEvent::SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return KeyboardEvent::CONTROL;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return KeyboardEvent::SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return KeyboardEvent::CONTROL;
     case SDLK_AC_BACK: return KeyboardEvent::BACK;
     default: return 0;
   }
@@ -48,9 +51,7 @@ int SdlInput::keyCodeOf(int key) {
 
 void SdlInput::handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      _loop.quit();
-      break;
+    case SDL_QUIT: _loop.quit(); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: _loop.sigActivate.dispatch(); break;
@@ -63,32 +64,27 @@ void SdlInput::handle(const SDL_Event& e) {
       }
       break;
     // The renderer's logical size makes SDL report pointer positions in stage coordinates.
-    case SDL_MOUSEMOTION:
-      _stage.pointerMove(e.motion.x, e.motion.y);
-      break;
+    case SDL_MOUSEMOTION: _stage.pointerMove(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT) _stage.pointerDown(e.button.x, e.button.y);
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT) _stage.pointerUp(e.button.x, e.button.y);
       break;
-    case SDL_MOUSEWHEEL:
-      _stage.wheel(_stage.pointer().x, _stage.pointer().y, e.wheel.y);
-      break;
+    case SDL_MOUSEWHEEL: _stage.wheel(_stage.pointer().x, _stage.pointer().y, e.wheel.y); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const int code = keyCodeOf(e.key.keysym.sym);
       if (code == 0) break;
       const auto ch = (e.key.keysym.sym >= 32 && e.key.keysym.sym < 127) ? std::uint32_t(e.key.keysym.sym) : 0u;
-      if (e.type == SDL_KEYDOWN) _stage.keyDown(code, ch);
-      else _stage.keyUp(code, ch);
+      if (e.type == SDL_KEYDOWN)
+        _stage.keyDown(code, ch);
+      else
+        _stage.keyUp(code, ch);
       break;
     }
-    case SDL_TEXTINPUT:
-      _stage.textInput(e.text.text);
-      break;
-    default:
-      break;
+    case SDL_TEXTINPUT: _stage.textInput(e.text.text); break;
+    default: break;
   }
 }
 

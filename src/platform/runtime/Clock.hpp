@@ -23,8 +23,7 @@ class RealClock final : public Clock {
  public:
   RealClock() : _start(std::chrono::steady_clock::now()) {}
   std::int64_t now() const override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _start)
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _start).count();
   }
 
  private:

@@ -74,8 +74,7 @@ void EventLoop::run() {
     std::int64_t wait = 10;
     if (auto due = _scheduler.nextDue()) wait = std::clamp<std::int64_t>(*due - _clock.now(), 0, wait);
     if (wait > 0) {
-      if (_io.run_one_for(std::chrono::milliseconds(wait)) == 0 && _clock.isVirtual())
-        std::this_thread::yield();
+      if (_io.run_one_for(std::chrono::milliseconds(wait)) == 0 && _clock.isVirtual()) std::this_thread::yield();
     }
   }
   sigExit.dispatch();

@@ -16,13 +16,13 @@ namespace platform::runtime {
  * Anything else is an error naming the argument.
  */
 struct LaunchOptions {
-  bool help = false;                           ///< --help or -h: print the help and stop
-  bool headless = false;                       ///< --headless: no window, no sound device
-  std::optional<std::string> screenshot;       ///< --screenshot FILE: save a frame as PNG
-  std::optional<std::int64_t> screenshotAfter; ///< --screenshot-after MS
-  std::optional<std::int64_t> quitAfter;       ///< --quit-after MS
-  std::optional<std::string> script;           ///< --script FILE: scripted input
-  std::optional<std::string> dataDir;          ///< --data-dir DIR: where local stores and logs live
+  bool help = false;                              ///< --help or -h: print the help and stop
+  bool headless = false;                          ///< --headless: no window, no sound device
+  std::optional<std::string> screenshot;          ///< --screenshot FILE: save a frame as PNG
+  std::optional<std::int64_t> screenshotAfter;    ///< --screenshot-after MS
+  std::optional<std::int64_t> quitAfter;          ///< --quit-after MS
+  std::optional<std::string> script;              ///< --script FILE: scripted input
+  std::optional<std::string> dataDir;             ///< --data-dir DIR: where local stores and logs live
   std::map<std::string, std::string> parameters;  ///< start-up parameters; a repeated name keeps the last
 
   static base::Result<LaunchOptions> parse(const std::vector<std::string>& args);

@@ -42,7 +42,7 @@ void Timer::onTick() {
   _task = 0;
   ++_currentCount;
   const bool last = _repeatCount > 0 && _currentCount >= _repeatCount;
-  if (!last) arm();  // armed before the listeners run, so a stop() inside them cancels it
+  if (!last) arm();     // armed before the listeners run, so a stop() inside them cancels it
   auto alive = _alive;  // a tick listener may destroy the timer
   sigTimer.dispatch();
   if (last && *alive) sigTimerComplete.dispatch();

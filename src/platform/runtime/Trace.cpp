@@ -33,8 +33,8 @@ bool matchesAt(std::string_view text, std::size_t pos, std::string_view needle) 
 
 bool isTokenChar(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return std::isalnum(u) || c == '_' || c == '-' || c == '.' || c == '~' || c == '%' || c == '+' ||
-         c == '/' || c == '=';
+  return std::isalnum(u) || c == '_' || c == '-' || c == '.' || c == '~' || c == '%' || c == '+' || c == '/' ||
+         c == '=';
 }
 
 }  // namespace
@@ -46,8 +46,8 @@ std::string Trace::mask(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     // Secrets are matched without regard to case: a hex key may be written in either.
-    auto hit = std::find_if(secrets.begin(), secrets.end(),
-                            [&](const std::string& s) { return matchesAt(text, i, s); });
+    auto hit =
+        std::find_if(secrets.begin(), secrets.end(), [&](const std::string& s) { return matchesAt(text, i, s); });
     if (hit != secrets.end()) {
       out += kMask;
       i += hit->size();

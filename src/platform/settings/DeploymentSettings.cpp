@@ -30,8 +30,8 @@ base::Result<DeploymentSettings> DeploymentSettings::load(const std::filesystem:
   using std::filesystem::perms;
   const auto mode = std::filesystem::status(file, ec).permissions();
   if (!ec && (mode & (perms::group_read | perms::others_read)) != perms::none)
-    return Error{kReadableByOthers, file.string() + " is readable by other users; make it yours alone (chmod 600 " +
-                                        file.string() + ")"};
+    return Error{kReadableByOthers,
+                 file.string() + " is readable by other users; make it yours alone (chmod 600 " + file.string() + ")"};
   std::ifstream in;
   if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
   if (!in.is_open()) return Error{kUnreadable, "cannot read " + file.string()};
@@ -57,13 +57,12 @@ base::Result<DeploymentSettings> DeploymentSettings::parse(std::string_view text
     const auto eq = line.find('=');
     const auto key = eq == std::string_view::npos ? std::string_view{} : base::trim(line.substr(0, eq));
     if (key.empty())
-      return Error{kMalformedLine, settings._source.string() + " line " + std::to_string(lineNo) +
-                                       ": expected key=value"};
+      return Error{kMalformedLine,
+                   settings._source.string() + " line " + std::to_string(lineNo) + ": expected key=value"};
     settings._values.insert_or_assign(std::string(key), std::string(base::trim(line.substr(eq + 1))));
   }
   // The key is masked in every log line from the moment it is known, valid or not.
-  if (auto it = settings._values.find("cipherKey"); it != settings._values.end())
-    runtime::Trace::addSecret(it->second);
+  if (auto it = settings._values.find("cipherKey"); it != settings._values.end()) runtime::Trace::addSecret(it->second);
   return settings;
 }
 
@@ -95,7 +94,8 @@ base::Result<std::string> DeploymentSettings::cipherKey() const {
                                   " (it needs cipherKey=<32 hexadecimal digits>, the key shared with the game server)"};
   }
   const std::string& key = it->second;
-  const bool hex = std::all_of(key.begin(), key.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  const bool hex =
+      std::all_of(key.begin(), key.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
   if (key.size() != 32 || !hex)
     return Error{kBadKey, "cipherKey in " + _source.string() + " must be exactly 32 hexadecimal digits (it has " +
                               std::to_string(key.size()) + " characters" + (hex ? "" : ", not all hexadecimal") + ")"};

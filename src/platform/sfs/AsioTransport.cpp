@@ -101,13 +101,14 @@ struct AsioTransport::State : std::enable_shared_from_this<AsioTransport::State>
   void flush(std::uint64_t id) {
     if (writing || outbox.empty() || phase != Phase::Open) return;
     writing = true;
-    asio::async_write(socket, asio::buffer(outbox.front()), [self = shared_from_this(), id](std::error_code ec, std::size_t) {
-      if (id != self->attempt) return;
-      self->writing = false;
-      if (ec) return self->lost(id, ec);
-      self->outbox.pop_front();
-      self->flush(id);
-    });
+    asio::async_write(socket, asio::buffer(outbox.front()),
+                      [self = shared_from_this(), id](std::error_code ec, std::size_t) {
+                        if (id != self->attempt) return;
+                        self->writing = false;
+                        if (ec) return self->lost(id, ec);
+                        self->outbox.pop_front();
+                        self->flush(id);
+                      });
   }
 
   void start(const std::string& toHost, int toPort) {
@@ -130,15 +131,15 @@ struct AsioTransport::State : std::enable_shared_from_this<AsioTransport::State>
       });
       return;
     }
-    resolver.async_resolve(toHost, std::to_string(toPort),
-                           [self, id](std::error_code e, const tcp::resolver::results_type& results) {
-                             if (id != self->attempt) return;
-                             if (e) return self->fail(id, e.message());
-                             asio::async_connect(self->socket, results, [self, id](std::error_code e2, const tcp::endpoint&) {
-                               if (e2) return self->fail(id, e2.message());
-                               self->opened(id);
-                             });
-                           });
+    resolver.async_resolve(
+        toHost, std::to_string(toPort), [self, id](std::error_code e, const tcp::resolver::results_type& results) {
+          if (id != self->attempt) return;
+          if (e) return self->fail(id, e.message());
+          asio::async_connect(self->socket, results, [self, id](std::error_code e2, const tcp::endpoint&) {
+            if (e2) return self->fail(id, e2.message());
+            self->opened(id);
+          });
+        });
   }
 };
 

@@ -142,8 +142,10 @@ void SmartFoxClient::fail(const std::string& reason) {
 void SmartFoxClient::mergeRooms(const std::vector<Room>& rooms) {
   for (const Room& r : rooms) {
     auto it = std::find_if(_rooms.begin(), _rooms.end(), [&](const Room& known) { return known.id == r.id; });
-    if (it == _rooms.end()) _rooms.push_back(r);
-    else *it = r;
+    if (it == _rooms.end())
+      _rooms.push_back(r);
+    else
+      *it = r;
   }
 }
 

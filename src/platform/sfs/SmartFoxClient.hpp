@@ -68,8 +68,7 @@ class SmartFoxClient {
   void autoJoin();
   /** Sends `%xt%ext%cmd%room%p1…%` (room -1: the current room). Only the "str" format exists here. */
   base::Status sendXtMessage(std::string_view extension, std::string_view command,
-                             const std::vector<std::string>& params, std::string_view format = "str",
-                             int roomId = -1);
+                             const std::vector<std::string>& params, std::string_view format = "str", int roomId = -1);
 
   /** The stored room of that name or id; null when the room list does not hold it. */
   const Room* getRoomByName(std::string_view name) const;

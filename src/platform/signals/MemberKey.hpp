@@ -16,8 +16,8 @@ class MemberKey {
  public:
   MemberKey() = default;
   template <typename Method>
-    requires std::is_member_function_pointer_v<Method>
-  MemberKey(const void* object, Method method) : _object(object), _type(&typeid(Method)) {
+  requires std::is_member_function_pointer_v<Method> MemberKey(const void* object, Method method)
+      : _object(object), _type(&typeid(Method)) {
     static_assert(sizeof(Method) <= sizeof(_bytes), "unsupported member pointer size");
     std::memcpy(_bytes.data(), &method, sizeof(Method));
   }

@@ -40,14 +40,12 @@ class Signal {
 
   /** Adds `object->method`; a no-op when that pair is already listening. */
   template <typename T, typename Method>
-    requires std::is_member_function_pointer_v<Method>
-  ListenerId add(T* object, Method method) {
+  requires std::is_member_function_pointer_v<Method> ListenerId add(T* object, Method method) {
     return insertMember(object, method, false);
   }
   /** Adds `object->method` for one dispatch only. */
   template <typename T, typename Method>
-    requires std::is_member_function_pointer_v<Method>
-  ListenerId addOnce(T* object, Method method) {
+  requires std::is_member_function_pointer_v<Method> ListenerId addOnce(T* object, Method method) {
     return insertMember(object, method, true);
   }
 
@@ -56,15 +54,14 @@ class Signal {
     return eraseIf([id](const Listener& l) { return l.id == id; });
   }
   template <typename T, typename Method>
-    requires std::is_member_function_pointer_v<Method>
+  requires std::is_member_function_pointer_v<Method>
   bool remove(T* object, Method method) {
     const MemberKey key(object, method);
     return eraseIf([&](const Listener& l) { return l.member.matches(key); });
   }
   /** Removes every listener that belongs to this object. */
   void removeAllOf(const void* object) {
-    while (eraseIf([object](const Listener& l) { return l.member.object() == object; })) {
-    }
+    while (eraseIf([object](const Listener& l) { return l.member.object() == object; })) {}
   }
   void removeAll() {
     for (auto& l : _state->listeners) l->removed = true;

@@ -43,7 +43,8 @@ std::vector<std::pair<std::string, std::string>> addressVariables(const std::str
   const std::size_t hash = address.find('#');
   const std::string beforeHash = address.substr(0, hash);
   const std::size_t question = beforeHash.find('?');
-  auto pairs = question == std::string::npos ? decltype(net::parseQuery("")){} : net::parseQuery(beforeHash.substr(question + 1));
+  auto pairs = question == std::string::npos ? decltype(net::parseQuery("")){}
+                                             : net::parseQuery(beforeHash.substr(question + 1));
   if (hash != std::string::npos) {
     for (auto& pair : net::parseQuery(address.substr(hash + 1))) pairs.push_back(std::move(pair));
   }

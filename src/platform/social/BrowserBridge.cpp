@@ -15,13 +15,14 @@ void BrowserBridge::init(const std::string& appId, std::function<void(const std:
 }
 
 void BrowserBridge::login(AuthDone done, const std::string& permissions, display::Stage* stage) {
-  _session.login(stage, _appId, permissions, [this, done = std::move(done)](const auto& session, const nlohmann::json& failure) {
-    _auth.reset();
-    if (session) _auth = SessionRecord{session->uid, nullptr, session->accessToken, session->expireDate};
-    const auto auth = _auth;
-    done(auth, failure);
-    sessionChange.dispatch(auth, failure);
-  });
+  _session.login(stage, _appId, permissions,
+                 [this, done = std::move(done)](const auto& session, const nlohmann::json& failure) {
+                   _auth.reset();
+                   if (session) _auth = SessionRecord{session->uid, nullptr, session->accessToken, session->expireDate};
+                   const auto auth = _auth;
+                   done(auth, failure);
+                   sessionChange.dispatch(auth, failure);
+                 });
 }
 
 void BrowserBridge::updateAuthResponse(const std::optional<SessionRecord>& auth, const nlohmann::json& failure) {
@@ -29,7 +30,8 @@ void BrowserBridge::updateAuthResponse(const std::optional<SessionRecord>& auth,
   authResponseChange.dispatch(auth, failure);
 }
 
-void BrowserBridge::api(const std::string& path, Outcome done, const nlohmann::json& params, const std::string& method) {
+void BrowserBridge::api(const std::string& path, Outcome done, const nlohmann::json& params,
+                        const std::string& method) {
   _session.api(path, params, method, std::move(done));
 }
 
@@ -53,18 +55,19 @@ void BrowserBridge::ui(const std::string& method, const nlohmann::json& params, 
   query.emplace_back("app_id", _appId);
   query.emplace_back("redirect_uri", sdk.addresses.loginSuccess);
   auto frame = _frame;
-  _dialog.watch(frame, {sdk.addresses.loginSuccess, sdk.addresses.secureLoginSuccess},
-                [this, frame, done = std::move(done)](const std::string& reached, const std::string&) {
-                  frame->dispose();
-                  if (_frame == frame) _frame.reset();
-                  nlohmann::json result = nullptr;
-                  if (!addressVariable(reached, "request").empty()) {
-                    result = nlohmann::json{{"request", addressVariable(reached, "request")}, {"to", nlohmann::json::array()}};
-                    for (const auto& [name, value] : addressVariables(reached))
-                      if (name.rfind("to[", 0) == 0) result["to"].push_back(value);
-                  }
-                  done(result);
-                });
+  _dialog.watch(
+      frame, {sdk.addresses.loginSuccess, sdk.addresses.secureLoginSuccess},
+      [this, frame, done = std::move(done)](const std::string& reached, const std::string&) {
+        frame->dispose();
+        if (_frame == frame) _frame.reset();
+        nlohmann::json result = nullptr;
+        if (!addressVariable(reached, "request").empty()) {
+          result = nlohmann::json{{"request", addressVariable(reached, "request")}, {"to", nlohmann::json::array()}};
+          for (const auto& [name, value] : addressVariables(reached))
+            if (name.rfind("to[", 0) == 0) result["to"].push_back(value);
+        }
+        done(result);
+      });
   frame->loadURL(sdk.addresses.site + "/dialog/" + method + "?" + net::buildQuery(query));
 }
 

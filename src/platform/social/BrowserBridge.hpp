@@ -25,7 +25,8 @@ class BrowserBridge {
   /** Reports the page's connected player, if any. */
   void init(const std::string& appId, std::function<void(const std::optional<SessionRecord>&)> done);
   void login(AuthDone done, const std::string& permissions, display::Stage* stage);
-  void api(const std::string& path, Outcome done, const nlohmann::json& params = nullptr, const std::string& method = "GET");
+  void api(const std::string& path, Outcome done, const nlohmann::json& params = nullptr,
+           const std::string& method = "GET");
   /**
    * Opens the dialog `method` in the page's frame; `done` gets the variables the network sends back
    * (a record with `request` and `to`), or null when the player closed it or it failed to load.

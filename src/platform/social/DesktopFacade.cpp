@@ -16,7 +16,8 @@ void DesktopFacade::login(Done done, const std::string& permissions, display::St
   _session.login(stage, _appId, permissions, std::move(done));
 }
 
-void DesktopFacade::api(const std::string& path, Outcome done, const nlohmann::json& params, const std::string& method) {
+void DesktopFacade::api(const std::string& path, Outcome done, const nlohmann::json& params,
+                        const std::string& method) {
   _session.api(path, params, method, std::move(done));
 }
 

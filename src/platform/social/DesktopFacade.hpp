@@ -21,7 +21,8 @@ class DesktopFacade {
   /** Reports the session held, or (none, none). */
   void init(const std::string& appId, Done done);
   void login(Done done, const std::string& permissions, display::Stage* stage);
-  void api(const std::string& path, Outcome done, const nlohmann::json& params = nullptr, const std::string& method = "GET");
+  void api(const std::string& path, Outcome done, const nlohmann::json& params = nullptr,
+           const std::string& method = "GET");
   /** Ends the session; `done(true)` once the network answered. `next` is where a browser would go. */
   void logout(std::function<void(bool)> done, const std::string& next = "");
   const std::optional<SessionRecord>& session() const { return _session.session(); }

@@ -27,8 +27,8 @@ void PopupSession::login(display::Stage* stage, const std::string& appId, const 
     _popup->setViewPort({(stage->stageWidth() - width) / 2, (stage->stageHeight() - height) / 2, width, height});
   }
   _popup->setStage(stage);
-  _window = std::make_unique<MobileLoginWindow>([this, done, alive = std::weak_ptr<bool>(_alive)](const nlohmann::json& result,
-                                                                                              const nlohmann::json& failure) {
+  _window = std::make_unique<MobileLoginWindow>([this, done, alive = std::weak_ptr<bool>(_alive)](
+                                                    const nlohmann::json& result, const nlohmann::json& failure) {
     if (alive.expired()) return;
     // Each login reports once, and its pop-up closes whatever the outcome.
     _window->callback = nullptr;
@@ -63,10 +63,11 @@ void PopupSession::logout(std::function<void()> done) {
   const std::string token = _session ? _session->accessToken : "";
   _session.reset();
   closePopup();
-  GraphApi::get(*sdk.http, sdk.addresses.mobileSite + "/logout.php?confirm=1", token,
-                [done = std::move(done), alive = std::weak_ptr<bool>(_alive)](const nlohmann::json&, const nlohmann::json&) {
-                  if (!alive.expired() && done) done();
-                });
+  GraphApi::get(
+      *sdk.http, sdk.addresses.mobileSite + "/logout.php?confirm=1", token,
+      [done = std::move(done), alive = std::weak_ptr<bool>(_alive)](const nlohmann::json&, const nlohmann::json&) {
+        if (!alive.expired() && done) done();
+      });
 }
 
 }  // namespace platform::social

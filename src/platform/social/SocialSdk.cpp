@@ -22,7 +22,8 @@ SocialAddresses SocialAddresses::of(const std::string& graph, const std::string&
   const std::string oauth = webHost + "/tombolix/videopoker/vendrake/oauth/";
   a.loginSuccess = oauth + "index.html";
   a.loginFail = oauth + "error.html";
-  a.secureLoginSuccess = a.loginSuccess.rfind("http://", 0) == 0 ? "https://" + a.loginSuccess.substr(7) : a.loginSuccess;
+  a.secureLoginSuccess =
+      a.loginSuccess.rfind("http://", 0) == 0 ? "https://" + a.loginSuccess.substr(7) : a.loginSuccess;
   // The secure fail page is on the same host too, so a secure redirect there is recognised.
   a.secureLoginFail = a.loginFail.rfind("http://", 0) == 0 ? "https://" + a.loginFail.substr(7) : a.loginFail;
   return a;

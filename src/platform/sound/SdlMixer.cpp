@@ -23,8 +23,7 @@ base::Result<std::unique_ptr<SdlMixer>> SdlMixer::open(runtime::EventLoop& loop,
     std::lock_guard lock(gInstanceMutex);
     if (gInstance) return base::Error{1, "the audio output is already open"};
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    return base::Error{2, std::string("no audio driver: ") + SDL_GetError()};
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return base::Error{2, std::string("no audio driver: ") + SDL_GetError()};
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     std::string reason = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -73,7 +72,8 @@ base::Result<std::shared_ptr<const Sound>> SdlMixer::load(const std::string& nam
   Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
   if (!chunk) return base::Error{2, "cannot read sound file " + file.string() + ": " + Mix_GetError()};
   const double lengthMs = static_cast<double>(chunk->alen) / _frameBytes / _frequency * 1000.0;
-  std::shared_ptr<const void> samples(chunk, [](const void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(const_cast<void*>(p))); });
+  std::shared_ptr<const void> samples(
+      chunk, [](const void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(const_cast<void*>(p))); });
   return std::make_shared<const Sound>(name, lengthMs, std::move(samples));
 }
 

@@ -23,12 +23,9 @@ void SoundChannel::stop() {
 
 double SoundChannel::position() const {
   switch (_state) {
-    case State::Stopped:
-      return _stoppedAt;
-    case State::Ended:
-      return _sound->lengthMs();
-    case State::Playing:
-      break;
+    case State::Stopped: return _stoppedAt;
+    case State::Ended: return _sound->lengthMs();
+    case State::Playing: break;
   }
   const double elapsed = _mixer ? static_cast<double>(_mixer->loop().now() - _startedAt) : 0.0;
   return std::min(_startMs + elapsed, _sound->lengthMs());

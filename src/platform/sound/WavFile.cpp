@@ -8,8 +8,7 @@ namespace platform::sound {
 
 base::Result<double> WavFile::lengthMs(const std::filesystem::path& file) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
-    return base::Error{1, "no sound file " + file.string()};
+  if (!std::filesystem::is_regular_file(file, ec)) return base::Error{1, "no sound file " + file.string()};
   SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;

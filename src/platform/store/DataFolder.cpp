@@ -16,8 +16,10 @@ std::optional<std::filesystem::path>& chosen() {
 
 std::filesystem::path DataFolder::path() {
   if (chosen()) return *chosen();
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "videopoker";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/videopoker";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return std::filesystem::path(xdg) / "videopoker";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local/share/videopoker";
   return std::filesystem::temp_directory_path() / "videopoker";
 }
 

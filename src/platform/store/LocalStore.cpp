@@ -31,7 +31,8 @@ std::map<std::string, std::unique_ptr<LocalStore>>& openStores() {
 std::string fileNameOf(const std::string& name) {
   std::string safe;
   for (char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     safe += ok ? c : '_';
   }
   if (safe.empty() || safe.front() == '.') safe.insert(safe.begin(), '_');
@@ -98,7 +99,8 @@ void LocalStore::read() {
 void LocalStore::setAside(const std::string& reason) {
   std::error_code ec;
   std::filesystem::path aside = _file.string() + ".corrupt-" + timestamp();
-  for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = _file.string() + ".corrupt-" + timestamp() + "-" + std::to_string(n);
+  for (int n = 1; std::filesystem::exists(aside, ec); ++n)
+    aside = _file.string() + ".corrupt-" + timestamp() + "-" + std::to_string(n);
   std::filesystem::rename(_file, aside, ec);
   if (ec) {
     _keepFile = true;
@@ -160,7 +162,8 @@ base::Status LocalStore::write() {
   }
   if (!ok) {
     if (fd >= 0) ::unlink(temp.c_str());
-    const std::string why = "cannot write " + _file.string() + ": " + std::strerror(error) + "; the previous file is kept";
+    const std::string why =
+        "cannot write " + _file.string() + ": " + std::strerror(error) + "; the previous file is kept";
     log(_name, why);
     return Error{kWriteFailed, why};
   }

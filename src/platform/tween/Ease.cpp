@@ -90,8 +90,6 @@ float bounceOut(float t) {
 }
 
 float bounceIn(float t) { return 1.0f - bounceOut(1.0f - t); }
-float bounceInOut(float t) {
-  return t < 0.5f ? 0.5f * bounceIn(2.0f * t) : 0.5f + 0.5f * bounceOut(2.0f * t - 1.0f);
-}
+float bounceInOut(float t) { return t < 0.5f ? 0.5f * bounceIn(2.0f * t) : 0.5f + 0.5f * bounceOut(2.0f * t - 1.0f); }
 
 }  // namespace platform::tween::ease

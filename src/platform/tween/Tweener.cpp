@@ -38,7 +38,7 @@ TweenId Tweener::to(const display::DisplayObjectPtr& target, double seconds, con
   display::DisplayObject* o = target.get();
   std::vector<Property> properties;
   auto push = [&](const char* name, const std::optional<double>& to, double (display::DisplayObject::*get)() const,
-                 void (display::DisplayObject::*set)(double)) {
+                  void (display::DisplayObject::*set)(double)) {
     if (to) properties.push_back({name, [o, get] { return (o->*get)(); }, [o, set](double v) { (o->*set)(v); }, *to});
   };
   using D = display::DisplayObject;

@@ -84,7 +84,7 @@ class Tweener {
   using TweenPtr = std::shared_ptr<Tween>;
 
   TweenId add(const void* target, std::weak_ptr<const void> life, bool watched, double seconds,
-             std::vector<Property> properties, TweenOptions options);
+              std::vector<Property> properties, TweenOptions options);
   /** False once a watched target is gone; the tween is then dropped. */
   bool alive(Tween& tween);
   void onFrame();

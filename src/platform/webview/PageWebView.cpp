@@ -19,7 +19,8 @@ std::string originOf(const std::string& url) {
   return url.substr(0, path);
 }
 
-std::shared_ptr<display::TextField> label(const std::string& text, double size, std::uint32_t color, bool bold, double width) {
+std::shared_ptr<display::TextField> label(const std::string& text, double size, std::uint32_t color, bool bold,
+                                          double width) {
   auto field = std::make_shared<display::TextField>();
   display::TextFormat format;
   format.font = "DejaVuSans";
@@ -113,7 +114,8 @@ void PageWebView::navigate(const std::string& url, int redirects) {
   if (_pending) _http.cancel(_pending);
   const int generation = ++_generation;
   net::HttpRequest request{"GET", url, {}, {}};
-  if (const std::string cookie = _cookies->header(originOf(url)); !cookie.empty()) request.headers.emplace_back("Cookie", cookie);
+  if (const std::string cookie = _cookies->header(originOf(url)); !cookie.empty())
+    request.headers.emplace_back("Cookie", cookie);
   _pending = _http.send(request, [this, alive = std::weak_ptr<bool>(_alive), generation, url, redirects](auto answer) {
     if (alive.expired() || generation != _generation) return;
     _pending = 0;
@@ -121,7 +123,8 @@ void PageWebView::navigate(const std::string& url, int redirects) {
   });
 }
 
-void PageWebView::onAnswer(int generation, const std::string& url, int redirects, base::Result<net::HttpResponse> answer) {
+void PageWebView::onAnswer(int generation, const std::string& url, int redirects,
+                           base::Result<net::HttpResponse> answer) {
   if (!answer) return fail(answer.error().message);
   if (const std::string cookie = answer->header("set-cookie"); !cookie.empty()) _cookies->take(originOf(url), cookie);
   const std::weak_ptr<bool> alive = _alive;
@@ -182,9 +185,10 @@ void PageWebView::fail(const std::string& why) { sigLoadError.dispatch(why); }
 
 void PageWebView::runScript(const std::string& script) {
   const std::size_t prefix = std::string(kSubmitPrefix).size();
-  const bool submit = script.rfind(kSubmitPrefix, 0) == 0 && script.size() > prefix + std::string(kSubmitSuffix).size() &&
-                      script.ends_with(kSubmitSuffix);
-  const std::string id = submit ? script.substr(prefix, script.size() - prefix - std::string(kSubmitSuffix).size()) : "";
+  const bool submit = script.rfind(kSubmitPrefix, 0) == 0 &&
+                      script.size() > prefix + std::string(kSubmitSuffix).size() && script.ends_with(kSubmitSuffix);
+  const std::string id =
+      submit ? script.substr(prefix, script.size() - prefix - std::string(kSubmitSuffix).size()) : "";
   const auto form = _forms.find(id);
   if (form == _forms.end()) return fail("the page has no form '" + id + "'");
   navigate(resolve(form->second), 0);
@@ -235,7 +239,8 @@ void PageWebView::draw() {
     caption->setPosition(12, 9);
     button->addChild(caption);
     const int generation = _generation;
-    button->addEventListener(display::MouseEvent::CLICK, [this, generation, i](display::Event&) { choose(generation, i); });
+    button->addEventListener(display::MouseEvent::CLICK,
+                             [this, generation, i](display::Event&) { choose(generation, i); });
     _surface->addChild(button);
   }
 }

@@ -70,8 +70,8 @@ struct Harness {
     session.connectionId = 2;
     forgetting([&] {
       (void)zone->login(message.zone, message.name, session, accounts, clock, log);
-      (void)zone->login(server::zone::ZoneExtension::NAME, cipher.encryptToHex(message.name), session, accounts,
-                        clock, log);
+      (void)zone->login(server::zone::ZoneExtension::NAME, cipher.encryptToHex(message.name), session, accounts, clock,
+                        log);
     });
   }
 

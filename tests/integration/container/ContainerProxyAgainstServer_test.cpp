@@ -16,23 +16,23 @@
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
+#include "games/videopokercontainer/controller/IHudController.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/model/serverconn/VideoPokerContainerProxy.hpp"
-#include "games/videopokercontainer/controller/IHudController.hpp"
 #include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
+#include "games/videopokercontainer/view/ranking/RankingWindowController.hpp"
 #include "games/videopokercontainer/view/windows/HudServerNotification.hpp"
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/assets/Child.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/net/UrlLoader.hpp"
-#include "games/videopokercontainer/view/ranking/RankingWindowController.hpp"
-#include "platform/assets/Child.hpp"
 #include "platform/runtime/Clock.hpp"
-#include "platform/tween/Tweener.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
+#include "platform/tween/Tweener.hpp"
 #include "support/ProcessState.hpp"
 #include "support/ServerProcess.hpp"
 #include "support/StoredAccounts.hpp"
@@ -115,8 +115,8 @@ class ContainerProxyAgainstServer : public ::testing::Test {
     proxy->connect();
     EXPECT_TRUE(loop.runUntil([&] { return ready > readyBefore || !errors.empty(); }, std::chrono::seconds(10)));
     if (id > 0) {
-      VideoPokerNorvelDataModel::me().setUserData(std::make_shared<games::videopoker::model::entities::UserData>(
-          nlohmann::json{{"id", id}}));
+      VideoPokerNorvelDataModel::me().setUserData(
+          std::make_shared<games::videopoker::model::entities::UserData>(nlohmann::json{{"id", id}}));
     }
     return id;
   }
@@ -189,7 +189,8 @@ TEST_F(ContainerProxyAgainstServer, ANewGuestCollectsDayOneOfTheDailyBonusOnce) 
   bool answered = false;
   proxy->awaitResponse("getDailyBonus", [&](const ZoneResponse* r) {
     answered = true;
-    if (const auto* daily = r ? std::get_if<std::optional<games::videopokercontainer::model::VideoPokerBonusDailyData>>(r) : nullptr)
+    if (const auto* daily =
+            r ? std::get_if<std::optional<games::videopokercontainer::model::VideoPokerBonusDailyData>>(r) : nullptr)
       offered = *daily;
   });
   proxy->sendMessage("getDailyBonus", {"0"});
@@ -267,7 +268,8 @@ TEST_F(ContainerProxyAgainstServer, AConsoleNotificationShowsOnTheHudWithItsPict
         return shown && shown->loaded();
       },
       std::chrono::seconds(10)));
-  EXPECT_NE(HudServerNotification::pictureUrl(shown->notification()).find("/notifications/shop_en.png"), std::string::npos);
+  EXPECT_NE(HudServerNotification::pictureUrl(shown->notification()).find("/notifications/shop_en.png"),
+            std::string::npos);
   EXPECT_GT(shown->width(), 300);
   EXPECT_EQ(VideoPokerNorvelDataModel::me().pendingNotifications().length(), 0);
 
@@ -306,7 +308,8 @@ TEST_F(ContainerProxyAgainstServer, TheRankingWindowShowsEachKindWithThePlayersO
   platform::tween::Tweener tweener(loop);
   ProxyOnlyController controller(*proxy);
   using games::videopokercontainer::view::ranking::RankingWindowController;
-  auto window = std::make_shared<RankingWindowController>(RankingWindowController::Services{controller, **library, tweener, &loader});
+  auto window = std::make_shared<RankingWindowController>(
+      RankingWindowController::Services{controller, **library, tweener, &loader});
   window->setPosition(480, 320);
   stage->addChild(window);
   std::vector<int> ownPlaces;
@@ -328,7 +331,8 @@ TEST_F(ContainerProxyAgainstServer, TheRankingWindowShowsEachKindWithThePlayersO
     ASSERT_TRUE(loop.runUntil([&] { return !window->waiting(); }, std::chrono::seconds(10))) << kind;
     EXPECT_EQ(window->clip()->currentFrame(), 2) << kind << (errors.empty() ? "" : ": " + errors.back());
     EXPECT_EQ(ownPlaces.size(), static_cast<std::size_t>(kind)) << "the player's own entry in kind " << kind;
-    EXPECT_FALSE(platform::assets::child<platform::display::TextField>(window->clip(), "mcPodium/txtName1")->text().empty());
+    EXPECT_FALSE(
+        platform::assets::child<platform::display::TextField>(window->clip(), "mcPodium/txtName1")->text().empty());
     click(*window->backButton());
   }
   EXPECT_TRUE(errors.empty()) << errors.front();

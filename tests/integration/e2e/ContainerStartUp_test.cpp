@@ -32,11 +32,11 @@
 #include "games/videopoker/minijuego/view/MiniGameViewController.hpp"
 #include "games/videopoker/model/constants/VideoPokerStatus.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
-#include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/runtime/Clock.hpp"
@@ -54,9 +54,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using games::videopokercontainer::model::VideoPokerNorvelDataModel;
+using games::videopokercontainer::view::hud::HudState;
 using games::videopokercontainer::view::states::LoadState;
 using games::videopokercontainer::view::states::LoginState;
-using games::videopokercontainer::view::hud::HudState;
 using games::videopokercontainer::view::windows::VideoPokerAlertWindow;
 
 class ContainerStartUp : public ::testing::Test {
@@ -79,7 +79,8 @@ class ContainerStartUp : public ::testing::Test {
     fs::remove_all(scratch);
   }
 
-  void start(const std::string& webHost, std::map<std::string, std::string> parameters = {}, const std::string& script = "") {
+  void start(const std::string& webHost, std::map<std::string, std::string> parameters = {},
+             const std::string& script = "") {
     shells::ContainerShell::Options options;
     options.headless = true;
     options.webHost = webHost;
@@ -176,7 +177,8 @@ class ContainerStartUp : public ::testing::Test {
   }
   /** The credits the top bar shows, once its count has settled. */
   std::string shownCredits() {
-    return platform::assets::child<platform::display::TextField>(hud()->topBar()->view(), "mcCredits/txt_value")->text();
+    return platform::assets::child<platform::display::TextField>(hud()->topBar()->view(), "mcCredits/txt_value")
+        ->text();
   }
   std::int64_t storedCredits() {
     if (!store) store = std::make_unique<testsupport::StoredAccounts>(server->dataDir());
@@ -222,7 +224,8 @@ class ContainerStartUp : public ::testing::Test {
         }))
       return false;
     return pumpUntil([&] {
-      if (auto mini = std::dynamic_pointer_cast<games::videopoker::minijuego::VideoPokerMiniGame>(m->gameview->minijuego);
+      if (auto mini =
+              std::dynamic_pointer_cast<games::videopoker::minijuego::VideoPokerMiniGame>(m->gameview->minijuego);
           mini && mini->visible() && !mini->completed() &&
           mini->view().phase() == games::videopoker::minijuego::view::MiniGameViewController::Phase::Choosing)
         clickOn(mini->view().buttonClose());
@@ -382,8 +385,9 @@ TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheSto
 
     // Stage 1: the machine in the HUD.
     clickOn(*lobby->slot(1));
-    ASSERT_TRUE(pumpUntil([&] { return machine() && machine()->gamemachine && machine()->gamemachine->currentLadder() >= 0; }))
-        << context();
+    ASSERT_TRUE(pumpUntil([&] {
+      return machine() && machine()->gamemachine && machine()->gamemachine->currentLadder() >= 0;
+    })) << context();
     pumpFor(1500);
     if (const auto& tutorial = machine()->gameview->tutorial; tutorial && tutorial->parent())
       if (auto clip = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(tutorial->getChildAt(0)))
@@ -392,7 +396,8 @@ TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheSto
     lobby.reset();
     save("machine_in_hud");
     for (int hand = 1; hand <= 10; ++hand) {
-      ASSERT_TRUE(playHand()) << "hand " << hand << " stopped in state " << machine()->gamemachine->currentState() << "\n"
+      ASSERT_TRUE(playHand()) << "hand " << hand << " stopped in state " << machine()->gamemachine->currentState()
+                              << "\n"
                               << context();
       pumpFor(1200);  // the count of the credits
       EXPECT_EQ(shownCredits(), std::to_string(storedCredits())) << "after hand " << hand;

@@ -108,8 +108,8 @@ class MobileStore : public ::testing::TestWithParam<Road> {
   }
   bool signedIn() {
     auto* controller = shell->container().gamecontroller();
-    return controller &&
-           std::dynamic_pointer_cast<games::videopokercontainer::view::hud::HudState>(controller->mainView()->currentState());
+    return controller && std::dynamic_pointer_cast<games::videopokercontainer::view::hud::HudState>(
+                             controller->mainView()->currentState());
   }
   int credits() {
     const auto& user = VideoPokerNorvelDataModel::me().userData();
@@ -120,7 +120,8 @@ class MobileStore : public ::testing::TestWithParam<Road> {
     start();
     ASSERT_TRUE(pumpUntil([&] { return signedIn(); })) << context() << server->log();
     ASSERT_TRUE(pumpUntil([&] {
-      return shell->mobile()->store() && !ShopData::getItems().empty() && !ShopItem::from(ShopData::getItems()[0]).prize.empty();
+      return shell->mobile()->store() && !ShopData::getItems().empty() &&
+             !ShopItem::from(ShopData::getItems()[0]).prize.empty();
     })) << context();
   }
   /** The first credit pack of the rebuilt catalogue. */
@@ -170,7 +171,8 @@ TEST_P(MobileStore, ACreditPackBoughtInTheStoreRaisesTheBalanceByItsCredits) {
   EXPECT_EQ(shell->scriptedAlerts()->open()[0].buttons, (std::vector<std::string>{"Buy", "Cancel"}));
   ASSERT_TRUE(shell->scriptedAlerts()->answer("Buy").ok());
   const int expected = before + pack.quantity + pack.saleCredits();
-  ASSERT_TRUE(pumpUntil([&] { return credits() == expected; })) << credits() << " " << expected << context() << server->log();
+  ASSERT_TRUE(pumpUntil([&] { return credits() == expected; }))
+      << credits() << " " << expected << context() << server->log();
   EXPECT_TRUE(pumpUntil([&] { return pendingAtStore() == 0; })) << "consumed once credited";
 }
 
@@ -184,7 +186,8 @@ TEST_P(MobileStore, APurchaseChargedInARunThatEndedIsCreditedOnceAtTheNextStart)
   ASSERT_EQ(pendingAtStore(), 1u);
   signInWithTheStore();
   const int expected = before + pack.quantity + pack.saleCredits();
-  ASSERT_TRUE(pumpUntil([&] { return credits() == expected; })) << credits() << " " << expected << context() << server->log();
+  ASSERT_TRUE(pumpUntil([&] { return credits() == expected; }))
+      << credits() << " " << expected << context() << server->log();
   ASSERT_TRUE(pumpUntil([&] { return pendingAtStore() == 0; }));
   stop();
   signInWithTheStore();
@@ -204,7 +207,8 @@ TEST_P(MobileStore, APurchaseCreditedInARunThatEndedBeforeConsumingItIsConsumedA
   ASSERT_TRUE(pumpUntil([&] { return shell->mobile()->store() != nullptr; })) << context();
   ShopData::credited.removeAllOf(shell->mobile()->store());
   const int expected = before + pack.quantity + pack.saleCredits();
-  ASSERT_TRUE(pumpUntil([&] { return credits() == expected; })) << credits() << " " << expected << context() << server->log();
+  ASSERT_TRUE(pumpUntil([&] { return credits() == expected; }))
+      << credits() << " " << expected << context() << server->log();
   stop();
   ASSERT_EQ(pendingAtStore(), 1u);
 
@@ -232,7 +236,8 @@ TEST_P(MobileStore, AWatchedVideoAddsItsRewardThroughTheServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, MobileStore,
-                         ::testing::Values(Road{"android", "googleplay"}, Road{"ios", "appstore"}, Road{"ipad", "productstore"}),
+                         ::testing::Values(Road{"android", "googleplay"}, Road{"ios", "appstore"},
+                                           Road{"ipad", "productstore"}),
                          [](const auto& info) { return std::string(info.param.platform); });
 
 }  // namespace

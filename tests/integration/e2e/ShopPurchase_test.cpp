@@ -155,7 +155,8 @@ TEST_F(ShopPurchase, APackBoughtOnTheWebIsCreditedOnceCountedAndReported) {
   ASSERT_TRUE(pumpUntil([&] {
     const auto alert = window<VideoPokerAlertWindow>();
     return alert && alert->type() == "success";
-  })) << context() << server.log();
+  })) << context()
+      << server.log();
   pumpFor(1500);
   save("purchase_success");
 

@@ -19,10 +19,6 @@
 #include "framework/config/ConfigData.hpp"
 #include "framework/crypto/QuentaCrypt.hpp"
 #include "framework/language/LangParser.hpp"
-#include "platform/social/SocialSdk.hpp"
-#include "platform/sfs/protocol/ExtensionAnswer.hpp"
-#include "platform/sfs/protocol/SystemMessage.hpp"
-#include "platform/webview/PageWebView.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopoker/MainVideoPoker.hpp"
 #include "games/videopoker/view/VideoPokerMainView.hpp"
@@ -30,18 +26,22 @@
 #include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/hud/HudActions.hpp"
-#include "platform/social/BrowserBridge.hpp"
-#include "games/videopokercontainer/view/states/LoadState.hpp"
-#include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
+#include "games/videopokercontainer/view/states/LoadState.hpp"
+#include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Trace.hpp"
+#include "platform/sfs/protocol/ExtensionAnswer.hpp"
+#include "platform/sfs/protocol/SystemMessage.hpp"
+#include "platform/social/BrowserBridge.hpp"
+#include "platform/social/SocialSdk.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
+#include "platform/webview/PageWebView.hpp"
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
 #include "support/ProcessState.hpp"
@@ -52,9 +52,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using games::videopokercontainer::model::VideoPokerNorvelDataModel;
+using games::videopokercontainer::view::hud::HudState;
 using games::videopokercontainer::view::states::LoadState;
 using games::videopokercontainer::view::states::LoginState;
-using games::videopokercontainer::view::hud::HudState;
 using games::videopokercontainer::view::windows::VideoPokerAlertWindow;
 
 class SocialSignIn : public ::testing::TestWithParam<const char*> {
@@ -77,7 +77,8 @@ class SocialSignIn : public ::testing::TestWithParam<const char*> {
     fs::remove_all(scratch);
   }
 
-  void start(const std::string& webHost, std::map<std::string, std::string> parameters = {}, const std::string& script = "") {
+  void start(const std::string& webHost, std::map<std::string, std::string> parameters = {},
+             const std::string& script = "") {
     shells::ContainerShell::Options options;
     options.headless = true;
     options.webHost = webHost;
@@ -188,12 +189,14 @@ class SocialSignIn : public ::testing::TestWithParam<const char*> {
     testsupport::RawClient client(server->port(), server->cipherKey());
     client.versionCheck();
     (void)client.login("an_");
-    const auto ask = [&](const std::string& extension, const std::string& command, std::vector<std::string> params, int room) {
+    const auto ask = [&](const std::string& extension, const std::string& command, std::vector<std::string> params,
+                         int room) {
       client.request(extension, command, params, room);
       for (int i = 0; i < 10; ++i) {
         auto message = client.receive();
         if (!message) break;
-        if (auto* a = std::get_if<platform::sfs::protocol::ExtensionAnswer>(&*message); a && a->data.command() == command) {
+        if (auto* a = std::get_if<platform::sfs::protocol::ExtensionAnswer>(&*message);
+            a && a->data.command() == command) {
           EXPECT_FALSE(a->data.getInt("_err").has_value()) << command;
           return;
         }
@@ -218,7 +221,6 @@ class SocialSignIn : public ::testing::TestWithParam<const char*> {
 
   bool dialogOpen() { return shell->scriptedAlerts() && !shell->scriptedAlerts()->open().empty(); }
 };
-
 
 TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLogsOutToTheGuest) {
   const char* platform = GetParam();
@@ -250,7 +252,8 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
       return signedIn() && framework::config::ConfigData::me().getValue("idFacebook").text() == "fb_100004000000001" &&
              VideoPokerNorvelDataModel::me().userData() &&
              VideoPokerNorvelDataModel::me().userData()->userFriends().length() > 0;
-    })) << context() << server->log();
+    })) << context()
+        << server->log();
     const auto& user = *VideoPokerNorvelDataModel::me().userData();
     EXPECT_EQ(user.id(), guestId) << "the guest's progress is the social player's";
     EXPECT_EQ(user.userState().fichas(), credits);
@@ -282,7 +285,8 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
     ASSERT_TRUE(pumpUntil([&] { return ranking() != nullptr; })) << context();
     const auto& list = *gameview->rankingList;
     bool friendRanked = false;
-    for (int i = 0; i < list.length(); ++i) friendRanked = friendRanked || list.getItemAt(i)->idFacebook() == "100004000000002";
+    for (int i = 0; i < list.length(); ++i)
+      friendRanked = friendRanked || list.getItemAt(i)->idFacebook() == "100004000000002";
     EXPECT_TRUE(friendRanked) << "the friend who bet on the stage is in its ranking, by the social id as text";
     pumpFor(2500);  // the pictures arrive from the social network
     save("stage_ranking_friends");
@@ -290,8 +294,8 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
     pumpFor(500);
 
     // The win pop-up shares on the feed: the page's login first, then the post.
-    gameview->handleData("prize-info", games::videopoker::view::VideoPokerMainView::Prize{250, {0, 1, 2, 3}, credits + 250,
-                                                                                        "Four of a Kind", 8});
+    gameview->handleData("prize-info", games::videopoker::view::VideoPokerMainView::Prize{
+                                           250, {0, 1, 2, 3}, credits + 250, "Four of a Kind", 8});
     auto pop = std::dynamic_pointer_cast<games::videopoker::view::prize::VideoPokerResultPop>(gameview->prize);
     ASSERT_TRUE(pop);
     gameview->handle("showPrize");
@@ -314,13 +318,15 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
       pumpFor(100);
       save("win_share");
     }
-    ASSERT_TRUE(pumpUntil([&] { return platform::social::BrowserBridge::me().authResponse().has_value(); })) << context();
+    ASSERT_TRUE(pumpUntil([&] { return platform::social::BrowserBridge::me().authResponse().has_value(); }))
+        << context();
     httplib::Client web("127.0.0.1", server->httpPort());
     const auto token = platform::social::BrowserBridge::me().authResponse()->accessToken;
     ASSERT_TRUE(pumpUntil([&] {
       auto feed = web.Get("/graph/me/feed", {{"Authorization", "Bearer " + token}});
       return feed && feed->body.find("VideoPoker") != std::string::npos;
-    })) << context() << server->log();
+    })) << context()
+        << server->log();
 
     // Logging out returns to the stored guest.
     controller()->handleFBConn();

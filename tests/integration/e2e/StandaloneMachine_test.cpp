@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -207,7 +207,8 @@ class StandaloneMachine : public ::testing::Test {
   /** The double-or-nothing game on the screen, or null. */
   std::shared_ptr<games::videopoker::minijuego::VideoPokerMiniGame> miniGame() {
     auto& view = shell->machine().gameview;
-    return view ? std::dynamic_pointer_cast<games::videopoker::minijuego::VideoPokerMiniGame>(view->minijuego) : nullptr;
+    return view ? std::dynamic_pointer_cast<games::videopoker::minijuego::VideoPokerMiniGame>(view->minijuego)
+                : nullptr;
   }
 
   /** Whether the game on the screen shows a reference card and waits for a choice. */
@@ -217,7 +218,9 @@ class StandaloneMachine : public ::testing::Test {
            game->view().phase() == games::videopoker::minijuego::view::MiniGameViewController::Phase::Choosing;
   }
 
-  std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0) + server->log(); }
+  std::string context() {
+    return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0) + server->log();
+  }
 
   fs::path scratch;
   std::unique_ptr<testsupport::ServerProcess> server;
@@ -347,8 +350,8 @@ TEST_F(StandaloneMachine, ADoubleOrNothingGameIsPlayedToItsSettlement) {
     const auto settled = [&] { return state() == VideoPokerStatus::NEW_GAME || state() == VideoPokerStatus::BET; };
     ASSERT_TRUE(pumpUntil([&] { return deal->mouseEnabled() && settled(); }, std::chrono::seconds(30))) << context();
     clickOn(*deal);
-    ASSERT_TRUE(pumpUntil([&] { return state() == VideoPokerStatus::HOLD && deal->mouseEnabled(); },
-                          std::chrono::seconds(30)))
+    ASSERT_TRUE(
+        pumpUntil([&] { return state() == VideoPokerStatus::HOLD && deal->mouseEnabled(); }, std::chrono::seconds(30)))
         << context();
     // Keep the cards whose rank comes twice or more.
     const auto cards = machine.gamemachine->firstHand().cards();
@@ -387,8 +390,8 @@ TEST_F(StandaloneMachine, ADoubleOrNothingGameIsPlayedToItsSettlement) {
           for (const auto& c : panel.faceDownCards()) {
             const auto b = c->getBounds(nullptr);
             const auto& stage = shell->stage();
-            const bool inView = b.x > 0 && b.x + b.width < stage.stageWidth() && b.y > 0 &&
-                                b.y + b.height < stage.stageHeight();
+            const bool inView =
+                b.x > 0 && b.x + b.width < stage.stageWidth() && b.y > 0 && b.y + b.height < stage.stageHeight();
             if (b.width > 50 && inView) card = c;
           }
           return card != nullptr;
@@ -439,11 +442,13 @@ TEST_F(StandaloneMachine, ALostConnectionShowsAPopUpWhoseButtonReconnects) {
       << context();
 
   // Play goes on: a deal on the new connection.
-  clickOn(*platform::assets::child<platform::display::DisplayObject>(
-      *machine.gameview->layout(), "bottomBarUI/btnDeal"));
-  ASSERT_TRUE(pumpUntil([&] { return machine.gamemachine->currentState() ==
-                                     games::videopoker::model::constants::VideoPokerStatus::HOLD; },
-                        std::chrono::seconds(30)))
+  clickOn(
+      *platform::assets::child<platform::display::DisplayObject>(*machine.gameview->layout(), "bottomBarUI/btnDeal"));
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        return machine.gamemachine->currentState() == games::videopoker::model::constants::VideoPokerStatus::HOLD;
+      },
+      std::chrono::seconds(30)))
       << context();
   EXPECT_EQ(*shell->shownCredits(), storedCredits());
 }
@@ -531,8 +536,8 @@ TEST_F(StandaloneMachine, TheRankingButtonShowsTheStageRankingTheServerKeeps) {
                    server::storage::Database::open(server->dataDir() / "server.sqlite3").value()));
   for (const auto& [name, spent] : {std::pair{"Alejandra", 5400}, std::pair{"Bruno", 2100}}) {
     ASSERT_TRUE(db.exec(std::string("INSERT INTO users (kind, nombre, idIdioma, fechaAlta, ultimoAcceso, lastBonusAt, "
-                                     "fichas, gemas, puntosExperiencia, currentStage, tutorial, tutorialDobleNada, "
-                                     "freeBonusGames, sonido) VALUES ('guest', '") +
+                                    "fichas, gemas, puntosExperiencia, currentStage, tutorial, tutorialDobleNada, "
+                                    "freeBonusGames, sonido) VALUES ('guest', '") +
                         name + "', 'es', 0, 0, 0, 100, 0, 0, 1, 0, 0, 0, 1)"));
     ASSERT_TRUE(db.exec("INSERT INTO user_stages VALUES (last_insert_rowid(), 1, 0, 0, 0, 0, " + std::to_string(spent) +
                         ", 0, 0, 0)"));
@@ -546,8 +551,8 @@ TEST_F(StandaloneMachine, TheRankingButtonShowsTheStageRankingTheServerKeeps) {
                                                                      "bottomBarUI/btnRanking"));
   const auto until = clock.now() + 1000;
   pumpUntil([&] { return clock.now() >= until; }, std::chrono::seconds(20));
-  const auto pop =
-      std::dynamic_pointer_cast<games::videopoker::view::ranking::VideoPokerSocialRankingPop>(machine.gameview->ranking);
+  const auto pop = std::dynamic_pointer_cast<games::videopoker::view::ranking::VideoPokerSocialRankingPop>(
+      machine.gameview->ranking);
   ASSERT_TRUE(pop);
   const auto text = [&](std::size_t slot, const char* field) {
     return platform::assets::child<platform::display::TextField>(*pop->items().at(slot)->view(), field)->text();

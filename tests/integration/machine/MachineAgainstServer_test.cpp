@@ -84,8 +84,9 @@ class MachineAgainstServer : public ::testing::Test {
   }
 
   std::int64_t storedCredits() {
-    if (!store) store = std::make_unique<server::storage::Database>(
-                    server::storage::Database::open(server->dataDir() / "server.sqlite3").value());
+    if (!store)
+      store = std::make_unique<server::storage::Database>(
+          server::storage::Database::open(server->dataDir() / "server.sqlite3").value());
     auto query = store->prepare("SELECT fichas FROM users WHERE id = ?");
     EXPECT_TRUE(query);
     query->bind(1, static_cast<std::int64_t>(userId));
@@ -197,7 +198,8 @@ TEST_F(MachineAgainstServer, ThousandHandsKeepEveryCredit) {
 
   // The server's own records of the hands agree with what the client counted.
   auto totals = store->prepare(
-      "SELECT COUNT(*), SUM(bet), SUM(CASE WHEN state = 3 THEN finalPrize ELSE prize END) FROM vp_hands WHERE userId = ?");
+      "SELECT COUNT(*), SUM(bet), SUM(CASE WHEN state = 3 THEN finalPrize ELSE prize END) FROM vp_hands WHERE userId = "
+      "?");
   ASSERT_TRUE(totals);
   totals->bind(1, static_cast<std::int64_t>(userId));
   ASSERT_TRUE(*totals->step());

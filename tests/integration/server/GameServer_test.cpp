@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 
@@ -183,12 +183,12 @@ TEST_P(GameServerTest, JoinRoomAnswersThenMovesTheClient) {
 TEST_P(GameServerTest, JoinRoomRefusalsAnswerWithTheCommandAndMoveNobody) {
   auto client = connect();
   guestInLobby(*client);
-  for (const std::vector<std::string>& params : std::vector<std::vector<std::string>>{
-           {"9", "es"},      // stage 8: locked for a new player
-           {"77", "es"},     // no such room
-           {"2", "xx"},      // no such language
-           {"2", "es", "1"}, // the third parameter can only be 0
-           {}}) {
+  for (const std::vector<std::string>& params :
+       std::vector<std::vector<std::string>>{{"9", "es"},       // stage 8: locked for a new player
+                                             {"77", "es"},      // no such room
+                                             {"2", "xx"},       // no such language
+                                             {"2", "es", "1"},  // the third parameter can only be 0
+                                             {}}) {
     client->request(kZone, "joinRoom", params, 1);
     const auto error = answerOf(client->receive());
     EXPECT_EQ(error.data.command(), "joinRoom");

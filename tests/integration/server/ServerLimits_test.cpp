@@ -84,8 +84,7 @@ server::core::ServerLimits limits(void (*set)(server::core::ServerLimits&)) {
 
 bool served(RawClient& client) {
   const auto answer = client.versionCheck();
-  return answer && std::holds_alternative<SystemMessage>(*answer) &&
-         std::get<SystemMessage>(*answer).action == "apiOK";
+  return answer && std::holds_alternative<SystemMessage>(*answer) && std::get<SystemMessage>(*answer).action == "apiOK";
 }
 
 /** Signs in a new guest; gives the login answer's error code (0 when signed in). */

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/sfs/protocol/ExtensionAnswer.hpp"
 #include "support/RawClient.hpp"
@@ -24,7 +24,8 @@ class SocialStandIn : public ::testing::Test {
  protected:
   testsupport::ServerProcess server;
   httplib::Client web{"127.0.0.1", server.httpPort()};
-  std::string back = "http://127.0.0.1:" + std::to_string(server.httpPort()) + "/tombolix/videopoker/vendrake/oauth/index.html";
+  std::string back =
+      "http://127.0.0.1:" + std::to_string(server.httpPort()) + "/tombolix/videopoker/vendrake/oauth/index.html";
 
   /** Logs in on the login page as the member; gives the token of the redirect. */
   std::string tokenOf(const std::string& member, std::string* cookie = nullptr) {
@@ -39,7 +40,8 @@ class SocialStandIn : public ::testing::Test {
     EXPECT_TRUE(login && login->status == 302);
     const std::string location = login->get_header_value("Location");
     EXPECT_EQ(location.rfind(back + "#access_token=", 0), 0u) << location;
-    if (cookie) *cookie = login->get_header_value("Set-Cookie").substr(0, login->get_header_value("Set-Cookie").find(';'));
+    if (cookie)
+      *cookie = login->get_header_value("Set-Cookie").substr(0, login->get_header_value("Set-Cookie").find(';'));
     const auto start = location.find("access_token=") + 13;
     return location.substr(start, location.find('&', start) - start);
   }
@@ -58,7 +60,8 @@ class SocialStandIn : public ::testing::Test {
     for (;;) {
       auto message = client.receive();
       if (!message) return {};
-      if (auto* answer = std::get_if<ExtensionAnswer>(&*message); answer && answer->data.command() == command) return *answer;
+      if (auto* answer = std::get_if<ExtensionAnswer>(&*message); answer && answer->data.command() == command)
+        return *answer;
     }
   }
 
@@ -90,14 +93,15 @@ TEST_F(SocialStandIn, LoginAndDialogsRedirectOnlyToLoopbackAndPicturesArePngs) {
   EXPECT_EQ(foreign->status, 400);
   std::string cookie;
   tokenOf(kAna, &cookie);
-  auto dialog = web.Get("/social/dialog/apprequests?to=" + std::string(kBruno) + "&message=hi&redirect_uri=" +
-                            httplib::detail::encode_query_param(back),
+  auto dialog = web.Get("/social/dialog/apprequests?to=" + std::string(kBruno) +
+                            "&message=hi&redirect_uri=" + httplib::detail::encode_query_param(back),
                         {{"Cookie", cookie}});
   ASSERT_EQ(dialog->status, 200);
   const auto send = json::parse(dialog->body)["choices"][0]["href"].get<std::string>();
   auto sent = web.Get(send, {{"Cookie", cookie}});
   EXPECT_NE(sent->get_header_value("Location").find("to[0]=" + std::string(kBruno)), std::string::npos);
-  EXPECT_EQ(web.Get("/social/dialog/apprequests?redirect_uri=" + httplib::detail::encode_query_param(back))->status, 403)
+  EXPECT_EQ(web.Get("/social/dialog/apprequests?redirect_uri=" + httplib::detail::encode_query_param(back))->status,
+            403)
       << "a visitor who is not logged in sends nothing";
 
   auto picture = web.Get("/graph/" + std::string(kBruno) + "/picture?type=large&redirect=false");
@@ -116,7 +120,8 @@ TEST_F(SocialStandIn, TheGameServerTrustsASocialIdOnlyWithItsOwnToken) {
   const int guestId = field(login, "user")["id"];
   const auto forged = ask(*guest, "updateFBData", {kAna, "Ana", "", "", "forged"});
   EXPECT_EQ(forged.data.getInt("_err"), 18);
-  EXPECT_EQ(ask(*guest, "updateFBData", {kAna, "Ana", "", "", bruno}).data.getInt("_err"), 18) << "another member's token";
+  EXPECT_EQ(ask(*guest, "updateFBData", {kAna, "Ana", "", "", bruno}).data.getInt("_err"), 18)
+      << "another member's token";
   const auto linked = ask(*guest, "updateFBData", {kAna, "Ana", "", "", ana});
   EXPECT_EQ(field(linked, "_user")["id"], guestId) << "the guest's progress is the social player's";
 

@@ -30,7 +30,8 @@ TEST_F(WebHostTest, ServesAServerThatIsUpAndTheCurrentVersionForEveryPlatform) {
   ASSERT_TRUE(status);
   EXPECT_EQ(status->status, 200);
   EXPECT_EQ(status->body, "1\n");
-  for (const char* file : {"version_android.txt", "version_ipad.txt", "version_ios.txt", "version_web.txt", "version.txt"}) {
+  for (const char* file :
+       {"version_android.txt", "version_ipad.txt", "version_ios.txt", "version_web.txt", "version.txt"}) {
     auto version = get(file);
     ASSERT_TRUE(version) << file;
     EXPECT_EQ(version->body, "111\n") << file;
@@ -47,8 +48,8 @@ TEST_F(WebHostTest, AnOperatorChangesAFileAndTheNextRequestSeesIt) {
 TEST_F(WebHostTest, AnythingButTheSixFilesIsNotFound) {
   std::ofstream(server.dataDir() / "web" / "secret.txt") << "no";
   for (const std::string& path : {std::string(kFolder) + "secret.txt", std::string(kFolder) + "../status.txt",
-                                 std::string(kFolder) + "%2e%2e/web/status.txt", std::string("/status.txt"),
-                                 std::string(kFolder) + "server.sqlite3"}) {
+                                  std::string(kFolder) + "%2e%2e/web/status.txt", std::string("/status.txt"),
+                                  std::string(kFolder) + "server.sqlite3"}) {
     auto answer = client.Get(path);
     ASSERT_TRUE(answer) << path;
     EXPECT_EQ(answer->status, 404) << path;
@@ -81,8 +82,8 @@ class StoreEndpointsTest : public WebHostTest {
 };
 
 TEST_F(StoreEndpointsTest, AStoreListsItsProductsAtTheCataloguePrices) {
-  const auto products =
-      getJson("/store/products?store=googleplay&ids=videopoker.chips2,videopoker.nothing,videopoker.unlock2")["products"];
+  const auto products = getJson(
+      "/store/products?store=googleplay&ids=videopoker.chips2,videopoker.nothing,videopoker.unlock2")["products"];
   ASSERT_EQ(products.size(), 2u) << "unknown ids are left out";
   EXPECT_EQ(products[0]["productId"], "videopoker.chips2");
   EXPECT_EQ(products[0]["price"], "4.99");
@@ -92,7 +93,8 @@ TEST_F(StoreEndpointsTest, AStoreListsItsProductsAtTheCataloguePrices) {
 }
 
 TEST_F(StoreEndpointsTest, AChargeIsSignedStaysPendingUntilConsumedAndIsConsumedOnce) {
-  auto charged = post("/store/charge", {{"store", "appstore"}, {"productId", "videopoker.chips1"}, {"quantity", "1"}, {"payload", "p"}});
+  auto charged = post("/store/charge",
+                      {{"store", "appstore"}, {"productId", "videopoker.chips1"}, {"quantity", "1"}, {"payload", "p"}});
   ASSERT_TRUE(charged["ok"].get<bool>());
   const std::string data = charged["purchaseData"];
   const auto signature = platform::cipher::Base64::decode(charged["signature"].get<std::string>());
@@ -116,10 +118,11 @@ TEST_F(StoreEndpointsTest, AChargeIsSignedStaysPendingUntilConsumedAndIsConsumed
 }
 
 TEST_F(StoreEndpointsTest, UnknownProductsAndStoresAreNotCharged) {
-  for (const auto& fields : {httplib::Params{{"store", "googleplay"}, {"productId", "videopoker.gold"}},
-                             httplib::Params{{"store", "web"}, {"productId", "videopoker.chips1"}},
-                             httplib::Params{{"store", "googleplay"}, {"productId", "videopoker.chips1"}, {"quantity", "x"}},
-                             httplib::Params{{"productId", "videopoker.chips1"}}}) {
+  for (const auto& fields :
+       {httplib::Params{{"store", "googleplay"}, {"productId", "videopoker.gold"}},
+        httplib::Params{{"store", "web"}, {"productId", "videopoker.chips1"}},
+        httplib::Params{{"store", "googleplay"}, {"productId", "videopoker.chips1"}, {"quantity", "x"}},
+        httplib::Params{{"productId", "videopoker.chips1"}}}) {
     const auto answer = post("/store/charge", fields, 400);
     EXPECT_FALSE(answer["ok"].get<bool>());
     EXPECT_FALSE(answer["error"].get<std::string>().empty());
@@ -128,15 +131,17 @@ TEST_F(StoreEndpointsTest, UnknownProductsAndStoresAreNotCharged) {
 }
 
 TEST_F(StoreEndpointsTest, ThePagesPaymentIsASignedRequestAndThePaymentReportGoesToTheLog) {
-  const auto paid = post("/payments/web/charge", {{"request_id", "77"}, {"product", "/tombolix/videopoker/vendrake/products/chips2"}});
+  const auto paid = post("/payments/web/charge",
+                         {{"request_id", "77"}, {"product", "/tombolix/videopoker/vendrake/products/chips2"}});
   const auto payment = server::store::WebPayment::verify(paid["signed_request"].get<std::string>(), publicKey());
   ASSERT_TRUE(payment);
   EXPECT_EQ(payment->requestId, 77);
   EXPECT_EQ(payment->amount, "4.99");
   post("/payments/web/charge", {{"request_id", "77"}, {"product", "/elsewhere"}}, 400);
 
-  auto report = client.Post("/tombolix/checkPaymentError.php",
-                            httplib::Params{{"user", "an_57"}, {"platform", "web"}, {"error", "false"}, {"0", "web"}, {"1", "signed"}});
+  auto report = client.Post(
+      "/tombolix/checkPaymentError.php",
+      httplib::Params{{"user", "an_57"}, {"platform", "web"}, {"error", "false"}, {"0", "web"}, {"1", "signed"}});
   ASSERT_TRUE(report);
   EXPECT_EQ(report->status, 200);
   EXPECT_NE(server.log().find("payment report: user an_57, platform web, error false, 2 item(s) [web, signed]"),

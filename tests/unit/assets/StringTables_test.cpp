@@ -37,11 +37,16 @@ std::size_t firstInvalidUtf8(std::string_view text) {
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t extra = 0;
-    if (lead < 0x80) extra = 0;
-    else if (lead >= 0xC2 && lead <= 0xDF) extra = 1;
-    else if (lead >= 0xE0 && lead <= 0xEF) extra = 2;
-    else if (lead >= 0xF0 && lead <= 0xF4) extra = 3;
-    else return i;
+    if (lead < 0x80)
+      extra = 0;
+    else if (lead >= 0xC2 && lead <= 0xDF)
+      extra = 1;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+      extra = 2;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+      extra = 3;
+    else
+      return i;
     if (i + extra >= text.size()) return i;  // a sequence cut off by the end
     for (std::size_t k = 1; k <= extra; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return i;
@@ -64,8 +69,7 @@ bool isUnitId(std::string_view id) {
   std::size_t digits = 0;
   while (digits < id.size() && std::isdigit(static_cast<unsigned char>(id[digits]))) ++digits;
   if (digits == 0) return false;
-  return digits == id.size() ||
-         (digits + 1 == id.size() && std::islower(static_cast<unsigned char>(id.back())));
+  return digits == id.size() || (digits + 1 == id.size() && std::islower(static_cast<unsigned char>(id.back())));
 }
 
 std::set<std::string> placeholdersOf(std::string_view text) {
@@ -93,8 +97,8 @@ struct LoadedTable {
 
 void load(const std::string& lang, LoadedTable& table) {
   table.bytes = readFile(tablePath(lang));
-  table.parsed = table.doc.load_buffer(table.bytes.data(), table.bytes.size(),
-                                       pugi::parse_default | pugi::parse_declaration);
+  table.parsed =
+      table.doc.load_buffer(table.bytes.data(), table.bytes.size(), pugi::parse_default | pugi::parse_declaration);
 }
 
 // Key -> text of every unit of a table that loaded.
@@ -205,11 +209,24 @@ TEST(StringTablesAcrossLanguages, HoldTheCompanionKeysTheClientPairs) {
       {"FB_INVITE_FRIENDS_TITLE", "FB_INVITE_FRIENDS_MESSAGE"},
       {"FB_SEND_GIFTS_TITLE", "FB_SEND_GIFTS_MESSAGE"},
   };
-  const std::vector<std::string> serverErrors = {
-      "NO_ERROR", "CONNECTION_LOST", "GENERAL_ERROR", "LOGIN_ERROR", "USER_NOT_FOUND",
-      "DATABASE_ERROR", "UNKNOWN_SOURCE", "WS_ERROR", "ROOM_DOESNT_EXIST", "POKER_ENGINE_ERROR",
-      "PARSING_XML", "WSMJ_SESSION_TIMEOUT", "GENERAL_WSMJ_ERROR", "SALDO_INSUFICIENTE",
-      "FIRST_HAND_NOT_TERMINATED", "PARTIDA_NOT_FOUND", "DUPLICATED_SECOND_HAND", "FACEBOOK_ERROR"};
+  const std::vector<std::string> serverErrors = {"NO_ERROR",
+                                                 "CONNECTION_LOST",
+                                                 "GENERAL_ERROR",
+                                                 "LOGIN_ERROR",
+                                                 "USER_NOT_FOUND",
+                                                 "DATABASE_ERROR",
+                                                 "UNKNOWN_SOURCE",
+                                                 "WS_ERROR",
+                                                 "ROOM_DOESNT_EXIST",
+                                                 "POKER_ENGINE_ERROR",
+                                                 "PARSING_XML",
+                                                 "WSMJ_SESSION_TIMEOUT",
+                                                 "GENERAL_WSMJ_ERROR",
+                                                 "SALDO_INSUFICIENTE",
+                                                 "FIRST_HAND_NOT_TERMINATED",
+                                                 "PARTIDA_NOT_FOUND",
+                                                 "DUPLICATED_SECOND_HAND",
+                                                 "FACEBOOK_ERROR"};
 
   for (const auto* lang : kLanguages) {
     LoadedTable table;

@@ -10,10 +10,9 @@
 
 #include "fakes/platform/billing/FakeStores.hpp"
 #include "fakes/platform/net/FakeLoader.hpp"
-#include "games/videopoker/model/serverdata/ShopData.hpp"
-#include "shells/VideoPokerContainerMobile.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
+#include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/settings/VideoPokerNorvelSettings.hpp"
 #include "platform/display/Stage.hpp"
@@ -24,8 +23,9 @@
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "platform/tween/Tweener.hpp"
-#include "support/ProcessState.hpp"
 #include "shells/PageCommands.hpp"
+#include "shells/VideoPokerContainerMobile.hpp"
+#include "support/ProcessState.hpp"
 
 namespace {
 
@@ -50,11 +50,13 @@ TEST(PageCommandsTest, EachCommandAsksTheControllerForWhatItMeans) {
       {"buyCompleted", Params{{"signed_request", "abc.def"}}, PageCommand{Kind::BuyCompleted, {"web", "abc.def"}}},
       // Nothing proves a payment without the signed request: a failed purchase, not a completed one.
       {"buyCompleted", Params{}, PageCommand{Kind::BuyError, {"-1", "", PageCommands::UNSIGNED_PURCHASE}}},
-      {"buyCompleted", Params{{"signed_request", ""}}, PageCommand{Kind::BuyError, {"-1", "", PageCommands::UNSIGNED_PURCHASE}}},
+      {"buyCompleted", Params{{"signed_request", ""}},
+       PageCommand{Kind::BuyError, {"-1", "", PageCommands::UNSIGNED_PURCHASE}}},
       {"buyCompleted", Params{{"error_code", "1383011"}, {"error_message", "declined"}},
        PageCommand{Kind::BuyError, {"1383011", "", "declined"}}},
       {"buyCompleted", Params{{"error_code", "1383010"}, {"signed_request", "abc"}}, std::nullopt},
-      {"transactionFinished", Params{{"_err", "7"}, {"_err_message", "no funds"}}, PageCommand{Kind::BuyError, {"7", "", "no funds"}}},
+      {"transactionFinished", Params{{"_err", "7"}, {"_err_message", "no funds"}},
+       PageCommand{Kind::BuyError, {"7", "", "no funds"}}},
       {"transactionFinished", Params{{"_err", "32"}}, std::nullopt},
       {"transactionFinished", Params{{"_transactionId", "t-1"}}, std::nullopt},
       {"setCurrency", std::nullopt, std::nullopt},
@@ -217,7 +219,8 @@ class MobileShellTest : public ContainerTest {
   void build(shells::VideoPokerContainerMobile& shell) {
     if (container) stage->removeChild(container.get());
     VideoPokerContainer::Options options{
-        .services = {loop, *library, loader, tweener, "http://web.test", {}, {}, {}, {}, {}, {}}, .screen = {720, 1280}};
+        .services = {loop, *library, loader, tweener, "http://web.test", {}, {}, {}, {}, {}, {}},
+        .screen = {720, 1280}};
     container = std::make_shared<VideoPokerContainer>(std::move(options));
     shell.attach(*container);
     stage->addChild(container);
@@ -242,9 +245,13 @@ TEST_F(MobileShellTest, EachCompletionRunsTheShellsStepsAndARestartLeavesOneStor
     tracker = RecordingTracker();
     google.calls.clear();
     std::unique_ptr<shells::VideoPokerContainerMobile> shell;
-    if (std::string(c.platform) == "android") shell = std::make_unique<shells::VideoPokerContainerMobileAndroid>(device());
-    else shell = std::make_unique<shells::VideoPokerContainerMobileIOS>(device());
-    ASSERT_TRUE(ShopData::parse(R"(<shop><item id="1" type="1" nameId="coins.small"><quantity>1</quantity></item></shop>)").ok());
+    if (std::string(c.platform) == "android")
+      shell = std::make_unique<shells::VideoPokerContainerMobileAndroid>(device());
+    else
+      shell = std::make_unique<shells::VideoPokerContainerMobileIOS>(device());
+    ASSERT_TRUE(
+        ShopData::parse(R"(<shop><item id="1" type="1" nameId="coins.small"><quantity>1</quantity></item></shop>)")
+            .ok());
 
     build(*shell);
     EXPECT_EQ(ConfigData::me().getValue("platform").text(), c.platform) << "over the container's own default";

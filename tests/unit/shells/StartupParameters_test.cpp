@@ -24,8 +24,8 @@ TEST(StartupParameters, NamesAnUnknownParameterAndAValueOutsideItsSet) {
 
 TEST(StartupParameters, TheHelpListsTheOptionsEveryParameterAndTheLanguages) {
   const std::string help = StartupParameters::help("videopoker");
-  for (const char* option : {"--headless", "--screenshot", "--screenshot-after", "--quit-after", "--script",
-                             "--data-dir", "--help"})
+  for (const char* option :
+       {"--headless", "--screenshot", "--screenshot-after", "--quit-after", "--script", "--data-dir", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   for (const auto& p : StartupParameters::all())
     EXPECT_NE(help.find("  " + std::string(p.name) + "="), std::string::npos) << p.name;

@@ -62,8 +62,7 @@ class ButtonLooksTest : public ::testing::Test {
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock};
   std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop, 200, 110);
-  std::shared_ptr<platform::display::MovieClip> clip =
-      std::make_shared<platform::display::MovieClip>(buttonTimeline());
+  std::shared_ptr<platform::display::MovieClip> clip = std::make_shared<platform::display::MovieClip>(buttonTimeline());
 };
 
 TEST_F(ButtonLooksTest, IdleHoverAndDisabledLooks) {

@@ -24,8 +24,8 @@ TEST(ErrorPopUpLookTest, TitleMessageAndTheOneButtonAreDrawnInTheirBoxes) {
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock};
   auto stage = std::make_shared<platform::display::Stage>(loop, 440, 260);
-  auto popup = std::make_shared<framework::error::view::MainPopUpError>(
-      **library, "", 4, "(4) Conexión perdida", "Se ha perdido la conexión con el servidor.");
+  auto popup = std::make_shared<framework::error::view::MainPopUpError>(**library, "", 4, "(4) Conexión perdida",
+                                                                        "Se ha perdido la conexión con el servidor.");
   stage->addChild(popup);
 
   platform::display::BitmapData picture(440, 260, true, 0xFF000000);

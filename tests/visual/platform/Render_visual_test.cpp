@@ -8,11 +8,11 @@
 #include <SDL.h>
 
 #include "platform/display/Bitmap.hpp"
-#include "platform/display/RenderContext.hpp"
 #include "platform/display/BitmapData.hpp"
 #include "platform/display/ColorMatrixFilter.hpp"
 #include "platform/display/DropShadowFilter.hpp"
 #include "platform/display/GlowFilter.hpp"
+#include "platform/display/RenderContext.hpp"
 #include "platform/display/Shape.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Stage.hpp"
@@ -101,8 +101,10 @@ TEST_F(Headless, TextIsDrawnInsideItsBox) {
     for (int x = 150; x < 700; ++x) {
       const bool lit = channel(f->getPixel32(x, y), 8) > 128;
       if (!lit) continue;
-      if (box.contains(x, y)) ++inside;
-      else ++outside;
+      if (box.contains(x, y))
+        ++inside;
+      else
+        ++outside;
     }
   EXPECT_GT(inside, 200);
   EXPECT_EQ(outside, 0);
@@ -157,9 +159,9 @@ TEST_F(Headless, DropShadowAndGlowDrawAroundTheShape) {
   stage->addChild(lit);
   stage->addChild(glowing);
   auto f = frame("shadow-and-glow");
-  EXPECT_EQ(rgb(f->getPixel32(150, 150)), 0xFFFFFFu);     // the shape itself
+  EXPECT_EQ(rgb(f->getPixel32(150, 150)), 0xFFFFFFu);    // the shape itself
   EXPECT_GT(channel(f->getPixel32(150, 205), 16), 150);  // its shadow 10 px below
-  EXPECT_EQ(rgb(f->getPixel32(150, 95)), 0x000000u);      // nothing above
+  EXPECT_EQ(rgb(f->getPixel32(150, 95)), 0x000000u);     // nothing above
   EXPECT_GT(channel(f->getPixel32(450, 98), 8), 60);     // glow just outside the black square
   EXPECT_EQ(rgb(f->getPixel32(450, 150)), 0x000000u);
 }
@@ -225,8 +227,8 @@ TEST_F(Headless, CachedAndFilteredPicturesFollowChangesInside) {
   auto card = std::make_shared<Sprite>();  // a held card: tinted and turned in depth
   auto face = rect(0xFFFFFF, -40, -55, 80, 110);
   card->addChild(face);
-  face->setFilters({std::make_shared<ColorMatrixFilter>(ColorMatrixFilter::Matrix{
-      1, 0.47, 0.35, 1, 0, 0.3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0})});
+  face->setFilters({std::make_shared<ColorMatrixFilter>(
+      ColorMatrixFilter::Matrix{1, 0.47, 0.35, 1, 0, 0.3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0})});
   card->setPosition(500, 300);
   card->setRotationY(30);
   card->setZ(-30);
@@ -287,8 +289,8 @@ TEST_F(Headless, MultiLineTextMatchesAReferenceRenderOfTheSameGlyphs) {
           int differing = 0;
           for (int y = 1; y < 199; ++y)
             for (int x = 1; x < 399; ++x)
-              differing += std::abs(channel(ours->getPixel32(x, y), 8) -
-                                    channel(reference->getPixel32(x + sx, y + sy), 8)) > 24;
+              differing +=
+                  std::abs(channel(ours->getPixel32(x, y), 8) - channel(reference->getPixel32(x + sx, y + sy), 8)) > 24;
           fewest = std::min(fewest, differing);
         }
       EXPECT_EQ(fewest, 0);
@@ -313,6 +315,8 @@ TEST(Window, WithoutADisplayTheProgramSaysToRunHeadless) {
 
   setenv("SDL_VIDEODRIVER", "offscreen", 1);  // asked for by name: taken
   EXPECT_TRUE(Renderer::create(*stage, {.headless = false}).ok());
-  if (asked) setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
-  else unsetenv("SDL_VIDEODRIVER");
+  if (asked)
+    setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
 }

@@ -17,8 +17,8 @@ using platform::display::MouseEvent;
 using platform::display::Sprite;
 using platform::display::TextField;
 
-MainPopUpError::MainPopUpError(const platform::assets::AssetLibrary& library, std::string extensionName,
-                               int errorCode, std::string title, std::string message)
+MainPopUpError::MainPopUpError(const platform::assets::AssetLibrary& library, std::string extensionName, int errorCode,
+                               std::string title, std::string message)
     : _extensionName(std::move(extensionName)),
       _errorCode(errorCode),
       _title(std::move(title)),
@@ -56,23 +56,16 @@ void MainPopUpError::onAddedToStage(Event& event) {
   _lblErrorMessage->setText(_message);
   for (const auto& button : {_btnOK, _btnReconnect, _btnRecargarFichas}) button->setVisible(false);
   switch (_errorCode) {
-    case Errors::SALDO_INSUFICIENTE:
-      _btnRecargarFichas->setVisible(true);
-      break;
-    case Errors::SFS_MESSAGE:
-      _btnOK->setVisible(true);
-      break;
-    case Errors::CONNECTION_LOST:
-      _btnReconnect->setVisible(true);
-      break;
+    case Errors::SALDO_INSUFICIENTE: _btnRecargarFichas->setVisible(true); break;
+    case Errors::SFS_MESSAGE: _btnOK->setVisible(true); break;
+    case Errors::CONNECTION_LOST: _btnReconnect->setVisible(true); break;
     case Errors::GENERAL_ERROR: {
       _btnReconnect->setVisible(true);
       MainPopUpErrorEvent ok(MainPopUpErrorEvent::ON_OK);
       dispatchEvent(ok);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   _btnOK->addEventListener(MouseEvent::CLICK, this, &MainPopUpError::btnOKClick);
   _btnReconnect->addEventListener(MouseEvent::CLICK, this, &MainPopUpError::btnReconnectClick);

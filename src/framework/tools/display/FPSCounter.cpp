@@ -12,8 +12,8 @@ using platform::display::TextField;
 
 double FPSCounter::lowest = 9999;
 
-FPSCounter::FPSCounter(platform::runtime::EventLoop& loop, double x, double y, std::uint32_t textColor,
-                       bool background, std::uint32_t backgroundColor)
+FPSCounter::FPSCounter(platform::runtime::EventLoop& loop, double x, double y, std::uint32_t textColor, bool background,
+                       std::uint32_t backgroundColor)
     : _loop(loop), _lastReading(loop.now()) {
   setPosition(x, y + 100);
   _rate = makeField("----- fps", textColor, background, backgroundColor);

@@ -11,11 +11,11 @@ CoveringPicture coverBox(const platform::display::BitmapData& source, double box
   const int cropWidth = std::clamp(static_cast<int>(std::lround(boxWidth / scale)), 1, source.width());
   const int cropHeight = std::clamp(static_cast<int>(std::lround(boxHeight / scale)), 1, source.height());
   auto cropped = std::make_shared<platform::display::BitmapData>(cropWidth, cropHeight, true, 0);
-  cropped->copyPixels(source,
-                      {static_cast<double>((source.width() - cropWidth) / 2),
-                       static_cast<double>((source.height() - cropHeight) / 2), static_cast<double>(cropWidth),
-                       static_cast<double>(cropHeight)},
-                      {0, 0});
+  cropped->copyPixels(
+      source,
+      {static_cast<double>((source.width() - cropWidth) / 2), static_cast<double>((source.height() - cropHeight) / 2),
+       static_cast<double>(cropWidth), static_cast<double>(cropHeight)},
+      {0, 0});
   return {std::move(cropped), scale};
 }
 

@@ -102,7 +102,9 @@ class VideoPokerMachine {
 
   int achievementsUnlocked() const { return _achievementsUnlocked; }
   void setAchievementsUnlocked(int count) { _achievementsUnlocked = count; }
-  void setAchievementsConfig(std::shared_ptr<const pugi::xml_document> config) { _achievementsConfig = std::move(config); }
+  void setAchievementsConfig(std::shared_ptr<const pugi::xml_document> config) {
+    _achievementsConfig = std::move(config);
+  }
   /** Takes a new earned-step count from the second hand's challenge object; true when it rose above 0. */
   bool checkAchievements();
 

@@ -12,8 +12,8 @@
 
 namespace games::videopoker::minijuego {
 
-using ::games::videopoker::view::tutorial::VideoPokerTutorial;
 using framework::config::ConfigData;
+using ::games::videopoker::view::tutorial::VideoPokerTutorial;
 
 VideoPokerMiniGame::VideoPokerMiniGame(MiniGameContext context, const model::serverdata::MiniJuegoData& data)
     : _context(context),
@@ -31,7 +31,8 @@ VideoPokerMiniGame::~VideoPokerMiniGame() = default;
 
 void VideoPokerMiniGame::placePanel(double x, double y) {
   _panel->clip()->setPosition(x, y);
-  if (const auto& strip = _panel->background()) strip->setPosition(x + _panel->backgroundX(), y + _panel->backgroundY());
+  if (const auto& strip = _panel->background())
+    strip->setPosition(x + _panel->backgroundX(), y + _panel->backgroundY());
 }
 
 void VideoPokerMiniGame::withCards(const ::games::videopoker::view::cards::VideoPokerCardShapes* cards,

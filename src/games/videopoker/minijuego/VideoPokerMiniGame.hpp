@@ -4,8 +4,8 @@
 #include <string>
 
 #include "games/videopoker/minijuego/MiniGameContext.hpp"
-#include "platform/assets/ScreenSpec.hpp"
 #include "games/videopoker/model/serverdata/MiniJuegoData.hpp"
+#include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/Event.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/signals/Signal.hpp"

@@ -69,7 +69,8 @@ void VideoPokerMobileStore::checkConsumables() {
   for (const auto& productId : _pendingConsumables) trace("Pending: " + productId);
 }
 
-std::string VideoPokerMobileStore::trackerAction(const std::vector<std::string>& products, const std::string& productId) {
+std::string VideoPokerMobileStore::trackerAction(const std::vector<std::string>& products,
+                                                 const std::string& productId) {
   const auto it = std::find(products.begin(), products.end(), productId);
   const auto position = static_cast<std::size_t>(it - products.begin());
   if (it == products.end() || position >= std::size(TRACKER_ACTIONS)) return productId;

@@ -51,7 +51,7 @@ class VideoPokerMobileStore {
   };
 
   /** The tracker's action names by product position. */
-  static constexpr const char* TRACKER_ACTIONS[] = {"Pack1",         "Pack2",         "Pack3",        "Pack4",
+  static constexpr const char* TRACKER_ACTIONS[] = {"Pack1",         "Pack2",         "Pack3",         "Pack4",
                                                     "Pack5",         "Pack6",         "Unlock Tier 1", "Unlock Tier 2",
                                                     "Unlock Tier 3", "Unlock Tier 4", "Daily Offer"};
 

@@ -17,8 +17,8 @@
 namespace games::videopoker::serverconn {
 
 using framework::config::ConfigData;
-using framework::error::ErrorText;
 using framework::error::Errors;
+using framework::error::ErrorText;
 using framework::sfs::SmartfoxCustomEvent;
 using model::constants::VideoPokerErrors;
 using model::entities::ServerJson;
@@ -30,7 +30,6 @@ using model::serverdata::TableData;
 namespace {
 
 void log(const std::string& text) { framework::tools::output("VideoPokerProxy: " + text); }
-
 
 std::string eventText(const framework::events::QuentaEvent& event, const char* key) {
   const auto* params = SmartfoxCustomEvent::paramsOf(event);
@@ -157,7 +156,8 @@ void VideoPokerProxy::sendStageInfo() {
   }
   using framework::crypto::QuentaCrypt;
   const std::string lang = framework::language::LangParser::me().currentLanguage();
-  auto sent = client->sendXtMessage(room->name, QuentaCrypt::encode(GET_STAGE_INFO), {QuentaCrypt::encode(lang)}, "str");
+  auto sent =
+      client->sendXtMessage(room->name, QuentaCrypt::encode(GET_STAGE_INFO), {QuentaCrypt::encode(lang)}, "str");
   if (!sent) log("getStageInfo not sent: " + sent.error().message);
 }
 
@@ -249,12 +249,9 @@ void VideoPokerProxy::fail(const std::string& command, int serverError, bool ans
 const std::map<std::string, VideoPokerProxy::AnswerHandler, std::less<>>& VideoPokerProxy::answerTable() {
   using P = VideoPokerProxy;
   static const std::map<std::string, AnswerHandler, std::less<>> table{
-      {JOIN_ROOM, &P::onJoinRoom},
-      {GET_STAGE_INFO, &P::onStageInfo},
-      {GET_TABLA_PREMIOS, &P::onStageInfo},
-      {GET_FIRST_HAND, &P::onHandAnswer},
-      {GET_SECOND_HAND, &P::onHandAnswer},
-      {SET_MINI_JUEGO_RESULT, &P::onHandAnswer},
+      {JOIN_ROOM, &P::onJoinRoom},          {GET_STAGE_INFO, &P::onStageInfo},
+      {GET_TABLA_PREMIOS, &P::onStageInfo}, {GET_FIRST_HAND, &P::onHandAnswer},
+      {GET_SECOND_HAND, &P::onHandAnswer},  {SET_MINI_JUEGO_RESULT, &P::onHandAnswer},
       {REPORT_ERROR, &P::onReportError},
   };
   return table;
@@ -352,8 +349,10 @@ void VideoPokerProxy::onHandAnswer(const std::string& command, const Answer& ans
   std::optional<Response> response;
   std::optional<platform::base::Error> error;
   auto take = [&](auto result) {
-    if (result) response.emplace(std::move(*result));
-    else error = result.error();
+    if (result)
+      response.emplace(std::move(*result));
+    else
+      error = result.error();
   };
   if (command == GET_FIRST_HAND) take(FirstHandResult::fromAnswer(answer.fields()));
   if (command == GET_SECOND_HAND) take(SecondHandResult::fromAnswer(answer.fields()));

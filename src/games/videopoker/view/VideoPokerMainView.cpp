@@ -26,10 +26,10 @@
 #include "games/videopoker/view/actions/ShowCover.hpp"
 #include "games/videopoker/view/anims/ClearAnim.hpp"
 #include "games/videopoker/view/anims/DiscardAnim.hpp"
-#include "games/videopoker/view/tutorial/MachineTutorialSteps.hpp"
 #include "games/videopoker/view/anims/FirstHandAnim.hpp"
 #include "games/videopoker/view/anims/SecondHandAnim.hpp"
 #include "games/videopoker/view/bar/AchievementCompleted.hpp"
+#include "games/videopoker/view/tutorial/MachineTutorialSteps.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "platform/assets/ScreenBinding.hpp"
 
@@ -102,12 +102,13 @@ VideoPokerMainView::VideoPokerMainView(VideoPokerViewContext context, model::int
   _cardShapes->sigCompleted.add(this, &VideoPokerMainView::onCardsLoaded);
   _cardShapes->sigError.add(this, &VideoPokerMainView::onCardsFailed);
 
-  if (auto* requests = _context.screens.guideRequests) _guideListener = requests->add([this](int id) { onGuideRequest(id); });
-  if (auto* requests = _context.screens.tableRequests) _tableListener = requests->add([this](int id) { onTableRequest(id); });
+  if (auto* requests = _context.screens.guideRequests)
+    _guideListener = requests->add([this](int id) { onGuideRequest(id); });
+  if (auto* requests = _context.screens.tableRequests)
+    _tableListener = requests->add([this](int id) { onTableRequest(id); });
 
   auto& buttons = framework::buttons::Buttonize::me();
-  if (_helpButton)
-    buttons.createSimple(_helpButton, [this](platform::display::MouseEvent&) { onGuideRequest(0); });
+  if (_helpButton) buttons.createSimple(_helpButton, [this](platform::display::MouseEvent&) { onGuideRequest(0); });
   buttons.createSimple(_btnSlot, [this](platform::display::MouseEvent&) {
     if (!_disposed) _controller.sigSlot().dispatch();
   });
@@ -136,7 +137,8 @@ void VideoPokerMainView::onAddedToStage(Event&) {
   if (_connected || !_bar) return;
   _connected = true;
   _bar->sigButtonClick.add(this, &VideoPokerMainView::onUserAction);
-  _bar->sigShowAlert.add([this](const std::string& type, const nlohmann::json& data) { sigAlert.dispatch(type, data); });
+  _bar->sigShowAlert.add(
+      [this](const std::string& type, const nlohmann::json& data) { sigAlert.dispatch(type, data); });
 }
 
 // --- Commands. -------------------------------------------------------------------------------------
@@ -190,7 +192,9 @@ void VideoPokerMainView::runScreenAction(const char* key, std::function<void(act
   action->execute();
 }
 
-void VideoPokerMainView::showCover() { std::make_shared<actions::ShowCover>(_context.tweener, self())->withFadeIn().execute(); }
+void VideoPokerMainView::showCover() {
+  std::make_shared<actions::ShowCover>(_context.tweener, self())->withFadeIn().execute();
+}
 
 void VideoPokerMainView::hideCover() { std::make_shared<actions::HideCover>(self())->execute(); }
 

@@ -206,7 +206,8 @@ void VideoPokerNorvelController::onSocialClose() {
   // Cancelled: the link state is unchanged, and saying so gives the HUD's social button its click back.
   _sigFBConnected.dispatch(!setting("idFacebook").empty());
   // A login view closed without a login: the login screen offers its choices again.
-  if (_loginState && _currentState == VideoPokerContainerStates::LOGIN && !_proxy.connected()) _loginState->resetLogin();
+  if (_loginState && _currentState == VideoPokerContainerStates::LOGIN && !_proxy.connected())
+    _loginState->resetLogin();
 }
 
 void VideoPokerNorvelController::onSocialLogin(const FacebookSession& session) {
@@ -308,9 +309,10 @@ void VideoPokerNorvelController::onLogout() {
 
 void VideoPokerNorvelController::onPaymentCompleted(const std::string& message) {
   showCover();
-  pushAlert("success", text("IDS_BUY_OK_TITLE"), message)->withCallback([this, alive = _alive](auto&, const std::string&) {
-    if (*alive) hideCover();
-  });
+  pushAlert("success", text("IDS_BUY_OK_TITLE"), message)
+      ->withCallback([this, alive = _alive](auto&, const std::string&) {
+        if (*alive) hideCover();
+      });
 }
 
 }  // namespace games::videopokercontainer::controller

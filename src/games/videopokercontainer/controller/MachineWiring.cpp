@@ -24,9 +24,10 @@ void MachineWiring::onOnStage() {
   _current.view->removeEventListener(platform::display::Event::ADDED_TO_STAGE, _stageListener);
   _stageListener = 0;
   _current.machine->sigReady().add(this, &MachineWiring::onReady);
-  _errorListener = _current.machine->sigError().add([this](int code, const std::string& title, const std::string& text) {
-    if (_onError) _onError(code, title, text);
-  });
+  _errorListener =
+      _current.machine->sigError().add([this](int code, const std::string& title, const std::string& text) {
+        if (_onError) _onError(code, title, text);
+      });
 }
 
 void MachineWiring::onReady() {

@@ -55,7 +55,8 @@ void VideoPokerNorvelController::buyItem(int item) {
 std::string VideoPokerNorvelController::buyErrorText(const std::vector<std::string>& record) const {
   // Store records are [platform, transaction, product, error text]; the page's [code, "", message].
   // A product id or a receipt is never shown.
-  if (!record.empty() && storeRoad(record[0])) return record.size() >= 4 && !record[3].empty() ? record[3] : text("IDS_BUYERROR");
+  if (!record.empty() && storeRoad(record[0]))
+    return record.size() >= 4 && !record[3].empty() ? record[3] : text("IDS_BUYERROR");
   return !item(record, 2).empty() ? record[2] : text("IDS_BUYERROR");
 }
 
@@ -122,7 +123,8 @@ void VideoPokerNorvelController::sendDirect(const std::string& command, const st
 void VideoPokerNorvelController::postPaymentReport(const PaymentReport& report) {
   if (_services.webHost.empty()) return;
   // Its answer and its failure are of no consequence to the player.
-  _services.loader.post(_services.webHost + PaymentReport::PATH, report.fields(), [](platform::base::Result<std::string>) {});
+  _services.loader.post(_services.webHost + PaymentReport::PATH, report.fields(),
+                        [](platform::base::Result<std::string>) {});
 }
 
 }  // namespace games::videopokercontainer::controller

@@ -39,7 +39,8 @@ void VideoPokerNorvelController::onSmartFoxError(int code, const std::string& ti
     window->sigClose().addOnce([this, alive = _alive](auto&) {
       if (!*alive) return;
       const auto page = _services.storePages.find(ConfigData::me().getValue("platform").text());
-      if (page != _services.storePages.end() && !page->second.empty() && _services.openUrl) _services.openUrl(page->second);
+      if (page != _services.storePages.end() && !page->second.empty() && _services.openUrl)
+        _services.openUrl(page->second);
     });
     return;
   }
@@ -51,9 +52,10 @@ void VideoPokerNorvelController::onSmartFoxError(int code, const std::string& ti
     });
     return;
   }
-  window->withCallback([this, alive = _alive, loginRefused](VideoPokerAlertWindow& answered, const std::string& result) {
-    if (*alive) onAlertAnswer(answered, result, loginRefused);
-  });
+  window->withCallback(
+      [this, alive = _alive, loginRefused](VideoPokerAlertWindow& answered, const std::string& result) {
+        if (*alive) onAlertAnswer(answered, result, loginRefused);
+      });
 }
 
 void VideoPokerNorvelController::showSmallShop() {
@@ -63,8 +65,10 @@ void VideoPokerNorvelController::showSmallShop() {
   trackOutOfChips("Muestra ventana");
   window->sigBuy().add([this, alive = _alive](int item) {
     if (!*alive) return;
-    if (item > -1) buyItem(item);
-    else onLoginOption("login-with-facebook");
+    if (item > -1)
+      buyItem(item);
+    else
+      onLoginOption("login-with-facebook");
   });
   window->sigAdCampaign().add([] {
     if (sigAdInterstial) sigAdInterstial->dispatch();
@@ -85,7 +89,8 @@ void VideoPokerNorvelController::showSmallShop() {
 
 void VideoPokerNorvelController::trackOutOfChips(const std::string& label) {
   auto& analytics = framework::analytics::QuentaAnalytics::me();
-  if (analytics.isSupported()) analytics.trackEvent({ConfigData::me().getValue("username").text(), "Saldo agotado", label});
+  if (analytics.isSupported())
+    analytics.trackEvent({ConfigData::me().getValue("username").text(), "Saldo agotado", label});
 }
 
 void VideoPokerNorvelController::onAlertAnswer(VideoPokerAlertWindow& window, const std::string& result,

@@ -17,8 +17,8 @@
 #include "games/videopoker/view/actions/ShowCover.hpp"
 #include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
-#include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
+#include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/VideoPokerContainerStates.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/display/Stage.hpp"
@@ -62,8 +62,9 @@ VideoPokerNorvelController::VideoPokerNorvelController(Services services, Proxy&
     : _services(std::move(services)),
       _proxy(proxy),
       _view(std::move(view)),
-      _machine([this] { return _proxy.sfoxConn(); },
-               [this](int code, const std::string& title, const std::string& text) { onSmartFoxError(code, title, text); }) {
+      _machine(
+          [this] { return _proxy.sfoxConn(); },
+          [this](int code, const std::string& title, const std::string& text) { onSmartFoxError(code, title, text); }) {
   videopoker::model::serverdata::ShopData::completed.add(this, &VideoPokerNorvelController::buyCompleted);
   _proxy.sigPaymentCompleted.add(this, &VideoPokerNorvelController::onPaymentCompleted);
   sigAdInterstial = std::make_shared<platform::signals::Signal<>>();
@@ -75,8 +76,8 @@ VideoPokerNorvelController::VideoPokerNorvelController(Services services, Proxy&
 void VideoPokerNorvelController::wireSocialHandler() {
   // Without the social network's addresses (a test, a run without a web host) there is no handler.
   if (!platform::social::SocialSdk::installed()) return;
-  _facebook = framework::facebook::makeFacebookHandler(platformName(), *_view,
-                                                       VideoPokerNorvelDataModel::me().canvasSize());
+  _facebook =
+      framework::facebook::makeFacebookHandler(platformName(), *_view, VideoPokerNorvelDataModel::me().canvasSize());
   _facebook->sigBusy().add([this] { _view->lock(true); });
   _facebook->sigReady().add([this] { _view->lock(false); });
   auto& hub = framework::facebook::FacebookSignals::me();
@@ -152,17 +153,16 @@ void VideoPokerNorvelController::setState(const std::string& value) {
     _view->set(_loginState, value);
   } else if (value == VideoPokerContainerStates::GAME_VIEW) {
     _loginState.reset();
-    _view->set(std::make_shared<view::hud::HudState>(view::hud::HudState::Services{
-                   .controller = *this,
-                   .library = _services.library,
-                   .loop = _services.loop,
-                   .tweener = _services.tweener,
-                   .loader = _services.loader,
-                   .pageCall = _services.pageCall,
-                   .openUrl = _services.openUrl,
-                   .nativeAlert = _services.nativeAlert,
-                   .random = _services.random,
-                   .storePages = _services.storePages}),
+    _view->set(std::make_shared<view::hud::HudState>(view::hud::HudState::Services{.controller = *this,
+                                                                                   .library = _services.library,
+                                                                                   .loop = _services.loop,
+                                                                                   .tweener = _services.tweener,
+                                                                                   .loader = _services.loader,
+                                                                                   .pageCall = _services.pageCall,
+                                                                                   .openUrl = _services.openUrl,
+                                                                                   .nativeAlert = _services.nativeAlert,
+                                                                                   .random = _services.random,
+                                                                                   .storePages = _services.storePages}),
                value);
   }
   _currentState = value;
@@ -170,7 +170,9 @@ void VideoPokerNorvelController::setState(const std::string& value) {
   if (analytics.isSupported()) analytics.trackPage(value);
 }
 
-void VideoPokerNorvelController::fillConfig(const std::map<std::string, std::string>& params) { config().parse(params); }
+void VideoPokerNorvelController::fillConfig(const std::map<std::string, std::string>& params) {
+  config().parse(params);
+}
 
 void VideoPokerNorvelController::getShopData(const std::string& currency) {
   _proxy.sendMessage("getInAppPurchasePacks", {currency, platformName()});

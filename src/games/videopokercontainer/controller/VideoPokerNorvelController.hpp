@@ -122,7 +122,9 @@ class VideoPokerNorvelController final : public IHudController {
   /** The server-error handler: the window of the code over the dimming cover. */
   void onSmartFoxError(int code, const std::string& title = "Error", const std::string& text = "Error general");
   /** The server-error handler for another owner of a failure (the bonus game). */
-  void handleError(int code, const std::string& title, const std::string& text) override { onSmartFoxError(code, title, text); }
+  void handleError(int code, const std::string& title, const std::string& text) override {
+    onSmartFoxError(code, title, text);
+  }
   /** Starts again: a fresh container on Android, the login screen elsewhere. */
   void onRestartApp();
 
@@ -172,7 +174,7 @@ class VideoPokerNorvelController final : public IHudController {
   std::string webFile(const std::string& name) const;
   std::string text(const char* key) const;
   std::shared_ptr<view::windows::VideoPokerAlertWindow> pushAlert(const std::string& type, const std::string& title,
-                                                                    const std::string& text);
+                                                                  const std::string& text);
   void showCover();
   void hideCover();
 

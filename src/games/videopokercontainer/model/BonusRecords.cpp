@@ -64,8 +64,8 @@ std::string VideoPokerRankData::formatDueDate(double milliseconds, const std::st
   const std::string month = std::to_string(static_cast<unsigned>(date.month()));
   const std::string dayOfMonth = std::to_string(static_cast<unsigned>(date.day()));
   const auto minutes = clock.minutes().count();
-  const std::string time = std::to_string(clock.hours().count()) + ":" + (minutes < 10 ? "0" : "") +
-                           std::to_string(minutes);
+  const std::string time =
+      std::to_string(clock.hours().count()) + ":" + (minutes < 10 ? "0" : "") + std::to_string(minutes);
   const std::string calendar = language == "en" ? month + "/" + dayOfMonth : dayOfMonth + "/" + month;
   return calendar + " " + time + " CET";
 }

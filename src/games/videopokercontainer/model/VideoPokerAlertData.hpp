@@ -15,7 +15,10 @@ class VideoPokerAlertData {
  public:
   VideoPokerAlertData(std::string type, std::string title, std::string content = {},
                       std::function<void()> callback = nullptr)
-      : _type(std::move(type)), _title(std::move(title)), _content(std::move(content)), _callback(std::move(callback)) {}
+      : _type(std::move(type)),
+        _title(std::move(title)),
+        _content(std::move(content)),
+        _callback(std::move(callback)) {}
 
   const std::string& type() const { return _type; }
   const std::string& title() const { return _title; }

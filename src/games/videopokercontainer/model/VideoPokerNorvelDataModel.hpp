@@ -64,7 +64,9 @@ class VideoPokerNorvelDataModel {
   /** Server notifications not yet shown; created empty with the model. */
   VideoPokerNotificationList& pendingNotifications() { return _pendingNotifications; }
   /** The current stage's challenge configuration (its `objetivo` elements); none until a machine sets it. */
-  const std::shared_ptr<const pugi::xml_document>& currentAchievementConfig() const { return _currentAchievementConfig; }
+  const std::shared_ptr<const pugi::xml_document>& currentAchievementConfig() const {
+    return _currentAchievementConfig;
+  }
   void setCurrentAchievementConfig(std::shared_ptr<const pugi::xml_document> config) {
     _currentAchievementConfig = std::move(config);
   }

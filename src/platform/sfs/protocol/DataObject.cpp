@@ -79,8 +79,8 @@ base::Result<Value> container(const pugi::xml_node& node, bool isArray, int dept
 }
 
 std::string numberText(const Value& v) {
-  if (v.is_number_integer()) return v.is_number_unsigned() ? std::to_string(v.get<std::uint64_t>())
-                                                           : std::to_string(v.get<std::int64_t>());
+  if (v.is_number_integer())
+    return v.is_number_unsigned() ? std::to_string(v.get<std::uint64_t>()) : std::to_string(v.get<std::int64_t>());
   return SfsObject::textOf(v);
 }
 

@@ -25,8 +25,8 @@ struct ExtensionAnswer {
 
   static std::string toXml(const SfsObject& data, int fromRoom);
   static std::string toJson(const SfsObject& data, int fromRoom);
-  static base::Result<std::string> toStr(std::string_view command, int fromRoom,
-                                         const std::vector<std::string>& values, char separator = '%');
+  static base::Result<std::string> toStr(std::string_view command, int fromRoom, const std::vector<std::string>& values,
+                                         char separator = '%');
 };
 
 }  // namespace platform::sfs::protocol

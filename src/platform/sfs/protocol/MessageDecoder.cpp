@@ -23,8 +23,10 @@ bool jsonDepthWithin(std::string_view text, int limit) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -48,7 +50,8 @@ base::Result<MessageDecoder::FromServer> jsonFromServer(std::string_view message
   auto parsed = parseJson(message);
   if (!parsed) return parsed.error();
   const Value& v = *parsed;
-  if (!v.is_object() || !v.contains("t") || v["t"] != "xt") return MessageDecoder::FromServer(MessageDecoder::Ignored{"json"});
+  if (!v.is_object() || !v.contains("t") || v["t"] != "xt")
+    return MessageDecoder::FromServer(MessageDecoder::Ignored{"json"});
   const auto b = v.find("b");
   if (b == v.end() || !b->is_object()) return base::Error{kMalformedMessage, "JSON answer without a body"};
   const auto o = b->find("o");

@@ -138,10 +138,10 @@ std::string SystemMessage::rmList(const std::vector<RoomInfo>& rooms) {
   std::string inner = "<rmList>";
   for (const RoomInfo& r : rooms) {
     inner += "<rm id='" + std::to_string(r.id) + "' priv='" + (r.isPrivate ? "1" : "0") + "' temp='" +
-             (r.isTemp ? "1" : "0") + "' game='" + (r.isGame ? "1" : "0") + "' ucnt='" +
-             std::to_string(r.userCount) + "' scnt='" + std::to_string(r.spectatorCount) + "' maxu='" +
-             std::to_string(r.maxUsers) + "' maxs='" + std::to_string(r.maxSpectators) + "' lmb='" +
-             (r.isLimbo ? "1" : "0") + "'><n>" + XmlText::cdata(r.name) + "</n></rm>";
+             (r.isTemp ? "1" : "0") + "' game='" + (r.isGame ? "1" : "0") + "' ucnt='" + std::to_string(r.userCount) +
+             "' scnt='" + std::to_string(r.spectatorCount) + "' maxu='" + std::to_string(r.maxUsers) + "' maxs='" +
+             std::to_string(r.maxSpectators) + "' lmb='" + (r.isLimbo ? "1" : "0") + "'><n>" + XmlText::cdata(r.name) +
+             "</n></rm>";
   }
   inner += "</rmList>";
   return body("rmList", 0, inner);
@@ -150,9 +150,9 @@ std::string SystemMessage::rmList(const std::vector<RoomInfo>& rooms) {
 std::string SystemMessage::joinOK(int room, int playerId, int userId, std::string_view userName) {
   const std::string r = std::to_string(room);
   return body("joinOK", room,
-              "<pid id='" + std::to_string(playerId) + "'/><vars /><uLs r='" + r + "'><u i='" +
-                  std::to_string(userId) + "' m='0' s='0' p='" + std::to_string(playerId) + "'><n>" +
-                  XmlText::cdata(userName) + "</n><vars></vars></u></uLs>");
+              "<pid id='" + std::to_string(playerId) + "'/><vars /><uLs r='" + r + "'><u i='" + std::to_string(userId) +
+                  "' m='0' s='0' p='" + std::to_string(playerId) + "'><n>" + XmlText::cdata(userName) +
+                  "</n><vars></vars></u></uLs>");
 }
 
 std::string SystemMessage::joinKO(std::string_view error) {
@@ -167,8 +167,7 @@ std::string SystemMessage::dmnMsg(std::string_view text) {
 
 std::string SystemMessage::modMsg(std::string_view text, int senderId, int room) {
   return body("modMsg", room,
-              "<user id='" + std::to_string(senderId) + "'/><txt>" + XmlText::cdata(XmlText::escape(text)) +
-                  "</txt>");
+              "<user id='" + std::to_string(senderId) + "'/><txt>" + XmlText::cdata(XmlText::escape(text)) + "</txt>");
 }
 
 }  // namespace platform::sfs::protocol

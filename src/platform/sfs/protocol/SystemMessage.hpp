@@ -20,16 +20,16 @@ namespace platform::sfs::protocol {
  */
 struct SystemMessage {
   std::string action;
-  int room = -1;  ///< the body's `r`
-  std::string version;  ///< verChk: `<ver v>`
-  std::string zone;  ///< login: `<login z>`
-  std::string name;  ///< login: `<nick>`; logOK: `<login n>`
-  std::string password;  ///< login: `<pword>`
-  int userId = -1;  ///< logOK: `<login id>`; dmnMsg/modMsg: `<user id>`
-  bool moderator = false;  ///< logOK: `<login mod>`
-  std::string text;  ///< logKO: `<login e>`; joinKO: `<error msg>`; dmnMsg/modMsg: `<txt>`, entities undone
+  int room = -1;                ///< the body's `r`
+  std::string version;          ///< verChk: `<ver v>`
+  std::string zone;             ///< login: `<login z>`
+  std::string name;             ///< login: `<nick>`; logOK: `<login n>`
+  std::string password;         ///< login: `<pword>`
+  int userId = -1;              ///< logOK: `<login id>`; dmnMsg/modMsg: `<user id>`
+  bool moderator = false;       ///< logOK: `<login mod>`
+  std::string text;             ///< logKO: `<login e>`; joinKO: `<error msg>`; dmnMsg/modMsg: `<txt>`, entities undone
   std::vector<RoomInfo> rooms;  ///< rmList
-  int playerId = -1;  ///< joinOK: `<pid id>`
+  int playerId = -1;            ///< joinOK: `<pid id>`
 
   /** Any XML document whose root is `<msg t='sys'>` with a `<body action>`; others are errors. */
   static base::Result<SystemMessage> parse(std::string_view xml);

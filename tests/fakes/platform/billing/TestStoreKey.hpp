@@ -42,9 +42,9 @@ class TestStoreKey {
   /** The purchase data of a charge, as the store's server writes it. */
   static std::string purchaseData(const std::string& store, const std::string& productId, const std::string& token,
                                   long long time = 1700000000000) {
-    return nlohmann::json{{"orderId", "GPA." + token}, {"token", token},     {"productId", productId},
-                          {"store", store},            {"quantity", 1},      {"price", "4.99"},
-                          {"currency", "EUR"},         {"purchaseTime", time}, {"payload", ""}}
+    return nlohmann::json{
+        {"orderId", "GPA." + token}, {"token", token},    {"productId", productId}, {"store", store}, {"quantity", 1},
+        {"price", "4.99"},           {"currency", "EUR"}, {"purchaseTime", time},   {"payload", ""}}
         .dump();
   }
 

@@ -27,11 +27,14 @@ class FakeLoader : public platform::net::Loader {
       done(platform::net::Bytes(r->begin(), r->end()));
     });
   }
-  platform::net::RequestId post(const std::string& url, const platform::net::FormFields& fields, TextDone done) override {
+  platform::net::RequestId post(const std::string& url, const platform::net::FormFields& fields,
+                                TextDone done) override {
     posted.push_back(fields);
     return loadText(url, std::move(done));
   }
-  void cancel(platform::net::RequestId id) override { std::erase_if(_pending, [id](const Pending& p) { return p.id == id; }); }
+  void cancel(platform::net::RequestId id) override {
+    std::erase_if(_pending, [id](const Pending& p) { return p.id == id; });
+  }
 
   std::size_t pending() const { return _pending.size(); }
   /** Completes every pending load, in the order they were started. */

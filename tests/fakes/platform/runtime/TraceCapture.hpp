@@ -19,7 +19,8 @@ class TraceCapture {
   TraceCapture& operator=(const TraceCapture&) = delete;
 
   bool contains(std::string_view part) const {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
   std::string all() const {
     std::string out;

@@ -88,7 +88,9 @@ struct FakeSocialSdk {
   }
   ~FakeSocialSdk() { platform::social::SocialSdk::install({}); }
 
-  const platform::social::SocialAddresses& addresses() const { return platform::social::SocialSdk::services().addresses; }
+  const platform::social::SocialAddresses& addresses() const {
+    return platform::social::SocialSdk::services().addresses;
+  }
   std::shared_ptr<FakeWebView> lastView() const { return views.empty() ? nullptr : views.back(); }
 
   FakeHttpClient http;

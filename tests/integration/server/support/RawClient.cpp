@@ -49,7 +49,8 @@ void RawClient::send(std::string_view message) {
 std::optional<RawClient::Message> RawClient::receive(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!_splitter.hasMessage()) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd fd{_fd, POLLIN, 0};
     if (_closed || left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
       return std::nullopt;
@@ -87,8 +88,9 @@ std::optional<RawClient::Message> RawClient::versionCheck(std::string_view versi
 }
 
 std::optional<RawClient::Message> RawClient::login(std::string_view name, bool plain, std::string_view zone,
-                                                  std::string_view password) {
-  send(SystemMessage::login(zone, plain ? std::string(name) : encipher(name), password.empty() ? "" : encipher(password)));
+                                                   std::string_view password) {
+  send(SystemMessage::login(zone, plain ? std::string(name) : encipher(name),
+                            password.empty() ? "" : encipher(password)));
   return receive();
 }
 

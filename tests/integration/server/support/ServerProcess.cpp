@@ -69,9 +69,17 @@ void ServerProcess::start() {
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  std::vector<std::string> args{VP_SERVER_PROGRAM, "--port",          "0", "--data", _dataDir.string(),
-                                "--key-file",      (_dir / "deployment.conf").string(), "--answer-format", _format,
-                                "--http-port",     "0"};
+  std::vector<std::string> args{VP_SERVER_PROGRAM,
+                                "--port",
+                                "0",
+                                "--data",
+                                _dataDir.string(),
+                                "--key-file",
+                                (_dir / "deployment.conf").string(),
+                                "--answer-format",
+                                _format,
+                                "--http-port",
+                                "0"};
   args.insert(args.end(), _options.begin(), _options.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
@@ -134,7 +142,8 @@ std::string ServerProcess::readLine(std::chrono::milliseconds limit) {
       _pending.erase(0, newline + 1);
       return line;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd fd{_stdout, POLLIN, 0};
     if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
       return "(no answer from the server)";

@@ -23,16 +23,16 @@ void writeWav(const fs::path& file, int ms) {
   std::ofstream out(file, std::ios::binary);
   auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate),
-      u32(rate * 2), u16(2), u16(16), out.write("data", 4), u32(bytes);
+  out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2),
+      u16(2), u16(16), out.write("data", 4), u32(bytes);
   const std::vector<char> silence(bytes, 0);
   out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
 }
 
-constexpr const char* kFlip = "com.quenta.videopoker.audio.Flip";        // 200 ms
-constexpr const char* kApplause = "com.quenta.videopoker.audio.Applause";  // 1000 ms
+constexpr const char* kFlip = "com.quenta.videopoker.audio.Flip";                                    // 200 ms
+constexpr const char* kApplause = "com.quenta.videopoker.audio.Applause";                            // 1000 ms
 constexpr const char* kSpin = "com.quenta.games.videopokercontainer.bonusGame.slot.sound.SlotSpin";  // 300 ms
-constexpr const char* kMusic = "music";                                     // 2000 ms
+constexpr const char* kMusic = "music";                                                              // 2000 ms
 
 class SoundManagerTest : public ::testing::Test {
  protected:
@@ -102,7 +102,7 @@ TEST_F(SoundManagerTest, MusicStaysLoweredUntilTheLastLoweringEffectIsGone) {
   EXPECT_DOUBLE_EQ(musicVolume(), 1.0);
   SoundManager::playFX(kFlip, false, false);
   EXPECT_DOUBLE_EQ(musicVolume(), 1.0) << "an effect that does not ask leaves the music";
-  SoundManager::playFX(kFlip);           // lowers, ends at 200 ms
+  SoundManager::playFX(kFlip);                           // lowers, ends at 200 ms
   const int applause = SoundManager::playFX(kApplause);  // lowers, would end at 1000 ms
   EXPECT_DOUBLE_EQ(musicVolume(), SoundManager::cReducedMusicVolume);
   clock.advance(500);

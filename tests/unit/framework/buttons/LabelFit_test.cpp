@@ -71,13 +71,14 @@ TEST(LabelFit, EveryTranslatedCaptionFitsItsButton) {
       {"UIPopUpError", "btnRecargarFichas", "IDS_RECARGAR_FICHAS"},
   };
   for (const char* lang : {"es", "en", "pt", "fr", "de"}) {
-    const auto table = readFile(fs::path(VP_SOURCE_DIR) / "assets/lang" / (std::string("VIDEO_POKER_") + lang + ".xml"));
+    const auto table =
+        readFile(fs::path(VP_SOURCE_DIR) / "assets/lang" / (std::string("VIDEO_POKER_") + lang + ".xml"));
     ASSERT_TRUE(LangParser::me().readTable(table).ok()) << lang;
     for (const auto& c : captions) {
       SCOPED_TRACE(std::string(lang) + " " + c.key);
       auto symbol = library->create(c.symbol);
-      auto button = *c.button ? platform::assets::findChild<platform::display::DisplayObjectContainer>(symbol, c.button)
-                              : symbol;
+      auto button =
+          *c.button ? platform::assets::findChild<platform::display::DisplayObjectContainer>(symbol, c.button) : symbol;
       ASSERT_TRUE(button);
       auto label = platform::assets::findChild<TextField>(button, "label");
       ASSERT_TRUE(label);

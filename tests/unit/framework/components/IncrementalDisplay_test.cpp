@@ -13,8 +13,12 @@ using platform::display::TextField;
 
 std::string table(const std::string& won, const std::string& credits) {
   return R"(<xliff version="1.0"><file><body>)"
-         R"(<trans-unit resname="DISPLAY_GANASTE"><source>)" + won + R"(</source></trans-unit>)"
-         R"(<trans-unit resname="DISPLAY_CREDITOS"><source>)" + credits + R"(</source></trans-unit>)"
+         R"(<trans-unit resname="DISPLAY_GANASTE"><source>)" +
+         won +
+         R"(</source></trans-unit>)"
+         R"(<trans-unit resname="DISPLAY_CREDITOS"><source>)" +
+         credits +
+         R"(</source></trans-unit>)"
          R"(</body></file></xliff>)";
 }
 
@@ -29,9 +33,8 @@ class IncrementalDisplayTest : public ::testing::Test {
   // Records every text the display shows, with the time it was shown.
   std::unique_ptr<IncrementalDisplay> make(int zeroFill = 0, int start = 0, bool showText = false) {
     auto display = std::make_unique<IncrementalDisplay>(loop, field, zeroFill, start, showText);
-    display->addEventListener(platform::display::Event::COMPLETE, [this](platform::display::Event&) {
-      shown.push_back(field->text());
-    });
+    display->addEventListener(platform::display::Event::COMPLETE,
+                              [this](platform::display::Event&) { shown.push_back(field->text()); });
     display->sigCompleted.add([this] { completedAt.push_back(clock.now()); });
     return display;
   }
@@ -45,7 +48,7 @@ class IncrementalDisplayTest : public ::testing::Test {
 
 struct Count {
   int from, to;
-  int ticks;        // redraws before the exact target
+  int ticks;  // redraws before the exact target
   std::string firstStep;
   std::string lastStep;
 };
@@ -53,11 +56,8 @@ struct Count {
 TEST_F(IncrementalDisplayTest, CountsInAtMostFiftyStepsOfTwentyMilliseconds) {
   const Count counts[] = {
       {1000, 1234, 50, "1004", "1200"},  // the rest of the gap comes with the target
-      {0, 50, 50, "1", "50"},
-      {0, 99, 50, "1", "50"},
-      {30, 0, 30, "29", "0"},
-      {-30, 0, 30, "-29", "0"},
-      {5, -5, 10, "4", "-5"},
+      {0, 50, 50, "1", "50"},           {0, 99, 50, "1", "50"}, {30, 0, 30, "29", "0"},
+      {-30, 0, 30, "-29", "0"},         {5, -5, 10, "4", "-5"},
   };
   for (const auto& c : counts) {
     SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
@@ -157,8 +157,12 @@ TEST_F(IncrementalDisplayTest, TextIsPaddedAndWrappedInTheWinText) {
     bool showText;
     std::string text;
   } cases[] = {
-      {0, 42, false, "42"},   {-1, 42, false, "42"},          {5, 42, false, "00042"},
-      {5, 7, false, "00007"}, {5, 123456, false, "123456"},   {5, -7, false, "-0007"},
+      {0, 42, false, "42"},
+      {-1, 42, false, "42"},
+      {5, 42, false, "00042"},
+      {5, 7, false, "00007"},
+      {5, 123456, false, "123456"},
+      {5, -7, false, "-0007"},
       {0, 42, true, "You won 42 credits!"},
   };
   for (const auto& c : cases) {

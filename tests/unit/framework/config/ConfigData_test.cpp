@@ -58,11 +58,19 @@ std::string shippedConfig() {
 
 TEST_F(ConfigDataTest, HoldsTheDefaultsAndNothingElse) {
   const std::pair<const char*, ConfigValue> defaults[] = {
-      {"sound", true},         {"username", ""},     {"password", ""},
-      {"session", ""},         {"fbName", ""},       {"fbEmail", ""},
-      {"fbBirthday", ""},      {"defaultZone", "videoPokerStandAlone"},
-      {"zoneExtensionName", "videoPokerStandAlone"}, {"room", "VIDEO_POKER_1"},
-      {"devel", "0"},          {"ipAddress", ""},    {"port", "9339"},
+      {"sound", true},
+      {"username", ""},
+      {"password", ""},
+      {"session", ""},
+      {"fbName", ""},
+      {"fbEmail", ""},
+      {"fbBirthday", ""},
+      {"defaultZone", "videoPokerStandAlone"},
+      {"zoneExtensionName", "videoPokerStandAlone"},
+      {"room", "VIDEO_POKER_1"},
+      {"devel", "0"},
+      {"ipAddress", ""},
+      {"port", "9339"},
       {"platform", "desktop"},
   };
   for (const auto& [key, value] : defaults) EXPECT_EQ(cfg().getValue(key), value) << key;
@@ -74,18 +82,34 @@ TEST_F(ConfigDataTest, HoldsTheDefaultsAndNothingElse) {
 }
 
 TEST_F(ConfigDataTest, ParseTakesOnlyTheKnownParameters) {
-  ConfigData::Parameters params = {
-      {"session", "s1"},   {"lang", "pt"},        {"room", "VIDEO_POKER_3"}, {"dev", "1"},
-      {"uname", "u"},      {"fbAppID", "123"},    {"fbName", "Ana"},         {"fbEmail", "a@b.c"},
-      {"fbReferer", "ref"}, {"externalPayments", "1"}, {"platform", "web"},  {"username", "x"},
-      {"sound", "true"}};
+  ConfigData::Parameters params = {{"session", "s1"},
+                                   {"lang", "pt"},
+                                   {"room", "VIDEO_POKER_3"},
+                                   {"dev", "1"},
+                                   {"uname", "u"},
+                                   {"fbAppID", "123"},
+                                   {"fbName", "Ana"},
+                                   {"fbEmail", "a@b.c"},
+                                   {"fbReferer", "ref"},
+                                   {"externalPayments", "1"},
+                                   {"platform", "web"},
+                                   {"username", "x"},
+                                   {"sound", "true"}};
   ConfigData& chained = cfg().parse(params);
   EXPECT_EQ(&chained, &cfg());
-  const std::pair<const char*, ConfigValue> expected[] = {
-      {"session", "s1"},   {"lang", "pt"},     {"room", "VIDEO_POKER_3"}, {"devel", "1"},
-      {"uname", "u"},      {"fbAppID", "123"}, {"fbName", "Ana"},         {"fbEmail", "a@b.c"},
-      {"fbReferer", "ref"}, {"externalPayments", "1"}, {"sound", true},
-      {"platform", "desktop"}, {"username", ""}};
+  const std::pair<const char*, ConfigValue> expected[] = {{"session", "s1"},
+                                                          {"lang", "pt"},
+                                                          {"room", "VIDEO_POKER_3"},
+                                                          {"devel", "1"},
+                                                          {"uname", "u"},
+                                                          {"fbAppID", "123"},
+                                                          {"fbName", "Ana"},
+                                                          {"fbEmail", "a@b.c"},
+                                                          {"fbReferer", "ref"},
+                                                          {"externalPayments", "1"},
+                                                          {"sound", true},
+                                                          {"platform", "desktop"},
+                                                          {"username", ""}};
   for (const auto& [key, value] : expected) EXPECT_EQ(cfg().getValue(key), value) << key;
 
   // A second parse with the same parameters changes nothing.
@@ -94,8 +118,8 @@ TEST_F(ConfigDataTest, ParseTakesOnlyTheKnownParameters) {
 }
 
 TEST_F(ConfigDataTest, SoundParameterIsTrueOnlyForTheExactText) {
-  const std::pair<const char*, bool> cases[] = {
-      {"true", true}, {"True", false}, {"TRUE", false}, {"1", false}, {"yes", false}, {"", false}, {"true ", false}};
+  const std::pair<const char*, bool> cases[] = {{"true", true}, {"True", false}, {"TRUE", false}, {"1", false},
+                                                {"yes", false}, {"", false},     {"true ", false}};
   for (const auto& [text, expected] : cases) {
     cfg().parse({{"sound", text}});
     EXPECT_EQ(cfg().getValue("sound"), ConfigValue(expected)) << "'" << text << "'";
@@ -103,8 +127,8 @@ TEST_F(ConfigDataTest, SoundParameterIsTrueOnlyForTheExactText) {
 }
 
 TEST_F(ConfigDataTest, DevParameterOverridesTheShellsZeroOnlyWhenItReadsOne) {
-  const std::pair<ConfigValue, bool> cases[] = {
-      {"1", true}, {"true", false}, {"01", false}, {"0", false}, {1, true}, {1.0, true}, {true, false}};
+  const std::pair<ConfigValue, bool> cases[] = {{"1", true}, {"true", false}, {"01", false}, {"0", false},
+                                                {1, true},   {1.0, true},     {true, false}};
   for (const auto& [value, expected] : cases) {
     ConfigData::unload();
     cfg().setValue("devel", 0);  // the container shell's number 0
@@ -220,8 +244,8 @@ TEST_F(ConfigDataTest, APasswordOrSessionLeavesUnrelatedLogTextAlone) {
   cfg().parse({{"session", "e"}});
   framework::tools::output("connect to >> 127.0.0.1:9339");
   framework::tools::output("SmartfoxConnection: onRoomListUpdate");
-  EXPECT_EQ(trace.lines, (std::vector<std::string>{"connect to >> 127.0.0.1:9339",
-                                                   "SmartfoxConnection: onRoomListUpdate"}));
+  EXPECT_EQ(trace.lines,
+            (std::vector<std::string>{"connect to >> 127.0.0.1:9339", "SmartfoxConnection: onRoomListUpdate"}));
 }
 
 TEST(ConfigValueTest, TextFormAndConversions) {
@@ -232,13 +256,20 @@ TEST(ConfigValueTest, TextFormAndConversions) {
     bool asBool;
   };
   const Case cases[] = {
-      {{}, "", std::nullopt, false},           {"abc", "abc", std::nullopt, false},
-      {"42", "42", 42, false},                 {"1", "1", 1, true},
-      {"true", "true", std::nullopt, true},    {42, "42", 42, true},
-      {0, "0", 0, false},                      {-7, "-7", -7, true},
-      {true, "true", 1, true},                 {false, "false", 0, false},
-      {1.5, "1.5", std::nullopt, true},        {2.0, "2", 2, true},
-      {100000.0, "100000", 100000, true},      {-0.0, "0", 0, false},
+      {{}, "", std::nullopt, false},
+      {"abc", "abc", std::nullopt, false},
+      {"42", "42", 42, false},
+      {"1", "1", 1, true},
+      {"true", "true", std::nullopt, true},
+      {42, "42", 42, true},
+      {0, "0", 0, false},
+      {-7, "-7", -7, true},
+      {true, "true", 1, true},
+      {false, "false", 0, false},
+      {1.5, "1.5", std::nullopt, true},
+      {2.0, "2", 2, true},
+      {100000.0, "100000", 100000, true},
+      {-0.0, "0", 0, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.value.text(), c.text);

@@ -26,7 +26,8 @@ class QuentaCryptTest : public ::testing::Test {
 
 std::string unhex(const std::string& hex) {
   std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 
@@ -52,7 +53,10 @@ TEST_F(QuentaCryptTest, LengthsDigitsAndRepeatability) {
   struct {
     std::string text;
     std::size_t digits;
-  } const cases[] = {{"", 32}, {std::string(15, 'a'), 32}, {std::string(16, 'a'), 64}, {"ñ", 32},
+  } const cases[] = {{"", 32},
+                     {std::string(15, 'a'), 32},
+                     {std::string(16, 'a'), 64},
+                     {"ñ", 32},
                      {std::string(7, 'x') + "😀€ñ", 64},  // 7 + 4 + 3 + 2 = 16 bytes of UTF-8: a padding block follows
                      {"getFirstHand", 32}};
   for (const auto& c : cases) {
@@ -64,7 +68,8 @@ TEST_F(QuentaCryptTest, LengthsDigitsAndRepeatability) {
 }
 
 TEST_F(QuentaCryptTest, TheKeyComesFromTheDeploymentSettingsAndIsNeverShown) {
-  for (const char* text : {"", "webHost=http://127.0.0.1:9340\n", "cipherKey=1234\n", "cipherKey=zz3a1c5e7b9d02468ace13579bdf0246\n"}) {
+  for (const char* text :
+       {"", "webHost=http://127.0.0.1:9340\n", "cipherKey=1234\n", "cipherKey=zz3a1c5e7b9d02468ace13579bdf0246\n"}) {
     auto settings = DeploymentSettings::parse(text);
     ASSERT_TRUE(settings.ok());
     try {

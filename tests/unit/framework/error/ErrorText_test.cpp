@@ -44,9 +44,13 @@ TEST_F(ErrorTextTest, WithoutATableTextTheBuiltInTextShowsWithoutItsCode) {
 }
 
 TEST(ErrorTextCode, OnlyALeadingCodeInParenthesesIsTakenOff) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"(4) Lost.", "Lost."}, {"(14)", ""}, {"(x) kept", "(x) kept"}, {"() kept", "() kept"},
-      {"Atención: (4) kept", "Atención: (4) kept"}, {"(12 open", "(12 open"}, {"", ""}};
+  const std::pair<const char*, const char*> cases[] = {{"(4) Lost.", "Lost."},
+                                                       {"(14)", ""},
+                                                       {"(x) kept", "(x) kept"},
+                                                       {"() kept", "() kept"},
+                                                       {"Atención: (4) kept", "Atención: (4) kept"},
+                                                       {"(12 open", "(12 open"},
+                                                       {"", ""}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(ErrorText::withoutCode(text), expected) << text;
 }
 

@@ -27,8 +27,7 @@ TEST(Errors, BuiltInTextsFollowLanguageAndPrefix) {
       {"es", 15, "Atención: el total de fichas que se jugarán de forma automática es "},
       {"pt", 15, "Atenção: O total de fichas que serão jogadas de forma automática é "},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Errors::getErrorMessage(c.lang, c.code), c.expected) << c.lang << " " << c.code;
+  for (const auto& c : cases) EXPECT_EQ(Errors::getErrorMessage(c.lang, c.code), c.expected) << c.lang << " " << c.code;
 }
 
 TEST(Errors, TimeOutSharesTheGeneralTextBehindItsOwnCode) {
@@ -41,8 +40,7 @@ TEST(Errors, TimeOutSharesTheGeneralTextBehindItsOwnCode) {
 }
 
 TEST(Errors, CodesWithoutTextGiveNothing) {
-  for (int code : {-1, 0, 6, 11, 49, 50, 99, 120})
-    EXPECT_EQ(Errors::getErrorMessage("es", code), "") << code;
+  for (int code : {-1, 0, 6, 11, 49, 50, 99, 120}) EXPECT_EQ(Errors::getErrorMessage("es", code), "") << code;
 }
 
 }  // namespace

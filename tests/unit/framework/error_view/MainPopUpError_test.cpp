@@ -32,7 +32,8 @@ std::string readFile(const fs::path& file) {
   return text.str();
 }
 
-std::shared_ptr<AssetLibrary> frameworkLibrary(std::string text = readFile(fs::path(VP_SOURCE_DIR) / "assets/ui/framework.xml")) {
+std::shared_ptr<AssetLibrary> frameworkLibrary(std::string text = readFile(fs::path(VP_SOURCE_DIR) /
+                                                                           "assets/ui/framework.xml")) {
   auto library = AssetLibrary::fromSources({{"ui/framework.xml", std::move(text)}}, VP_APP_DIR);
   if (!library) ADD_FAILURE() << library.error().message;
   return library ? *library : nullptr;
@@ -55,7 +56,8 @@ class MainPopUpErrorTest : public ::testing::Test {
 
   std::shared_ptr<MainPopUpError> place(int code) {
     auto popup = std::make_shared<MainPopUpError>(*library, "videoPokerNorvelLobby", code, "Error", "Something failed");
-    for (const char* type : {MainPopUpErrorEvent::ON_OK, MainPopUpErrorEvent::ON_RECONNECT, MainPopUpErrorEvent::ON_RECARGAR})
+    for (const char* type :
+         {MainPopUpErrorEvent::ON_OK, MainPopUpErrorEvent::ON_RECONNECT, MainPopUpErrorEvent::ON_RECARGAR})
       popup->addEventListener(type, [this](platform::display::Event& e) { raised.push_back(e.type()); });
     stage->addChild(popup);
     return popup;
@@ -89,13 +91,14 @@ TEST_F(MainPopUpErrorTest, ShowsTheButtonOfTheErrorCode) {
     std::vector<std::string> raisedAtOnce;
   } cases[] = {
       {14, "btnRecargarFichas", {}}, {5, "btnOK", {}}, {4, "btnReconnect", {}},
-      {2, "btnReconnect", {"onOK"}}, {3, "", {}},     {-1, "", {}},
+      {2, "btnReconnect", {"onOK"}}, {3, "", {}},      {-1, "", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     raised.clear();
     auto popup = std::make_shared<MainPopUpError>(*library, "", c.code, "Title", "Message");
-    popup->addEventListener(MainPopUpErrorEvent::ON_OK, [this](platform::display::Event& e) { raised.push_back(e.type()); });
+    popup->addEventListener(MainPopUpErrorEvent::ON_OK,
+                            [this](platform::display::Event& e) { raised.push_back(e.type()); });
     const auto& view = *std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(popup->getChildAt(0));
     EXPECT_EQ(platform::assets::child<TextField>(view, "lblErrorTitle")->text(), "") << "set up when placed";
     stage->addChild(popup);
@@ -168,8 +171,10 @@ TEST_F(MainPopUpErrorTest, ReloadCreditsInsideAPageAlsoReloadsThePage) {
 TEST(MainPopUpErrorAssetTest, TheDrawnPopUpHasEveryChildTheCodeBinds) {
   auto library = frameworkLibrary();
   const AssetLibrary::ChildSpec children[] = {
-      {"lblErrorTitle", platform::assets::ChildKind::Text},  {"lblErrorMessage", platform::assets::ChildKind::Text},
-      {"btnOK", platform::assets::ChildKind::Sprite},        {"btnReconnect", platform::assets::ChildKind::Sprite},
+      {"lblErrorTitle", platform::assets::ChildKind::Text},
+      {"lblErrorMessage", platform::assets::ChildKind::Text},
+      {"btnOK", platform::assets::ChildKind::Sprite},
+      {"btnReconnect", platform::assets::ChildKind::Sprite},
       {"btnRecargarFichas", platform::assets::ChildKind::Sprite},
   };
   auto checked = library->check(MainPopUpError::SYMBOL, children);

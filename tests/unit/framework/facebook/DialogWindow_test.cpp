@@ -18,12 +18,16 @@ class Dialogs : public SocialFixture {
 };
 
 TEST_F(Dialogs, TheAddressLeavesOutNoneAndKeepsItsOwnThree) {
-  const std::string address = window.formatData(
-      "apprequests", "app-1",
-      {{"message", "hi there"}, {"to", "100004000000002"}, {"skip", nullptr}, {"display", "page"}, {"app_id", "other"},
-       {"redirect_uri", "http://evil/"}});
-  EXPECT_EQ(address, "http://s/social/dialog/apprequests?message=hi%20there&to=100004000000002&app_id=app-1&redirect_uri=" +
-                         platform::net::urlEncoded(sdk.addresses().loginSuccess) + "&display=touch");
+  const std::string address = window.formatData("apprequests", "app-1",
+                                                {{"message", "hi there"},
+                                                 {"to", "100004000000002"},
+                                                 {"skip", nullptr},
+                                                 {"display", "page"},
+                                                 {"app_id", "other"},
+                                                 {"redirect_uri", "http://evil/"}});
+  EXPECT_EQ(address,
+            "http://s/social/dialog/apprequests?message=hi%20there&to=100004000000002&app_id=app-1&redirect_uri=" +
+                platform::net::urlEncoded(sdk.addresses().loginSuccess) + "&display=touch");
 }
 
 TEST_F(Dialogs, WhereTheViewGoesDecidesTheReport) {
@@ -35,7 +39,7 @@ TEST_F(Dialogs, WhereTheViewGoesDecidesTheReport) {
     json failure;
   };
   const Case cases[] = {
-      {a.site + "/dialog/apprequests?to=2", false, nullptr, nullptr},          // the dialog's own pages
+      {a.site + "/dialog/apprequests?to=2", false, nullptr, nullptr},  // the dialog's own pages
       {a.loginSuccess + "?request=7&to%5B0%5D=2", true, {{"request", "7"}, {"to[0]", "2"}}, nullptr},
       {a.secureLoginSuccess + "?request=8", true, {{"request", "8"}}, nullptr},
       {a.loginFail + "?error_reason=user_denied", true, nullptr, "user_denied"},
@@ -72,15 +76,22 @@ TEST_F(Dialogs, APageThatFailsOrIsAbandonedReportsAFailure) {
 
 TEST_F(Dialogs, TheFacadeServesTheLoginBeforeTheStartAndReadsTokensAsGiven) {
   std::vector<std::string> order;
-  FacebookMobileTweak::init("app-1", [&](const json& s, const json&) { order.push_back("init " + (s.is_null() ? std::string("none") : s.value("uid", ""))); });
+  FacebookMobileTweak::init("app-1", [&](const json& s, const json&) {
+    order.push_back("init " + (s.is_null() ? std::string("none") : s.value("uid", "")));
+  });
   network();  // nothing stored: "/me" fails
   ASSERT_EQ(order, std::vector<std::string>{"init none"});
   order.clear();
   auto view = std::make_shared<fakes::FakeWebView>();
-  ASSERT_TRUE(FacebookMobileTweak::login([&](const json& s, const json&) { order.push_back("login " + (s.is_null() ? std::string("none") : s.value("uid", ""))); },
-                                         &stage, {"publish_stream"}, view));
+  ASSERT_TRUE(FacebookMobileTweak::login(
+      [&](const json& s, const json&) {
+        order.push_back("login " + (s.is_null() ? std::string("none") : s.value("uid", "")));
+      },
+      &stage, {"publish_stream"}, view));
   view->go(success("#access_token=T0&%23access_token=T1&expires_in=0"));
-  FacebookMobileTweak::init("app-1", [&](const json& s, const json&) { order.push_back("init " + (s.is_null() ? std::string("none") : s.value("uid", ""))); });
+  FacebookMobileTweak::init("app-1", [&](const json& s, const json&) {
+    order.push_back("init " + (s.is_null() ? std::string("none") : s.value("uid", "")));
+  });
   network("T1");  // the "#access_token" wins
   EXPECT_EQ(order, (std::vector<std::string>{"login " + std::string(kAna), "init " + std::string(kAna)}))
       << "one check serves the waiting login first, then the start";

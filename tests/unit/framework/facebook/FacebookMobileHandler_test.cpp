@@ -30,7 +30,9 @@ class MobileHandler : public SocialFixture {
     std::dynamic_pointer_cast<fakes::FakeWebView>(loginView)->go(success("#access_token=T1&expires_in=3600"));
     network();
   }
-  std::shared_ptr<fakes::FakeWebView> fake(const platform::webview::WebViewPtr& v) { return std::dynamic_pointer_cast<fakes::FakeWebView>(v); }
+  std::shared_ptr<fakes::FakeWebView> fake(const platform::webview::WebViewPtr& v) {
+    return std::dynamic_pointer_cast<fakes::FakeWebView>(v);
+  }
   void key(int code) {
     platform::display::KeyboardEvent e(platform::display::KeyboardEvent::KEY_DOWN, code);
     stage.dispatchEvent(e);
@@ -99,7 +101,8 @@ TEST_F(MobileHandler, ACancelledOrFailedLoginLogsOutUnlocksAndIsAnsweredOnce) {
     EXPECT_FALSE(locked) << "nothing stays locked";
     EXPECT_FALSE(mobile.relogin());
     // A later session check does not answer the forgotten login again.
-    FacebookMobileTweak::init("app-1", [](const nlohmann::json&, const nlohmann::json&) {}, "T1");
+    FacebookMobileTweak::init(
+        "app-1", [](const nlohmann::json&, const nlohmann::json&) {}, "T1");
     network();
     EXPECT_TRUE(logins.empty());
   }

@@ -31,7 +31,8 @@ TEST_F(WebHandler, ALoginOnThePageSignsInOnceHoweverOftenItStarts) {
   handler.init();
   auto popup = sdk.lastView();
   ASSERT_TRUE(popup);
-  EXPECT_NE(popup->loaded.at(0).find("scope=publish_stream%2Cread_friendlists%2Cfriends_online_presence"), std::string::npos);
+  EXPECT_NE(popup->loaded.at(0).find("scope=publish_stream%2Cread_friendlists%2Cfriends_online_presence"),
+            std::string::npos);
   popup->go(success("?error_reason=user_denied"));
   EXPECT_FALSE(locked) << "a closed login unlocks";
   handler.init();  // the player tries again: the page's events are not subscribed twice

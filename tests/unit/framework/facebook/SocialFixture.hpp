@@ -54,12 +54,14 @@ class SocialFixture : public ::testing::Test {
   /** Answers every pending exchange as the network would for a member with this token. */
   void network(const std::string& token = "T1") {
     sdk.http.answerAll([token](const platform::net::HttpRequest& r) -> std::pair<int, std::string> {
-      const bool authorised = std::find(r.headers.begin(), r.headers.end(),
-                                        std::pair<std::string, std::string>{"Authorization", "Bearer " + token}) != r.headers.end();
+      const bool authorised =
+          std::find(r.headers.begin(), r.headers.end(),
+                    std::pair<std::string, std::string>{"Authorization", "Bearer " + token}) != r.headers.end();
       if (r.url.find("/graph/me/friends") != std::string::npos) return {200, R"({"data":[{"id":"1"},{"id":"2"}]})"};
       if (r.url.find("/graph/me/feed") != std::string::npos) return {200, R"({"id":"post_1"})"};
       if (r.url.find("/graph/me") != std::string::npos) {
-        if (!authorised) return {400, R"({"error":{"code":190,"type":"OAuthException","message":"Invalid OAuth access token."}})"};
+        if (!authorised)
+          return {400, R"({"error":{"code":190,"type":"OAuthException","message":"Invalid OAuth access token."}})"};
         return {200, std::string(R"({"id":")") + kAna + R"(","name":"Ana","email":"ana@example.org"})"};
       }
       return {200, "{}"};

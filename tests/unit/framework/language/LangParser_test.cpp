@@ -46,8 +46,8 @@ struct LangParserTest : ::testing::Test {
 }  // namespace
 
 TEST_F(LangParserTest, ChoosesTheWishedLanguageOnlyWhenAllowedExactly) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"pt", "pt"}, {"es", "es"}, {"pt-BR", "en"}, {"PT", "en"}, {"it", "en"}, {"", "en"}, {"../x", "en"}};
+  const std::pair<const char*, const char*> cases[] = {{"pt", "pt"}, {"es", "es"}, {"pt-BR", "en"}, {"PT", "en"},
+                                                       {"it", "en"}, {"", "en"},   {"../x", "en"}};
   for (const auto& [wish, chosen] : cases) {
     LangParser p;
     p.initialize(kLanguages);
@@ -82,7 +82,8 @@ TEST_F(LangParserTest, LoadsTheTableAndLooksUpKeysTrimmed) {
   start("en");
   EXPECT_EQ(events, (std::vector<std::string>{"completed"}));
   EXPECT_EQ(parser.getString("ID_TXTCARGANDO"), "Loading...");
-  EXPECT_EQ(parser.getString("ID_VOTE_TEXT"), "Rate us in $1,\n  please") << "ends trimmed, inside kept, placeholders left";
+  EXPECT_EQ(parser.getString("ID_VOTE_TEXT"), "Rate us in $1,\n  please")
+      << "ends trimmed, inside kept, placeholders left";
   EXPECT_EQ(parser.getString("IDS_ACEPTAR"), "OK") << "a repeated key keeps its first text";
   EXPECT_EQ(parser.getString("NO_SUCH_KEY"), "");
   EXPECT_EQ(parser.getString("ids_aceptar"), "") << "keys match exactly";
@@ -128,7 +129,9 @@ TEST_F(LangParserTest, AMissingOrMalformedTableRaisesErrorAndALaterInitTriesAgai
   EXPECT_EQ(events, (std::vector<std::string>{"error", "error"})) << "not well-formed: an error, not silence";
   EXPECT_FALSE(parser.loaded());
 
-  fake.answer("lang/VIDEO_POKER_fr.xml", "<xliff><file><body><trans-unit resname='IDS_ACEPTAR'><source>D'accord</source></trans-unit></body></file></xliff>");
+  fake.answer("lang/VIDEO_POKER_fr.xml",
+              "<xliff><file><body><trans-unit "
+              "resname='IDS_ACEPTAR'><source>D'accord</source></trans-unit></body></file></xliff>");
   parser.init(LangParser::FILE_URL, fake);
   fake.finishAll();
   EXPECT_EQ(events.back(), "completed");

@@ -96,10 +96,10 @@ TEST_F(MainLoginTest, TheUserFieldHasTheFocusAndThePasswordIsMasked) {
 }
 
 TEST(MainLoginSymbol, AFormWithoutAChildTheBoxBindsIsACleanError) {
-  auto library = AssetLibrary::fromSources(
-      {{"ui/login.xml", R"(<library><symbol class="UIMainLogin" width="10" height="10">
+  auto library =
+      AssetLibrary::fromSources({{"ui/login.xml", R"(<library><symbol class="UIMainLogin" width="10" height="10">
            <text name="txtUsuario" input="true"/><text name="txtPassword" input="true"/></symbol></library>)"}},
-      VP_APP_DIR);
+                                VP_APP_DIR);
   ASSERT_TRUE(library) << library.error().message;
   try {
     MainLogin box(**library);

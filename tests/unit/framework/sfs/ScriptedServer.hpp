@@ -45,7 +45,8 @@ class ScriptedServer {
   bool answerLogin = true;
   std::vector<RoomInfo> rooms{{1, "lobby"}, {7, "VIDEO_POKER_1"}, {8, "VIDEO_POKER_2"}};
   int autoJoinRoom = 1;
-  SfsObject loginAnswer = SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17})").set("serverDateTime", "1700000000123");
+  SfsObject loginAnswer =
+      SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17})").set("serverDateTime", "1700000000123");
 
   std::vector<SystemMessage> logins;
   std::vector<std::string> actions;

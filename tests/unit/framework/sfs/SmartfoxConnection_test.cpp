@@ -70,9 +70,9 @@ class SessionTest : public ::testing::Test {
   SmartfoxConnection& open() {
     sessions.push_back(std::make_unique<SmartfoxConnection>("user", -1, record));
     SmartfoxConnection& s = *sessions.back();
-    for (const char* type : {SmartfoxCustomEvent::ON_READY, SmartfoxCustomEvent::ON_ERROR,
-                             SmartfoxCustomEvent::ON_CONNECTION_ERROR, SmartfoxCustomEvent::ON_ADMIN_MESSAGE,
-                             SmartfoxCustomEvent::ON_MODERATOR_MESSAGE}) {
+    for (const char* type :
+         {SmartfoxCustomEvent::ON_READY, SmartfoxCustomEvent::ON_ERROR, SmartfoxCustomEvent::ON_CONNECTION_ERROR,
+          SmartfoxCustomEvent::ON_ADMIN_MESSAGE, SmartfoxCustomEvent::ON_MODERATOR_MESSAGE}) {
       s.addEventListener(type, [this](const framework::events::QuentaEvent& e) {
         const auto* p = SmartfoxCustomEvent::paramsOf(e);
         std::string detail = p && p->room ? p->room->name : p ? p->fields.fields().dump() : "?";
@@ -127,7 +127,7 @@ TEST_F(SessionTest, GuestLogsInAndEndsReadyInTheLobby) {
   EXPECT_EQ(logins[0].getText("user"), R"({"id":17})");
   EXPECT_EQ(events, std::vector<std::string>{"onReady lobby"});
   EXPECT_TRUE(server->requests.empty());  // the auto-joined room was the wanted one
-  EXPECT_TRUE(responses.empty());  // the login answer never reaches sigResponse
+  EXPECT_TRUE(responses.empty());         // the login answer never reaches sigResponse
   EXPECT_TRUE(fake->attempts.size() == 1u);
   run(100000);
   EXPECT_EQ(fake->attempts.size(), 1u) << "no retry once connected";
@@ -154,7 +154,8 @@ TEST_F(SessionTest, ReconnectDuringRetriesRestartsTheCount) {
   run(25000);
   s.reconnect();
   run(500000);
-  EXPECT_EQ(attemptTimes(), (std::vector<std::int64_t>{0, 10000, 20000, 25000, 35000, 45000, 55000, 65000, 75000, 85000, 95000}));
+  EXPECT_EQ(attemptTimes(),
+            (std::vector<std::int64_t>{0, 10000, 20000, 25000, 35000, 45000, 55000, 65000, 75000, 85000, 95000}));
   EXPECT_EQ(events, std::vector<std::string>{kTimedOut});  // once, 70 s after the reconnect
   EXPECT_TRUE(logged("SmartfoxConnection: reconnect"));
 }
@@ -165,7 +166,8 @@ TEST_F(SessionTest, ReconnectWhileConnectedOnlyLogs) {
   lines.clear();
   s.reconnect();
   run(100000);
-  EXPECT_EQ(lines, (std::vector<std::string>{"SmartfoxConnection: reconnect", "SmartfoxConnection: connect2SFS: sfs already connected"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"SmartfoxConnection: reconnect",
+                                             "SmartfoxConnection: connect2SFS: sfs already connected"}));
   EXPECT_EQ(fake->attempts.size(), 1u);
 }
 
@@ -207,12 +209,12 @@ TEST_F(SessionTest, LoginNameAndPasswordByEveryRule) {
   struct {
     std::string session, username, password;
     std::string name, pword;  // "enc:x" = x enciphered
-    std::string shownName;  // as logged ("=" the name sent)
+    std::string shownName;    // as logged ("=" the name sent)
   } const rows[] = {
       {"s3cr3t", "fb_1000", "pw", "zv_s3cr3t", "", "zv_***"},  // a session wins over every name
       {"s3cr3t", "", "", "zv_s3cr3t", "", "zv_***"},
       // An enciphered name signs in as it stands: it is masked like the session.
-      {"", "an_17", "ignored", "enc:an_17", "", "***"},  // guest
+      {"", "an_17", "ignored", "enc:an_17", "", "***"},   // guest
       {"", "an_", "", "enc:an_", "", "***"},              // first guest login
       {"", "tp_1", "", "enc:tp_1", "", "***"},            // tutorial
       {"", "fb_1000", "", "enc:fb_1000", "enc:", "***"},  // empty password goes out enciphered
@@ -240,8 +242,7 @@ TEST_F(SessionTest, LoginNameAndPasswordByEveryRule) {
     expect(login.name, row.name);
     expect(login.password, row.pword);
     EXPECT_EQ(login.zone, "videoPokerNorvelLobby");
-    EXPECT_TRUE(logged("SmartfoxConnection: loginUser: login to 'videoPokerNorvelLobby' with '" +
-                       row.shownName + "'"));
+    EXPECT_TRUE(logged("SmartfoxConnection: loginUser: login to 'videoPokerNorvelLobby' with '" + row.shownName + "'"));
     for (const auto& l : lines) {
       if (!login.name.empty()) {
         EXPECT_EQ(l.find(login.name), std::string::npos) << l;
@@ -306,10 +307,16 @@ TEST_F(SessionTest, JoinRoomSendsTwoOrThreeParameters) {
   SmartfoxConnection& s = open();
   run();
   auto& store = platform::store::LocalStore::getLocal("vpStandalone");
-  for (const auto& [stored, expected] : std::vector<std::pair<SfsObject::Value, std::vector<std::string>>>{
-           {nullptr, {"7", "es"}}, {0, {"7", "es"}}, {"2", {"7", "es"}}, {1, {"7", "es", "0"}}, {"1", {"7", "es", "0"}}}) {
-    if (stored.is_null()) store.remove("IDS_TUTORIAL_STEP_");
-    else store.set("IDS_TUTORIAL_STEP_", stored);
+  for (const auto& [stored, expected] :
+       std::vector<std::pair<SfsObject::Value, std::vector<std::string>>>{{nullptr, {"7", "es"}},
+                                                                          {0, {"7", "es"}},
+                                                                          {"2", {"7", "es"}},
+                                                                          {1, {"7", "es", "0"}},
+                                                                          {"1", {"7", "es", "0"}}}) {
+    if (stored.is_null())
+      store.remove("IDS_TUTORIAL_STEP_");
+    else
+      store.set("IDS_TUTORIAL_STEP_", stored);
     server->requests.clear();
     events.clear();
     s.joinRoom("VIDEO_POKER_1");
@@ -414,7 +421,7 @@ TEST_F(SessionTest, AWaitTakesOnlyItsCommandAndEndsOnItsError) {
   std::vector<std::string> got;
   auto note = [&](const SfsObject* a) { got.push_back(a ? a->command() + (a->has("_err") ? "!" : "") : "none"); };
   s.awaitAnswer("getFirstHand", note);
-  server->answer(SfsObject().set("_cmd", "asyncNotification"));  // a push in between
+  server->answer(SfsObject().set("_cmd", "asyncNotification"));          // a push in between
   server->answer(SfsObject().set("_cmd", "getRanking").set("_err", 3));  // another command's error
   server->answer(SfsObject().set("_cmd", "getFirstHand").set("_err", 14));
   server->answer(SfsObject().set("_cmd", "getFirstHand"));  // nobody waits any more

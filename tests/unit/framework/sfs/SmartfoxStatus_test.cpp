@@ -20,13 +20,15 @@ TEST(SmartfoxStatusNumber, ReadsTheWholeTextAsADecimalNumber) {
     double number;  // NaN: not a number
   };
   const double nan = std::nan("");
-  const std::vector<Case> cases{{"1", 1},      {"1\n", 1},   {"\r\n 1 \t\n", 1}, {"", 0},      {" \n", 0},
-                                {"0111", 111}, {" 111 ", 111}, {"2", 2},         {"1.1.1", nan}, {"abc", nan},
-                                {"1 1", nan},  {"0x6f", nan}, {"inf", nan},     {"1e2", nan},   {"-", nan}};
+  const std::vector<Case> cases{{"1", 1},      {"1\n", 1},     {"\r\n 1 \t\n", 1}, {"", 0},        {" \n", 0},
+                                {"0111", 111}, {" 111 ", 111}, {"2", 2},           {"1.1.1", nan}, {"abc", nan},
+                                {"1 1", nan},  {"0x6f", nan},  {"inf", nan},       {"1e2", nan},   {"-", nan}};
   for (const auto& c : cases) {
     const double read = SmartfoxStatus::readNumber(c.text);
-    if (std::isnan(c.number)) EXPECT_TRUE(std::isnan(read)) << '"' << c.text << '"';
-    else EXPECT_EQ(read, c.number) << '"' << c.text << '"';
+    if (std::isnan(c.number))
+      EXPECT_TRUE(std::isnan(read)) << '"' << c.text << '"';
+    else
+      EXPECT_EQ(read, c.number) << '"' << c.text << '"';
   }
 }
 

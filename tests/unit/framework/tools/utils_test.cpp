@@ -7,9 +7,8 @@
 using framework::tools::utils;
 
 TEST(utils, FromSecondsToTime) {
-  const std::pair<double, const char*> cases[] = {
-      {3725, "01:02:05"}, {90000, "25:00:00"}, {0, "00:00:00"}, {59.9, "00:00:59"},
-      {360000, "100:00:00"}, {-5, "00:00:00"}};
+  const std::pair<double, const char*> cases[] = {{3725, "01:02:05"}, {90000, "25:00:00"},   {0, "00:00:00"},
+                                                  {59.9, "00:00:59"}, {360000, "100:00:00"}, {-5, "00:00:00"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(utils::fromSecondsToTime(seconds), text) << seconds;
 }
 

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path tempFolder() {
-  auto dir = fs::temp_directory_path() /
-             ("vp-analytics-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  auto dir = fs::temp_directory_path() / ("vp-analytics-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(dir);
   return dir;
 }

@@ -119,7 +119,8 @@ TEST_F(AssetsFixture, KeyframesMoveChildrenAndChildrenExistOnlyOnTheirFrames) {
   anim->gotoAndStop("end");
   EXPECT_EQ(child<Shape>(anim, "arrow")->x(), 0.0);
 
-  const std::vector<std::pair<int, bool>> flashOn = {{1, false}, {3, true}, {4, true}, {5, false}, {8, true}, {9, false}};
+  const std::vector<std::pair<int, bool>> flashOn = {{1, false}, {3, true}, {4, true},
+                                                     {5, false}, {8, true}, {9, false}};
   for (auto [frame, present] : flashOn) {
     anim->gotoAndStop(frame);
     EXPECT_EQ(findChild<TextField>(anim, "flash") != nullptr, present) << "frame " << frame;
@@ -140,7 +141,8 @@ TEST_F(AssetsFixture, FrameScriptsStopDispatchAndJumpAsTheClipPlays) {
   auto steps = assets->create<MovieClip>("Steps");
   std::vector<std::string> seen;
   for (const char* type : {"change", "checkpoint", "complete"})
-    steps->addEventListener(type, [&](Event& e) { seen.push_back(e.type() + "@" + std::to_string(steps->currentFrame())); });
+    steps->addEventListener(type,
+                            [&](Event& e) { seen.push_back(e.type() + "@" + std::to_string(steps->currentFrame())); });
   stage->addChild(steps);
 
   clock.advance(1000);
@@ -161,7 +163,8 @@ TEST_F(AssetsFixture, LoadingChecksTheWholeLibraryAndReportsEveryProblem) {
   };
   const std::vector<Case> cases = {
       {"a class defined twice",
-       {{"ui/a.xml", "<library><symbol class=\"Same\"/></library>"}, {"ui/b.xml", "<library>\n<symbol class=\"Same\"/></library>"}},
+       {{"ui/a.xml", "<library><symbol class=\"Same\"/></library>"},
+        {"ui/b.xml", "<library>\n<symbol class=\"Same\"/></library>"}},
        {"ui/b.xml:2: symbol \"Same\": is defined twice (also at ui/a.xml:1)"}},
       {"an instance of an unknown symbol",
        {{"ui/a.xml", "<library><symbol class=\"Main\"><instance name=\"bar\" symbol=\"Nowhere\"/></symbol></library>"}},
@@ -171,18 +174,22 @@ TEST_F(AssetsFixture, LoadingChecksTheWholeLibraryAndReportsEveryProblem) {
                        <symbol class="B"><sprite name="g"><instance name="a" symbol="A"/></sprite></symbol></library>)"}},
        {"contains itself"}},
       {"a missing picture",
-       {{"ui/a.xml", "<library><symbol class=\"A\"><bitmap name=\"pic\" src=\"pictures/none.png\"/></symbol></library>"}},
+       {{"ui/a.xml",
+         "<library><symbol class=\"A\"><bitmap name=\"pic\" src=\"pictures/none.png\"/></symbol></library>"}},
        {"symbol \"A\": child \"pic\": picture \"pictures/none.png\":"}},
       {"a picture outside the application folder",
        {{"ui/a.xml", "<library><symbol class=\"A\"><bitmap name=\"pic\" src=\"../../etc/x.png\"/></symbol></library>"}},
        {"is not a path inside the application folder"}},
       {"several problems at once",
-       {{"ui/a.xml", "<library><symbol class=\"A\" frames=\"x\"/>\n<symbol class=\"B\"><shape name=\"s\" y=\"?\"/></symbol></library>"}},
+       {{"ui/a.xml",
+         "<library><symbol class=\"A\" frames=\"x\"/>\n<symbol class=\"B\"><shape name=\"s\" "
+         "y=\"?\"/></symbol></library>"}},
        {"2 problems", "ui/a.xml:1: symbol \"A\"", "ui/a.xml:2: symbol \"B\": child \"s\""}},
   };
   for (const auto& c : cases) {
     const std::string problems = problemsOf(c.files);
-    for (const auto& part : c.expected) EXPECT_NE(problems.find(part), std::string::npos) << c.what << ":\n" << problems;
+    for (const auto& part : c.expected)
+      EXPECT_NE(problems.find(part), std::string::npos) << c.what << ":\n" << problems;
   }
 }
 
@@ -204,7 +211,8 @@ TEST_F(AssetsFixture, BindingNamesTheFileSymbolChildAndExpectedKind) {
             "ui/test.xml: symbol \"Panel\": child \"bg\": is a shape (a text field was expected)");
   EXPECT_EQ(message([&] { findChild<MovieClip>(panel, "holder"); }),
             "ui/test.xml: symbol \"Panel\": child \"holder\": is a sprite (a clip was expected)");
-  EXPECT_EQ(message([&] { assets->create("Nope"); }), "asset library: symbol \"Nope\": no symbol of this class in the library");
+  EXPECT_EQ(message([&] { assets->create("Nope"); }),
+            "asset library: symbol \"Nope\": no symbol of this class in the library");
   EXPECT_EQ(message([&] { assets->create<MovieClip>("Panel"); }),
             "ui/test.xml: symbol \"Panel\": is a sprite (a clip was expected)");
   EXPECT_EQ(findChild<TextField>(panel, "txtOptional"), nullptr);
@@ -218,12 +226,12 @@ TEST_F(AssetsFixture, CheckListsEveryChildTheCodeWouldMiss) {
   auto assets = library({{"ui/test.xml", kPanel}});
   ASSERT_TRUE(assets);
   const std::vector<AssetLibrary::ChildSpec> fine = {
-      {"txtTitle", ChildKind::Text}, {"btn", ChildKind::Clip}, {"btn/label", ChildKind::Text},
+      {"txtTitle", ChildKind::Text},         {"btn", ChildKind::Clip},           {"btn/label", ChildKind::Text},
       {"holder/picture", ChildKind::Bitmap}, {"btn/icon", ChildKind::Any, true}, {"holder", ChildKind::Container}};
   EXPECT_TRUE(assets->check("Panel", fine));
 
-  const std::vector<AssetLibrary::ChildSpec> wrong = {{"txtTitle", ChildKind::Text}, {"btn/txtCaption", ChildKind::Text},
-                                                       {"holder", ChildKind::Clip}};
+  const std::vector<AssetLibrary::ChildSpec> wrong = {
+      {"txtTitle", ChildKind::Text}, {"btn/txtCaption", ChildKind::Text}, {"holder", ChildKind::Clip}};
   auto status = assets->check("Panel", wrong);
   ASSERT_FALSE(status);
   EXPECT_EQ(status.error().message,

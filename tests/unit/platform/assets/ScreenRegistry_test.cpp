@@ -33,10 +33,14 @@ constexpr ScreenSpec kWindow{"Window", "UIWindow", kWindowChildren};
 std::string libraryText(const std::string& windowChildren, const std::string& toolbarChildren,
                         const std::string& more = "") {
   return "<library>\n"
-         "  <symbol class=\"UIWindow\">" + windowChildren + "<instance name=\"toolbar\" symbol=\"UIToolbar\"/></symbol>\n"
-         "  <symbol class=\"UIToolbar\">" + toolbarChildren + "</symbol>\n"
-         "  <symbol class=\"UIButton\" frames=\"2\"><script frame=\"1\" action=\"stop\"/></symbol>\n" + more +
-         "</library>";
+         "  <symbol class=\"UIWindow\">" +
+         windowChildren +
+         "<instance name=\"toolbar\" symbol=\"UIToolbar\"/></symbol>\n"
+         "  <symbol class=\"UIToolbar\">" +
+         toolbarChildren +
+         "</symbol>\n"
+         "  <symbol class=\"UIButton\" frames=\"2\"><script frame=\"1\" action=\"stop\"/></symbol>\n" +
+         more + "</library>";
 }
 
 std::shared_ptr<AssetLibrary> load(const std::string& text) {
@@ -57,15 +61,13 @@ TEST(ScreenRegistry, ChecksEveryScreensSymbolAndChildrenAgainstTheLibrary) {
   };
   const Case cases[] = {
       {"everything required is drawn; optional children may be left out", libraryText(kTitle, kOk), ""},
-      {"a child renamed in the drawing",
-       libraryText(R"(<text name="txtHeading" width="100" height="20"/>)", kOk),
+      {"a child renamed in the drawing", libraryText(R"(<text name="txtHeading" width="100" height="20"/>)", kOk),
        "ui/test.xml: symbol \"UIWindow\": child \"txtTitle\": missing (a text field was expected)"},
       {"a required child of a widget bound inside the screen is missing",
        libraryText(kTitle, R"(<instance name="btnHelp" symbol="UIButton"/>)"),
        "ui/test.xml: symbol \"UIWindow\": child \"toolbar/btnOk\": missing (a clip was expected)\n"
        "ui/test.xml: symbol \"UIToolbar\": child \"btnOk\": missing (a clip was expected)"},
-      {"an optional child drawn as another kind",
-       libraryText(kTitle + R"(<shape name="btnClose"/>)", kOk),
+      {"an optional child drawn as another kind", libraryText(kTitle + R"(<shape name="btnClose"/>)", kOk),
        "ui/test.xml: symbol \"UIWindow\": child \"btnClose\": is a shape (a clip was expected)"},
   };
   for (const auto& c : cases) {
@@ -137,7 +139,8 @@ TEST(ScreenBinding, ADrawingThatBreaksTheTableIsAnAssetError) {
     ScreenBinding(kWindow, *window).child<TextField>("txtTitle");
     FAIL() << "bound a shape as a text field";
   } catch (const AssetError& e) {
-    EXPECT_STREQ(e.what(), "ui/test.xml: symbol \"UIWindow\": child \"txtTitle\": is a shape (a text field was expected)");
+    EXPECT_STREQ(e.what(),
+                 "ui/test.xml: symbol \"UIWindow\": child \"txtTitle\": is a shape (a text field was expected)");
   }
 }
 

@@ -38,8 +38,7 @@ class StoreStandInTest : public ::testing::Test {
   /** Runs the loop and the loads until nothing is left to do. */
   void settle() {
     for (int i = 0; i < 20; ++i) {
-      while (loop.runOnce()) {
-      }
+      while (loop.runOnce()) {}
       if (!loader.pending()) return;
       loader.finishAll();
     }
@@ -91,10 +90,11 @@ TEST_F(StoreStandInTest, GooglePlayBelievesAChargeOnlyWhenItsSignatureVerifies) 
     bool storeAnswers;
     const char* outcome;
   };
-  for (const Case& c : std::vector<Case>{{"bought", "Buy", false, true, "succeeded"},
-                                         {"forged signature", "Buy", true, true, "failed: Signature verification failed"},
-                                         {"store unreachable", "Buy", false, false, "failed"},
-                                         {"cancelled", "Cancel", false, true, "cancelled"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"bought", "Buy", false, true, "succeeded"},
+                         {"forged signature", "Buy", true, true, "failed: Signature verification failed"},
+                         {"store unreachable", "Buy", false, false, "failed"},
+                         {"cancelled", "Cancel", false, true, "cancelled"}}) {
     SCOPED_TRACE(c.name);
     loader = fakes::FakeLoader();
     sheets.clear();
@@ -106,7 +106,8 @@ TEST_F(StoreStandInTest, GooglePlayBelievesAChargeOnlyWhenItsSignatureVerifies) 
       outcome = "succeeded";
       EXPECT_EQ(p.token, "tok-1");
       EXPECT_EQ(p.productId, "coins.small");
-      EXPECT_TRUE(platform::billing::PurchaseSignature::fromBase64(key.publicKey())->verify(p.purchaseData, p.signature));
+      EXPECT_TRUE(
+          platform::billing::PurchaseSignature::fromBase64(key.publicKey())->verify(p.purchaseData, p.signature));
     });
     billing.purchaseFailed.add([&](const std::string& product, const std::string& why) {
       EXPECT_EQ(product, "coins.small");
@@ -129,11 +130,14 @@ TEST_F(StoreStandInTest, GooglePlayBelievesAChargeOnlyWhenItsSignatureVerifies) 
 
 TEST_F(StoreStandInTest, GooglePlayInventoryLeavesOutForgedPurchasesAndConsumesByToken) {
   const fakes::TestStoreKey forger;
-  answerPending("googleplay",
-                json::array({key.signedPurchase(fakes::TestStoreKey::purchaseData("googleplay", "coins.small", "tok-a")),
-                             key.signedPurchase(fakes::TestStoreKey::purchaseData("googleplay", "coins.large", "tok-f"), &forger)}));
-  loader.answer(std::string(HOST) + "/store/products?store=googleplay&ids=coins.small,coins.large",
-                R"({"products":[{"productId":"coins.small","title":"Small","price":"0.99","currency":"EUR","localizedPrice":"0,99 €"}]})");
+  answerPending(
+      "googleplay",
+      json::array(
+          {key.signedPurchase(fakes::TestStoreKey::purchaseData("googleplay", "coins.small", "tok-a")),
+           key.signedPurchase(fakes::TestStoreKey::purchaseData("googleplay", "coins.large", "tok-f"), &forger)}));
+  loader.answer(
+      std::string(HOST) + "/store/products?store=googleplay&ids=coins.small,coins.large",
+      R"({"products":[{"productId":"coins.small","title":"Small","price":"0.99","currency":"EUR","localizedPrice":"0,99 €"}]})");
   loader.answer(std::string(HOST) + "/store/consume", R"({"ok":true})");
   HostedGooglePlayBilling billing(services());
   billing.startBillingService(key.publicKey());
@@ -164,9 +168,12 @@ TEST_F(StoreStandInTest, GooglePlayInventoryLeavesOutForgedPurchasesAndConsumesB
 }
 
 TEST_F(StoreStandInTest, AppStoreHandsOutUnfinishedTransactionsOnceAndFinishesThemByConsuming) {
-  answerPending("appstore", json::array({key.signedPurchase(fakes::TestStoreKey::purchaseData("appstore", "coins.small", "tok-u"))}));
-  loader.answer(std::string(HOST) + "/store/products?store=appstore&ids=coins.small",
-                R"({"products":[{"productId":"coins.small","title":"Small","description":"1000 credits","price":"0.99","currency":"EUR","localizedPrice":"0,99 €"}]})");
+  answerPending(
+      "appstore",
+      json::array({key.signedPurchase(fakes::TestStoreKey::purchaseData("appstore", "coins.small", "tok-u"))}));
+  loader.answer(
+      std::string(HOST) + "/store/products?store=appstore&ids=coins.small",
+      R"({"products":[{"productId":"coins.small","title":"Small","description":"1000 credits","price":"0.99","currency":"EUR","localizedPrice":"0,99 €"}]})");
   loader.answer(std::string(HOST) + "/store/consume", R"({"ok":true})");
   HostedStoreKit storeKit(services());
   std::vector<StoreKit::Product> products;
@@ -200,8 +207,9 @@ TEST_F(StoreStandInTest, AppStoreHandsOutUnfinishedTransactionsOnceAndFinishesTh
 }
 
 TEST_F(StoreStandInTest, ProductStoreGivesNumericPricesWithTheirLocaleAndListsOfTransactions) {
-  loader.answer(std::string(HOST) + "/store/products?store=productstore&ids=coins.small",
-                R"({"products":[{"productId":"coins.small","title":"Small","price":"0.99","currency":"USD","localizedPrice":"$0.99"}]})");
+  loader.answer(
+      std::string(HOST) + "/store/products?store=productstore&ids=coins.small",
+      R"({"products":[{"productId":"coins.small","title":"Small","price":"0.99","currency":"USD","localizedPrice":"$0.99"}]})");
   answerPending("productstore", json::array());
   HostedProductStore store(services());
   std::vector<ProductStore::Product> products;

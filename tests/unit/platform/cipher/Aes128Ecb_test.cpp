@@ -36,8 +36,10 @@ std::pair<std::string, std::vector<Vector>> opensslFixture() {
     std::istringstream fields(line);
     std::string a, b;
     fields >> a >> b;
-    if (a == "key") key = b;
-    else vectors.push_back({a == "-" ? "" : a, b});
+    if (a == "key")
+      key = b;
+    else
+      vectors.push_back({a == "-" ? "" : a, b});
   }
   return {key, vectors};
 }
@@ -97,10 +99,10 @@ TEST(Aes128Ecb, DecryptRefusesBadCipherTexts) {
   const Aes128Ecb aes = cipherOf("8f3a1c5e7b9d02468ace13579bdf0246");
   const std::string good = aes.encryptToHex("getFirstHand");
   const std::string bad[] = {
-      "",                                  // nothing
-      good.substr(0, 30),                  // not a whole block
-      good.substr(0, 31),                  // odd hex
-      "zz" + good.substr(2),               // not hex
+      "",                                                    // nothing
+      good.substr(0, 30),                                    // not a whole block
+      good.substr(0, 31),                                    // odd hex
+      "zz" + good.substr(2),                                 // not hex
       aes.encryptToHex(std::string(16, 'a')).substr(0, 32),  // a full block of data, no padding block
   };
   for (const auto& text : bad) EXPECT_FALSE(aes.decryptFromHex(text).ok()) << text;

@@ -116,9 +116,8 @@ TEST_F(TreeOnStage, ListenerMayRemoveAndDropTheObjectItListensTo) {
     victim->graphics().drawRect(0, 0, 50, 50);
     holder->addChild(victim);
     watch = victim;
-    victim->addEventListener(MouseEvent::CLICK, [holder](Event& e) {
-      holder->removeChild(e.targetAs<DisplayObject>());
-    });
+    victim->addEventListener(MouseEvent::CLICK,
+                             [holder](Event& e) { holder->removeChild(e.targetAs<DisplayObject>()); });
   }
   int bubbled = 0;
   holder->addEventListener(MouseEvent::CLICK, [&](Event&) { ++bubbled; });

@@ -187,10 +187,9 @@ TEST_F(StageFixture, OverOutBubbleWhileRollOverAndRollOutGoToEachObjectEnteredOr
   stage->pointerMove(20, 20);
   stage->pointerMove(110, 20);
   stage->pointerMove(500, 500);
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "rollOver:panel", "rollOver:a", "mouseOver:a", "mouseOver:panel",
-                     "rollOut:a", "rollOver:b", "mouseOver:b", "mouseOver:panel",
-                     "rollOut:b", "rollOut:panel"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"rollOver:panel", "rollOver:a", "mouseOver:a", "mouseOver:panel", "rollOut:a",
+                                      "rollOver:b", "mouseOver:b", "mouseOver:panel", "rollOut:b", "rollOut:panel"}));
 }
 
 TEST_F(StageFixture, DragBecomesAPanWithOffsetsAndNoClick) {
@@ -199,7 +198,9 @@ TEST_F(StageFixture, DragBecomesAPanWithOffsetsAndNoClick) {
   std::vector<std::string> pans;
   map->addEventListener(PanGestureEvent::GESTURE_PAN, [&](Event& e) {
     auto& p = static_cast<PanGestureEvent&>(e);
-    const char* phase = p.phase == PanGestureEvent::Phase::Begin ? "begin" : p.phase == PanGestureEvent::Phase::Update ? "update" : "end";
+    const char* phase = p.phase == PanGestureEvent::Phase::Begin    ? "begin"
+                        : p.phase == PanGestureEvent::Phase::Update ? "update"
+                                                                    : "end";
     pans.push_back(std::string(phase) + " " + std::to_string(int(p.offsetX)));
   });
   int clicks = 0;
@@ -228,7 +229,9 @@ TEST_F(StageFixture, InputFieldTakesFocusTypingMaxCharsAndEnter) {
   stage->textInput("lost");  // no focus yet
   click(20, 20);
   EXPECT_EQ(stage->focus(), field.get());
-  stage->textInput("ab\x01" "cdefg");
+  stage->textInput(
+      "ab\x01"
+      "cdefg");
   EXPECT_EQ(field->text(), "abcde");
   stage->keyDown(KeyboardEvent::BACKSPACE);
   EXPECT_EQ(field->text(), "abcd");

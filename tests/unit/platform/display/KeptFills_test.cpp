@@ -132,7 +132,10 @@ TEST(KeptFills, AreFilledAgainWhenTheDrawingScaleRotationOrAlphaChange) {
   shape->setPosition(20, 10);
   Canvas kept(true), filled(false);
   const std::vector<std::function<void()>> changes = {
-      [&] { shape->graphics().beginFill(0xABCDEF); shape->graphics().drawRect(0, 0, 30, 12); },
+      [&] {
+        shape->graphics().beginFill(0xABCDEF);
+        shape->graphics().drawRect(0, 0, 30, 12);
+      },
       [&] { shape->setScaleX(1.5); },
       [&] { shape->setRotation(40); },
       [&] { shape->setAlpha(0.4); },

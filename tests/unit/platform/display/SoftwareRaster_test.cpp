@@ -34,7 +34,8 @@ void fillTriangles(SDL_Surface* t, const Point* pts, std::size_t count, std::uin
   for (std::size_t k = 0; k + 2 < count; k += 3) {
     const Point tri[3] = {pts[k], pts[k + 1], pts[k + 2]};
     const double minY = std::min({tri[0].y, tri[1].y, tri[2].y}), maxY = std::max({tri[0].y, tri[1].y, tri[2].y});
-    const int y0 = std::max(clip.y, int(std::ceil(minY - 0.5))), y1 = std::min(clip.y + clip.h, int(std::ceil(maxY - 0.5)));
+    const int y0 = std::max(clip.y, int(std::ceil(minY - 0.5))),
+              y1 = std::min(clip.y + clip.h, int(std::ceil(maxY - 0.5)));
     for (int y = y0; y < y1; ++y) {
       const double cy = y + 0.5;
       double x0 = 1e30, x1 = -1e30;
@@ -45,7 +46,8 @@ void fillTriangles(SDL_Surface* t, const Point* pts, std::size_t count, std::uin
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
       }
-      const int from = std::max(clip.x, int(std::ceil(x0 - 0.5))), to = std::min(clip.x + clip.w, int(std::ceil(x1 - 0.5)));
+      const int from = std::max(clip.x, int(std::ceil(x0 - 0.5))),
+                to = std::min(clip.x + clip.w, int(std::ceil(x1 - 0.5)));
       auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + y * t->pitch);
       for (int x = from; x < to; ++x) dst[x] = blend(dst[x], color & 0xFFFFFF, a);
     }
@@ -73,9 +75,15 @@ struct Homography {
       g = (sx * dy2 - dx2 * sy) / det;
       hh = (dx1 * sy - sx * dy1) / det;
     }
-    h.m[0] = q[1].x - q[0].x + g * q[1].x; h.m[1] = q[3].x - q[0].x + hh * q[3].x; h.m[2] = q[0].x;
-    h.m[3] = q[1].y - q[0].y + g * q[1].y; h.m[4] = q[3].y - q[0].y + hh * q[3].y; h.m[5] = q[0].y;
-    h.m[6] = g; h.m[7] = hh; h.m[8] = 1;
+    h.m[0] = q[1].x - q[0].x + g * q[1].x;
+    h.m[1] = q[3].x - q[0].x + hh * q[3].x;
+    h.m[2] = q[0].x;
+    h.m[3] = q[1].y - q[0].y + g * q[1].y;
+    h.m[4] = q[3].y - q[0].y + hh * q[3].y;
+    h.m[5] = q[0].y;
+    h.m[6] = g;
+    h.m[7] = hh;
+    h.m[8] = 1;
     return true;
   }
   bool inverted(Homography& r) const {
@@ -84,9 +92,15 @@ struct Homography {
     const double det = a[0] * c0 + a[1] * c1 + a[2] * c2;
     if (std::abs(det) < 1e-12) return false;
     const double k = 1 / det;
-    r.m[0] = c0 * k; r.m[1] = (a[2] * a[7] - a[1] * a[8]) * k; r.m[2] = (a[1] * a[5] - a[2] * a[4]) * k;
-    r.m[3] = c1 * k; r.m[4] = (a[0] * a[8] - a[2] * a[6]) * k; r.m[5] = (a[2] * a[3] - a[0] * a[5]) * k;
-    r.m[6] = c2 * k; r.m[7] = (a[1] * a[6] - a[0] * a[7]) * k; r.m[8] = (a[0] * a[4] - a[1] * a[3]) * k;
+    r.m[0] = c0 * k;
+    r.m[1] = (a[2] * a[7] - a[1] * a[8]) * k;
+    r.m[2] = (a[1] * a[5] - a[2] * a[4]) * k;
+    r.m[3] = c1 * k;
+    r.m[4] = (a[0] * a[8] - a[2] * a[6]) * k;
+    r.m[5] = (a[2] * a[3] - a[0] * a[5]) * k;
+    r.m[6] = c2 * k;
+    r.m[7] = (a[1] * a[6] - a[0] * a[7]) * k;
+    r.m[8] = (a[0] * a[4] - a[1] * a[3]) * k;
     return true;
   }
 };
@@ -102,12 +116,14 @@ bool rowSpan(const Point q[4], double y, double& x0, double& x1) {
   }
   return x1 > x0;
 }
-void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha,
-              bool smoothing, bool opaque) {
+void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha, bool smoothing,
+              bool opaque) {
   if (!t || !p || !t->pixels || !p->pixels || alpha <= 0 || src.isEmpty()) return;
   alpha = std::min(alpha, 255);
-  const int px0 = std::clamp(int(std::floor(src.left())), 0, p->w - 1), py0 = std::clamp(int(std::floor(src.top())), 0, p->h - 1);
-  const int px1 = std::clamp(int(std::ceil(src.right())) - 1, 0, p->w - 1), py1 = std::clamp(int(std::ceil(src.bottom())) - 1, 0, p->h - 1);
+  const int px0 = std::clamp(int(std::floor(src.left())), 0, p->w - 1),
+            py0 = std::clamp(int(std::floor(src.top())), 0, p->h - 1);
+  const int px1 = std::clamp(int(std::ceil(src.right())) - 1, 0, p->w - 1),
+            py1 = std::clamp(int(std::ceil(src.bottom())) - 1, 0, p->h - 1);
 
   // Axis-aligned at scale 1 on whole pixels: rows are copied straight.
   const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
@@ -145,7 +161,8 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
       // Rounded, not truncated: a picture placed on a half pixel samples texel edges exactly, and a
       // value a hair below one would fetch the row above (a row shown twice, the next one lost).
       const double k = 65536.0 / w;
-      auto u = std::llround((src.x + a / w * src.width) * 65536.0), v = std::llround((src.y + b / w * src.height) * 65536.0);
+      auto u = std::llround((src.x + a / w * src.width) * 65536.0),
+           v = std::llround((src.y + b / w * src.height) * 65536.0);
       const auto du = std::llround(m[0] * src.width * k), dv = std::llround(m[3] * src.height * k);
       u += du * (first - x0);
       v += dv * (first - x0);
@@ -163,7 +180,8 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
       if (smoothing) {
         s = 0;  // the reference draws without smoothing
       } else {
-        s = fetch(p, std::clamp(int(std::floor(u + kSnap)), px0, px1), std::clamp(int(std::floor(v + kSnap)), py0, py1));
+        s = fetch(p, std::clamp(int(std::floor(u + kSnap)), px0, px1),
+                  std::clamp(int(std::floor(v + kSnap)), py0, py1));
       }
       const std::uint32_t sa = opaque ? 255u : s >> 24;
       const std::uint32_t fa = alpha == 255 ? sa : div255(sa * std::uint32_t(alpha));
@@ -179,7 +197,8 @@ struct Surface {
   std::vector<std::uint32_t> pixels() const {
     std::vector<std::uint32_t> out;
     for (int y = 0; y < s->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
       out.insert(out.end(), row, row + s->w);
     }
     return out;
@@ -210,7 +229,9 @@ TEST(SoftwareRaster, FillsExactlyThePixelsTheFormerFillDid) {
     const double cx = coord(random), cy = coord(random), r = 5 + coord(random) / 2;
     for (int i = 0; i < 24; ++i) {  // a fan round a centre, as the round shapes are drawn
       const double a0 = i * std::numbers::pi / 12, a1 = (i + 1) * std::numbers::pi / 12;
-      points.insert(points.end(), {{cx, cy}, {cx + r * std::cos(a0), cy + r * std::sin(a0)}, {cx + r * std::cos(a1), cy + r * std::sin(a1)}});
+      points.insert(
+          points.end(),
+          {{cx, cy}, {cx + r * std::cos(a0), cy + r * std::sin(a0)}, {cx + r * std::cos(a1), cy + r * std::sin(a1)}});
     }
     for (int i = 0; i < 30; ++i) {
       // Loose triangles, some with corners snapped to half pixels, where the edge rules decide.
@@ -256,7 +277,8 @@ TEST(SoftwareRaster, FillsConvexOutlinesExactlyAsTheFormerFillFilledTheirFans) {
     const int kind = round % 4;
     const bool sliver = round % 7 == 3, huge = round % 23 == 5, aligned = round % 3 == 0;
     const double w = huge ? 3e6 : 2 + unit(random) * 90, h = sliver ? 0.3 + unit(random) : 2 + unit(random) * 70;
-    const double turn = aligned ? 0 : unit(random) * 2 * std::numbers::pi, scale = aligned ? 1 : 0.4 + unit(random) * 1.5;
+    const double turn = aligned ? 0 : unit(random) * 2 * std::numbers::pi,
+                 scale = aligned ? 1 : 0.4 + unit(random) * 1.5;
     // Aligned rounds sit on whole or half pixels, where edges run through pixel centres.
     const double ox = aligned ? std::floor(unit(random) * 40) + (round % 2) * 0.5 : unit(random) * 80 - 10;
     const double oy = aligned ? std::floor(unit(random) * 40) + (round % 2) * 0.5 : unit(random) * 60 - 10;
@@ -265,7 +287,8 @@ TEST(SoftwareRaster, FillsConvexOutlinesExactlyAsTheFormerFillFilledTheirFans) {
       corners.push_back({ox + scale * (p.x * std::cos(turn) - p.y * std::sin(turn)) - (huge ? 1.5e6 : 0),
                          oy + scale * (p.x * std::sin(turn) + p.y * std::cos(turn))});
     std::vector<Point> fan;
-    for (std::size_t i = 1; i + 1 < corners.size(); ++i) fan.insert(fan.end(), {corners[0], corners[i], corners[i + 1]});
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i)
+      fan.insert(fan.end(), {corners[0], corners[i], corners[i + 1]});
     const int alpha = round % 2 ? 255 : 90;
     raster::fillConvex(mine.s, corners.data(), corners.size(), 0x40C080, alpha);
     before::fillTriangles(reference.s, fan.data(), fan.size(), 0x40C080, alpha);
@@ -286,7 +309,8 @@ TEST(SoftwareRaster, BlendsEveryAlphaOverEveryBackgroundAsBefore) {
       const Point rect[4] = {{0, 0}, {double(width), 0}, {double(width), 1}, {0, 1}};
       raster::fillConvex(s, rect, 4, colour, alpha);
       for (std::uint32_t x = 0; x < 256; ++x) {
-        const std::uint32_t want = int(x) < width ? before::blend(background(x), colour, std::uint32_t(alpha)) : background(x);
+        const std::uint32_t want =
+            int(x) < width ? before::blend(background(x), colour, std::uint32_t(alpha)) : background(x);
         ASSERT_EQ(px[x], want) << "alpha " << alpha << ", x " << x << ", colour " << colour;
       }
     }

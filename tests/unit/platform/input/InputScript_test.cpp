@@ -100,13 +100,15 @@ struct PlayerFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(PlayerFixture, RunsStepsAtTheirTimesOnTheClock) {
-  auto script = InputScript::parse("100 click bottomBar/btnDeal\n200 click name\n250 type \"Ann\"\n300 key Backspace", "t");
+  auto script =
+      InputScript::parse("100 click bottomBar/btnDeal\n200 click name\n250 type \"Ann\"\n300 key Backspace", "t");
   ASSERT_TRUE(script.ok());
   InputScriptPlayer player(*stage, *script);
   std::vector<std::string> clicks;
   deal->addEventListener(MouseEvent::CLICK, [&](Event& e) {
     auto& m = static_cast<MouseEvent&>(e);
-    clicks.push_back(std::to_string(int(m.stageX)) + "," + std::to_string(int(m.stageY)) + "@" + std::to_string(clock.now()));
+    clicks.push_back(std::to_string(int(m.stageX)) + "," + std::to_string(int(m.stageY)) + "@" +
+                     std::to_string(clock.now()));
   });
   bool finished = false;
   player.sigFinished.add([&] { finished = true; });
@@ -157,7 +159,8 @@ TEST_F(PlayerFixture, HostStepsGoToTheShellAndTheirFailureStopsTheScript) {
 }
 
 TEST_F(PlayerFixture, UnknownPathStopsTheScriptWithTheLine) {
-  auto script = InputScript::parse("10 click bottomBar/btnDeal\n20 click bottomBar/btnBet\n30 click bottomBar/btnDeal", "play.txt");
+  auto script = InputScript::parse("10 click bottomBar/btnDeal\n20 click bottomBar/btnBet\n30 click bottomBar/btnDeal",
+                                   "play.txt");
   ASSERT_TRUE(script.ok());
   InputScriptPlayer player(*stage, *script);
   std::string error;

@@ -40,13 +40,17 @@ struct UrlLoaderTest : ::testing::Test {
 // A web host on a free loopback port, answering on its own thread while the test runs.
 struct LocalHttpServer {
   LocalHttpServer() {
-    server.Get("/status.txt", [](const httplib::Request&, httplib::Response& res) { res.set_content("1", "text/plain"); });
+    server.Get("/status.txt",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("1", "text/plain"); });
     server.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("\x00\x01\xff", 3), "application/octet-stream");
     });
-    server.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(4096, 'x'), "text/plain"); });
+    server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(4096, 'x'), "text/plain");
+    });
     server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/status.txt"); });
-    server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
+    server.Post("/echo",
+                [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
     server.set_keep_alive_max_count(1);  // one request per connection, so stop() need not wait for idle ones
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
@@ -66,7 +70,8 @@ struct LocalHttpServer {
 }  // namespace
 
 TEST_F(UrlLoaderTest, LoadsFilesByRelativePathAbsolutePathAndFileUrl) {
-  for (const std::string& location : {std::string("hello.txt"), kFixtures + "/hello.txt", "file://" + kFixtures + "/hello.txt"}) {
+  for (const std::string& location :
+       {std::string("hello.txt"), kFixtures + "/hello.txt", "file://" + kFixtures + "/hello.txt"}) {
     auto r = text(location);
     ASSERT_TRUE(r && r->ok()) << location << ": " << (r && !r->ok() ? r->error().message : "");
     EXPECT_EQ(**r, "hello, loader\n");
@@ -77,7 +82,8 @@ TEST_F(UrlLoaderTest, LoadsFilesByRelativePathAbsolutePathAndFileUrl) {
 }
 
 TEST_F(UrlLoaderTest, FailuresAlwaysArriveLaterAndNeverInsideTheCall) {
-  for (const std::string& location : std::vector<std::string>{"missing.txt", ".", "ftp://127.0.0.1/x", "gopher://x", kFixtures + "/nope/hello.txt"}) {
+  for (const std::string& location :
+       std::vector<std::string>{"missing.txt", ".", "ftp://127.0.0.1/x", "gopher://x", kFixtures + "/nope/hello.txt"}) {
     auto r = text(location);
     ASSERT_TRUE(r) << location;
     EXPECT_FALSE(r->ok()) << location;
@@ -111,7 +117,8 @@ TEST_F(UrlLoaderTest, LoadsTextOverHttpAndFollowsARedirect) {
 TEST_F(UrlLoaderTest, PostsFormFieldsUrlEncodedInOrder) {
   LocalHttpServer http;
   std::optional<platform::base::Result<std::string>> result;
-  loader.post(http.url("/echo"), {{"user", "an_42"}, {"error", "true"}, {"0", "a b&c=d"}}, [&](auto r) { result = std::move(r); });
+  loader.post(http.url("/echo"), {{"user", "an_42"}, {"error", "true"}, {"0", "a b&c=d"}},
+              [&](auto r) { result = std::move(r); });
   ASSERT_TRUE(loop.runUntil([&] { return result.has_value(); }));
   ASSERT_TRUE(result->ok()) << result->error().message;
   EXPECT_EQ(**result, "user=an_42&error=true&0=a%20b%26c%3Dd");

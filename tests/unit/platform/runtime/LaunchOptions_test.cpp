@@ -6,8 +6,8 @@ using platform::runtime::LaunchOptions;
 
 TEST(LaunchOptions, ReadsOptionsInBothFormsAndParameters) {
   const auto o = LaunchOptions::parse({"--headless", "--screenshot", "shot.png", "--screenshot-after=1500",
-                                       "--quit-after", "3000", "--script=play.txt", "--data-dir", "/tmp/vp",
-                                       "lang=pt", "dev=1", "session=", "fbName=Ana=Maria", "lang=es"});
+                                       "--quit-after", "3000", "--script=play.txt", "--data-dir", "/tmp/vp", "lang=pt",
+                                       "dev=1", "session=", "fbName=Ana=Maria", "lang=es"});
   ASSERT_TRUE(o) << o.error().message;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->screenshot, "shot.png");

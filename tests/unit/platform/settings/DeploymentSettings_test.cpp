@@ -30,7 +30,9 @@ std::filesystem::path tempDir() {
 TEST(DeploymentSettings, ReadsKeyValueLinesWithCommentsAndBlanks) {
   const auto s = DeploymentSettings::parse(
       "# deployment of this machine\r\n"
-      "cipherKey = " + std::string(kKey) + "\r\n"
+      "cipherKey = " +
+      std::string(kKey) +
+      "\r\n"
       "\n"
       "   # indented comment\n"
       "webHost=http://127.0.0.1:9340/path?a=b#frag\n"
@@ -123,8 +125,8 @@ TEST(DeploymentSettings, TheCipherKeyIsMaskedInTheTraceOnceRead) {
 }
 
 TEST(DeviceLocale, TakesTheLanguageOfTheFirstLocaleVariableSet) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"es_ES.UTF-8", "es"}, {"pt_BR", "pt"}, {"DE", "de"}, {"C", "en"}, {"POSIX", "en"}, {"fr", "fr"}};
+  const std::pair<const char*, const char*> cases[] = {{"es_ES.UTF-8", "es"}, {"pt_BR", "pt"}, {"DE", "de"},
+                                                       {"C", "en"},           {"POSIX", "en"}, {"fr", "fr"}};
   for (const auto& [lang, expected] : cases) {
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");

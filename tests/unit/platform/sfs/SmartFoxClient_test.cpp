@@ -28,9 +28,11 @@ class ClientTest : public ::testing::Test {
     auto transport = std::make_unique<FakeTransport>(scheduler);
     fake = transport.get();
     client = std::make_unique<SmartFoxClient>(std::move(transport), 4096);
-    client->sigConnection.add([this](bool ok, const std::string& text) { log.push_back((ok ? "connected:" : "failed:") + text); });
+    client->sigConnection.add(
+        [this](bool ok, const std::string& text) { log.push_back((ok ? "connected:" : "failed:") + text); });
     client->sigConnectionLost.add([this](const std::string& text) { log.push_back("lost:" + text); });
-    client->sigLogin.add([this](bool ok, const std::string& text) { log.push_back((ok ? "login:" : "loginKO:") + text); });
+    client->sigLogin.add(
+        [this](bool ok, const std::string& text) { log.push_back((ok ? "login:" : "loginKO:") + text); });
     client->sigLogout.add([this] { log.push_back("logout"); });
     client->sigRoomListUpdate.add([this] { log.push_back("rooms:" + std::to_string(client->rooms().size())); });
     client->sigJoinRoom.add([this](const Room& r) { log.push_back("join:" + std::to_string(r.id) + ":" + r.name); });
@@ -40,9 +42,8 @@ class ClientTest : public ::testing::Test {
       answers.push_back(o);
     });
     client->sigAdminMessage.add([this](const std::string& text) { log.push_back("admin:" + text); });
-    client->sigModeratorMessage.add([this](const std::string& text, int from) {
-      log.push_back("mod:" + text + ":" + std::to_string(from));
-    });
+    client->sigModeratorMessage.add(
+        [this](const std::string& text, int from) { log.push_back("mod:" + text + ":" + std::to_string(from)); });
   }
 
   void run() { clock.advance(0); }
@@ -98,8 +99,9 @@ TEST_F(ClientTest, FailedAttemptsReportWhy) {
   fake->accept();
   fake->hangUp();  // closed during the version check: a failed attempt, not a lost connection
   run();
-  EXPECT_EQ(log, (std::vector<std::string>{"failed:I/O Error: Connection refused", "failed:API are obsolete, please upgrade",
-                                           "failed:I/O Error: connection closed"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"failed:I/O Error: Connection refused", "failed:API are obsolete, please upgrade",
+                                      "failed:I/O Error: connection closed"}));
   EXPECT_FALSE(client->isConnected());
 }
 
@@ -160,8 +162,8 @@ TEST_F(ClientTest, LoginRoomsAndJoins) {
   fake->deliver(SystemMessage::joinKO("Room is full"));
   run();
   EXPECT_EQ(client->activeRoomId(), 42);
-  EXPECT_EQ(log, (std::vector<std::string>{"login:an_5", "rooms:1", "rooms:3", "join:1:lobby", "join:42:",
-                                           "joinKO:Room is full"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"login:an_5", "rooms:1", "rooms:3", "join:1:lobby",
+                                           "join:42:", "joinKO:Room is full"}));
   EXPECT_EQ(client->myUserId(), 5);
   fake->deliver("<msg t='sys'><body action='logout' r='0'></body></msg>");
   run();
@@ -176,8 +178,7 @@ TEST_F(ClientTest, TheDebugTraceShowsNeitherTheLoginNameNorThePassword) {
   connectAndAccept();
   client->login("zone", "4f1c0e9a", "77d2b5aa");
   EXPECT_EQ(fake->sent.back(), SystemMessage::login("zone", "4f1c0e9a", "77d2b5aa"));
-  EXPECT_NE(trace.all().find("SmartFoxClient: sent: " + SystemMessage::login("zone", "***", "***")),
-            std::string::npos)
+  EXPECT_NE(trace.all().find("SmartFoxClient: sent: " + SystemMessage::login("zone", "***", "***")), std::string::npos)
       << trace.all();
   EXPECT_EQ(trace.all().find("4f1c0e9a"), std::string::npos);
   EXPECT_EQ(trace.all().find("77d2b5aa"), std::string::npos);
@@ -194,8 +195,8 @@ TEST_F(ClientTest, AnswersAndMessagesReachTheirNotices) {
   fake->deliver("<cross-domain-policy><allow-access-from domain='*' to-ports='9339' /></cross-domain-policy>");
   fake->deliver("<msg t='sys'><body action='uCount' r='1' u='3' s='0'></body></msg>");
   run();
-  EXPECT_EQ(log, (std::vector<std::string>{"xt:xml:loginReturn", "xt:json:loginReturn", "admin:Cierre & <mantenimiento>",
-                                           "mod:Hola:12"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"xt:xml:loginReturn", "xt:json:loginReturn",
+                                           "admin:Cierre & <mantenimiento>", "mod:Hola:12"}));
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[0], data);
   EXPECT_EQ(answers[1], data);
@@ -225,8 +226,8 @@ TEST_F(ClientTest, MalformedInputClosesTheConnectionWithItsReason) {
 
 TEST_F(ClientTest, MessagesSplitAcrossReadsAreDecodedWhole) {
   connectAndAccept();
-  const std::string framed = SystemMessage::dmnMsg("ñandú €") + std::string(1, '\0') + SystemMessage::modMsg("x", 1, 1) +
-                             std::string(1, '\0');
+  const std::string framed =
+      SystemMessage::dmnMsg("ñandú €") + std::string(1, '\0') + SystemMessage::modMsg("x", 1, 1) + std::string(1, '\0');
   for (char c : framed) fake->deliverBytes(std::string(1, c));
   run();
   EXPECT_EQ(log, (std::vector<std::string>{"admin:ñandú €", "mod:x:1"}));

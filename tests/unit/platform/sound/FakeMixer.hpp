@@ -23,7 +23,9 @@ class FakeMixer final : public Mixer {
   };
 
   explicit FakeMixer(runtime::EventLoop& loop, int voices = kDefaultVoices)
-      : Mixer(loop, voices), _volumes(static_cast<std::size_t>(voices), -1.0), _names(static_cast<std::size_t>(voices)) {}
+      : Mixer(loop, voices),
+        _volumes(static_cast<std::size_t>(voices), -1.0),
+        _names(static_cast<std::size_t>(voices)) {}
   ~FakeMixer() override { shutDown(); }
 
   void addSound(const std::string& name, double lengthMs) { _lengths[name] = lengthMs; }

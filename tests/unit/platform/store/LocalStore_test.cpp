@@ -19,8 +19,8 @@ namespace {
 
 struct LocalStoreTest : ::testing::Test {
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("vp-store-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = fs::temp_directory_path() / ("vp-store-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
   }
@@ -84,8 +84,10 @@ TEST_F(LocalStoreTest, NothingIsWrittenUntilAChangeIsFlushed) {
 }
 
 TEST_F(LocalStoreTest, ACorruptFileIsSetAsideSaidOnceAndTheStoreStartsEmpty) {
-  const std::pair<const char*, std::string> cases[] = {
-      {"garbage", "{\"tmp_uid\": \"12"}, {"not an object", "[1, 2, 3]"}, {"empty", ""}, {"binary", std::string("\0\xff{", 3)}};
+  const std::pair<const char*, std::string> cases[] = {{"garbage", "{\"tmp_uid\": \"12"},
+                                                       {"not an object", "[1, 2, 3]"},
+                                                       {"empty", ""},
+                                                       {"binary", std::string("\0\xff{", 3)}};
   for (const auto& [what, text] : cases) {
     for (const auto& p : setAsideFiles()) fs::remove(p);
     trace.lines.clear();

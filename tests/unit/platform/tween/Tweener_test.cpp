@@ -133,10 +133,12 @@ TEST_F(TweenerFixture, CallbacksMayKillTheirOwnTweenOrStartTheNext) {
   int updates = 0;
   bool completed = false;
   TweenId self = 0;
-  self = tweener.to(&box, 1.0, {box.px(100.0)}, {.onUpdate = [&] {
-                                                   if (++updates == 3) tweener.kill(self);
-                                                 },
-                                                 .onComplete = [&] { completed = true; }});
+  self = tweener.to(&box, 1.0, {box.px(100.0)},
+                    {.onUpdate =
+                         [&] {
+                           if (++updates == 3) tweener.kill(self);
+                         },
+                     .onComplete = [&] { completed = true; }});
   clock.advance(2000);
   EXPECT_EQ(updates, 3);
   EXPECT_FALSE(completed);
@@ -175,7 +177,8 @@ TEST_F(TweenerFixture, DisplayObjectTweensMoveItsPropertiesAndDieWithIt) {
   EXPECT_TRUE(tweener.isTweening(sprite.get()));
 
   // Dropped mid-tween: nothing reaches the freed object, and the tween is gone.
-  tweener.to(sprite, 1.0, DisplayProps{.y = 10}, {.onUpdate = [&] { ++callbacks; }, .onComplete = [&] { ++callbacks; }});
+  tweener.to(sprite, 1.0, DisplayProps{.y = 10},
+             {.onUpdate = [&] { ++callbacks; }, .onComplete = [&] { ++callbacks; }});
   const int seen = callbacks;
   sprite.reset();
   clock.advance(2000);

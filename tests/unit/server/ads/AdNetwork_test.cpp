@@ -35,8 +35,11 @@ TEST(AdNetworkTest, OnlyAViewWatchedToItsEndIsRewardedAndOnlyOnce) {
 
 TEST(AdNetworkTest, AViewWhoseCallbackFailsIsReportedAsFailed) {
   std::int64_t now = 0;
-  AdNetwork network([](const std::string&, std::int64_t) { return platform::base::Status(platform::base::Error{1, "nobody"}); },
-                    [&] { return now; });
+  AdNetwork network(
+      [](const std::string&, std::int64_t) {
+        return platform::base::Status(platform::base::Error{1, "nobody"});
+      },
+      [&] { return now; });
   auto view = network.startView("zone", "999");
   ASSERT_TRUE(view.ok());
   now = AdNetwork::VIDEO_MS;

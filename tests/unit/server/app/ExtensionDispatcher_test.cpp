@@ -73,8 +73,8 @@ class ExtensionDispatcherTest : public ::testing::Test {
     ASSERT_TRUE(_registry.add(std::make_unique<ZoneEcho>()).ok());
   }
 
-  ExtensionRequest request(const std::string& extension, const std::string& command,
-                           std::vector<std::string> params, int room = kRoomId) {
+  ExtensionRequest request(const std::string& extension, const std::string& command, std::vector<std::string> params,
+                           int room = kRoomId) {
     ExtensionRequest wire{extension, _cipher.encryptToHex(command), room, {}};
     for (const auto& param : params) wire.params.push_back(_cipher.encryptToHex(param));
     return wire;
@@ -98,7 +98,8 @@ class ExtensionDispatcherTest : public ::testing::Test {
   server::core::Logger _log{_logText};
   server::accounts::AccountStore _accounts{_db, _clock};
   server::ext::ExtensionRegistry _registry;
-  platform::cipher::Aes128Ecb _cipher = platform::cipher::Aes128Ecb::fromHexKey("000102030405060708090a0b0c0d0e0f").value();
+  platform::cipher::Aes128Ecb _cipher =
+      platform::cipher::Aes128Ecb::fromHexKey("000102030405060708090a0b0c0d0e0f").value();
   server::app::ExtensionDispatcher _dispatcher{_registry, kZone, _accounts, _clock, _log, _cipher};
   server::ext::Session _session;
 };
@@ -146,7 +147,12 @@ TEST_F(ExtensionDispatcherTest, RefusesCallersThatMayNotSendThere) {
   const std::vector<Case> cases{
       {"not signed in", [](auto& s) { s.accountId = 0; }, kRoom, "pay", {"1"}, kRoomId, server::ext::LOGIN_ERROR},
       {"room id other than the current room", [](auto&) {}, kRoom, "pay", {"1"}, 1, server::ext::GENERAL_ERROR},
-      {"not in the extension's room", [](auto& s) { s.roomId = 1; }, kRoom, "pay", {"1"}, 1,
+      {"not in the extension's room",
+       [](auto& s) { s.roomId = 1; },
+       kRoom,
+       "pay",
+       {"1"},
+       1,
        server::ext::ROOM_DOESNT_EXIST},
       {"unknown extension", [](auto&) {}, "VIDEO_POKER_9", "pay", {"1"}, kRoomId, server::ext::UNKNOWN_SOURCE},
       {"unknown command", [](auto&) {}, kRoom, "steal", {}, kRoomId, server::ext::GENERAL_ERROR},

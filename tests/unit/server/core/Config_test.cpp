@@ -114,8 +114,10 @@ TEST(ServerOptions, ReadsTheLimits) {
   EXPECT_EQ(options->limits.roomUsers, 7);
   EXPECT_EQ(options->limits.guestsPerConnection, 0);
   EXPECT_EQ(options->limits.guestsPerMinute, 5);
-  for (const auto& bad : {std::vector<std::string_view>{"--max-connections", "0"}, {"--idle-timeout", "-1"},
-                          {"--idle-timeout", "99999999999999"}, {"--room-users", "many"}}) {
+  for (const auto& bad : {std::vector<std::string_view>{"--max-connections", "0"},
+                          {"--idle-timeout", "-1"},
+                          {"--idle-timeout", "99999999999999"},
+                          {"--room-users", "many"}}) {
     std::vector<std::string_view> args{"--data", "d", "--key-file", "k"};
     args.insert(args.end(), bad.begin(), bad.end());
     EXPECT_FALSE(parseArgs(args).ok()) << bad[0] << " " << bad[1];
@@ -134,9 +136,9 @@ TEST(ServerOptions, HelpNeedsNothingElse) {
 
 TEST(ServerOptions, RefusesBadCommandLines) {
   const std::vector<std::vector<std::string_view>> cases{
-      {"--data", "d"},                                            // no key file
-      {"--key-file", "k"},                                        // no data folder
-      {"--data", "d", "--key-file", "k", "--host", "0.0.0.0"},    // not loopback
+      {"--data", "d"},                                          // no key file
+      {"--key-file", "k"},                                      // no data folder
+      {"--data", "d", "--key-file", "k", "--host", "0.0.0.0"},  // not loopback
       {"--data", "d", "--key-file", "k", "--host", "192.168.1.2"},
       {"--data", "d", "--key-file", "k", "--port", "65536"},
       {"--data", "d", "--key-file", "k", "--port", "12a"},

@@ -50,7 +50,8 @@ TEST(Deck, AStackedDeckComesOutAsStackedEvenPastARejectedDraw) {
   auto stacked = Deck::shuffled(random);
   auto redrawn = Deck::shuffled(rejecting);
   ASSERT_TRUE(stacked && redrawn);
-  EXPECT_EQ(std::vector<int>(stacked->cards().begin(), stacked->cards().begin() + 5), (std::vector<int>{51, 0, 13, 26, 39}));
+  EXPECT_EQ(std::vector<int>(stacked->cards().begin(), stacked->cards().begin() + 5),
+            (std::vector<int>{51, 0, 13, 26, 39}));
   EXPECT_EQ(redrawn->cards()[51], 5) << "the redraw, not the rejected word, picked the bottom card";
   EXPECT_EQ(rejecting.left(), 0u);
 }

@@ -176,11 +176,10 @@ TEST(HandEvaluator, RoyalFlushPaysTheBonusAtTheTopBetOnly) {
 // four twos, which there are the four wild cards.
 TEST(HandEvaluator, GuideExampleHandsWinTheirPrize) {
   const std::vector<std::pair<int, HandEvaluator::Hand>> examples = {
-      {1, {10, 49, 3, 18, 34}},         {2, {35, 48, 3, 18, 30}},         {3, {16, 29, 12, 51, 34}},
-      {4, {33, 7, 46, 3, 18}},          {5, {45, 7, 21, 35, 49}},         {6, {2, 8, 12, 5, 11}},
-      {7, {17, 4, 30, 12, 51}},         {8, {1, 14, 27, 40, 12}},         {9, {20, 21, 22, 23, 24}},
-      {10, {9, 10, 11, 12, 0}},         {11, {11, 24, 37, 50, 3}},        {12, {3, 16, 29, 42, 12}},
-      {13, {1, 14, 27, 40, 12}},        {14, {2, 15, 28, 41, 13}},        {15, {40, 27, 14, 1, 25}},
+      {1, {10, 49, 3, 18, 34}},  {2, {35, 48, 3, 18, 30}},  {3, {16, 29, 12, 51, 34}}, {4, {33, 7, 46, 3, 18}},
+      {5, {45, 7, 21, 35, 49}},  {6, {2, 8, 12, 5, 11}},    {7, {17, 4, 30, 12, 51}},  {8, {1, 14, 27, 40, 12}},
+      {9, {20, 21, 22, 23, 24}}, {10, {9, 10, 11, 12, 0}},  {11, {11, 24, 37, 50, 3}}, {12, {3, 16, 29, 42, 12}},
+      {13, {1, 14, 27, 40, 12}}, {14, {2, 15, 28, 41, 13}}, {15, {40, 27, 14, 1, 25}},
   };
   int checked = 0;
   for (int stage = StagePayTables::FIRST_STAGE; stage <= StagePayTables::LAST_STAGE; ++stage) {
@@ -204,7 +203,8 @@ bool exhaustive(const HandEvaluator::Hand& cards, const PrizeRule& rule, RankSet
   const int w = static_cast<int>(wildSlots.size());
   if (rule.kind == PrizeRule::Kind::FourWilds) return w >= 4;
   if (rule.kind == PrizeRule::Kind::RoyalFlush && w > 0) return false;
-  const PrizeRule natural = rule.kind == PrizeRule::Kind::WildRoyalFlush ? PrizeRule::of(PrizeRule::Kind::RoyalFlush) : rule;
+  const PrizeRule natural =
+      rule.kind == PrizeRule::Kind::WildRoyalFlush ? PrizeRule::of(PrizeRule::Kind::RoyalFlush) : rule;
   if (rule.kind == PrizeRule::Kind::WildRoyalFlush && w == 0) return false;
   if (rule.kind == PrizeRule::Kind::FiveOfAKind && w == 0) return false;
   int combos = 1;
@@ -255,8 +255,8 @@ TEST(HandEvaluator, WildCardsAgreeWithTryingEverySubstitute) {
       std::copy(cards.begin(), cards.end(), five.begin());
       for (const auto& rule : rules)
         ASSERT_EQ(HandEvaluator::match(five, rule, deuces).has_value(), exhaustive(five, rule, deuces))
-            << "rule " << static_cast<int>(rule.kind) << " hand " << five[0] << "," << five[1] << "," << five[2]
-            << "," << five[3] << "," << five[4];
+            << "rule " << static_cast<int>(rule.kind) << " hand " << five[0] << "," << five[1] << "," << five[2] << ","
+            << five[3] << "," << five[4];
     }
   }
 }

@@ -13,11 +13,8 @@ TEST(MiniGameOffer, AcceptsOnlyTheCountsTheClientCanReport) {
     int clase, dat;
     std::vector<int> accepted;
   };
-  for (const Case& c : std::vector<Case>{{1, 0, {0, 2}},
-                                         {1, 3, {0, 1, 2, 3, 5}},
-                                         {2, 0, {0, 2}},
-                                         {2, 1, {0, 1}},
-                                         {7, 2, {0, 4}}}) {
+  for (const Case& c :
+       std::vector<Case>{{1, 0, {0, 2}}, {1, 3, {0, 1, 2, 3, 5}}, {2, 0, {0, 2}}, {2, 1, {0, 1}}, {7, 2, {0, 4}}}) {
     const MiniGameOffer offer{1, c.clase, 1, 0, c.dat, 10};
     for (int steps = -1; steps <= 8; ++steps) {
       const bool expected = std::find(c.accepted.begin(), c.accepted.end(), steps) != c.accepted.end();
@@ -56,8 +53,9 @@ TEST(StageChallenge, CountsTowardEachStarAsItsTypeSays) {
   EXPECT_EQ(hands.object(p), (nlohmann::json{{"estadoActualReto", 2}, {"retoActual", 2}}));
 
   // One prize per star; the count starts again at each star but the last keeps its count.
-  const StageChallenge prize(2, "<reto><objetivo modificador=\"7\">1</objetivo><objetivo modificador=\"6\">2</objetivo>"
-                                "<objetivo modificador=\"5\">1</objetivo></reto>");
+  const StageChallenge prize(2,
+                             "<reto><objetivo modificador=\"7\">1</objetivo><objetivo modificador=\"6\">2</objetivo>"
+                             "<objetivo modificador=\"5\">1</objetivo></reto>");
   accounts::UserStage q;
   EXPECT_EQ(prize.record(q, true, 6, 9), 0);
   EXPECT_EQ(prize.record(q, true, 7, 9), 1);
@@ -69,7 +67,8 @@ TEST(StageChallenge, CountsTowardEachStarAsItsTypeSays) {
   EXPECT_EQ(prize.object(q), (nlohmann::json{{"estadoActualReto", 1}, {"retoActual", 3}}));
   EXPECT_EQ(prize.record(q, true, 5, 9), 0) << "nothing counts after the last star";
 
-  const StageChallenge credits(3, "<reto><objetivo>100</objetivo><objetivo>200</objetivo><objetivo>300</objetivo></reto>");
+  const StageChallenge credits(3,
+                               "<reto><objetivo>100</objetivo><objetivo>200</objetivo><objetivo>300</objetivo></reto>");
   accounts::UserStage r;
   EXPECT_EQ(credits.record(r, false, 0, 250), 2) << "one big win can earn several stars";
   EXPECT_FALSE(StageChallenge(3, "not xml").targets().size());

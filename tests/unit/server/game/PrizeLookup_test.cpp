@@ -45,10 +45,10 @@ TEST(PrizeLookup, AgreesWithTheRuleBasedEvaluatorOnEveryHand) {
               const int column = static_cast<int>((n / 10) % PayTable::COLUMNS);
               const auto expected = HandEvaluator::evaluate(hand, *table, column);
               const auto got = lookup.evaluate(hand, column);
-              const bool same = expected.has_value() == got.has_value() &&
-                                (!expected || (expected->prizeId == got->prizeId &&
-                                               expected->prizeIndex == got->prizeIndex &&
-                                               expected->credits == got->credits && expected->slots == got->slots));
+              const bool same =
+                  expected.has_value() == got.has_value() &&
+                  (!expected || (expected->prizeId == got->prizeId && expected->prizeIndex == got->prizeIndex &&
+                                 expected->credits == got->credits && expected->slots == got->slots));
               if (!same && ++mismatches <= 5) {
                 ADD_FAILURE() << "stage " << stage << " hand " << hand[0] << ' ' << hand[1] << ' ' << hand[2] << ' '
                               << hand[3] << ' ' << hand[4] << " column " << column;

@@ -21,7 +21,8 @@ class ScriptedRandom final : public RandomSource {
       if (_words.empty()) return false;
       const std::uint32_t w = _words.front();
       _words.pop_front();
-      for (std::size_t b = 0; b < 4 && i + b < bytes.size(); ++b) bytes[i + b] = static_cast<std::uint8_t>(w >> (8 * b));
+      for (std::size_t b = 0; b < 4 && i + b < bytes.size(); ++b)
+        bytes[i + b] = static_cast<std::uint8_t>(w >> (8 * b));
     }
     return true;
   }

@@ -221,10 +221,10 @@ TEST_F(StageExtensionTest, AForgedDoubleOrNothingCountIsRefusedAndChangesNothing
   };
   const Case cases[] = {
       {1, 2, {"3", "5", "-1", "2147483647", "1.5", "", "x"}, "2", 4},  // stood after two wins
-      {1, 2, {"3", "5"}, "4", 0},                                       // lost the third step
-      {1, 0, {"1", "3"}, "2", 0},                                       // the first step lost
-      {2, 1, {"2", "3"}, "1", 2},                                       // the one step won
-      {2, 0, {"1", "3"}, "2", 0},                                       // the one step lost
+      {1, 2, {"3", "5"}, "4", 0},                                      // lost the third step
+      {1, 0, {"1", "3"}, "2", 0},                                      // the first step lost
+      {2, 1, {"2", "3"}, "1", 2},                                      // the one step won
+      {2, 0, {"1", "3"}, "2", 0},                                      // the one step lost
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("class " + std::to_string(c.clase) + " dat " + std::to_string(c.dat));
@@ -313,9 +313,16 @@ TEST_F(StageExtensionTest, AStorageFailureAtAnyStepLeavesNothingHalfApplied) {
          random->stackDeck(
              {card("J0"), card("J3"), card("40"), card("61"), card("92"), card("Q1"), card("51"), card("72")});
        }},
-      {"getSecondHand", [&] { return std::vector<std::string>{handId, codes("40 61 92")}; },
+      {"getSecondHand",
+       [&] {
+         return std::vector<std::string>{handId, codes("40 61 92")};
+       },
        [&] { random->stackOffer(1, 1, 3, 5); }},
-      {"setMiniJuegoResult", [&] { return std::vector<std::string>{handId, "3"}; }, [] {}},
+      {"setMiniJuegoResult",
+       [&] {
+         return std::vector<std::string>{handId, "3"};
+       },
+       [] {}},
   };
   for (const Step& step : steps) {
     int failures = 0;

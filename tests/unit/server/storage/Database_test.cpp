@@ -42,7 +42,8 @@ TEST_F(DatabaseTest, CommitsWorkThatSucceeds) {
   ASSERT_TRUE(_db->transaction([&] {
                    if (auto s = insert("a", 1); !s) return s;
                    return insert("b", 2);
-                 }).ok());
+                 })
+                  .ok());
   EXPECT_EQ(count(), 2);
   EXPECT_FALSE(_db->inTransaction());
 }
@@ -53,13 +54,15 @@ TEST_F(DatabaseTest, AppliesNothingWhenTheWorkFailsHalfWay) {
     const char* name;
     std::function<Status(DatabaseTest&)> secondStep;
   };
-  const std::vector<Case> cases{
-      {"the work reports an error", [](DatabaseTest&) -> Status { return Error{16, "no open hand"}; }},
-      {"a constraint fails", [](DatabaseTest& t) { return t.insert("a", 9); }},
-      {"the disk fails", [](DatabaseTest& t) {
-         t._db->simulateFaultAfter(0);
-         return t.insert("c", 3);
-       }}};
+  const std::vector<Case> cases{{"the work reports an error",
+                                 [](DatabaseTest&) -> Status {
+                                   return Error{16, "no open hand"};
+                                 }},
+                                {"a constraint fails", [](DatabaseTest& t) { return t.insert("a", 9); }},
+                                {"the disk fails", [](DatabaseTest& t) {
+                                   t._db->simulateFaultAfter(0);
+                                   return t.insert("c", 3);
+                                 }}};
   for (const Case& c : cases) {
     ASSERT_TRUE(_db->exec("DELETE FROM t").ok());
     const Status status = _db->transaction([&] {
@@ -84,11 +87,13 @@ TEST_F(DatabaseTest, ANestedFailureUndoesOnlyItsOwnPart) {
   ASSERT_TRUE(_db->transaction([&] {
                    if (auto s = insert("outer", 1); !s) return s;
                    EXPECT_FALSE(_db->transaction([&] {
-                                      if (auto s = insert("inner", 2); !s) return s;
-                                      return Status(Error{3, "refused"});
-                                    }).ok());
+                                     if (auto s = insert("inner", 2); !s) return s;
+                                     return Status(Error{3, "refused"});
+                                   })
+                                    .ok());
                    return platform::base::okStatus();
-                 }).ok());
+                 })
+                  .ok());
   EXPECT_EQ(count(), 1);
 }
 

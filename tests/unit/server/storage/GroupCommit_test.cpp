@@ -78,8 +78,7 @@ class GroupCommitTest : public ::testing::Test {
     EXPECT_EQ(single("SELECT COUNT(*) FROM hands"), told);
   }
 
-  std::filesystem::path _dir =
-      std::filesystem::temp_directory_path() / ("vp-group-" + std::to_string(::getpid()));
+  std::filesystem::path _dir = std::filesystem::temp_directory_path() / ("vp-group-" + std::to_string(::getpid()));
   asio::io_context _io;
   std::unique_ptr<Database> _db;
   std::unique_ptr<GroupCommit> _commits;

@@ -29,8 +29,7 @@ TEST(BonusSlot, PayLinesFindTheirPrizeRows) {
                         Case{{F::PLUM, F::PLUM, F::PLUM}, 6}, Case{{F::CHERRY, F::CHERRY, F::CHERRY}, 3},
                         Case{{F::CHERRY, F::LEMON, F::CHERRY}, 7}, Case{{F::BELL, F::BELL, F::CHERRY}, 8},
                         Case{{F::SEVEN, F::SEVEN, F::BAR}, std::nullopt}, Case{{F::LEMON, F::CHERRY, F::PLUM}, 8}}) {
-    EXPECT_EQ(BonusSlot::prizeRow(c.line), c.row)
-        << c.line[0] << c.line[1] << c.line[2];
+    EXPECT_EQ(BonusSlot::prizeRow(c.line), c.row) << c.line[0] << c.line[1] << c.line[2];
   }
 }
 

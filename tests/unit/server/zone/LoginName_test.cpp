@@ -11,7 +11,8 @@ using server::zone::LoginName;
 
 class LoginNameTest : public ::testing::Test {
  protected:
-  platform::cipher::Aes128Ecb _cipher = platform::cipher::Aes128Ecb::fromHexKey("000102030405060708090a0b0c0d0e0f").value();
+  platform::cipher::Aes128Ecb _cipher =
+      platform::cipher::Aes128Ecb::fromHexKey("000102030405060708090a0b0c0d0e0f").value();
 };
 
 TEST_F(LoginNameTest, TellsWhoEachEncipheredNameNames) {
@@ -49,9 +50,9 @@ TEST_F(LoginNameTest, ASessionLoginIsPlainAndOnlyItsDigestIsKept) {
 
 TEST_F(LoginNameTest, RefusesNamesItCannotRead) {
   const std::vector<std::string> nicks{
-      "",                                   // nothing
-      "an_17",                              // a guest name in plain text
-      _cipher.encryptToHex("an_x"),         // not an id
+      "",                            // nothing
+      "an_17",                       // a guest name in plain text
+      _cipher.encryptToHex("an_x"),  // not an id
       _cipher.encryptToHex("an_0"),
       _cipher.encryptToHex("an_99999999999"),  // beyond a 32-bit id
       _cipher.encryptToHex("fb_"),

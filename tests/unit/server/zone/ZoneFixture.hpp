@@ -31,7 +31,9 @@ inline std::int64_t numberOf(const server::ext::Answer& answer, const char* name
   return v && std::holds_alternative<std::int64_t>(*v) ? std::get<std::int64_t>(*v) : -1;
 }
 
-inline nlohmann::json jsonOf(const server::ext::Answer& answer, const char* name) { return nlohmann::json::parse(textOf(answer, name)); }
+inline nlohmann::json jsonOf(const server::ext::Answer& answer, const char* name) {
+  return nlohmann::json::parse(textOf(answer, name));
+}
 
 class ZoneFixture : public ::testing::Test {
  protected:
@@ -70,7 +72,9 @@ class ZoneFixture : public ::testing::Test {
     if (ctx.answers.empty()) return platform::base::Error{-1, "no answer"};
     return ctx.answers.front();
   }
-  server::ext::Answer ok(const std::string& command, std::vector<std::string> params) { return ok(command, params, guest); }
+  server::ext::Answer ok(const std::string& command, std::vector<std::string> params) {
+    return ok(command, params, guest);
+  }
   server::ext::Answer ok(const std::string& command, std::vector<std::string> params, const server::ext::Session& as) {
     auto answer = call(command, std::move(params), as);
     EXPECT_TRUE(answer) << command << ": " << (answer ? "" : answer.error().message);

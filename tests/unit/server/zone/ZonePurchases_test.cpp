@@ -169,7 +169,8 @@ TEST_F(ZonePurchases, APagePaymentIsCreditedOnceForItsOwnRequestOnly) {
   } refusals[] = {
       {"unsigned", ""},
       {"signed by another key", paymentFor(requestId).signedRequest(otherKey)},
-      {"another product", paymentFor(requestId, "/tombolix/videopoker/vendrake/products/chips6", "99.99").signedRequest(storeKey)},
+      {"another product",
+       paymentFor(requestId, "/tombolix/videopoker/vendrake/products/chips6", "99.99").signedRequest(storeKey)},
       {"wrong amount", paymentFor(requestId, kWebChips1, "0.01").signedRequest(storeKey)},
       {"another player's request", paymentFor(strangersId).signedRequest(storeKey)},
       {"a request never given", paymentFor(requestId + 1).signedRequest(storeKey)},
@@ -179,7 +180,9 @@ TEST_F(ZonePurchases, APagePaymentIsCreditedOnceForItsOwnRequestOnly) {
     EXPECT_FALSE(call("purchaseCompleted", {"web", r.signedRequest}, player)) << r.why;
     EXPECT_EQ(holdings(player), before) << r.why;
   }
-  EXPECT_EQ(std::get<std::int64_t>(*ok("purchaseCompleted", {"web", paymentFor(requestId).signedRequest(storeKey)}).find("type")), 1);
+  EXPECT_EQ(std::get<std::int64_t>(
+                *ok("purchaseCompleted", {"web", paymentFor(requestId).signedRequest(storeKey)}).find("type")),
+            1);
   EXPECT_EQ(holdings(player).first, before.first + 1000);
   EXPECT_FALSE(call("purchaseCompleted", {"web", paymentFor(requestId).signedRequest(storeKey)}, player)) << "replay";
   auto again = paymentFor(requestId);

@@ -22,7 +22,10 @@ using Kind = ZoneRankings::Kind;
 
 class ZoneRankingsTest : public ::testing::Test {
  protected:
-  ZoneRankingsTest() : database(server::storage::Database::openInMemory().value()), clock(1'700'000'000'000), accounts(database, clock) {
+  ZoneRankingsTest()
+      : database(server::storage::Database::openInMemory().value()),
+        clock(1'700'000'000'000),
+        accounts(database, clock) {
     EXPECT_TRUE(server::accounts::AccountStore::createSchema(database));
     EXPECT_TRUE(server::game::HandStore::createSchema(database));
   }
@@ -36,17 +39,21 @@ class ZoneRankingsTest : public ::testing::Test {
   }
   void exec(const std::string& sql) { ASSERT_TRUE(database.exec(sql)) << sql; }
   void won(std::int64_t id, int credits, int bet = 0) {
-    exec("UPDATE user_stages SET gananciaAcumulada = " + std::to_string(credits) + ", gastoAcumulado = " +
-         std::to_string(bet) + " WHERE userId = " + std::to_string(id));
+    exec("UPDATE user_stages SET gananciaAcumulada = " + std::to_string(credits) +
+         ", gastoAcumulado = " + std::to_string(bet) + " WHERE userId = " + std::to_string(id));
   }
   void hand(std::int64_t id, int prize, int state = 1) {
-    exec("INSERT INTO vp_hands (userId, stageId, connectionId, serverRun, state, betId, bet, cards, deck, prizeId, prize, steps, "
-         "finalPrize) VALUES (" + std::to_string(id) + ", 1, 1, 1, " + std::to_string(state) + ", 1, 5, '', '', 0, " +
-         std::to_string(prize) + ", 0, " + std::to_string(prize) + ")");
+    exec(
+        "INSERT INTO vp_hands (userId, stageId, connectionId, serverRun, state, betId, bet, cards, deck, prizeId, "
+        "prize, steps, "
+        "finalPrize) VALUES (" +
+        std::to_string(id) + ", 1, 1, 1, " + std::to_string(state) + ", 1, 5, '', '', 0, " + std::to_string(prize) +
+        ", 0, " + std::to_string(prize) + ")");
   }
   static std::vector<std::string> names(const json& list) {
     std::vector<std::string> out;
-    for (const auto& e : list) out.push_back(e["nombre"].get<std::string>() + "#" + std::to_string(e["rankPosition"].get<int>()));
+    for (const auto& e : list)
+      out.push_back(e["nombre"].get<std::string>() + "#" + std::to_string(e["rankPosition"].get<int>()));
     return out;
   }
 
@@ -65,7 +72,8 @@ TEST_F(ZoneRankingsTest, LeadersComeByValueThenByLowerIdAndTheAskerIsAlwaysListe
 
   auto top = ZoneRankings::global(database, ids[1], 5);
   ASSERT_TRUE(top) << top.error().message;
-  EXPECT_EQ(names(*top), (std::vector<std::string>{"p1#1", std::string(lower) + "#2", std::string(higher) + "#3", "p0#4", "p4#5"}));
+  EXPECT_EQ(names(*top),
+            (std::vector<std::string>{"p1#1", std::string(lower) + "#2", std::string(higher) + "#3", "p0#4", "p4#5"}));
   EXPECT_EQ((*top)[0]["rankValue"], 500);
   EXPECT_EQ((*top)[0]["idUser"], ids[1]) << "the asker's own id";
   EXPECT_EQ((*top)[1]["idUser"], 0) << "no one else's";
@@ -114,10 +122,10 @@ TEST_F(ZoneRankingsTest, EachKindRanksByItsOwnStoredResults) {
     std::string leader;
     int value;
   };
-  for (const Case& c : {Case{Kind::CreditsWon, "a", 900}, Case{Kind::Experience, "b", 40}, Case{Kind::HandsPlayed, "a", 3},
-                        Case{Kind::WinningHands, "a", 2}, Case{Kind::ChallengesCompleted, "b", 2},
-                        Case{Kind::StagesUnlocked, "a", 2}, Case{Kind::CreditsBet, "b", 700},
-                        Case{Kind::BiggestWin, "b", 400}}) {
+  for (const Case& c :
+       {Case{Kind::CreditsWon, "a", 900}, Case{Kind::Experience, "b", 40}, Case{Kind::HandsPlayed, "a", 3},
+        Case{Kind::WinningHands, "a", 2}, Case{Kind::ChallengesCompleted, "b", 2}, Case{Kind::StagesUnlocked, "a", 2},
+        Case{Kind::CreditsBet, "b", 700}, Case{Kind::BiggestWin, "b", 400}}) {
     auto list = ZoneRankings::ranking(database, c.kind, a);
     ASSERT_TRUE(list) << static_cast<int>(c.kind) << ": " << list.error().message;
     ASSERT_FALSE(list->empty()) << static_cast<int>(c.kind);

@@ -18,7 +18,6 @@
 #include "server/zone/ZoneExtension.hpp"
 #include "server/zone/ZonePushes.hpp"
 #include "unit/server/support/TestContext.hpp"
-#include "server/zone/DailyBonus.hpp"
 #include "unit/server/zone/ZoneFixture.hpp"
 
 namespace {
@@ -26,16 +25,17 @@ namespace {
 using nlohmann::json;
 using server::accounts::Account;
 using server::accounts::AccountKind;
-using server::zone::ZoneExtension;
-using server::zone::ZonePushes;
 using server::test::jsonOf;
 using server::test::numberOf;
 using server::test::textOf;
+using server::zone::ZoneExtension;
+using server::zone::ZonePushes;
 
 class ZoneRequests : public server::test::ZoneFixture {
  protected:
   void trustTokens() {
-    zone.setSocialTokenCheck([](std::string_view id, std::string_view token) { return token == "token-of-" + std::string(id); });
+    zone.setSocialTokenCheck(
+        [](std::string_view id, std::string_view token) { return token == "token-of-" + std::string(id); });
   }
   /** A guest that linked a social id. */
   server::ext::Session socialPlayer(const std::string& id) {
@@ -45,8 +45,8 @@ class ZoneRequests : public server::test::ZoneFixture {
   }
   int loginAs(const std::string& name, const std::string& token = "") {
     const std::string password = token.empty() ? "" : cipher.encryptToHex(token);
-    auto outcome =
-        zone.login(ZoneExtension::NAME, cipher.encryptToHex(name), password, server::ext::Session{}, accounts, clock, log);
+    auto outcome = zone.login(ZoneExtension::NAME, cipher.encryptToHex(name), password, server::ext::Session{},
+                              accounts, clock, log);
     return static_cast<int>(outcome.accountId);
   }
 };
@@ -88,7 +88,8 @@ TEST_F(ZoneRequests, TheDailyBonusRunsAFiveDayCycleCollectedOnceADay) {
   const auto offered = [&]() -> nlohmann::json {
     const auto answer = ok("getDailyBonus", {"-3600000"});
     EXPECT_EQ(numberOf(answer, "dailyOfferPackId"), 31) << "the catalogue's daily offer";
-    return textOf(answer, "dailyBonus").empty() ? nlohmann::json() : jsonOf(answer, "dailyBonus");  // none: a null field
+    return textOf(answer, "dailyBonus").empty() ? nlohmann::json()
+                                                : jsonOf(answer, "dailyBonus");  // none: a null field
   };
   const auto collect = [&](int day) {
     const auto before = account(guest).fichas;
@@ -148,7 +149,8 @@ TEST_F(ZoneRequests, ACheckedTokenLinksTheGuestAndLaterFindsTheOwner) {
   }
   EXPECT_EQ(account(guest).kind, AccountKind::Guest);
 
-  auto user = jsonOf(ok("updateFBData", {"100004567890123456", "Ann", "a@b.c", "", "token-of-100004567890123456"}), "_user");
+  auto user =
+      jsonOf(ok("updateFBData", {"100004567890123456", "Ann", "a@b.c", "", "token-of-100004567890123456"}), "_user");
   EXPECT_EQ(user["id"], guest.accountId) << "the same user: the client asks for its friends";
   EXPECT_EQ(user["idFacebook"], "100004567890123456");
   EXPECT_EQ(user["userPerfil"]["nombre"], "Ann");
@@ -161,7 +163,8 @@ TEST_F(ZoneRequests, ACheckedTokenLinksTheGuestAndLaterFindsTheOwner) {
 
   // Another guest who links the same social id is told whose it is, and signs in as that player.
   auto other = newGuest();
-  user = jsonOf(ok("updateFBData", {"100004567890123456", "Ann", "", "", "token-of-100004567890123456"}, other), "_user");
+  user =
+      jsonOf(ok("updateFBData", {"100004567890123456", "Ann", "", "", "token-of-100004567890123456"}, other), "_user");
   EXPECT_EQ(user["id"], guest.accountId);
   EXPECT_EQ(account(other).kind, AccountKind::Guest);
   EXPECT_EQ(refusal("updateFBData", {"2000", "Ann", "", "", "token-of-2000"}, guest), server::ext::FACEBOOK_ERROR)
@@ -265,10 +268,14 @@ TEST_F(ZoneRequests, RankingsListTheAskerAndRefuseCountsAndKindsOutOfRange) {
     ASSERT_EQ(ranking.size(), 1u) << kind;
     EXPECT_EQ(ranking[0]["idUser"], guest.accountId) << kind;
   }
-  for (const auto& [command, params] : std::vector<std::pair<std::string, std::vector<std::string>>>{
-           {"getGlobalRanking", {"0"}}, {"getGlobalRanking", {"21"}}, {"getGlobalRanking", {"x"}},
-           {"getGlobalRanking", {}}, {"getRanking", {"0", "2", "0"}}, {"getRanking", {"9", "2", "0"}},
-           {"getRanking", {"1", "2"}}}) {
+  for (const auto& [command, params] :
+       std::vector<std::pair<std::string, std::vector<std::string>>>{{"getGlobalRanking", {"0"}},
+                                                                     {"getGlobalRanking", {"21"}},
+                                                                     {"getGlobalRanking", {"x"}},
+                                                                     {"getGlobalRanking", {}},
+                                                                     {"getRanking", {"0", "2", "0"}},
+                                                                     {"getRanking", {"9", "2", "0"}},
+                                                                     {"getRanking", {"1", "2"}}}) {
     EXPECT_FALSE(call(command, params, guest)) << command << " " << (params.empty() ? "" : params[0]);
   }
 }

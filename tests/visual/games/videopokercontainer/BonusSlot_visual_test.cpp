@@ -27,7 +27,8 @@ struct Size {
 
 json reelStates(int a, int b, int c) {
   json states = json::array();
-  for (int m : {a, b, c}) states.push_back({{"figurasVisibles", {(m + 6) % 7, m, (m + 1) % 7}}, {"spinTime", 1.0 + 0.5 * states.size()}});
+  for (int m : {a, b, c})
+    states.push_back({{"figurasVisibles", {(m + 6) % 7, m, (m + 1) % 7}}, {"spinTime", 1.0 + 0.5 * states.size()}});
   return states;
 }
 
@@ -39,18 +40,22 @@ class BonusSlotScreens : public hudtest::HudFixture, public ::testing::WithParam
     auto made = platform::render::Renderer::create(*stage, {.headless = true});
     ASSERT_TRUE(made.ok()) << made.error().message;
     renderer = std::move(*made);
-    loader.answer("assets/machines/stage1.jpg", bytes(std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg"));
+    loader.answer("assets/machines/stage1.jpg",
+                  bytes(std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg"));
     auto state = hudtest::userState(12500, 5, 300, 1);
     state["freeBonusGames"] = 1;
     signIn(state, json::array({hudtest::stageJson(1, 1)}));
-    hudtest::VideoPokerNorvelDataModel::me().setBonusData(std::make_shared<games::videopokercontainer::model::VideoPokerBonusData>(json{
-        {"type", "BonusTimeGame_Slot"},
-        {"data",
-         {{"coste", {100, 200, 500, 1000, 2000}},
-          {"tablaPremios",
-           {"7 7 7  x500", "BAR BAR BAR  x100", "BELL BELL BELL  x50", "CHERRY x3  x25", "LEMON x3  x15", "ORANGE x3  x10",
-            "PLUM x3  x5", "CHERRY x2  x2", "CHERRY x1  x1"}}}},
-        {"result", {{"parameters", {{"apuesta", 0}, {"lineasApostadas", 1}}}, {"data", {{"estadoRodillos", reelStates(0, 4, 5)}, {"premios", nullptr}}}}}}));
+    hudtest::VideoPokerNorvelDataModel::me().setBonusData(
+        std::make_shared<games::videopokercontainer::model::VideoPokerBonusData>(
+            json{{"type", "BonusTimeGame_Slot"},
+                 {"data",
+                  {{"coste", {100, 200, 500, 1000, 2000}},
+                   {"tablaPremios",
+                    {"7 7 7  x500", "BAR BAR BAR  x100", "BELL BELL BELL  x50", "CHERRY x3  x25", "LEMON x3  x15",
+                     "ORANGE x3  x10", "PLUM x3  x5", "CHERRY x2  x2", "CHERRY x1  x1"}}}},
+                 {"result",
+                  {{"parameters", {{"apuesta", 0}, {"lineasApostadas", 1}}},
+                   {"data", {{"estadoRodillos", reelStates(0, 4, 5)}, {"premios", nullptr}}}}}}));
     hud = std::make_shared<HudState>(HudState::Services{*controller, *library, loop, tweener, loader});
     stage->addChild(hud);
     run(1200);
@@ -59,7 +64,8 @@ class BonusSlotScreens : public hudtest::HudFixture, public ::testing::WithParam
     run(1000);
     hud->onAction("bonus-game", std::any());
     run(1500);
-    const auto window = std::dynamic_pointer_cast<VideoPokerNorvelBonus>(hud->alertLayer()->queue().front()->alertView());
+    const auto window =
+        std::dynamic_pointer_cast<VideoPokerNorvelBonus>(hud->alertLayer()->queue().front()->alertView());
     ASSERT_TRUE(window);
     slot = std::dynamic_pointer_cast<VideoPokerBonusSlotController>(window->game());
     ASSERT_TRUE(slot);
@@ -109,8 +115,9 @@ TEST_P(BonusSlotScreens, IdleSpinningAndOnAWin) {
              .set("_cmd", "playBonusGame")
              .set("userStateData", hudtest::userState(17500, 5, 300, 1).dump())
              .set("bonusGameResult", json{{"parameters", {{"apuesta", 0}, {"lineasApostadas", 1}}},
-                                          {"data", {{"estadoRodillos", reelStates(2, 2, 2)},
-                                                    {"premios", json::array({{{"idCombi", 2}, {"premio", 5000}}})}}}}
+                                          {"data",
+                                           {{"estadoRodillos", reelStates(2, 2, 2)},
+                                            {"premios", json::array({{{"idCombi", 2}, {"premio", 5000}}})}}}}
                                          .dump()));
   run(3000);
   shoot("win");

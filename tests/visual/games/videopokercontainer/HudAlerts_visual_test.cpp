@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
+#include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
 #include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
-#include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "platform/render/Renderer.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
@@ -34,9 +34,11 @@ class HudAlerts : public hudtest::HudFixture, public ::testing::WithParamInterfa
     auto made = platform::render::Renderer::create(*stage, {.headless = true});
     ASSERT_TRUE(made.ok()) << made.error().message;
     renderer = std::move(*made);
-    loader.answer("assets/machines/stage1.jpg", bytes(std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg"));
+    loader.answer("assets/machines/stage1.jpg",
+                  bytes(std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg"));
     json unlocked = json::array({hudtest::stageJson(1, 1), hudtest::stageJson(2, 7)});
-    unlocked[0]["stage"]["retoConfig"] = "<reto><objetivo>10</objetivo><objetivo>25</objetivo><objetivo>50</objetivo></reto>";
+    unlocked[0]["stage"]["retoConfig"] =
+        "<reto><objetivo>10</objetivo><objetivo>25</objetivo><objetivo>50</objetivo></reto>";
     signIn(hudtest::userState(12500, 5, 300, 1), unlocked);
     hud = std::make_shared<HudState>(HudState::Services{*controller, *library, loop, tweener, loader});
     stage->addChild(hud);
@@ -83,7 +85,8 @@ TEST_P(HudAlerts, ABlockerOverItsBackdrop) {
   run(1000);
   auto frame = shoot("blocker");
   // The corner is darkened by the backdrop; the window stands in the middle.
-  EXPECT_LT(brightness(frame->getPixel32(5, GetParam().height - 5)), brightness(before->getPixel32(5, GetParam().height - 5)));
+  EXPECT_LT(brightness(frame->getPixel32(5, GetParam().height - 5)),
+            brightness(before->getPixel32(5, GetParam().height - 5)));
   const auto window = hud->alertLayer()->queue().front()->alertView();
   EXPECT_NEAR(window->x(), GetParam().width / 2.0, 1);
   EXPECT_NEAR(window->y(), GetParam().height / 2.0, 1);
@@ -101,7 +104,8 @@ TEST_P(HudAlerts, AToastAtAQuarterOfTheHeight) {
 }
 
 TEST_P(HudAlerts, AServerNotification) {
-  loader.answer("http://web/shop_en.png", bytes(std::filesystem::path(VP_APP_DIR) / "assets/alerts/notifications/shop_en.png"));
+  loader.answer("http://web/shop_en.png",
+                bytes(std::filesystem::path(VP_APP_DIR) / "assets/alerts/notifications/shop_en.png"));
   hud->notify("server-notification", std::any(json{{"imageURL", "http://web/shop_$1.png"}, {"type", "shop"}}));
   loader.finishAll();
   run(1000);
@@ -131,7 +135,8 @@ TEST_P(HudAlerts, TheFireworksOverANewStage) {
   hud->setLobbyState();
   run(2600);  // the cross-fade, the arrow grown, the first rockets bursting
   shoot("fireworks");
-  auto lobby = std::dynamic_pointer_cast<games::videopokercontainer::view::hud::lobby::HudLobbyState>(hud->holder()->currentState());
+  auto lobby = std::dynamic_pointer_cast<games::videopokercontainer::view::hud::lobby::HudLobbyState>(
+      hud->holder()->currentState());
   ASSERT_TRUE(lobby);
   ASSERT_TRUE(lobby->fireworks());
   EXPECT_GT(lobby->fireworks()->launched(), 0);

@@ -29,7 +29,8 @@ class PhoneScreensTest : public ::testing::TestWithParam<std::pair<int, int>> {
     library = *loaded;
   }
   /** The screen centred on a stage of the size, over a light game-coloured background; saved as PNG. */
-  std::shared_ptr<platform::display::BitmapData> shoot(std::shared_ptr<platform::display::Sprite> screen, const std::string& name) {
+  std::shared_ptr<platform::display::BitmapData> shoot(std::shared_ptr<platform::display::Sprite> screen,
+                                                       const std::string& name) {
     const auto [w, h] = GetParam();
     auto stage = std::make_shared<platform::display::Stage>(loop, w, h);
     screen->setX(w / 2.0);
@@ -39,7 +40,8 @@ class PhoneScreensTest : public ::testing::TestWithParam<std::pair<int, int>> {
     picture->draw(*stage);
     const auto folder = fs::path(VP_BINARY_DIR) / "visual" / "phone";
     fs::create_directories(folder);
-    EXPECT_TRUE(picture->savePng((folder / (name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string()).ok());
+    EXPECT_TRUE(
+        picture->savePng((folder / (name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string()).ok());
     return picture;
   }
   /** Pixels of the box near the colour: the ink of a text drawn there. */
@@ -62,15 +64,17 @@ class PhoneScreensTest : public ::testing::TestWithParam<std::pair<int, int>> {
 
 TEST_P(PhoneScreensTest, ThePurchaseSheetShowsTheStoreTheProductAndItsPriceOverAVeil) {
   const auto [w, h] = GetParam();
-  platform::billing::StoreListing offer{"coins.pack3", "Pile of credits", "25,000 credits for the tables", "9.99", "EUR",
-                                        "9,99 €"};
-  const auto shot = shoot(std::make_shared<platform::billing::StoreSheet>(*library, "Google Play", offer), "purchase_sheet");
+  platform::billing::StoreListing offer{"coins.pack3", "Pile of credits", "25,000 credits for the tables", "9.99",
+                                        "EUR",         "9,99 €"};
+  const auto shot =
+      shoot(std::make_shared<platform::billing::StoreSheet>(*library, "Google Play", offer), "purchase_sheet");
   const auto& picture = *shot;
   const int left = w / 2 - 230, top = h / 2 - 150;
   EXPECT_GT(ink(picture, left + 20, top + 14, left + 440, top + 44, 0x1C1C1E), 40) << "store";
   EXPECT_GT(ink(picture, left + 104, top + 82, left + 440, top + 112, 0x1C1C1E), 40) << "title";
   EXPECT_GT(ink(picture, left + 24, top + 170, left + 436, top + 214, 0x0A64D6), 80) << "price";
-  EXPECT_EQ(ink(picture, left + 440, top + 170, left + 460, top + 214, 0x0A64D6), 0) << "the price stays inside the panel";
+  EXPECT_EQ(ink(picture, left + 440, top + 170, left + 460, top + 214, 0x0A64D6), 0)
+      << "the price stays inside the panel";
   EXPECT_LT(picture.getPixel32(5, 5) & 0xFF00, 0x6000u) << "the game is veiled";
 }
 
@@ -86,8 +90,9 @@ TEST_P(PhoneScreensTest, TheRewardedVideoCoversTheGameAndCountsDown) {
   EXPECT_EQ(picture.getPixel32(2, 2) & 0xFFFFFF, 0u) << "the game is hidden";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, PhoneScreensTest,
-                         ::testing::Values(std::pair{960, 640}, std::pair{1024, 768}),
-                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+INSTANTIATE_TEST_SUITE_P(BothScreens, PhoneScreensTest, ::testing::Values(std::pair{960, 640}, std::pair{1024, 768}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace

@@ -69,7 +69,8 @@ MiniGameViewController::MiniGameViewController(VideoPokerMiniGame& game, const m
       _machine(context.random),
       _highlightTimer(context.loop.scheduler(), HIGHLIGHT_MS, 0) {
   if (!MiniGameTypes::isKnown(offer.tipo()))
-    framework::tools::output("MiniGameViewController: layout " + std::to_string(offer.tipo()) + " unknown, the pile is shown");
+    framework::tools::output("MiniGameViewController: layout " + std::to_string(offer.tipo()) +
+                             " unknown, the pile is shown");
   _clip = _context.library.create<MovieClip>(SYMBOL);
   _clip->gotoAndStop("type" + std::to_string(_tipo));
   bindChildren();
@@ -110,10 +111,12 @@ MiniGameViewController::~MiniGameViewController() {
 // The layout's own children are declared optional, as the other layouts leave them out; the layout shown
 // must have them.
 template <typename T>
-std::shared_ptr<T> MiniGameViewController::layoutChild(const platform::assets::ScreenBinding& bind, std::string_view name) const {
+std::shared_ptr<T> MiniGameViewController::layoutChild(const platform::assets::ScreenBinding& bind,
+                                                       std::string_view name) const {
   auto found = bind.findChild<T>(name);
   if (!found)
-    throw platform::assets::AssetError({}, SYMBOL, std::string(name), "a child", "missing on frame \"type" + std::to_string(_tipo) + "\"");
+    throw platform::assets::AssetError({}, SYMBOL, std::string(name), "a child",
+                                       "missing on frame \"type" + std::to_string(_tipo) + "\"");
   return found;
 }
 
@@ -139,7 +142,8 @@ void MiniGameViewController::bindChildren() {
     for (const char* name : {"idle0", "idle1"})
       if (auto idle = bind.findChild<DisplayObject>(name)) _idles.push_back(idle);
   } else {
-    for (const char* name : {"btnCard1", "btnCard2", "btnCard3", "btnCard4"}) _faceDown.push_back(layoutChild<Sprite>(bind, name));
+    for (const char* name : {"btnCard1", "btnCard2", "btnCard3", "btnCard4"})
+      _faceDown.push_back(layoutChild<Sprite>(bind, name));
     if (auto fifth = bind.findChild<Sprite>("btnCard5")) _faceDown.push_back(fifth);
   }
   if (_tipo == MiniGameTypes::LISTA_SCROLL) {

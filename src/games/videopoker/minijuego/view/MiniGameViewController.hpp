@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string_view>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/components/IncrementalDisplay.hpp"

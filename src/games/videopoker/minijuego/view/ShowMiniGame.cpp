@@ -107,7 +107,9 @@ void ShowMiniGame::onCompleted() {
 }
 
 HideMiniGame::HideMiniGame(VideoPokerMainView& view, platform::tween::Tweener& tweener)
-    : _view(view.shared_from_this()), _game(std::dynamic_pointer_cast<VideoPokerMiniGame>(view.minijuego)), _tweener(tweener) {
+    : _view(view.shared_from_this()),
+      _game(std::dynamic_pointer_cast<VideoPokerMiniGame>(view.minijuego)),
+      _tweener(tweener) {
   view.showAllUI();
 }
 
@@ -120,13 +122,13 @@ void HideMiniGame::execute() {
   auto self = std::static_pointer_cast<HideMiniGame>(shared_from_this());
   const double below = canvasHeightFor(*view) + _game->height();
   _tweener.to(_game, ShowMiniGame::SLIDE_SECONDS, DisplayProps{.y = below}, linear([self] {
-    auto game = self->_game;
-    game->setVisible(false);
-    game->view().dispose();
-    if (auto* holder = game->parent()) holder->removeChild(game.get());
-    if (auto v = mainView(self->_view); v && v->minijuego == game) v->minijuego.reset();
-    self->reportEnd();
-  }));
+                auto game = self->_game;
+                game->setVisible(false);
+                game->view().dispose();
+                if (auto* holder = game->parent()) holder->removeChild(game.get());
+                if (auto v = mainView(self->_view); v && v->minijuego == game) v->minijuego.reset();
+                self->reportEnd();
+              }));
 }
 
 }  // namespace games::videopoker::minijuego::view

@@ -24,7 +24,14 @@ const std::array<std::string_view, VideoPokerErrors::COUNT> VideoPokerErrors::CO
     "PARTIDA_NOT_FOUND",
     "DUPLICATED_SECOND_HAND",
     "FACEBOOK_ERROR",
-    "", "", "", "", "", "", "", "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
 };
 
 std::string_view VideoPokerErrors::getKey(int n) {

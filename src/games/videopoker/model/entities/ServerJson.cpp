@@ -93,8 +93,7 @@ const json& nullValue() {
 
 std::string realText(double value) {
   if (!std::isfinite(value)) return {};
-  if (value == std::trunc(value) && std::fabs(value) < 9.2e18)
-    return std::to_string(static_cast<long long>(value));
+  if (value == std::trunc(value) && std::fabs(value) < 9.2e18) return std::to_string(static_cast<long long>(value));
   char buffer[32];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string();
@@ -114,8 +113,7 @@ platform::base::Result<json> ServerJson::parse(std::string_view text) {
 
 platform::base::Result<json> ServerJson::parseObject(std::string_view text) {
   auto parsed = parse(text);
-  if (parsed && !parsed->is_object())
-    return Error{framework::error::Errors::GENERAL_ERROR, "JSON is not an object"};
+  if (parsed && !parsed->is_object()) return Error{framework::error::Errors::GENERAL_ERROR, "JSON is not an object"};
   return parsed;
 }
 
@@ -147,65 +145,46 @@ int ServerJson::toInt(const json& value) {
     }
     case json::value_t::number_unsigned:
       return LenientNumber::clampToInt(static_cast<double>(value.get<std::uint64_t>()));
-    case json::value_t::number_float:
-      return LenientNumber::clampToInt(value.get<double>());
-    case json::value_t::string:
-      return LenientNumber::toInt(value.get_ref<const std::string&>());
-    case json::value_t::boolean:
-      return value.get<bool>() ? 1 : 0;
-    default:
-      return 0;
+    case json::value_t::number_float: return LenientNumber::clampToInt(value.get<double>());
+    case json::value_t::string: return LenientNumber::toInt(value.get_ref<const std::string&>());
+    case json::value_t::boolean: return value.get<bool>() ? 1 : 0;
+    default: return 0;
   }
 }
 
 double ServerJson::toReal(const json& value) {
   switch (value.type()) {
-    case json::value_t::number_integer:
-      return static_cast<double>(value.get<std::int64_t>());
-    case json::value_t::number_unsigned:
-      return static_cast<double>(value.get<std::uint64_t>());
-    case json::value_t::number_float:
-      return value.get<double>();
-    case json::value_t::string:
-      return LenientNumber::toReal(value.get_ref<const std::string&>());
-    case json::value_t::boolean:
-      return value.get<bool>() ? 1 : 0;
-    default:
-      return 0;
+    case json::value_t::number_integer: return static_cast<double>(value.get<std::int64_t>());
+    case json::value_t::number_unsigned: return static_cast<double>(value.get<std::uint64_t>());
+    case json::value_t::number_float: return value.get<double>();
+    case json::value_t::string: return LenientNumber::toReal(value.get_ref<const std::string&>());
+    case json::value_t::boolean: return value.get<bool>() ? 1 : 0;
+    default: return 0;
   }
 }
 
 bool ServerJson::toFlag(const json& value) {
   switch (value.type()) {
-    case json::value_t::boolean:
-      return value.get<bool>();
+    case json::value_t::boolean: return value.get<bool>();
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float:
-      return toReal(value) != 0;
+    case json::value_t::number_float: return toReal(value) != 0;
     case json::value_t::string: {
       const auto& text = value.get_ref<const std::string&>();
       return text == "true" || text == "1";
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
 std::string ServerJson::toText(const json& value) {
   switch (value.type()) {
-    case json::value_t::string:
-      return value.get<std::string>();
-    case json::value_t::number_integer:
-      return std::to_string(value.get<std::int64_t>());
-    case json::value_t::number_unsigned:
-      return std::to_string(value.get<std::uint64_t>());
-    case json::value_t::number_float:
-      return realText(value.get<double>());
-    case json::value_t::boolean:
-      return value.get<bool>() ? "true" : "false";
-    default:
-      return {};
+    case json::value_t::string: return value.get<std::string>();
+    case json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
+    case json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
+    case json::value_t::number_float: return realText(value.get<double>());
+    case json::value_t::boolean: return value.get<bool>() ? "true" : "false";
+    default: return {};
   }
 }
 

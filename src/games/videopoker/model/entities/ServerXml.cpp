@@ -31,9 +31,9 @@ platform::base::Result<ServerXml::Document> ServerXml::parse(std::string_view te
   auto document = std::make_shared<pugi::xml_document>();
   const auto result = document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!result)
-    return platform::base::Error{framework::error::Errors::GENERAL_ERROR,
-                                 std::string("malformed XML at byte ") + std::to_string(result.offset) + ": " +
-                                     result.description()};
+    return platform::base::Error{
+        framework::error::Errors::GENERAL_ERROR,
+        std::string("malformed XML at byte ") + std::to_string(result.offset) + ": " + result.description()};
   if (!document->document_element())
     return platform::base::Error{framework::error::Errors::GENERAL_ERROR, "XML without a root element"};
   return document;
@@ -62,8 +62,6 @@ pugi::xml_node ServerXml::firstDescendant(pugi::xml_node node, std::string_view 
 
 int ServerXml::intOf(pugi::xml_node node) { return node ? LenientNumber::toInt(node.child_value()) : 0; }
 
-int ServerXml::intOf(pugi::xml_attribute attribute) {
-  return attribute ? LenientNumber::toInt(attribute.value()) : 0;
-}
+int ServerXml::intOf(pugi::xml_attribute attribute) { return attribute ? LenientNumber::toInt(attribute.value()) : 0; }
 
 }  // namespace games::videopoker::model::entities

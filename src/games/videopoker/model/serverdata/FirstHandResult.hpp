@@ -51,7 +51,7 @@ class FirstHandResult {
  protected:
   /** Reads the fields every hand answer carries and returns the hand document for further reading. */
   platform::base::Result<entities::ServerXml::Document> read(const nlohmann::json& answer, std::string_view command,
-                                                               bool handOfCards);
+                                                             bool handOfCards);
   static platform::base::Error malformed(std::string_view command, const std::string& what);
 
  private:

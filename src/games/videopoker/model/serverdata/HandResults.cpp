@@ -95,7 +95,8 @@ Result<SecondHandResult> SecondHandResult::fromAnswer(const json& answer) {
     prize.prizeId = ServerXml::intOf(premio.child("combi").attribute("id"));
     for (auto card : ServerXml::descendants(premio, "card")) {
       const int slot = ServerXml::intOf(card.attribute("id"));
-      if (slot < 0 || slot >= CARDS) return malformed(command, "winning slot " + std::to_string(slot) + " is not 0 to 4");
+      if (slot < 0 || slot >= CARDS)
+        return malformed(command, "winning slot " + std::to_string(slot) + " is not 0 to 4");
       prize.slots.push_back(slot);
     }
     result._prizeData = std::move(prize);

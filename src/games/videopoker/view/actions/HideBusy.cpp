@@ -4,7 +4,8 @@
 
 namespace games::videopoker::view::actions {
 
-HideBusy::HideBusy(std::shared_ptr<platform::display::DisplayObjectContainer> mainView) : _mainView(std::move(mainView)) {}
+HideBusy::HideBusy(std::shared_ptr<platform::display::DisplayObjectContainer> mainView)
+    : _mainView(std::move(mainView)) {}
 
 void HideBusy::execute() {
   auto loading = MainViewChildren::bind(*_mainView).child<platform::display::MovieClip>(MainViewChildren::LOADING);

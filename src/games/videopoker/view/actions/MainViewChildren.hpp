@@ -14,10 +14,8 @@ struct MainViewChildren {
   static constexpr const char* BTN_DEAL = "bottomBarUI/btnDeal";
   static constexpr const char* BTN_SOUND = "bottomBarUI/btnSound";
   static constexpr platform::assets::ChildSpec CHILDREN[] = {
-      {LOADING, platform::assets::ChildKind::Clip},
-      {BTN_BET, platform::assets::ChildKind::Clip},
-      {BTN_BET_MAX, platform::assets::ChildKind::Clip, true},
-      {BTN_DEAL, platform::assets::ChildKind::Clip},
+      {LOADING, platform::assets::ChildKind::Clip},           {BTN_BET, platform::assets::ChildKind::Clip},
+      {BTN_BET_MAX, platform::assets::ChildKind::Clip, true}, {BTN_DEAL, platform::assets::ChildKind::Clip},
       {BTN_SOUND, platform::assets::ChildKind::Clip, true},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerMainView actions", "VideoPokerMainViewUI", CHILDREN};

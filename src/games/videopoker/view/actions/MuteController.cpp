@@ -12,7 +12,8 @@ MuteController::MuteController(std::shared_ptr<platform::display::DisplayObjectC
 
 void MuteController::execute() {
   SoundManager::setMute(!SoundManager::mute());
-  if (auto button = MainViewChildren::bind(*_mainView).findChild<platform::display::MovieClip>(MainViewChildren::BTN_SOUND))
+  if (auto button =
+          MainViewChildren::bind(*_mainView).findChild<platform::display::MovieClip>(MainViewChildren::BTN_SOUND))
     button->gotoAndStop(SoundManager::mute() ? FRAME_MUTED : FRAME_SOUND);
 }
 

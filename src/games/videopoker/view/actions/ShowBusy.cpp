@@ -4,7 +4,8 @@
 
 namespace games::videopoker::view::actions {
 
-ShowBusy::ShowBusy(std::shared_ptr<platform::display::DisplayObjectContainer> mainView) : _mainView(std::move(mainView)) {}
+ShowBusy::ShowBusy(std::shared_ptr<platform::display::DisplayObjectContainer> mainView)
+    : _mainView(std::move(mainView)) {}
 
 void ShowBusy::execute() {
   auto loading = MainViewChildren::bind(*_mainView).child<platform::display::MovieClip>(MainViewChildren::LOADING);

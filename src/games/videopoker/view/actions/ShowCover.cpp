@@ -42,13 +42,14 @@ void ShowCover::execute() {
       std::weak_ptr<VideoPokerCover> weakCover = cover;
       std::weak_ptr<DisplayObjectContainer> weakView = _view;
       auto listener = std::make_shared<platform::display::ListenerId>(0);
-      *listener = cover->addEventListener(Event::ADDED_TO_STAGE, [weakCover, weakView, listener, fadeIn = _fadeIn](Event&) {
-        auto c = weakCover.lock();
-        auto v = weakView.lock();
-        if (!c) return;
-        c->removeEventListener(Event::ADDED_TO_STAGE, *listener);
-        c->build(v ? v->width() : 0, v ? v->height() : 0, fadeIn);
-      });
+      *listener =
+          cover->addEventListener(Event::ADDED_TO_STAGE, [weakCover, weakView, listener, fadeIn = _fadeIn](Event&) {
+            auto c = weakCover.lock();
+            auto v = weakView.lock();
+            if (!c) return;
+            c->removeEventListener(Event::ADDED_TO_STAGE, *listener);
+            c->build(v ? v->width() : 0, v ? v->height() : 0, fadeIn);
+          });
     }
     if (_click)
       cover->addEventListener(platform::display::MouseEvent::CLICK, [click = _click](Event& e) {

@@ -34,7 +34,8 @@ void CardAnim::placeAtStart(cards::VideoPokerCard& card, const Layout& layout, i
   card.setVisible(true);
 }
 
-platform::tween::TweenId CardAnim::tween(const CardPtr& card, double seconds, const platform::tween::DisplayProps& props,
+platform::tween::TweenId CardAnim::tween(const CardPtr& card, double seconds,
+                                         const platform::tween::DisplayProps& props,
                                          platform::tween::TweenOptions options) {
   const auto id = _tweener.to(card, seconds, props, std::move(options));
   _tweens.push_back(id);

@@ -14,8 +14,8 @@ namespace games::videopoker::view::anims {
 class SecondHandAnim : public CardAnim {
  public:
   /** Five slots: the new second-hand cards in the slots freed by the discard, null in the others. */
-  SecondHandAnim(platform::tween::Tweener& tweener, std::shared_ptr<platform::display::DisplayObjectContainer> container,
-                 std::vector<CardPtr> slots);
+  SecondHandAnim(platform::tween::Tweener& tweener,
+                 std::shared_ptr<platform::display::DisplayObjectContainer> container, std::vector<CardPtr> slots);
 
   void execute() override;
   /** The number of cards present, counted at creation. */

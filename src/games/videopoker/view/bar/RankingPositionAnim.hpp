@@ -21,7 +21,8 @@ class RankingPositionAnim : public anims::IVideoPokerAnim {
   static constexpr double SCALE = 3;
 
   /** Draws the field into a picture and puts it on top of the container, over the field. */
-  RankingPositionAnim(platform::tween::Tweener& tweener, std::shared_ptr<platform::display::DisplayObjectContainer> container,
+  RankingPositionAnim(platform::tween::Tweener& tweener,
+                      std::shared_ptr<platform::display::DisplayObjectContainer> container,
                       const platform::display::TextField& field);
 
   void execute() override;

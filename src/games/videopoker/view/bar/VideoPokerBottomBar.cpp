@@ -92,7 +92,9 @@ void VideoPokerBottomBar::bindMiniGameMeter(const ScreenBinding& bar) {
 void VideoPokerBottomBar::makeButtons() {
   auto& buttons = Buttonize::me();
   auto& lang = framework::language::LangParser::me();
-  const auto alertChallenge = [this](platform::display::MouseEvent&) { sigShowAlert.dispatch(SHOW_ACHIEVEMENT, nullptr); };
+  const auto alertChallenge = [this](platform::display::MouseEvent&) {
+    sigShowAlert.dispatch(SHOW_ACHIEVEMENT, nullptr);
+  };
   for (const auto& star : _stars)
     if (star.clip) buttons.create(star.clip, alertChallenge);
   if (_challengeBar) buttons.create(_challengeBar, alertChallenge);

@@ -79,11 +79,12 @@ void VideoPokerSocialRankingButton::takeReply(const std::string& reply) {
   if (silhouette == data.end() || !silhouette->is_boolean() || silhouette->get<bool>()) return;
   if (url == data.end() || !url->is_string() || url->get<std::string>().empty()) return;
   std::weak_ptr<bool> alive = _alive;
-  _request = _pictures.loader->loadBinary(url->get<std::string>(), [this, alive](platform::base::Result<platform::net::Bytes> bytes) {
-    if (alive.expired()) return;
-    _request = 0;
-    if (bytes) showPicture(*bytes);
-  });
+  _request = _pictures.loader->loadBinary(url->get<std::string>(),
+                                          [this, alive](platform::base::Result<platform::net::Bytes> bytes) {
+                                            if (alive.expired()) return;
+                                            _request = 0;
+                                            if (bytes) showPicture(*bytes);
+                                          });
 }
 
 void VideoPokerSocialRankingButton::showPicture(const platform::net::Bytes& bytes) {

@@ -33,7 +33,8 @@ class VideoPokerSocialRankingButton {
       {SELECTOR},
       {HOLDER, platform::assets::ChildKind::Container},
   };
-  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerSocialRankingButton", "VideoPokerRankingButtonUI", CHILDREN};
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerSocialRankingButton", "VideoPokerRankingButtonUI",
+                                                       CHILDREN};
   /** The position's text never shrinks below this size, however long it is. */
   static constexpr double MIN_FONT_SIZE = 8;
   static constexpr double PICTURE_FADE_SECONDS = 0.5;

@@ -13,11 +13,10 @@ namespace games::videopoker::view::cards {
 class CardHoldLook {
  public:
   /** The tint of a held face (rows: red, green, blue, alpha; columns: r, g, b, a, offset). */
-  static constexpr platform::display::ColorMatrixFilter::Matrix HELD_MATRIX{
-      1,   0.47, 0.35, 1, 0,  //
-      0.3, 1,    0,    0, 0,  //
-      0,   0,    0,    0, 0,  //
-      1,   0,    0,    1, 0};
+  static constexpr platform::display::ColorMatrixFilter::Matrix HELD_MATRIX{1,   0.47, 0.35, 1, 0,  //
+                                                                            0.3, 1,    0,    0, 0,  //
+                                                                            0,   0,    0,    0, 0,  //
+                                                                            1,   0,    0,    1, 0};
 
   CardHoldLook() = delete;
 

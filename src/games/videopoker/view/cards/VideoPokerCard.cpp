@@ -33,8 +33,7 @@ std::optional<int> wildItem(std::string_view item) {
 }
 
 bool onWeb() {
-  return framework::config::ConfigData::me().getValue("platform").text() ==
-         model::constants::VideoPokerPlatform::WEB;
+  return framework::config::ConfigData::me().getValue("platform").text() == model::constants::VideoPokerPlatform::WEB;
 }
 
 }  // namespace
@@ -127,12 +126,12 @@ void VideoPokerCard::flip() {
   std::weak_ptr<VideoPokerCard> weak = self();
   _tweener.to(_reverse, FLIP_TURN_SECONDS, DisplayProps{.rotationY = 180},
               TweenOptions{.ease = ease::quintInOut, .onUpdate = [weak] {
-                if (auto card = weak.lock()) card->onFlipStep();
-              }});
+                             if (auto card = weak.lock()) card->onFlipStep();
+                           }});
   _tweener.to(_front, FLIP_TURN_SECONDS, DisplayProps{.rotationY = 360},
               TweenOptions{.ease = ease::quintInOut, .onComplete = [weak] {
-                if (auto card = weak.lock()) card->onFlipEnd();
-              }});
+                             if (auto card = weak.lock()) card->onFlipEnd();
+                           }});
   _tweener.to(self(), 0.3, DisplayProps{.z = 0}, TweenOptions{.delay = 0.75, .ease = ease::backIn});
 }
 
@@ -197,8 +196,10 @@ void VideoPokerCard::updateDisplay() {
   setUseHandCursor(clickable);
   const auto look = settings::VideoPokerSettings::me().cardAnimSettings();
   if (!look) return;
-  if (look->holdFunction) look->holdFunction(*this, _hold);
-  else CardHoldLook::apply(_frames.get(), _holdIco.get(), _hold, look->holdFreesSnapshot);
+  if (look->holdFunction)
+    look->holdFunction(*this, _hold);
+  else
+    CardHoldLook::apply(_frames.get(), _holdIco.get(), _hold, look->holdFreesSnapshot);
 }
 
 void VideoPokerCard::onClick(Event&) {

@@ -6,8 +6,8 @@
 
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenSpec.hpp"
-#include "platform/display/MovieClip.hpp"
 #include "platform/display/MouseEvent.hpp"
+#include "platform/display/MovieClip.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/signals/Signal.hpp"
 #include "platform/tween/Tweener.hpp"

@@ -62,8 +62,10 @@ void VideoPokerCardShapes::onLoaded(platform::base::Result<platform::net::Bytes>
   const auto alive = _alive;
   sigPartialLoad.dispatch(std::to_string((count * 100 + TOTAL_CARDS / 2) / TOTAL_CARDS));
   if (!*alive || _disposed) return;
-  if (count < TOTAL_CARDS) requestNext();
-  else sigCompleted.dispatch();
+  if (count < TOTAL_CARDS)
+    requestNext();
+  else
+    sigCompleted.dispatch();
 }
 
 void VideoPokerCardShapes::fail(Error error) {

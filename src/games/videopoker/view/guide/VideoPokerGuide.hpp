@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "games/videopoker/view/cards/VideoPokerCardShapes.hpp"
 #include "games/videopoker/model/serverdata/PrizeEntry.hpp"
+#include "games/videopoker/view/cards/VideoPokerCardShapes.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/Sprite.hpp"
@@ -41,46 +41,26 @@ class VideoPokerGuide : public platform::display::Sprite {
   static constexpr double CARD_SCALE_X = 0.912;
   static constexpr double CARD_SCALE_Y = 0.874;
   static constexpr ChildSpec CHILDREN[] = {
-      {"btnClose", ChildKind::Sprite},
-      {"selectedTitle", ChildKind::Text},
-      {"selectedDesc", ChildKind::Text},
-      {"txtInfo", ChildKind::Text},
-      {"txtTitle", ChildKind::Text},
-      {"txtCombi1", ChildKind::Sprite},
-      {"txtCombi1/label", ChildKind::Text},
-      {"txtCombi2", ChildKind::Sprite},
-      {"txtCombi2/label", ChildKind::Text},
-      {"txtCombi3", ChildKind::Sprite},
-      {"txtCombi3/label", ChildKind::Text},
-      {"txtCombi4", ChildKind::Sprite},
-      {"txtCombi4/label", ChildKind::Text},
-      {"txtCombi5", ChildKind::Sprite},
-      {"txtCombi5/label", ChildKind::Text},
-      {"txtCombi6", ChildKind::Sprite},
-      {"txtCombi6/label", ChildKind::Text},
-      {"txtCombi7", ChildKind::Sprite},
-      {"txtCombi7/label", ChildKind::Text},
-      {"txtCombi8", ChildKind::Sprite},
-      {"txtCombi8/label", ChildKind::Text},
-      {"txtCombi9", ChildKind::Sprite},
-      {"txtCombi9/label", ChildKind::Text},
-      {"txtCombi10", ChildKind::Sprite},
-      {"txtCombi10/label", ChildKind::Text},
-      {"txtCombi11", ChildKind::Sprite},
-      {"txtCombi11/label", ChildKind::Text},
-      {"txtCombi12", ChildKind::Sprite},
-      {"txtCombi12/label", ChildKind::Text},
-      {"txtCombi13", ChildKind::Sprite},
-      {"txtCombi13/label", ChildKind::Text},
-      {"card1", ChildKind::Sprite},
-      {"card2", ChildKind::Sprite},
-      {"card3", ChildKind::Sprite},
-      {"card4", ChildKind::Sprite},
-      {"card5", ChildKind::Sprite},
-      {"reverse1", ChildKind::Any},
-      {"reverse2", ChildKind::Any},
-      {"reverse3", ChildKind::Any},
-      {"reverse4", ChildKind::Any},
+      {"btnClose", ChildKind::Sprite},       {"selectedTitle", ChildKind::Text},
+      {"selectedDesc", ChildKind::Text},     {"txtInfo", ChildKind::Text},
+      {"txtTitle", ChildKind::Text},         {"txtCombi1", ChildKind::Sprite},
+      {"txtCombi1/label", ChildKind::Text},  {"txtCombi2", ChildKind::Sprite},
+      {"txtCombi2/label", ChildKind::Text},  {"txtCombi3", ChildKind::Sprite},
+      {"txtCombi3/label", ChildKind::Text},  {"txtCombi4", ChildKind::Sprite},
+      {"txtCombi4/label", ChildKind::Text},  {"txtCombi5", ChildKind::Sprite},
+      {"txtCombi5/label", ChildKind::Text},  {"txtCombi6", ChildKind::Sprite},
+      {"txtCombi6/label", ChildKind::Text},  {"txtCombi7", ChildKind::Sprite},
+      {"txtCombi7/label", ChildKind::Text},  {"txtCombi8", ChildKind::Sprite},
+      {"txtCombi8/label", ChildKind::Text},  {"txtCombi9", ChildKind::Sprite},
+      {"txtCombi9/label", ChildKind::Text},  {"txtCombi10", ChildKind::Sprite},
+      {"txtCombi10/label", ChildKind::Text}, {"txtCombi11", ChildKind::Sprite},
+      {"txtCombi11/label", ChildKind::Text}, {"txtCombi12", ChildKind::Sprite},
+      {"txtCombi12/label", ChildKind::Text}, {"txtCombi13", ChildKind::Sprite},
+      {"txtCombi13/label", ChildKind::Text}, {"card1", ChildKind::Sprite},
+      {"card2", ChildKind::Sprite},          {"card3", ChildKind::Sprite},
+      {"card4", ChildKind::Sprite},          {"card5", ChildKind::Sprite},
+      {"reverse1", ChildKind::Any},          {"reverse2", ChildKind::Any},
+      {"reverse3", ChildKind::Any},          {"reverse4", ChildKind::Any},
       {"reverse5", ChildKind::Any},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerGuide", SYMBOL, CHILDREN};

@@ -53,7 +53,8 @@ const char* VideoPokerGameInfo::keyOf(std::string_view status) {
 
 void VideoPokerGameInfo::updateText(std::string_view status) {
   if (status == VideoPokerStatus::END) return _txtDisplay->setText("");
-  if (const char* key = keyOf(status)) return _txtDisplay->setText(framework::language::LangParser::me().getString(key));
+  if (const char* key = keyOf(status))
+    return _txtDisplay->setText(framework::language::LangParser::me().getString(key));
   _txtDisplay->setText(status);
 }
 

@@ -38,7 +38,8 @@ class VideoPokerGameInfo {
   static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerGameInfo", SYMBOL, CHILDREN};
 
   /** Binds the children (AssetError when one is missing), stops and hides `loading`, builds the counter. */
-  VideoPokerGameInfo(platform::runtime::EventLoop& loop, std::shared_ptr<platform::display::DisplayObjectContainer> infoUI);
+  VideoPokerGameInfo(platform::runtime::EventLoop& loop,
+                     std::shared_ptr<platform::display::DisplayObjectContainer> infoUI);
   ~VideoPokerGameInfo();
   VideoPokerGameInfo(const VideoPokerGameInfo&) = delete;
   VideoPokerGameInfo& operator=(const VideoPokerGameInfo&) = delete;

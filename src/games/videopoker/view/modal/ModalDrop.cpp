@@ -1,8 +1,8 @@
 #include "games/videopoker/view/modal/ModalDrop.hpp"
 
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "platform/assets/Symbol.hpp"
 #include "platform/assets/SymbolInstance.hpp"
-#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Event.hpp"
 #include "platform/display/Stage.hpp"
@@ -12,8 +12,7 @@ namespace games::videopoker::view::modal {
 using platform::display::Point;
 
 Point ModalDrop::screenMiddle(const platform::display::DisplayObject& parent) {
-  if (const auto* on = parent.stage())
-    return parent.globalToLocal({on->stageWidth() / 2.0, on->stageHeight() / 2.0});
+  if (const auto* on = parent.stage()) return parent.globalToLocal({on->stageWidth() / 2.0, on->stageHeight() / 2.0});
   const auto& size = videopokercontainer::model::VideoPokerNorvelDataModel::me().originalSize();
   return {size.width / 2, size.height / 2};
 }
@@ -47,7 +46,8 @@ void ModalDrop::run(platform::tween::Tweener& tweener, const platform::display::
   window->setPosition(middle.x - width / 2, screenTop(space) - height);
   platform::tween::TweenOptions options;
   if (landed) options.onComplete = std::move(landed);
-  tweener.to(window, SECONDS, platform::tween::DisplayProps{.y = middle.y - height / 2 - REST_ABOVE_MIDDLE}, std::move(options));
+  tweener.to(window, SECONDS, platform::tween::DisplayProps{.y = middle.y - height / 2 - REST_ABOVE_MIDDLE},
+             std::move(options));
 }
 
 }  // namespace games::videopoker::view::modal

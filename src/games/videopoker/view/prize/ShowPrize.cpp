@@ -26,7 +26,9 @@ using platform::tween::TweenOptions;
 namespace ease = platform::tween::ease;
 
 ShowPrize::ShowPrize(VideoPokerMainView& view)
-    : _view(view), _viewLife(view.shared_from_this()), _pop(std::dynamic_pointer_cast<VideoPokerResultPop>(view.prize)) {
+    : _view(view),
+      _viewLife(view.shared_from_this()),
+      _pop(std::dynamic_pointer_cast<VideoPokerResultPop>(view.prize)) {
   if (_pop) _view.addChild(_pop);
 }
 
@@ -87,7 +89,8 @@ void ShowPrize::execute() {
 void ShowPrize::firstWinTutorial() {
   const auto& machine = settings::VideoPokerSettings::me().machineSettings();
   if (!machine || !machine->hasAdvancedTutorial) return;
-  if (platform::store::LocalStore::getLocal(tutorial::VideoPokerTutorial::STORE).get(TUTORIAL_MJ_ROOT_NAME) == 1) return;
+  if (platform::store::LocalStore::getLocal(tutorial::VideoPokerTutorial::STORE).get(TUTORIAL_MJ_ROOT_NAME) == 1)
+    return;
   // A win while the first-win tutorial is still open starts no second one over it.
   if (_view.tutorialBonusMJ && !_view.tutorialBonusMJ->completed()) return;
 
@@ -101,9 +104,9 @@ void ShowPrize::firstWinTutorial() {
     auto shown = view.lock();
     if (!shown || shown->disposed()) return;
     if (auto dealer = shown->layout()->getChildByName(VideoPokerMainView::CRUPIER_TUTORIAL))
-      shown->context().tweener.to(dealer, TUTORIAL_SECONDS,
-                                  DisplayProps{.x = VideoPokerMainView::CRUPIER_POSITION.x,
-                                               .y = VideoPokerMainView::CRUPIER_POSITION.y});
+      shown->context().tweener.to(
+          dealer, TUTORIAL_SECONDS,
+          DisplayProps{.x = VideoPokerMainView::CRUPIER_POSITION.x, .y = VideoPokerMainView::CRUPIER_POSITION.y});
   });
   // The clip plays its steps by itself; the player keeps playing under it.
   runner->setMouseEnabled(false);

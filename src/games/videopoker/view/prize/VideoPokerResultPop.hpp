@@ -30,7 +30,8 @@ class VideoPokerResultPop : public platform::display::Sprite {
  public:
   using ChildKind = platform::assets::ChildKind;
   /** Makes the social handler of a pop-up that has a share button; none: the button does nothing. */
-  using SocialHandlerMaker = std::function<std::shared_ptr<framework::facebook::IFacebook>(platform::display::DisplayObject&)>;
+  using SocialHandlerMaker =
+      std::function<std::shared_ptr<framework::facebook::IFacebook>(platform::display::DisplayObject&)>;
 
   static constexpr const char* SYMBOL = "VideoPokerResultPopUI";
   static constexpr const char* TXT_CREDITS = "txtCredits";
@@ -41,8 +42,8 @@ class VideoPokerResultPop : public platform::display::Sprite {
   static constexpr const char* BTN_SHARE = "btnShare";
   static constexpr const char* SHARE_LABEL = "btnShare/label";
   static constexpr platform::assets::ChildSpec CHILDREN[] = {
-      {TXT_CREDITS, ChildKind::Sprite},   {TXT_CREDITS_LABEL, ChildKind::Text}, {TXT_NAME, ChildKind::Text},
-      {AMMOUNT, ChildKind::Clip, true},   {COINS, ChildKind::Clip, true},       {BTN_SHARE, ChildKind::Sprite, true},
+      {TXT_CREDITS, ChildKind::Sprite},     {TXT_CREDITS_LABEL, ChildKind::Text}, {TXT_NAME, ChildKind::Text},
+      {AMMOUNT, ChildKind::Clip, true},     {COINS, ChildKind::Clip, true},       {BTN_SHARE, ChildKind::Sprite, true},
       {SHARE_LABEL, ChildKind::Text, true},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerResultPop", SYMBOL, CHILDREN};

@@ -25,9 +25,9 @@ ShowRanking::ShowRanking(VideoPokerMainView& view)
       _position(machineSettings().rankPosition.value_or(platform::display::Point{})) {
   const auto& looks = machineSettings();
   // The picture host's policy file is a browser runtime's matter; pictures load here without one.
-  auto popUp = std::make_shared<VideoPokerSocialRankingPop>(view.context().library, _tweener, &view.context().loader,
-                                                            looks.rankItems,
-                                                            looks.rankThumbSize.value_or(platform::display::Rectangle{}));
+  auto popUp = std::make_shared<VideoPokerSocialRankingPop>(
+      view.context().library, _tweener, &view.context().loader, looks.rankItems,
+      looks.rankThumbSize.value_or(platform::display::Rectangle{}));
   _position = placeWithin(_position, popUp->getBounds(popUp.get()));
   _popUp = popUp;
   view.ranking = std::move(popUp);
@@ -63,7 +63,8 @@ void ShowRanking::execute() {
                }});
 }
 
-platform::display::Point ShowRanking::placeWithin(platform::display::Point at, const platform::display::Rectangle& window) {
+platform::display::Point ShowRanking::placeWithin(platform::display::Point at,
+                                                  const platform::display::Rectangle& window) {
   const auto fit = [](double position, double from, double size, double areaFrom, double areaSize) {
     const double low = areaFrom - from, high = areaFrom + areaSize - (from + size);
     return low > high ? low : std::clamp(position, low, high);

@@ -167,11 +167,11 @@ void VideoPokerSocialRankingItem::takePicture(const platform::net::Bytes& bytes)
   const int cropWidth = std::clamp(static_cast<int>(std::lround(box.width / scale)), 1, source.width());
   const int cropHeight = std::clamp(static_cast<int>(std::lround(box.height / scale)), 1, source.height());
   auto cropped = std::make_shared<platform::display::BitmapData>(cropWidth, cropHeight, true, 0);
-  cropped->copyPixels(source,
-                      {static_cast<double>((source.width() - cropWidth) / 2),
-                       static_cast<double>((source.height() - cropHeight) / 2), static_cast<double>(cropWidth),
-                       static_cast<double>(cropHeight)},
-                      {0, 0});
+  cropped->copyPixels(
+      source,
+      {static_cast<double>((source.width() - cropWidth) / 2), static_cast<double>((source.height() - cropHeight) / 2),
+       static_cast<double>(cropWidth), static_cast<double>(cropHeight)},
+      {0, 0});
   auto picture = std::make_shared<platform::display::Bitmap>(cropped, true);
   picture->setScale(scale);
   picture->setPosition(box.x, box.y);

@@ -60,8 +60,8 @@ class VideoPokerSocialRankingItem {
       {TXT_INVITE, ChildKind::Text, true},
       {IMAGE_LOADER, ChildKind::Container, true},
   };
-  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerSocialRankingItem", "VideoPokerSocialRankingItemFrontUI",
-                                                       CHILDREN};
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerSocialRankingItem",
+                                                       "VideoPokerSocialRankingItemFrontUI", CHILDREN};
 
   /** Fixed texts of a filled slot (not in the string tables). */
   static constexpr const char* OWN_NAME = "You";

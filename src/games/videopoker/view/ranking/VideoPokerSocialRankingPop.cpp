@@ -14,9 +14,8 @@ using framework::facebook::FacebookSignals;
 using platform::display::MouseEvent;
 
 VideoPokerSocialRankingPop::VideoPokerSocialRankingPop(const platform::assets::AssetLibrary& library,
-                                                       platform::tween::Tweener& tweener,
-                                                       platform::net::Loader* loader, int items,
-                                                       platform::display::Rectangle thumbBox)
+                                                       platform::tween::Tweener& tweener, platform::net::Loader* loader,
+                                                       int items, platform::display::Rectangle thumbBox)
     : _view(library.create(SCREEN.symbol)) {
   const platform::assets::ScreenBinding bind(SCREEN, *_view);
   _btnClose = bind.child<platform::display::Sprite>(BTN_CLOSE);
@@ -32,8 +31,8 @@ VideoPokerSocialRankingPop::VideoPokerSocialRankingPop(const platform::assets::A
     auto item = std::make_unique<VideoPokerSocialRankingItem>(slot, tweener, loader, thumbBox);
     auto* raw = item.get();
     Buttonize::me().createSimple(slot, [this, raw](MouseEvent&) { onSlotClick(*raw); });
-    _overListeners.push_back(
-        slot->addEventListener(MouseEvent::ROLL_OVER, [this, raw](platform::display::Event&) { bringToFront(*raw->view()); }));
+    _overListeners.push_back(slot->addEventListener(
+        MouseEvent::ROLL_OVER, [this, raw](platform::display::Event&) { bringToFront(*raw->view()); }));
     _items.push_back(std::move(item));
   }
 }

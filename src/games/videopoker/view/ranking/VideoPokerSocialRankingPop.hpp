@@ -45,7 +45,8 @@ class VideoPokerSocialRankingPop : public platform::display::Sprite {
       {ITEMS[4], ChildKind::Clip, false, &Item::SCREEN},
       {ITEMS[5], ChildKind::Clip, false, &Item::SCREEN},
   };
-  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerSocialRankingPop", "VideoPokerSocialRankingUI", CHILDREN};
+  static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerSocialRankingPop", "VideoPokerSocialRankingUI",
+                                                       CHILDREN};
 
   /**
    * A window with `items` slots whose pictures load through `loader` (none: no pictures) and cover

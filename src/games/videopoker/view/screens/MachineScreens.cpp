@@ -1,18 +1,18 @@
 #include "games/videopoker/view/screens/MachineScreens.hpp"
 
+#include "framework/facebook/FacebookWebHandler.hpp"
 #include "games/videopoker/minijuego/MiniGameScreens.hpp"
 #include "games/videopoker/view/VideoPokerMainView.hpp"
 #include "games/videopoker/view/guide/HideGuide.hpp"
 #include "games/videopoker/view/guide/ShowGuide.hpp"
 #include "games/videopoker/view/prize/ShowPrize.hpp"
-#include "framework/facebook/FacebookWebHandler.hpp"
 #include "games/videopoker/view/prize/VideoPokerResultPop.hpp"
-#include "platform/social/SocialSdk.hpp"
 #include "games/videopoker/view/ranking/ShowRanking.hpp"
 #include "games/videopoker/view/table/FillPrizeTable.hpp"
 #include "games/videopoker/view/table/HideTable.hpp"
 #include "games/videopoker/view/table/ShowTable.hpp"
 #include "games/videopoker/view/table/VideoPokerTableSmall.hpp"
+#include "platform/social/SocialSdk.hpp"
 
 namespace games::videopoker::view::screens {
 

@@ -5,11 +5,11 @@
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
 #include "games/videopoker/model/constants/VideoPokerPlatform.hpp"
+#include "games/videopoker/model/serverdata/PrizeEntry.hpp"
 #include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/VideoPokerMainView.hpp"
 #include "games/videopoker/view/guide/ShowGuide.hpp"
-#include "games/videopoker/model/serverdata/PrizeEntry.hpp"
 #include "games/videopoker/view/table/ShowTable.hpp"
 #include "games/videopoker/view/table/VideoPokerTableSmall.hpp"
 #include "platform/assets/ScreenBinding.hpp"
@@ -74,13 +74,11 @@ void FillPrizeTable::execute() {
 
 void FillPrizeTable::fillHeader() {
   const platform::assets::ScreenBinding bind(VideoPokerTableSmall::SCREEN, *_view.table()->view());
-  bind.child<TextField>("txtApuesta")
-      ->setText(framework::language::LangParser::me().getString(CURRENT_BET_KEY));
+  bind.child<TextField>("txtApuesta")->setText(framework::language::LangParser::me().getString(CURRENT_BET_KEY));
   const auto bets = TableData::getBetLadder();
   for (int i = 1; i <= 5; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
-    bind.child<TextField>("txtBet" + std::to_string(i))
-        ->setText(k < bets.size() ? bets[k].text().as_string() : "");
+    bind.child<TextField>("txtBet" + std::to_string(i))->setText(k < bets.size() ? bets[k].text().as_string() : "");
   }
 }
 

@@ -30,14 +30,9 @@ class TaulaItemRenderer : public TaulaRow {
 
   static constexpr const char* SYMBOL = "TaulaItemRendererUI";
   static constexpr ChildSpec CHILDREN[] = {
-      {"txtCol0", ChildKind::Text},
-      {"txtCol1", ChildKind::Text},
-      {"txtCol2", ChildKind::Text},
-      {"txtCol3", ChildKind::Text},
-      {"txtCol4", ChildKind::Text},
-      {"txtCol5", ChildKind::Text},
-      {"bg", ChildKind::Clip},
-      {"shape", ChildKind::Any, true},
+      {"txtCol0", ChildKind::Text}, {"txtCol1", ChildKind::Text},    {"txtCol2", ChildKind::Text},
+      {"txtCol3", ChildKind::Text}, {"txtCol4", ChildKind::Text},    {"txtCol5", ChildKind::Text},
+      {"bg", ChildKind::Clip},      {"shape", ChildKind::Any, true},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"TaulaItemRenderer", SYMBOL, CHILDREN};
 

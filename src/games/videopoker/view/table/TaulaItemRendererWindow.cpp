@@ -15,8 +15,8 @@ RowLook& TaulaItemRendererWindow::look() {
   return shared;
 }
 
-TaulaItemRendererWindow::TaulaItemRendererWindow(const platform::assets::AssetLibrary& library,
-                                                 const std::string& name, const std::vector<std::string>& payouts)
+TaulaItemRendererWindow::TaulaItemRendererWindow(const platform::assets::AssetLibrary& library, const std::string& name,
+                                                 const std::vector<std::string>& payouts)
     : TaulaRow(library, SCREEN, payouts), _library(library) {
   look().applyLookSettings();
 

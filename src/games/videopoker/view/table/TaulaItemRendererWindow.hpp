@@ -29,12 +29,8 @@ class TaulaItemRendererWindow : public TaulaRow {
   static constexpr const char* SYMBOL = "ItemRendererTableUI";
   static constexpr const char* POINTER_SYMBOL = "HelpPointerMC";
   static constexpr ChildSpec CHILDREN[] = {
-      {"txtCol0", ChildKind::Text},
-      {"txtCol1", ChildKind::Text},
-      {"txtCol2", ChildKind::Text},
-      {"txtCol3", ChildKind::Text},
-      {"txtCol4", ChildKind::Text},
-      {"txtCol5", ChildKind::Text},
+      {"txtCol0", ChildKind::Text},    {"txtCol1", ChildKind::Text}, {"txtCol2", ChildKind::Text},
+      {"txtCol3", ChildKind::Text},    {"txtCol4", ChildKind::Text}, {"txtCol5", ChildKind::Text},
       {"shape", ChildKind::Any, true},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"TaulaItemRendererWindow", SYMBOL, CHILDREN};

@@ -31,7 +31,8 @@ class TaulaRow : public platform::display::Sprite {
   const std::shared_ptr<platform::display::Sprite>& asset() const { return _asset; }
 
   /** Sets the colour, and the size when given, of the field's text and of text set later. */
-  static void paint(platform::display::TextField& field, std::uint32_t color, std::optional<double> size = std::nullopt);
+  static void paint(platform::display::TextField& field, std::uint32_t color,
+                    std::optional<double> size = std::nullopt);
 
  protected:
   /** A row over a new instance of `screen`'s symbol, its cells bound by `screen`'s table. */

@@ -2,19 +2,19 @@
 
 #include "framework/buttons/Buttonize.hpp"
 #include "framework/language/LangParser.hpp"
-#include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/model/serverdata/PrizeEntry.hpp"
+#include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/view/modal/ModalDrop.hpp"
 #include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
 
 namespace games::videopoker::view::table {
 
+using modal::ModalDrop;
 using model::serverdata::PrizeEntry;
 using model::serverdata::TableData;
 using platform::display::Event;
 using platform::display::Rectangle;
-using modal::ModalDrop;
 
 VideoPokerTable::VideoPokerTable(const platform::assets::AssetLibrary& library)
     : _library(library), _asset(library.create(SYMBOL)) {

@@ -104,13 +104,15 @@ void VideoPokerTableSmall::highlight(platform::display::Point prize) {
     if (row->getId() != id) continue;
     focusRow(static_cast<int>(i));
     row->selectPrize(static_cast<int>(prize.y));
-    if (_holder->numChildren() > 0) _holder->swapChildren(row.get(), _holder->getChildAt(_holder->numChildren() - 1).get());
+    if (_holder->numChildren() > 0)
+      _holder->swapChildren(row.get(), _holder->getChildAt(_holder->numChildren() - 1).get());
   }
 }
 
 void VideoPokerTableSmall::focusRow(int index) {
   if (!_anchor || index < 0 || index >= static_cast<int>(_rows.size())) return;
-  _tweener.to(_holder, FADE_SECONDS, platform::tween::DisplayProps{.y = scrollFor(_rows[static_cast<std::size_t>(index)]->y())});
+  _tweener.to(_holder, FADE_SECONDS,
+              platform::tween::DisplayProps{.y = scrollFor(_rows[static_cast<std::size_t>(index)]->y())});
 }
 
 double VideoPokerTableSmall::scrollFor(double rowY) const {

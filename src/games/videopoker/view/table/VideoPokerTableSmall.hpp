@@ -32,20 +32,11 @@ class VideoPokerTableSmall : public IVideoPokerTableSmall {
 
   static constexpr const char* SYMBOL = "VideoPokerPrizeTableUI";
   static constexpr ChildSpec CHILDREN[] = {
-      {"holder", ChildKind::Container},
-      {"anchor", ChildKind::Any, true},
-      {"col1bg_sel", ChildKind::Any},
-      {"col2bg_sel", ChildKind::Any},
-      {"col3bg_sel", ChildKind::Any},
-      {"col4bg_sel", ChildKind::Any},
-      {"col5bg_sel", ChildKind::Any},
-      {"selectedBet", ChildKind::Any},
-      {"txtApuesta", ChildKind::Text},
-      {"txtBet1", ChildKind::Text},
-      {"txtBet2", ChildKind::Text},
-      {"txtBet3", ChildKind::Text},
-      {"txtBet4", ChildKind::Text},
-      {"txtBet5", ChildKind::Text},
+      {"holder", ChildKind::Container}, {"anchor", ChildKind::Any, true}, {"col1bg_sel", ChildKind::Any},
+      {"col2bg_sel", ChildKind::Any},   {"col3bg_sel", ChildKind::Any},   {"col4bg_sel", ChildKind::Any},
+      {"col5bg_sel", ChildKind::Any},   {"selectedBet", ChildKind::Any},  {"txtApuesta", ChildKind::Text},
+      {"txtBet1", ChildKind::Text},     {"txtBet2", ChildKind::Text},     {"txtBet3", ChildKind::Text},
+      {"txtBet4", ChildKind::Text},     {"txtBet5", ChildKind::Text},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerTableSmall", SYMBOL, CHILDREN};
   /** Seconds of a column fade and of a scroll to a row. */

@@ -49,14 +49,18 @@ void MachineTutorialSteps::onAction(VideoPokerTutorial& tutorial, std::string_vi
   const bool standing = !tutorial.clip()->isPlaying();
   if (target == END) {
     // From the last step's stop the clip fades the bubble out and completes by itself.
-    if (standing && ahead == 6) tutorial.next();
-    else tutorial.end();
+    if (standing && ahead == 6)
+      tutorial.next();
+    else
+      tutorial.end();
     return;
   }
   const bool nextStop = target == ahead + 1 || (ahead == 1 && target == 3);
   // The clip's own way to the next stop shows the step's animation; a step further is shown at once.
-  if (standing && nextStop) tutorial.next();
-  else tutorial.showStep(target, stopFrame(target));
+  if (standing && nextStop)
+    tutorial.next();
+  else
+    tutorial.showStep(target, stopFrame(target));
 }
 
 }  // namespace games::videopoker::view::tutorial

@@ -115,7 +115,8 @@ void VideoPokerTutorial::complete() {
   store.set(KEY_PASSED, 1);
   store.set(_textRoot, 1);
   if (auto written = store.flush(); !written)
-    framework::tools::output("VideoPokerTutorial: the tutorial's completion was not written: " + written.error().message);
+    framework::tools::output("VideoPokerTutorial: the tutorial's completion was not written: " +
+                             written.error().message);
 
   if (_textRoot == DEFAULT_ROOT) ConfigData::me().setValue("tutorial", false);
   ConfigData::me().setValue(_textRoot, 1);

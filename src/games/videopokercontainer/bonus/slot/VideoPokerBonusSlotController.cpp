@@ -55,12 +55,15 @@ int intAt(const nlohmann::json& value, const char* key, int fallback) {
 
 }  // namespace
 
-const VideoPokerBonusSlotController::HighlightSet VideoPokerBonusSlotController::IDLE_HIGHLIGHT_ITEMS{{"bolaHighlight"}, 0.6, 0};
-const VideoPokerBonusSlotController::HighlightSet VideoPokerBonusSlotController::SPIN_HIGHLIGHT_ITEMS{{"slotHighlight"}, 0.6, 0};
-const VideoPokerBonusSlotController::HighlightSet VideoPokerBonusSlotController::FREE_SPIN_HIGHLIGHT_ITEMS{{"spinsHighlight"}, 0.3, 0};
+const VideoPokerBonusSlotController::HighlightSet VideoPokerBonusSlotController::IDLE_HIGHLIGHT_ITEMS{
+    {"bolaHighlight"}, 0.6, 0};
+const VideoPokerBonusSlotController::HighlightSet VideoPokerBonusSlotController::SPIN_HIGHLIGHT_ITEMS{
+    {"slotHighlight"}, 0.6, 0};
+const VideoPokerBonusSlotController::HighlightSet VideoPokerBonusSlotController::FREE_SPIN_HIGHLIGHT_ITEMS{
+    {"spinsHighlight"}, 0.3, 0};
 const std::array<const char*, 7> VideoPokerBonusSlotController::ALL_HIGHLIGHT_ITEMS{
-    "titleHighlight", "creditsHighlight", "displayHighlight", "spinsHighlight", "rodillosHighlight", "slotHighlight",
-    "bolaHighlight"};
+    "titleHighlight",    "creditsHighlight", "displayHighlight", "spinsHighlight",
+    "rodillosHighlight", "slotHighlight",    "bolaHighlight"};
 
 VideoPokerBonusSlotController::HighlightSet VideoPokerBonusSlotController::winHighlight(int row) {
   return {{"titleHighlight", "creditsHighlight", "displayHighlight", "spinsHighlight", "rodillosHighlight"},
@@ -68,8 +71,8 @@ VideoPokerBonusSlotController::HighlightSet VideoPokerBonusSlotController::winHi
           2400 + (1800 - 10 * static_cast<std::int64_t>(row))};
 }
 
-VideoPokerBonusSlotController::VideoPokerBonusSlotController(const SlotServices& services,
-                                                             std::shared_ptr<videopokercontainer::model::VideoPokerBonusData> record)
+VideoPokerBonusSlotController::VideoPokerBonusSlotController(
+    const SlotServices& services, std::shared_ptr<videopokercontainer::model::VideoPokerBonusData> record)
     : _services(services), _record(std::move(record)), _view(services.library.create(SYMBOL)) {
   const platform::assets::ScreenBinding bind(SCREEN, *_view);
   setHighlight({});
@@ -98,7 +101,8 @@ VideoPokerBonusSlotController::VideoPokerBonusSlotController(const SlotServices&
   const nlohmann::json states = result.is_object() && result.contains("data") && result["data"].is_object()
                                     ? result["data"].value("estadoRodillos", nlohmann::json::array())
                                     : nlohmann::json::array();
-  _rollers = std::make_shared<controller::VideoPokerBonusSlotRollers>(services.library, services.loop, services.random, states);
+  _rollers = std::make_shared<controller::VideoPokerBonusSlotRollers>(services.library, services.loop, services.random,
+                                                                      states);
   bind.child<Sprite>("rodillosHolder")->addChild(_rollers);
   _rollers->sigRollStop.add([this] { handleResult(); });
 
@@ -123,22 +127,25 @@ void VideoPokerBonusSlotController::createDisplays() {
   _freeSpins = freeSpinsOf();
   const platform::assets::ScreenBinding bind(SCREEN, *_view);
   _credits = std::make_unique<IncrementalDisplay>(_services.loop, bind.child<TextField>("txtCoins"), 5, credits());
-  _freeSpinsDisplay = std::make_unique<IncrementalDisplay>(_services.loop, bind.child<TextField>("txtFreeSpins"), 0, _freeSpins);
+  _freeSpinsDisplay =
+      std::make_unique<IncrementalDisplay>(_services.loop, bind.child<TextField>("txtFreeSpins"), 0, _freeSpins);
   _message = std::make_unique<IncrementalDisplay>(_services.loop, _txtDisplay, 0, 0, true);
 }
 
 void VideoPokerBonusSlotController::fillPrizeTable() {
   const platform::assets::ScreenBinding bind(SCREEN, *_view);
-  const nlohmann::json rows = _record && _record->data().is_object() ? _record->data().value("tablaPremios", nlohmann::json::array())
-                                                                      : nlohmann::json::array();
+  const nlohmann::json rows = _record && _record->data().is_object()
+                                  ? _record->data().value("tablaPremios", nlohmann::json::array())
+                                  : nlohmann::json::array();
   static constexpr std::array<const char*, PRIZE_ROWS> kFields{
-      "taulaPremis/txtPremio0", "taulaPremis/txtPremio1", "taulaPremis/txtPremio2", "taulaPremis/txtPremio3",
-      "taulaPremis/txtPremio4", "taulaPremis/txtPremio5", "taulaPremis/txtPremio6", "taulaPremis/txtPremio7",
-      "taulaPremis/txtPremio8"};
+      "taulaPremis/txtPremio0", "taulaPremis/txtPremio1", "taulaPremis/txtPremio2",
+      "taulaPremis/txtPremio3", "taulaPremis/txtPremio4", "taulaPremis/txtPremio5",
+      "taulaPremis/txtPremio6", "taulaPremis/txtPremio7", "taulaPremis/txtPremio8"};
   for (int row = 0; row < PRIZE_ROWS; ++row) {
     auto field = bind.child<TextField>(kFields[static_cast<std::size_t>(row)]);
     const auto i = static_cast<std::size_t>(row);
-    field->setText(rows.is_array() && i < rows.size() && rows[i].is_string() ? rows[i].get<std::string>() : std::string());
+    field->setText(rows.is_array() && i < rows.size() && rows[i].is_string() ? rows[i].get<std::string>()
+                                                                             : std::string());
     field->setMouseEnabled(false);
     field->setCacheAsBitmap(true);
     _rowHighlights[i] = _view->getChildByName("mcPremio" + std::to_string(row) + "Highlight");
@@ -154,14 +161,16 @@ int VideoPokerBonusSlotController::currentBet() const {
 int VideoPokerBonusSlotController::cost(int bet) const {
   if (!_record || !_record->data().is_object()) return 0;
   const auto costs = _record->data().value("coste", nlohmann::json::array());
-  if (!costs.is_array() || bet < 0 || static_cast<std::size_t>(bet) >= costs.size() || !costs[static_cast<std::size_t>(bet)].is_number_integer())
+  if (!costs.is_array() || bet < 0 || static_cast<std::size_t>(bet) >= costs.size() ||
+      !costs[static_cast<std::size_t>(bet)].is_number_integer())
     return 0;
   return costs[static_cast<std::size_t>(bet)].get<int>();
 }
 
 int VideoPokerBonusSlotController::markedRow() const {
   for (int row = 0; row < PRIZE_ROWS; ++row)
-    if (_rowHighlights[static_cast<std::size_t>(row)] && _rowHighlights[static_cast<std::size_t>(row)]->visible()) return row;
+    if (_rowHighlights[static_cast<std::size_t>(row)] && _rowHighlights[static_cast<std::size_t>(row)]->visible())
+      return row;
   return -1;
 }
 
@@ -179,8 +188,10 @@ void VideoPokerBonusSlotController::trackSpinMouse(platform::display::Event& eve
 void VideoPokerBonusSlotController::onPullMove(platform::display::Event& event) {
   const auto* mouse = dynamic_cast<MouseEvent*>(&event);
   if (!_pulling || !mouse) return;
-  if (mouse->stageY > _pressY && _lever->currentFrame() < LEVER_PULLED) _lever->nextFrame();
-  else if (mouse->stageY < _pressY && _lever->currentFrame() > 1) _lever->prevFrame();
+  if (mouse->stageY > _pressY && _lever->currentFrame() < LEVER_PULLED)
+    _lever->nextFrame();
+  else if (mouse->stageY < _pressY && _lever->currentFrame() > 1)
+    _lever->prevFrame();
   if (_lever->currentFrame() == LEVER_PULLED) onPullEnd(event);
 }
 
@@ -193,7 +204,7 @@ void VideoPokerBonusSlotController::onPullEnd(platform::display::Event&) {
 }
 
 void VideoPokerBonusSlotController::doSpin() {
-  if (_closed || !_pullsEnabled) return;  // presses are ignored while the reels turn
+  if (_closed || !_pullsEnabled) return;           // presses are ignored while the reels turn
   if (_lever->currentFrame() > 1) _lever->play();  // springs back and stops at frame 1
   setHighlight(SPIN_HIGHLIGHT_ITEMS);
   updateState();
@@ -222,14 +233,17 @@ void VideoPokerBonusSlotController::updateState() {
       return;
     }
     setHighlight({});
-    const auto& parameters = _record->result().is_object() ? _record->result().value("parameters", nlohmann::json::object())
-                                                           : nlohmann::json::object();
+    const auto& parameters = _record->result().is_object()
+                                 ? _record->result().value("parameters", nlohmann::json::object())
+                                 : nlohmann::json::object();
     const std::vector<int> play{bet, intAt(parameters, "lineasApostadas", 1)};
     _rollers->startSpin();
     for (auto& highlight : _rowHighlights)
       if (highlight) highlight->setVisible(false);
-    if (_freeSpins <= 0) _credits->updateTo(credits() - price);
-    else --_freeSpins;
+    if (_freeSpins <= 0)
+      _credits->updateTo(credits() - price);
+    else
+      --_freeSpins;
     _freeSpinsDisplay->instantUpdate(_freeSpins);
     setPullsEnabled(false);
     _txtDisplay->setText(text("IDS_BONUS_SLOT_MSG_SPINNING"));
@@ -278,16 +292,18 @@ void VideoPokerBonusSlotController::handleResult() {
   setHighlight({});
   setPullsEnabled(true);
   const auto& result = _record->result();
-  const nlohmann::json prizes =
-      result.is_object() && result.contains("data") && result["data"].is_object() ? result["data"].value("premios", nlohmann::json())
-                                                                                  : nlohmann::json();
+  const nlohmann::json prizes = result.is_object() && result.contains("data") && result["data"].is_object()
+                                    ? result["data"].value("premios", nlohmann::json())
+                                    : nlohmann::json();
   const bool won = prizes.is_array() && !prizes.empty() && prizes[0].is_object();
   if (!won) {
     _credits->updateTo(credits());
-    _returnTimer = _services.loop.setTimeout([this] {
-      _returnTimer = 0;
-      returnToWaiting();
-    }, NO_PRIZE_RETURN_MS);
+    _returnTimer = _services.loop.setTimeout(
+        [this] {
+          _returnTimer = 0;
+          returnToWaiting();
+        },
+        NO_PRIZE_RETURN_MS);
     return;
   }
   const int row = std::clamp(intAt(prizes[0], "idCombi", 0), 0, PRIZE_ROWS - 1);

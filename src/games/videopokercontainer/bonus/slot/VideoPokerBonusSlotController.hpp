@@ -49,26 +49,45 @@ class VideoPokerBonusSlotController final : public IBonusGame {
   static constexpr std::int64_t NO_PRIZE_RETURN_MS = 300;
 
   static constexpr ChildSpec CHILDREN[] = {
-      {"btnPlay", ChildKind::Clip},         {"btnClose", ChildKind::Sprite},
-      {"btnBuy", ChildKind::Clip},          {"btnBuy/textLabel", ChildKind::Text},
-      {"freeSpinsLabel", ChildKind::Text},  {"txtFreeSpins", ChildKind::Text},
-      {"txtCoins", ChildKind::Text},        {"txtDisplayLCD", ChildKind::Text},
-      {"txtCostLabel", ChildKind::Text},    {"txtCost", ChildKind::Text},
-      {"taulaPremis", ChildKind::Sprite},   {"taulaPremis/txtPremio0", ChildKind::Text},
-      {"taulaPremis/txtPremio1", ChildKind::Text}, {"taulaPremis/txtPremio2", ChildKind::Text},
-      {"taulaPremis/txtPremio3", ChildKind::Text}, {"taulaPremis/txtPremio4", ChildKind::Text},
-      {"taulaPremis/txtPremio5", ChildKind::Text}, {"taulaPremis/txtPremio6", ChildKind::Text},
-      {"taulaPremis/txtPremio7", ChildKind::Text}, {"taulaPremis/txtPremio8", ChildKind::Text},
-      {"mcPremio0Highlight", ChildKind::Any}, {"mcPremio1Highlight", ChildKind::Any},
-      {"mcPremio2Highlight", ChildKind::Any}, {"mcPremio3Highlight", ChildKind::Any},
-      {"mcPremio4Highlight", ChildKind::Any}, {"mcPremio5Highlight", ChildKind::Any},
-      {"mcPremio6Highlight", ChildKind::Any}, {"mcPremio7Highlight", ChildKind::Any},
+      {"btnPlay", ChildKind::Clip},
+      {"btnClose", ChildKind::Sprite},
+      {"btnBuy", ChildKind::Clip},
+      {"btnBuy/textLabel", ChildKind::Text},
+      {"freeSpinsLabel", ChildKind::Text},
+      {"txtFreeSpins", ChildKind::Text},
+      {"txtCoins", ChildKind::Text},
+      {"txtDisplayLCD", ChildKind::Text},
+      {"txtCostLabel", ChildKind::Text},
+      {"txtCost", ChildKind::Text},
+      {"taulaPremis", ChildKind::Sprite},
+      {"taulaPremis/txtPremio0", ChildKind::Text},
+      {"taulaPremis/txtPremio1", ChildKind::Text},
+      {"taulaPremis/txtPremio2", ChildKind::Text},
+      {"taulaPremis/txtPremio3", ChildKind::Text},
+      {"taulaPremis/txtPremio4", ChildKind::Text},
+      {"taulaPremis/txtPremio5", ChildKind::Text},
+      {"taulaPremis/txtPremio6", ChildKind::Text},
+      {"taulaPremis/txtPremio7", ChildKind::Text},
+      {"taulaPremis/txtPremio8", ChildKind::Text},
+      {"mcPremio0Highlight", ChildKind::Any},
+      {"mcPremio1Highlight", ChildKind::Any},
+      {"mcPremio2Highlight", ChildKind::Any},
+      {"mcPremio3Highlight", ChildKind::Any},
+      {"mcPremio4Highlight", ChildKind::Any},
+      {"mcPremio5Highlight", ChildKind::Any},
+      {"mcPremio6Highlight", ChildKind::Any},
+      {"mcPremio7Highlight", ChildKind::Any},
       {"mcPremio8Highlight", ChildKind::Any},
-      {"titleHighlight", ChildKind::Any},   {"creditsHighlight", ChildKind::Any},
-      {"displayHighlight", ChildKind::Any}, {"spinsHighlight", ChildKind::Any},
-      {"rodillosHighlight", ChildKind::Any}, {"slotHighlight", ChildKind::Any},
-      {"bolaHighlight", ChildKind::Any},    {"rodillosHolder", ChildKind::Sprite},
-      {"arrow", ChildKind::Any},            {"shopWindow", ChildKind::Any},
+      {"titleHighlight", ChildKind::Any},
+      {"creditsHighlight", ChildKind::Any},
+      {"displayHighlight", ChildKind::Any},
+      {"spinsHighlight", ChildKind::Any},
+      {"rodillosHighlight", ChildKind::Any},
+      {"slotHighlight", ChildKind::Any},
+      {"bolaHighlight", ChildKind::Any},
+      {"rodillosHolder", ChildKind::Sprite},
+      {"arrow", ChildKind::Any},
+      {"shopWindow", ChildKind::Any},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerBonusSlotController", SYMBOL, CHILDREN};
 
@@ -85,7 +104,8 @@ class VideoPokerBonusSlotController final : public IBonusGame {
   /** The win set of a prize row: 2400 + (1800 - 10 x row) ms. */
   static HighlightSet winHighlight(int row);
 
-  VideoPokerBonusSlotController(const SlotServices& services, std::shared_ptr<videopokercontainer::model::VideoPokerBonusData> record);
+  VideoPokerBonusSlotController(const SlotServices& services,
+                                std::shared_ptr<videopokercontainer::model::VideoPokerBonusData> record);
   ~VideoPokerBonusSlotController() override;
 
   platform::signals::Signal<const std::vector<int>&>& sigPlay() override { return _sigPlay; }

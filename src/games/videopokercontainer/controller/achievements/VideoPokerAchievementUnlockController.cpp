@@ -37,7 +37,8 @@ int objective(const std::vector<int>& list, int index) {
 
 int wholeNumber(const nlohmann::json& value) {
   if (value.is_number()) return static_cast<int>(std::clamp(value.get<double>(), -2147483648.0, 2147483647.0));
-  if (value.is_string()) return platform::base::parseNumber<int>(platform::base::trim(value.get<std::string>())).value_or(0);
+  if (value.is_string())
+    return platform::base::parseNumber<int>(platform::base::trim(value.get<std::string>())).value_or(0);
   return 0;
 }
 
@@ -66,8 +67,10 @@ VideoPokerAchievementUnlockController::VideoPokerAchievementUnlockController(
   _progressBar = bind.child<platform::display::Sprite>(PROGRESS_BAR);
   initializeBar();
   _view->setButtonMode(true);
-  _click = _view->addEventListener(platform::display::MouseEvent::CLICK, [this](platform::display::Event&) { onBuy(); });
-  bind.child<platform::display::MovieClip>(TEXT_BANNER)->gotoAndStop(framework::language::LangParser::me().currentLanguage());
+  _click =
+      _view->addEventListener(platform::display::MouseEvent::CLICK, [this](platform::display::Event&) { onBuy(); });
+  bind.child<platform::display::MovieClip>(TEXT_BANNER)
+      ->gotoAndStop(framework::language::LangParser::me().currentLanguage());
 }
 
 VideoPokerAchievementUnlockController::~VideoPokerAchievementUnlockController() {

@@ -222,7 +222,7 @@ void VideoPokerContainerProxy::reportError(std::uint32_t code) { sendMessage("re
 // ---- waits -------------------------------------------------------------------------------------
 
 VideoPokerContainerProxy::WaitId VideoPokerContainerProxy::awaitResponse(std::string command, ResponseHandler handler,
-                                                                        const void* owner) {
+                                                                         const void* owner) {
   if (!owner) return _waits.add(std::move(command), std::move(handler));
   const auto key = std::make_pair(owner, command);
   if (const auto it = _ownedWaits.find(key); it != _ownedWaits.end()) _waits.cancel(it->second);

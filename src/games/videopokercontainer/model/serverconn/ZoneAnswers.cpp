@@ -61,11 +61,13 @@ Result<json> field(const VideoPokerContainerProxy::Answer& answer, const char* k
 }
 
 Result<json> object(const VideoPokerContainerProxy::Answer& a, const char* key, bool optional = false) {
-  return field(a, key, [](const json& v) { return v.is_object(); }, "object", optional);
+  return field(
+      a, key, [](const json& v) { return v.is_object(); }, "object", optional);
 }
 
 Result<json> array(const VideoPokerContainerProxy::Answer& a, const char* key, bool optional = false) {
-  return field(a, key, [](const json& v) { return v.is_array(); }, "list", optional);
+  return field(
+      a, key, [](const json& v) { return v.is_array(); }, "list", optional);
 }
 
 /** A whole number within 32 bits; anything else (absent, fractional, wider) is an error. */
@@ -163,8 +165,8 @@ void VideoPokerContainerProxy::onLogin(const Answer& answer) {
   if (ServerJson::intOf(*user, "id") == -1) {
     // Refused: the wait ends, so the one who signs in can offer a way on.
     const json& err = answer.has("_err") ? *answer.find("_err") : ServerJson::get(*user, "_err");
-    const std::string description =
-        answer.has("_errDescription") ? answer.getText("_errDescription") : ServerJson::textOf(*user, "_errDescription");
+    const std::string description = answer.has("_errDescription") ? answer.getText("_errDescription")
+                                                                  : ServerJson::textOf(*user, "_errDescription");
     const auto shown = VideoPokerErrors::describe(ServerJson::toInt(err), description);
     auto alive = _alive;
     fail(LOGIN);
@@ -304,8 +306,8 @@ Status VideoPokerContainerProxy::onUpdateFBReferer(const Answer& answer) {
   if (!user) return user.error();
   auto& model = VideoPokerNorvelDataModel::me();
   model.setUserData(refilledUser(*user));
-  const std::string gift = replaceAll(replaceAll(text("IDS_GIFT_INVITE"), "%1", answer.getText("_premioUsuario")),
-                                      "%2", answer.getText("_premioReferer"));
+  const std::string gift = replaceAll(replaceAll(text("IDS_GIFT_INVITE"), "%1", answer.getText("_premioUsuario")), "%2",
+                                      answer.getText("_premioReferer"));
   auto alive = _alive;
   deliver("updateFBReferer", ReferrerNotice{"", gift});
   if (*alive) sigUserDataUpdated.dispatch(UserDataUpdate{});
@@ -436,8 +438,8 @@ Status VideoPokerContainerProxy::onDailyBonus(const Answer& answer) {
   if (!bonus) return bonus.error();
   std::optional<VideoPokerBonusDailyData> daily;
   if (!bonus->is_null()) {
-    auto offer = int32(answer.find("dailyOfferPackId") ? *answer.find("dailyOfferPackId") : json(-1),
-                       "dailyOfferPackId");
+    auto offer =
+        int32(answer.find("dailyOfferPackId") ? *answer.find("dailyOfferPackId") : json(-1), "dailyOfferPackId");
     if (!offer) return offer.error();
     daily.emplace(*bonus);
     daily->setDailyOfferID(*offer);

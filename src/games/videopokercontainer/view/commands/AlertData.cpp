@@ -24,7 +24,8 @@ std::string alertText(const std::any& data) {
 
 int alertWholeNumber(const std::any& data) {
   if (const auto* number = std::any_cast<int>(&data)) return *number;
-  if (const auto* number = std::any_cast<double>(&data)) return std::isfinite(*number) && std::fabs(*number) < 2147483647.0 ? static_cast<int>(*number) : 0;
+  if (const auto* number = std::any_cast<double>(&data))
+    return std::isfinite(*number) && std::fabs(*number) < 2147483647.0 ? static_cast<int>(*number) : 0;
   if (const auto* json = std::any_cast<nlohmann::json>(&data); json && json->is_number())
     return alertWholeNumber(std::any(json->get<double>()));
   return platform::base::parseNumber<int>(platform::base::trim(alertText(data))).value_or(0);

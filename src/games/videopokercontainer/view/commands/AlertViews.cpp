@@ -8,10 +8,10 @@
 #include "games/videopokercontainer/bonus/VideoPokerNorvelBonusTypes.hpp"
 #include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
 #include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
+#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/commands/AlertData.hpp"
 #include "games/videopokercontainer/view/commands/ShowAlertCommand.hpp"
 #include "games/videopokercontainer/view/commands/ToastViews.hpp"
-#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/ranking/RankingWindowController.hpp"
 #include "games/videopokercontainer/view/windows/HudFacebookLinkController.hpp"
 #include "games/videopokercontainer/view/windows/HudMOTDController.hpp"
@@ -73,7 +73,8 @@ DisplayObjectPtr textMessage(ShowAlertCommand& command) {
 DisplayObjectPtr xpRequired(ShowAlertCommand& command) {
   const auto* data = std::any_cast<model::VideoPokerAlertData>(&command.alertData());
   if (!data) return nullptr;
-  auto window = std::make_shared<windows::VideoPokerAlertWindow>(command.services().library, command.services().tweener);
+  auto window =
+      std::make_shared<windows::VideoPokerAlertWindow>(command.services().library, command.services().tweener);
   window->sigClose().addOnce([&command](windows::AbstractWindow&) { command.closeWindow(); });
   window->show(*data);
   return window;
@@ -102,8 +103,10 @@ DisplayObjectPtr serverNotification(ShowAlertCommand& command) {
   auto window = std::make_shared<windows::HudServerNotification>(*notification, services.loader, services.loop);
   window->sigInteraction.addOnce([&command](const nlohmann::json& clicked) {
     const auto type = clicked.value("type", std::string());
-    if (type == windows::HudServerNotification::TYPE_SHOP) command.hud().onAction("shop", std::any(clicked));
-    else if (type == windows::HudServerNotification::TYPE_RANK) command.hud().onAction("rank", std::any(clicked));
+    if (type == windows::HudServerNotification::TYPE_SHOP)
+      command.hud().onAction("shop", std::any(clicked));
+    else if (type == windows::HudServerNotification::TYPE_RANK)
+      command.hud().onAction("rank", std::any(clicked));
   });
   return closing(window, command);
 }
@@ -134,16 +137,17 @@ DisplayObjectPtr unlockedMachine(ShowAlertCommand& command) {
   command.setAlertData(std::any(stage));
   const auto& services = command.services();
   if (stage->id() > 1 && opensItsZone(*stages, *stage)) {
-    auto window =
-        std::make_shared<windows::HudMachineAlertZoneController>(services.library, services.tweener, services.pageCall, stage);
+    auto window = std::make_shared<windows::HudMachineAlertZoneController>(services.library, services.tweener,
+                                                                           services.pageCall, stage);
     window->txtCaption().setText(text("ALERT_NUEVA_ZONA_1"));
     window->txtCaption2().setText(text("ALERT_NUEVA_ZONA_2"));
-    window->sigInteraction.addOnce(
-        [&command](const std::string& action, const StagePtr& shown) { command.hud().onAction(action, std::any(shown)); });
+    window->sigInteraction.addOnce([&command](const std::string& action, const StagePtr& shown) {
+      command.hud().onAction(action, std::any(shown));
+    });
     return closing(window, command);
   }
-  auto window =
-      std::make_shared<windows::HudMachineAlertCasinoController>(services.library, services.tweener, services.pageCall, stage);
+  auto window = std::make_shared<windows::HudMachineAlertCasinoController>(services.library, services.tweener,
+                                                                           services.pageCall, stage);
   window->txtCaption().setText(text("ALERT_NUEVO_CASINO_1"));
   window->txtCaption2().setText(text("ALERT_NUEVO_CASINO_2"));
   window->sigInteraction.addOnce([&command](const std::string& action, const StagePtr& shown) {
@@ -155,8 +159,8 @@ DisplayObjectPtr unlockedMachine(ShowAlertCommand& command) {
 
 DisplayObjectPtr gameEnd(ShowAlertCommand& command) {
   const auto& services = command.services();
-  auto window =
-      std::make_shared<windows::HudMachineAlertCasinoController>(services.library, services.tweener, services.pageCall, nullptr);
+  auto window = std::make_shared<windows::HudMachineAlertCasinoController>(services.library, services.tweener,
+                                                                           services.pageCall, nullptr);
   window->txtCaption().setText(text("ALERT_ENDGAME_1"));
   window->txtCaption2().setText(text("ALERT_ENDGAME_2"));
   return closing(window, command);
@@ -166,7 +170,7 @@ DisplayObjectPtr showAchievement(ShowAlertCommand& command) {
   const auto* stage = std::any_cast<StagePtr>(&command.alertData());
   if (!stage || !*stage) return nullptr;
   auto window = std::make_shared<windows::HudMachineAlertAchievementsController>(command.services().library, *stage,
-                                                                                  command.services().pageCall);
+                                                                                 command.services().pageCall);
   window->sigBuy.add([&command](int item) { command.relayBuy(item); });
   return closing(window, command);
 }
@@ -175,7 +179,8 @@ DisplayObjectPtr messageOfTheDay(ShowAlertCommand& command) {
   const auto* message = std::any_cast<model::VideoPokerNorvelDataModel::Motd>(&command.alertData());
   if (!message) return nullptr;
   const auto& services = command.services();
-  auto window = std::make_shared<windows::HudMOTDController>(services.library, services.loader, services.loop, services.openUrl);
+  auto window =
+      std::make_shared<windows::HudMOTDController>(services.library, services.loader, services.loop, services.openUrl);
   window->sigAction.add([&command](const std::string& action) {
     if (action == "shop") command.hud().onAction("shop", std::any());
   });
@@ -192,7 +197,8 @@ DisplayObjectPtr bonusGame(ShowAlertCommand& command) {
       [&services](const std::shared_ptr<model::VideoPokerBonusData>& record) -> std::shared_ptr<bonus::IBonusGame> {
     if (record->type() != bonus::VideoPokerNorvelBonusTypes::SLOT) return nullptr;
     return std::make_shared<bonus::slot::VideoPokerBonusSlotController>(
-        bonus::slot::SlotServices{services.library, services.loop, services.tweener, services.random, services.pageCall},
+        bonus::slot::SlotServices{services.library, services.loop, services.tweener, services.random,
+                                  services.pageCall},
         record);
   };
   auto window = std::make_shared<bonus::VideoPokerNorvelBonus>(**controller, makeGame);
@@ -204,11 +210,18 @@ const std::map<std::string, AlertViews::Maker, std::less<>>& makers() {
   static const std::map<std::string, AlertViews::Maker, std::less<>> table{
       {"xp-level", xpLevel},
       {"unlocked-achievement", unlockedAchievement},
-      {"double-game", [](ShowAlertCommand& c) -> DisplayObjectPtr { return captionToast(c, ToastViews::MINI_GAME, text("ALERT_DOBLE_NADA")); }},
+      {"double-game",
+       [](ShowAlertCommand& c) -> DisplayObjectPtr {
+         return captionToast(c, ToastViews::MINI_GAME, text("ALERT_DOBLE_NADA"));
+       }},
       {"double-game-win",
-       [](ShowAlertCommand& c) -> DisplayObjectPtr { return captionToast(c, ToastViews::MINI_GAME, text("ALERT_DOBLE_NADA_WIN")); }},
+       [](ShowAlertCommand& c) -> DisplayObjectPtr {
+         return captionToast(c, ToastViews::MINI_GAME, text("ALERT_DOBLE_NADA_WIN"));
+       }},
       {"bonus-collected",
-       [](ShowAlertCommand& c) -> DisplayObjectPtr { return captionToast(c, ToastViews::BONUS, text("ALERT_BONUS_COLLECTED")); }},
+       [](ShowAlertCommand& c) -> DisplayObjectPtr {
+         return captionToast(c, ToastViews::BONUS, text("ALERT_BONUS_COLLECTED"));
+       }},
       {"generic", textMessage},
       {"error", textMessage},
       {"xp-required", xpRequired},

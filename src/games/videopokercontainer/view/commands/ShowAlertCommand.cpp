@@ -56,8 +56,10 @@ void ShowAlertCommand::execute() {
   const auto* maker = AlertViews::find(_type);
   _view = maker ? (*maker)(*this) : nullptr;
   if (!_view) return end();
-  if (isBlocker(_type)) showBlockerAlert(_view);
-  else showToast(_view);
+  if (isBlocker(_type))
+    showBlockerAlert(_view);
+  else
+    showToast(_view);
 }
 
 // ---- blockers -----------------------------------------------------------------------------------
@@ -127,7 +129,8 @@ void ShowAlertCommand::showToast(const DisplayObjectPtr& view) {
     fade.onComplete = [this] { onHideCompleted(); };
     _services.tweener.to(_shown, TOAST_FADE_SECONDS, DisplayProps{.alpha = 0, .scale = endScale}, std::move(fade));
   };
-  _services.tweener.to(copy, TOAST_RISE_SECONDS, DisplayProps{.y = area.y + area.height / 4, .alpha = 1}, std::move(rise));
+  _services.tweener.to(copy, TOAST_RISE_SECONDS, DisplayProps{.y = area.y + area.height / 4, .alpha = 1},
+                       std::move(rise));
 }
 
 void ShowAlertCommand::onHideCompleted() {

@@ -31,8 +31,8 @@ class ShowAlertCommand final : public IVideoPokerCommand, public std::enable_sha
  public:
   /** The types shown as blockers; every other type with a view is a toast. */
   static constexpr std::array<std::string_view, 11> BLOCKER_ALERTS = {
-      "unlocked-machine", "game-end",       "show-achievement", "xp-required",  "travel-to-stage",    "bonus-game",
-      "general-ranking",  "link-with-fb",   "daily-bonus",      "ranking-window", "server-notification"};
+      "unlocked-machine", "game-end",     "show-achievement", "xp-required",    "travel-to-stage",    "bonus-game",
+      "general-ranking",  "link-with-fb", "daily-bonus",      "ranking-window", "server-notification"};
   static constexpr double BLOCKER_SLIDE_SECONDS = 0.8;
   static constexpr double TOAST_RISE_SECONDS = 1.0;
   static constexpr double TOAST_WAIT_SECONDS = 1.0;

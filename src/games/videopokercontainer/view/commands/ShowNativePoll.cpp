@@ -34,12 +34,15 @@ void ShowNativePoll::execute() {
   // The services outlive every poll: they belong to the HUD's program, not to the lobby that asks.
   const auto openUrl = _services.openUrl;
   std::string storePage;
-  if (const auto page = _services.storePages.find(platform); page != _services.storePages.end()) storePage = page->second;
+  if (const auto page = _services.storePages.find(platform); page != _services.storePages.end())
+    storePage = page->second;
   _services.nativeAlert->show(strings.getString("ID_VOTE_TITLE"), message, {OK, CANCEL},
                               [openUrl, storePage](int button) {
                                 if (button == 0) {
-                                  if (storePage.empty()) framework::tools::output("ShowNativePoll: no store page here");
-                                  else if (openUrl) openUrl(storePage);
+                                  if (storePage.empty())
+                                    framework::tools::output("ShowNativePoll: no store page here");
+                                  else if (openUrl)
+                                    openUrl(storePage);
                                 }
                                 if (auto stored = VideoPokerNorvelDataModel::me().saveToSO(VOTED, true); !stored.ok())
                                   framework::tools::output("ShowNativePoll: the answer could not be stored");

@@ -17,7 +17,7 @@ HudAlertLayerController::HudAlertLayerController(commands::IAlertHost& hud, cons
 HudAlertLayerController::~HudAlertLayerController() { *_alive = false; }
 
 std::shared_ptr<ShowAlertCommand> HudAlertLayerController::make(const std::string& type, const std::any& data,
-                                                                 bool relayBuy) {
+                                                                bool relayBuy) {
   auto command = std::make_shared<ShowAlertCommand>(_hud, _services, type, data);
   const auto* raw = command.get();
   command->onAbortNext([this, alive = std::weak_ptr(_alive)] {
@@ -78,8 +78,10 @@ void HudAlertLayerController::nextElement(const ShowAlertCommand* ended) {
   _lastEnded = *found;  // the command may still be unwinding its own end
   _queue.erase(found);
   if (!wasShown) return;
-  if (_queue.empty()) _running = false;
-  else startQueue();
+  if (_queue.empty())
+    _running = false;
+  else
+    startQueue();
 }
 
 void HudAlertLayerController::abortQueue() {

@@ -10,10 +10,10 @@
 #include "framework/tools/utils.hpp"
 #include "games/videopoker/model/constants/VideoPokerAlertTypes.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/commands/ShowNativePoll.hpp"
 #include "games/videopokercontainer/view/hud/HudActions.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
-#include "games/videopokercontainer/view/commands/ShowNativePoll.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/display/Stage.hpp"
 
@@ -47,9 +47,9 @@ std::string textOf(const std::any& value) {
 HudState::HudState(Services services)
     : AbstractState(services.tweener),
       _services(std::move(services)),
-      _alertServices{_services.library, _services.loop,      _services.tweener,    _services.loader,
-                     _services.pageCall, _services.openUrl, _services.nativeAlert, _services.random,
-                     _services.storePages} {
+      _alertServices{_services.library,     _services.loop,     _services.tweener,
+                     _services.loader,      _services.pageCall, _services.openUrl,
+                     _services.nativeAlert, _services.random,   _services.storePages} {
   // Guarded: the controller and its proxy may outlive a HUD that was never closed.
   auto& controller = _services.controller;
   const auto guard = [this, alive = std::weak_ptr(_alive)](auto member) {
@@ -93,8 +93,9 @@ void HudState::onAddedToStage(platform::display::Event& event) {
   if (event.target() != this || _entered || _closed || !stage()) return;
   _entered = true;
   _topBar = std::make_shared<topbar::TopBarController>(_services.library, _services.loop, _services.tweener);
-  _bottomBar = std::make_shared<bottombar::BottomBarController>(bottombar::BottomBarController::Services{
-      _services.controller, _services.library, _services.loop, _services.tweener, &_services.loader, _services.pageCall});
+  _bottomBar = std::make_shared<bottombar::BottomBarController>(
+      bottombar::BottomBarController::Services{_services.controller, _services.library, _services.loop,
+                                               _services.tweener, &_services.loader, _services.pageCall});
   _subStateHolder = std::make_shared<framework::view::StateManager>(_services.tweener, getOriginalCanvasSize());
   _subStateHolder->sigChange().add(this, &HudState::layout);
   _alertLayer = std::make_shared<HudAlertLayerController>(*this, _alertServices);
@@ -142,15 +143,17 @@ std::string HudState::currentSubState() const {
 
 void HudState::requestDailyBonus() {
   auto& proxy = _services.controller.conn();
-  _dailyBonusWait = proxy.awaitResponse("getDailyBonus", [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse* answer) {
-    if (alive.expired()) return;
-    _dailyBonusWait = 0;
-    const auto* record = answer ? std::get_if<std::optional<model::VideoPokerBonusDailyData>>(answer) : nullptr;
-    if (record && *record) notify(VideoPokerAlertTypes::DAILY_BONUS, std::any(**record));
-  }, this);
+  _dailyBonusWait = proxy.awaitResponse(
+      "getDailyBonus",
+      [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse* answer) {
+        if (alive.expired()) return;
+        _dailyBonusWait = 0;
+        const auto* record = answer ? std::get_if<std::optional<model::VideoPokerBonusDailyData>>(answer) : nullptr;
+        if (record && *record) notify(VideoPokerAlertTypes::DAILY_BONUS, std::any(**record));
+      },
+      this);
   const auto& user = VideoPokerNorvelDataModel::me().userData();
-  proxy.sendMessage("getDailyBonus",
-                    {framework::config::ConfigValue(user ? user->timeDifference() : 0.0).text()});
+  proxy.sendMessage("getDailyBonus", {framework::config::ConfigValue(user ? user->timeDifference() : 0.0).text()});
 }
 
 // ---- sub-states ---------------------------------------------------------------------------------
@@ -216,11 +219,14 @@ void HudState::setMachineState(const StagePtr& stage) {
 void HudState::backToLobby() {
   if (_lobbyWait) return;
   auto& proxy = _services.controller.conn();
-  _lobbyWait = proxy.awaitResponse("getUnlockedStagesByUser", [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse*) {
-    if (alive.expired()) return;
-    _lobbyWait = 0;
-    setLobbyState();  // also when the answer failed: the player is never left in a dead machine
-  }, this);
+  _lobbyWait = proxy.awaitResponse(
+      "getUnlockedStagesByUser",
+      [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse*) {
+        if (alive.expired()) return;
+        _lobbyWait = 0;
+        setLobbyState();  // also when the answer failed: the player is never left in a dead machine
+      },
+      this);
   proxy.sendMessage("getUnlockedStagesByUser");
 }
 
@@ -252,8 +258,9 @@ void HudState::onAction(const std::string& action, const std::any& value) {
   } else if (action == VideoPokerMapActions::XP_REQUIRED) {
     // A stage the server has not opened yet has no record, and so no level to name: it still answers the click.
     if (const auto stage = stageOf(value))
-      notify(VideoPokerAlertTypes::GENERIC, std::any(framework::tools::utils::replaceAll(
-                                                "%1", std::to_string(stage->skill().nivel()), text("IDS_DESBLOQUEA_EXP"))));
+      notify(VideoPokerAlertTypes::GENERIC,
+             std::any(framework::tools::utils::replaceAll("%1", std::to_string(stage->skill().nivel()),
+                                                          text("IDS_DESBLOQUEA_EXP"))));
     else
       notify(VideoPokerAlertTypes::GENERIC, std::any(text(CASINO_LOCKED_KEY)));
   } else if (action == VideoPokerMapActions::ZONE_IS_LOCKED) {
@@ -289,11 +296,14 @@ void HudState::onTopBarAction(const std::string& action) {
   } else if (action == VideoPokerContainerActions::BONUS_COLLECT) {
     if (_timeBonusWait) return;
     auto& proxy = _services.controller.conn();
-    _timeBonusWait = proxy.awaitResponse("getTimeBonus", [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse*) {
-      if (alive.expired()) return;
-      _timeBonusWait = 0;
-      _topBar->refresh();
-    }, this);
+    _timeBonusWait = proxy.awaitResponse(
+        "getTimeBonus",
+        [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse*) {
+          if (alive.expired()) return;
+          _timeBonusWait = 0;
+          _topBar->refresh();
+        },
+        this);
     proxy.sendMessage("getTimeBonus");
   } else if (action == VideoPokerContainerActions::FACEBOOK_LOGIN) {
     _services.controller.onLoginOption(kSocialLogin);
@@ -306,11 +316,14 @@ void HudState::onBottomBarAction(const std::string& code) {
   if (code == VideoPokerContainerActions::EXIT) {
     if (_lobbyWait) return;  // the lobby is on its way
     const auto current = currentSubState();
-    if (current == HudSubStates::MACHINE) backToLobby();
-    else if (current == HudSubStates::LOBBY) controller.sigClose().dispatch();
+    if (current == HudSubStates::MACHINE)
+      backToLobby();
+    else if (current == HudSubStates::LOBBY)
+      controller.sigClose().dispatch();
   } else if (code == VideoPokerContainerActions::SOUND) {
     controller.setSound(!controller.sound());
-  } else if (code == VideoPokerContainerActions::FACEBOOK_LOGIN || code == VideoPokerContainerActions::FACEBOOK_LOGOUT) {
+  } else if (code == VideoPokerContainerActions::FACEBOOK_LOGIN ||
+             code == VideoPokerContainerActions::FACEBOOK_LOGOUT) {
     controller.handleFBConn();
   } else if (code == VideoPokerContainerActions::HELP) {
     help();
@@ -340,8 +353,10 @@ void HudState::onGamePlayAlert(const std::string& type, const std::any& data) {
 
 void HudState::buy(int item) {
   if (_closed) return;
-  if (item > -1) _services.controller.buyItem(item);
-  else _services.controller.onLoginOption(kSocialLogin);
+  if (item > -1)
+    _services.controller.buyItem(item);
+  else
+    _services.controller.onLoginOption(kSocialLogin);
 }
 
 void HudState::onControllerShop() {
@@ -362,8 +377,10 @@ void HudState::onNotification(const nlohmann::json& notification) {
 
 void HudState::shopLock(bool open) {
   if (!_subStateHolder) return;
-  if (open) _subStateHolder->lock(true, this, &HudState::onCoverClick);
-  else _subStateHolder->lock(false);
+  if (open)
+    _subStateHolder->lock(true, this, &HudState::onCoverClick);
+  else
+    _subStateHolder->lock(false);
 }
 
 void HudState::onCoverClick(platform::display::Event& event) {
@@ -375,7 +392,8 @@ void HudState::onCoverClick(platform::display::Event& event) {
 
 void HudState::onSocialState(bool linked) {
   if (_bottomBar) _bottomBar->onFBConnected(linked);
-  if (auto lobby = std::dynamic_pointer_cast<lobby::HudLobbyState>(_subStateHolder ? _subStateHolder->currentState() : nullptr))
+  if (auto lobby =
+          std::dynamic_pointer_cast<lobby::HudLobbyState>(_subStateHolder ? _subStateHolder->currentState() : nullptr))
     lobby->setFBConnected(linked);
 }
 
@@ -384,8 +402,10 @@ void HudState::onSocialState(bool linked) {
 void HudState::notify(const std::string& type, const std::any& data) {
   if (_closed) return;
   _alerts.emplace_back(type, data);
-  if (_alertLayer) _alertLayer->notify(type, data);
-  else _early.emplace_back(type, data);
+  if (_alertLayer)
+    _alertLayer->notify(type, data);
+  else
+    _early.emplace_back(type, data);
 }
 
 std::string HudState::text(const char* key) const { return framework::language::LangParser::me().getString(key); }

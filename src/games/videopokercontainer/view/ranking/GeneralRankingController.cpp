@@ -52,7 +52,8 @@ void GeneralRankingController::updateLeaderboard(const List& list) {
 }
 
 void GeneralRankingController::fadeOutItems() {
-  for (const auto& entry : _entries) _tweener.to(entry->view(), FADE_SECONDS, platform::tween::DisplayProps{.alpha = 0});
+  for (const auto& entry : _entries)
+    _tweener.to(entry->view(), FADE_SECONDS, platform::tween::DisplayProps{.alpha = 0});
 }
 
 }  // namespace games::videopokercontainer::view::ranking

@@ -46,8 +46,8 @@ void RankingEntry::show(const Entry& entry, int index, int leaderValue, const Lo
   _posBG->gotoAndStop(look.podiumBadges && index < 3 ? index + 1 : 4);
 
   const auto& user = model::VideoPokerNorvelDataModel::me().userData();
-  const bool own = look.markOwn && user && entry->id() == user->id() && entry->hasFbRankData() &&
-                   entry->idFacebook().empty();
+  const bool own =
+      look.markOwn && user && entry->id() == user->id() && entry->hasFbRankData() && entry->idFacebook().empty();
   _userName->setText(own ? YOU : entry->nombre());
   framework::tools::display::shrinkToFit(*_userName, _userName->width(), MIN_NAME_SIZE);
   _rankValue->setAutoSize(platform::display::TextFieldAutoSize::Left);

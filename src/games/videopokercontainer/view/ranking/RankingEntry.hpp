@@ -31,9 +31,9 @@ class RankingEntry {
   static constexpr const char* IMAGE_LOADER = "imageLoader";
   static constexpr platform::assets::ChildSpec CHILDREN[] = {
       {PROGRESS, platform::assets::ChildKind::Sprite, true}, {BAR, platform::assets::ChildKind::Any, true},
-      {TAP, platform::assets::ChildKind::Any, true},          {POS_LABEL, platform::assets::ChildKind::Text},
-      {POS_BG, platform::assets::ChildKind::Clip},            {USER_NAME, platform::assets::ChildKind::Text},
-      {RANK_VALUE, platform::assets::ChildKind::Text},        {IMAGE_LOADER, platform::assets::ChildKind::Sprite, true},
+      {TAP, platform::assets::ChildKind::Any, true},         {POS_LABEL, platform::assets::ChildKind::Text},
+      {POS_BG, platform::assets::ChildKind::Clip},           {USER_NAME, platform::assets::ChildKind::Text},
+      {RANK_VALUE, platform::assets::ChildKind::Text},       {IMAGE_LOADER, platform::assets::ChildKind::Sprite, true},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"RankingEntry", SYMBOL, CHILDREN};
 

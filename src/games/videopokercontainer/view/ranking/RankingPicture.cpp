@@ -34,11 +34,12 @@ void RankingPicture::show(const Entry& entry) {
 
 void RankingPicture::load(const std::string& url) {
   if (!isWebAddress(url) || _request) return;
-  _request = _loader->loadBinary(url, [this, alive = std::weak_ptr(_alive)](platform::base::Result<platform::net::Bytes> bytes) {
-    if (alive.expired()) return;
-    _request = 0;
-    if (bytes) take(*bytes);
-  });
+  _request = _loader->loadBinary(
+      url, [this, alive = std::weak_ptr(_alive)](platform::base::Result<platform::net::Bytes> bytes) {
+        if (alive.expired()) return;
+        _request = 0;
+        if (bytes) take(*bytes);
+      });
 }
 
 void RankingPicture::take(const platform::net::Bytes& bytes) {

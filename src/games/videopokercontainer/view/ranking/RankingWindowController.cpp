@@ -37,16 +37,15 @@ RankingWindowController::RankingWindowController(Services services)
   _btnFacebook = bind.child<Sprite>(BTN_FACEBOOK);
 
   auto& buttons = Buttonize::me();
-  buttons.createSimple(_btnBack, [this](platform::display::MouseEvent&) { createButtons(); },
-                       text("IDS_BACK"));
+  buttons.createSimple(
+      _btnBack, [this](platform::display::MouseEvent&) { createButtons(); }, text("IDS_BACK"));
   buttons.createSimple(_btnClose, [this](platform::display::MouseEvent&) {
     dispose();
     AbstractWindow::sigClose().dispatch(*this);
   });
   if (!VideoPokerNorvelDataModel::me().userFBData()) {
-    buttons.createSimple(_btnFacebook, [this](platform::display::MouseEvent&) {
-      _services.controller.onLoginOption(SOCIAL_LOGIN);
-    });
+    buttons.createSimple(_btnFacebook,
+                         [this](platform::display::MouseEvent&) { _services.controller.onLoginOption(SOCIAL_LOGIN); });
   } else {
     _btnFacebook->setVisible(false);
     _objectiveWidth = OBJECTIVE_WIDTH_WITHOUT_SOCIAL;
@@ -121,9 +120,12 @@ void RankingWindowController::choose(int kind) {
   setKindsClickable(false);
   _currentKind = kind;
   auto& proxy = _services.controller.conn();
-  _wait = proxy.awaitResponse("getRanking", [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse* response) {
-    if (!alive.expired()) onAnswer(response);
-  }, this);
+  _wait = proxy.awaitResponse(
+      "getRanking",
+      [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse* response) {
+        if (!alive.expired()) onAnswer(response);
+      },
+      this);
   proxy.sendMessage("getRanking", {std::to_string(kind), "2", "0"});
 }
 
@@ -182,7 +184,8 @@ void RankingWindowController::showPodium(const List& ranking) {
     const auto& entry = ranking.getItemAt(i);
     const std::string place = std::to_string(i + 1);
     bind.child<TextField>("mcPodium/txtName" + place)->setText(firstWord(entry->nombre()));
-    bind.child<TextField>("mcPodium/txtValue" + place)->setText(std::to_string(entry->rankValue()) + unitOf(_currentKind));
+    bind.child<TextField>("mcPodium/txtValue" + place)
+        ->setText(std::to_string(entry->rankValue()) + unitOf(_currentKind));
     if (auto holder = bind.findChild<Sprite>("mcPodium/imageLoader" + place)) {
       const platform::display::Rectangle box{0, 0, holder->width(), holder->height()};
       _podiumPictures.push_back(std::make_unique<RankingPicture>(_services.loader, _services.tweener, holder, box));

@@ -46,13 +46,18 @@ class RankingWindowController final : public windows::AbstractWindow, public win
       {BTN_BACK, platform::assets::ChildKind::Sprite},
       {BTN_CLOSE, platform::assets::ChildKind::Sprite},
       {BTN_FACEBOOK, platform::assets::ChildKind::Sprite},
-#define VP_RANK_ITEM(k)                                                       \
-  {"rankItem" #k, platform::assets::ChildKind::Sprite},                      \
-      {"rankItem" #k "/label", platform::assets::ChildKind::Text},           \
-      {"rankItem" #k "/loading", platform::assets::ChildKind::Clip},         \
+#define VP_RANK_ITEM(k)                                                                                              \
+  {"rankItem" #k, platform::assets::ChildKind::Sprite}, {"rankItem" #k "/label", platform::assets::ChildKind::Text}, \
+      {"rankItem" #k "/loading", platform::assets::ChildKind::Clip},                                                 \
       {"rankItem" #k "/currentAchievement", platform::assets::ChildKind::Any}
-      VP_RANK_ITEM(1), VP_RANK_ITEM(2), VP_RANK_ITEM(3), VP_RANK_ITEM(4),
-      VP_RANK_ITEM(5), VP_RANK_ITEM(6), VP_RANK_ITEM(7), VP_RANK_ITEM(8),
+      VP_RANK_ITEM(1),
+      VP_RANK_ITEM(2),
+      VP_RANK_ITEM(3),
+      VP_RANK_ITEM(4),
+      VP_RANK_ITEM(5),
+      VP_RANK_ITEM(6),
+      VP_RANK_ITEM(7),
+      VP_RANK_ITEM(8),
 #undef VP_RANK_ITEM
   };
   static constexpr platform::assets::ScreenSpec LIST_PAGE{"RankingWindowController", SYMBOL, LIST_CHILDREN};
@@ -61,11 +66,13 @@ class RankingWindowController final : public windows::AbstractWindow, public win
       {TXT_TITLE, platform::assets::ChildKind::Text},
       {MC_RANK_ICO, platform::assets::ChildKind::Clip},
       {MC_PODIUM, platform::assets::ChildKind::Sprite},
-#define VP_PODIUM(p)                                                          \
-  {"mcPodium/txtName" #p, platform::assets::ChildKind::Text},                \
-      {"mcPodium/txtValue" #p, platform::assets::ChildKind::Text},           \
+#define VP_PODIUM(p)                                               \
+  {"mcPodium/txtName" #p, platform::assets::ChildKind::Text},      \
+      {"mcPodium/txtValue" #p, platform::assets::ChildKind::Text}, \
       {"mcPodium/imageLoader" #p, platform::assets::ChildKind::Sprite, true}
-      VP_PODIUM(1), VP_PODIUM(2), VP_PODIUM(3),
+      VP_PODIUM(1),
+      VP_PODIUM(2),
+      VP_PODIUM(3),
 #undef VP_PODIUM
       {"userRankItem4", platform::assets::ChildKind::Sprite, false, &RankingEntry::SCREEN},
       {"userRankItem5", platform::assets::ChildKind::Sprite, false, &RankingEntry::SCREEN},

@@ -43,13 +43,15 @@ std::string text(const char* key) { return framework::language::LangParser::me()
 
 ShopController::ShopController(const platform::assets::AssetLibrary& library, std::shared_ptr<MovieClip> view)
     : _library(library),
-      _view(view ? std::move(view) : std::dynamic_pointer_cast<MovieClip>(library.create(phone() ? PHONE_SYMBOL : SYMBOL))),
+      _view(view ? std::move(view)
+                 : std::dynamic_pointer_cast<MovieClip>(library.create(phone() ? PHONE_SYMBOL : SYMBOL))),
       _catalogue(ShopData::result) {
   addChild(_view);
   for (const pugi::xml_node item : ShopData::getItems()) {
     if (item.attribute("type").as_int() == ShopData::TYPE_SHOP_PACK) _packs.push_back(item);
   }
-  Buttonize::me().createSimple(platform::assets::child<Sprite>(_view, "btnClose"), [this](auto&) { _sigClose.dispatch(); });
+  Buttonize::me().createSimple(platform::assets::child<Sprite>(_view, "btnClose"),
+                               [this](auto&) { _sigClose.dispatch(); });
   addEventListener(platform::display::Event::ADDED_TO_STAGE, this, &ShopController::onAddedToStage);
 }
 

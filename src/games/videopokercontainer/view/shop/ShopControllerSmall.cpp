@@ -41,7 +41,8 @@ pugi::xml_node ShopControllerSmall::chooseOffer(const std::vector<pugi::xml_node
   return packs.size() >= 2 ? packs[1] : pugi::xml_node();
 }
 
-ShopControllerSmall::ShopControllerSmall(const platform::assets::AssetLibrary& library, platform::tween::Tweener& tweener)
+ShopControllerSmall::ShopControllerSmall(const platform::assets::AssetLibrary& library,
+                                         platform::tween::Tweener& tweener)
     : AbstractWindow(library.create(SYMBOL)), _tweener(tweener), _catalogue(ShopData::result) {
   _offer = chooseOffer(ShopData::getItems());
   auto& buttons = Buttonize::me();
@@ -92,7 +93,8 @@ void ShopControllerSmall::init() {
     if (!_loginPageArmed) {
       _loginPageArmed = true;
       // Only the social button asks for the login; the other buttons do their own work alone.
-      Buttonize::me().create(platform::assets::child<MovieClip>(view, "btnFacebook"), [this](auto&) { _sigBuy.dispatch(-1); });
+      Buttonize::me().create(platform::assets::child<MovieClip>(view, "btnFacebook"),
+                             [this](auto&) { _sigBuy.dispatch(-1); });
     }
   }
   platform::tween::TweenOptions grow;

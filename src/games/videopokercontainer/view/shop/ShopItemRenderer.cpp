@@ -45,7 +45,8 @@ ShopItemRenderer::ShopItemRenderer(std::shared_ptr<Sprite> clip, pugi::xml_node 
   badge->setVisible(!sale.empty());
   if (!sale.empty()) {
     bind.child<TextField>("promoMC/label")->setText(sale + "%");
-    bind.child<TextField>("promoMC/txtFree")->setText(framework::language::LangParser::me().getString("IDS_DAILY_BONUS_FREE"));
+    bind.child<TextField>("promoMC/txtFree")
+        ->setText(framework::language::LangParser::me().getString("IDS_DAILY_BONUS_FREE"));
     const int smaller = static_cast<int>(amount->defaultTextFormat().size.value_or(18)) - 2;
     amount->setHtmlText(quantity + "<font color=\"" + EXTRA_COLOUR + "\" size=\"" + std::to_string(smaller) + "\"> + " +
                         extraCredits(item.child("quantity").text().as_double(), item.child("sale").text().as_double()) +
@@ -57,8 +58,10 @@ ShopItemRenderer::ShopItemRenderer(std::shared_ptr<Sprite> clip, pugi::xml_node 
   _clip->setButtonMode(true);
   _clip->setUseHandCursor(true);
   _clip->setMouseChildren(false);
-  _clip->addEventListener(platform::display::MouseEvent::CLICK, [this, onClick = std::move(onClick)](auto&) { onClick(*this); });
-  _clip->addEventListener(platform::display::MouseEvent::MOUSE_OVER, [coins](auto&) { coins->setScale(kCoinsPointed); });
+  _clip->addEventListener(platform::display::MouseEvent::CLICK,
+                          [this, onClick = std::move(onClick)](auto&) { onClick(*this); });
+  _clip->addEventListener(platform::display::MouseEvent::MOUSE_OVER,
+                          [coins](auto&) { coins->setScale(kCoinsPointed); });
   _clip->addEventListener(platform::display::MouseEvent::MOUSE_OUT, [coins](auto&) { coins->setScale(kCoinsIdle); });
 }
 

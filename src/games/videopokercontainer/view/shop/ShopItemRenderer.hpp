@@ -20,12 +20,9 @@ class ShopItemRenderer {
  public:
   static constexpr const char* SYMBOL = "ShopItemRenderer";
   static constexpr platform::assets::ChildSpec CHILDREN[] = {
-      {"buyBtn", platform::assets::ChildKind::Clip},
-      {"buyBtn/label", platform::assets::ChildKind::Text},
-      {"txtAmmount", platform::assets::ChildKind::Text},
-      {"promoMC", platform::assets::ChildKind::Sprite},
-      {"promoMC/label", platform::assets::ChildKind::Text},
-      {"promoMC/txtFree", platform::assets::ChildKind::Text},
+      {"buyBtn", platform::assets::ChildKind::Clip},        {"buyBtn/label", platform::assets::ChildKind::Text},
+      {"txtAmmount", platform::assets::ChildKind::Text},    {"promoMC", platform::assets::ChildKind::Sprite},
+      {"promoMC/label", platform::assets::ChildKind::Text}, {"promoMC/txtFree", platform::assets::ChildKind::Text},
       {"coinsMC", platform::assets::ChildKind::Clip},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"ShopItemRenderer", SYMBOL, CHILDREN};

@@ -38,7 +38,8 @@ void SignedInState::onAddedToStage(Event& event) {
 void SignedInState::build() {
   const double width = stage()->stageWidth(), height = stage()->stageHeight();
   auto background = _library.create(LoadState::BACKGROUND);
-  background->setPosition(std::floor((width - background->width()) / 2), std::floor((height - background->height()) / 2));
+  background->setPosition(std::floor((width - background->width()) / 2),
+                          std::floor((height - background->height()) / 2));
   addChild(background);
 
   auto panel = _library.create(PANEL);

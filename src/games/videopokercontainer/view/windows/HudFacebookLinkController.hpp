@@ -20,7 +20,7 @@ class HudFacebookLinkController final : public AbstractWindow, public IAbstractW
   static constexpr const char* TXT_CAPTION = "txtCaption";
   static constexpr const char* TXT_CAPTION2 = "txtCaption2";
   static constexpr platform::assets::ChildSpec CHILDREN[] = {
-      {BTN_CLOSE, platform::assets::ChildKind::Sprite},  {BTN_CONTINUAR, platform::assets::ChildKind::Sprite},
+      {BTN_CLOSE, platform::assets::ChildKind::Sprite},   {BTN_CONTINUAR, platform::assets::ChildKind::Sprite},
       {LABEL_CONNECT, platform::assets::ChildKind::Text}, {TXT_CAPTION, platform::assets::ChildKind::Text},
       {TXT_CAPTION2, platform::assets::ChildKind::Text},
   };

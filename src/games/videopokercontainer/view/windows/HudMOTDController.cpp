@@ -18,7 +18,8 @@ bool isWebAddress(const std::string& href) { return href.rfind("http://", 0) == 
 }  // namespace
 
 HudMOTDController::HudMOTDController(const platform::assets::AssetLibrary& library, platform::net::Loader& loader,
-                                     platform::runtime::EventLoop& loop, std::function<void(const std::string&)> openUrl)
+                                     platform::runtime::EventLoop& loop,
+                                     std::function<void(const std::string&)> openUrl)
     : AbstractWindow(std::make_shared<platform::display::Sprite>()),
       _library(library),
       _openUrl(std::move(openUrl)),

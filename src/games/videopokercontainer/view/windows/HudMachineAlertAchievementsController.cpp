@@ -53,8 +53,7 @@ HudMachineAlertAchievementsController::HudMachineAlertAchievementsController(
   if (stars < model::VideoPokerStage::MAX_ACHIEVEMENTS) {
     caption = stage ? fillWithData(*stage, stars) : "";
     title = text("IDS_LOGRO_DESBLOQUEADO");
-    if (stage)
-      reportWindowEvent(page, "Reto superado", std::to_string(stage->id()), std::to_string(stars), true, true);
+    if (stage) reportWindowEvent(page, "Reto superado", std::to_string(stage->id()), std::to_string(stars), true, true);
   } else {
     caption = text("IDS_LOGRO_DESBLOQUEADO_ALL_CAPTION");
     title = text("IDS_LOGRO_DESBLOQUEADO_ALL_TITLE");

@@ -39,11 +39,11 @@ class NewCasinoWindow : public AbstractWindow, public IAbstractWindow {
   static constexpr const char* TXT_CAPTION2 = "txtCaption2";
   static constexpr const char* TXT_CAPTION3 = "txtCaption3";
   static constexpr platform::assets::ChildSpec CHILDREN[] = {
-      {BTN_CLOSE, platform::assets::ChildKind::Sprite},     {BTN_FACEBOOK, platform::assets::ChildKind::Sprite},
-      {LABEL_TEXT, platform::assets::ChildKind::Text},      {BTN_NEXT_CASINO, platform::assets::ChildKind::Sprite},
-      {CHIP, platform::assets::ChildKind::Any, true},       {FLAGS, platform::assets::ChildKind::Clip},
-      {FLARES, platform::assets::ChildKind::Any, true},     {TXT_CAPTION, platform::assets::ChildKind::Text},
-      {TXT_CAPTION2, platform::assets::ChildKind::Text},    {TXT_CAPTION3, platform::assets::ChildKind::Text},
+      {BTN_CLOSE, platform::assets::ChildKind::Sprite},  {BTN_FACEBOOK, platform::assets::ChildKind::Sprite},
+      {LABEL_TEXT, platform::assets::ChildKind::Text},   {BTN_NEXT_CASINO, platform::assets::ChildKind::Sprite},
+      {CHIP, platform::assets::ChildKind::Any, true},    {FLAGS, platform::assets::ChildKind::Clip},
+      {FLARES, platform::assets::ChildKind::Any, true},  {TXT_CAPTION, platform::assets::ChildKind::Text},
+      {TXT_CAPTION2, platform::assets::ChildKind::Text}, {TXT_CAPTION3, platform::assets::ChildKind::Text},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"NewCasinoWindow", SYMBOL, CHILDREN};
   static constexpr const char* SHARE = "share-casino";

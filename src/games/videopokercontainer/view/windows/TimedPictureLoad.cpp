@@ -2,7 +2,8 @@
 
 namespace games::videopokercontainer::view::windows {
 
-TimedPictureLoad::TimedPictureLoad(platform::net::Loader& loader, platform::runtime::EventLoop& loop, std::int64_t timeoutMs)
+TimedPictureLoad::TimedPictureLoad(platform::net::Loader& loader, platform::runtime::EventLoop& loop,
+                                   std::int64_t timeoutMs)
     : _loader(loader), _loop(loop), _timeoutMs(timeoutMs) {}
 
 TimedPictureLoad::~TimedPictureLoad() {
@@ -13,12 +14,13 @@ TimedPictureLoad::~TimedPictureLoad() {
 void TimedPictureLoad::start(const std::string& url, Done done) {
   cancel();
   _done = std::move(done);
-  _load = _loader.loadBinary(url, [this, alive = std::weak_ptr(_alive), url](platform::base::Result<platform::net::Bytes> bytes) {
-    if (alive.expired()) return;
-    _load = 0;
-    if (!bytes) return finish(bytes.error());
-    finish(platform::display::BitmapData::decode(bytes->data(), bytes->size(), url));
-  });
+  _load = _loader.loadBinary(
+      url, [this, alive = std::weak_ptr(_alive), url](platform::base::Result<platform::net::Bytes> bytes) {
+        if (alive.expired()) return;
+        _load = 0;
+        if (!bytes) return finish(bytes.error());
+        finish(platform::display::BitmapData::decode(bytes->data(), bytes->size(), url));
+      });
   _timeout = _loop.setTimeout(
       [this, alive = std::weak_ptr(_alive), url] {
         if (alive.expired()) return;

@@ -35,10 +35,10 @@ class VideoPokerAlertWindow final : public AbstractWindow, public IAbstractWindo
   static constexpr const char* BTN_NO_LABEL = "btnNo/label";
   static constexpr const char* MC_ICO = "mc_ico";
   static constexpr platform::assets::ChildSpec CHILDREN[] = {
-      {TXT_TITLE, platform::assets::ChildKind::Text},     {TXT_CONTENT, platform::assets::ChildKind::Text},
-      {BTN_YES, platform::assets::ChildKind::Sprite},     {BTN_NO, platform::assets::ChildKind::Sprite},
-      {BTN_CLOSE, platform::assets::ChildKind::Sprite},   {BTN_YES_LABEL, platform::assets::ChildKind::Text},
-      {BTN_NO_LABEL, platform::assets::ChildKind::Text},  {MC_ICO, platform::assets::ChildKind::Clip},
+      {TXT_TITLE, platform::assets::ChildKind::Text},    {TXT_CONTENT, platform::assets::ChildKind::Text},
+      {BTN_YES, platform::assets::ChildKind::Sprite},    {BTN_NO, platform::assets::ChildKind::Sprite},
+      {BTN_CLOSE, platform::assets::ChildKind::Sprite},  {BTN_YES_LABEL, platform::assets::ChildKind::Text},
+      {BTN_NO_LABEL, platform::assets::ChildKind::Text}, {MC_ICO, platform::assets::ChildKind::Clip},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"VideoPokerAlertWindow", SYMBOL, CHILDREN};
   static constexpr const char* RESULT_YES = "yes";

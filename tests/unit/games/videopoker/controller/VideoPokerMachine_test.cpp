@@ -155,8 +155,7 @@ TEST_F(MachineTest, TheSettlementsFinalPrizeBecomesTheWonCredits) {
     machine.restart();
     machine.endMiniGame(pf ? 2 : 4);
     run();
-    EXPECT_EQ(requestsOf("setMiniJuegoResult").back().params,
-              (std::vector<std::string>{"42", pf ? "2" : "4"}));
+    EXPECT_EQ(requestsOf("setMiniJuegoResult").back().params, (std::vector<std::string>{"42", pf ? "2" : "4"}));
     answer(settlementAnswer(42, 999 + pf, pf));
     EXPECT_EQ(signals.back(), "mini");
     EXPECT_EQ(machine.prizeObject().wonCredits, pf);
@@ -196,8 +195,9 @@ TEST_F(MachineTest, AFailedRequestPutsTheHandBackWhereThePlayerCanAct) {
 }
 
 TEST_F(MachineTest, NamesComeFromTheLastPrizeWithTheIdAndStepsFromTheChallenge) {
-  answer(SfsObject().set("_cmd", "getStageInfo").set("_resultXML",
-         "<t><premio id=\"4\" name=\"first\"/><premio id=\"4\" name=\"second\"/></t>"));
+  answer(SfsObject()
+             .set("_cmd", "getStageInfo")
+             .set("_resultXML", "<t><premio id=\"4\" name=\"first\"/><premio id=\"4\" name=\"second\"/></t>"));
   EXPECT_EQ(machine.getCurrentName(4), "second");
   EXPECT_FALSE(machine.getCurrentName(5));
 

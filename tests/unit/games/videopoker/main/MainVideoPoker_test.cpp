@@ -20,10 +20,10 @@
 #include "framework/events/QuentaEventType.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/login/MainLogin.hpp"
-#include "framework/tools/display/FPSCounter.hpp"
 #include "framework/login/MainLoginEvent.hpp"
 #include "framework/sfs/SmartfoxConnection.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
+#include "framework/tools/display/FPSCounter.hpp"
 #include "games/videopoker/NorvelVideoPoker.hpp"
 #include "games/videopoker/model/constants/VideoPokerAlertTypes.hpp"
 #include "games/videopoker/model/constants/VideoPokerStatus.hpp"
@@ -63,18 +63,24 @@ constexpr int kRoomId = 7;
 
 const char* kPayTable =
     "<payTable><instructions>x</instructions>"
-    "<premio id=\"1\" name=\"Jacks or Better\" desc=\"a\"><bet>1</bet><bet>2</bet><bet>3</bet><bet>4</bet><bet>5</bet></premio>"
-    "<premio id=\"10\" name=\"Royal Flush\" desc=\"c\"><bet>250</bet><bet>500</bet><bet>750</bet><bet>1000</bet><bet>4000</bet></premio>"
-    "<bets><bet id=\"0\">1</bet><bet id=\"1\">2</bet><bet id=\"2\">3</bet><bet id=\"3\">4</bet><bet id=\"4\">5</bet></bets>"
+    "<premio id=\"1\" name=\"Jacks or Better\" "
+    "desc=\"a\"><bet>1</bet><bet>2</bet><bet>3</bet><bet>4</bet><bet>5</bet></premio>"
+    "<premio id=\"10\" name=\"Royal Flush\" "
+    "desc=\"c\"><bet>250</bet><bet>500</bet><bet>750</bet><bet>1000</bet><bet>4000</bet></premio>"
+    "<bets><bet id=\"0\">1</bet><bet id=\"1\">2</bet><bet id=\"2\">3</bet><bet id=\"3\">4</bet><bet "
+    "id=\"4\">5</bet></bets>"
     "</payTable>";
 
 std::string userState(int fichas) { return R"({"fichas":)" + std::to_string(fichas) + R"(,"tutorial":false})"; }
 
 std::string handXml(int credits, const std::vector<int>& cards, int prize = 0) {
-  std::string xml = "<hand><betId>0</betId><totalBet>1</totalBet><credits>" + std::to_string(credits) + "</credits><cards>";
+  std::string xml =
+      "<hand><betId>0</betId><totalBet>1</totalBet><credits>" + std::to_string(credits) + "</credits><cards>";
   for (int c : cards) xml += "<card>" + std::to_string(c) + "</card>";
   xml += "</cards>";
-  if (prize > 0) xml += "<premio credits=\"" + std::to_string(prize) + "\"><combi id=\"1\"/><card id=\"0\"/><card id=\"1\"/></premio>";
+  if (prize > 0)
+    xml +=
+        "<premio credits=\"" + std::to_string(prize) + "\"><combi id=\"1\"/><card id=\"0\"/><card id=\"1\"/></premio>";
   return xml + "</hand>";
 }
 
@@ -130,7 +136,8 @@ class RecordingLoader : public platform::net::Loader {
     requested.push_back(location);
     return _inner.loadBinary(location, std::move(done));
   }
-  platform::net::RequestId post(const std::string& url, const platform::net::FormFields& fields, TextDone done) override {
+  platform::net::RequestId post(const std::string& url, const platform::net::FormFields& fields,
+                                TextDone done) override {
     requested.push_back(url);
     return _inner.post(url, fields, std::move(done));
   }
@@ -176,7 +183,8 @@ class MainVideoPokerTest : public ::testing::Test {
   }
 
   MainVideoPoker::Services services(std::string graphUrl = {}) {
-    return {loop, *library, recording, tweener, "file://" + (scratch / "app" / "videopoker").string(), {}, std::move(graphUrl)};
+    return {loop, *library,           recording, tweener, "file://" + (scratch / "app" / "videopoker").string(),
+            {},   std::move(graphUrl)};
   }
 
   void watch() {
@@ -196,7 +204,8 @@ class MainVideoPokerTest : public ::testing::Test {
     std::ofstream(scratch / "app" / "config.xml") << "<SmartFoxClient><ip>127.0.0.1</ip><port>9339</port>"
                                                      "<zone>videoPokerNorvelLobby</zone><room>VIDEO_POKER_1</room>"
                                                      "</SmartFoxClient>";
-    server->loginAnswer = SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17,"userStateData":{"fichas":50}})");
+    server->loginAnswer =
+        SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17,"userStateData":{"fichas":50}})");
     MainVideoPoker::Parameters parameters{{"standalone", "true"}};
     machine = std::make_shared<MainVideoPoker>(services(), true, nullptr, &parameters);
     watch();
@@ -209,7 +218,8 @@ class MainVideoPokerTest : public ::testing::Test {
     std::ofstream(scratch / "app" / "config.xml") << "<SmartFoxClient><ip>127.0.0.1</ip><port>9339</port>"
                                                      "<zone>videoPokerNorvelLobby</zone><room>VIDEO_POKER_1</room>"
                                                      "</SmartFoxClient>";
-    server->loginAnswer = SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17,"userStateData":{"fichas":50}})");
+    server->loginAnswer =
+        SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17,"userStateData":{"fichas":50}})");
     platform::store::LocalStore::getLocal("sovideopokernorvel").set("fb_uid", "900");
     MainVideoPoker::Parameters parameters{{"standalone", "true"}};
     machine = std::make_shared<MainVideoPoker>(services(graphUrl), true, nullptr, &parameters);
@@ -219,8 +229,9 @@ class MainVideoPokerTest : public ::testing::Test {
     server->answer(SfsObject()
                        .set("_cmd", "getStageInfo")
                        .set("_resultXML", kPayTable)
-                       .set("_rankingByStage", R"([{"rankPosition":1,"rankValue":9,"idUser":17,"nombre":"Ana",)"
-                                               R"("fbRankData":{"idFacebook":"900","fbPicture":"https://pictures.example/ana.jpg"}}])"),
+                       .set("_rankingByStage",
+                            R"([{"rankPosition":1,"rankValue":9,"idUser":17,"nombre":"Ana",)"
+                            R"("fbRankData":{"idFacebook":"900","fbPicture":"https://pictures.example/ana.jpg"}}])"),
                    kRoomId);
     run();
   }
@@ -247,7 +258,12 @@ class MainVideoPokerTest : public ::testing::Test {
     watch();
     stage->addChild(machine);
     run(200);
-    ASSERT_EQ(ready, 1) << "the card images are in\n" << [this] { std::string s; for (auto& l : lines) s += l + "\n"; return s; }();
+    ASSERT_EQ(ready, 1) << "the card images are in\n"
+                        << [this] {
+                             std::string s;
+                             for (auto& l : lines) s += l + "\n";
+                             return s;
+                           }();
     machine->setExternalSfox(session);
     machine->getTablaPremios();
     machine->handleUserData(*user);
@@ -276,7 +292,8 @@ class MainVideoPokerTest : public ::testing::Test {
   games::videopoker::view::VideoPokerMainView& view() { return *machine->gameview; }
   std::string status() const { return machine->gamemachine->currentState(); }
   bool enabled(const char* button) {
-    return platform::assets::child<platform::display::DisplayObject>(*view().layout(), std::string("bottomBarUI/") + button)
+    return platform::assets::child<platform::display::DisplayObject>(*view().layout(),
+                                                                     std::string("bottomBarUI/") + button)
         ->mouseEnabled();
   }
   bool busy() { return view().info()->loading()->visible(); }
@@ -290,7 +307,8 @@ class MainVideoPokerTest : public ::testing::Test {
     stage->pointerUp(x, y);
   }
   void click(const char* button) {
-    clickAt(*platform::assets::child<platform::display::DisplayObject>(*view().layout(), std::string("bottomBarUI/") + button));
+    clickAt(*platform::assets::child<platform::display::DisplayObject>(*view().layout(),
+                                                                       std::string("bottomBarUI/") + button));
   }
 
   /** Deals a first hand (id 41) and lets its cards come up. */
@@ -414,15 +432,16 @@ TEST_F(MainVideoPokerTest, AHandRunsFromTheDealThroughTheHoldsToTheResult) {
   answer(secondHand(41, 999));
   run(1300);  // the draw animation of three cards
   EXPECT_EQ(status(), VideoPokerStatus::NEW_GAME);
-  for (const auto& card : view().cards) EXPECT_TRUE(card && card->faceUp()) << "every card of the result shows its face";
+  for (const auto& card : view().cards)
+    EXPECT_TRUE(card && card->faceUp()) << "every card of the result shows its face";
   EXPECT_EQ(statusLine(), "PLAY AGAIN");
   EXPECT_EQ(states, (std::vector<int>{999, 999}));
   EXPECT_TRUE(enabled("btnDeal"));
   EXPECT_TRUE(enabled("btnBet"));
   EXPECT_FALSE(busy());
   const std::vector<std::string> tracked(analytics().events.begin() + 1, analytics().events.end());
-  EXPECT_EQ(tracked, (std::vector<std::string>{"|deal|true", "|hold|true", "|hold|true", "|hold|false",
-                                                "|hold|true", "|deal|true"}));
+  EXPECT_EQ(tracked, (std::vector<std::string>{"|deal|true", "|hold|true", "|hold|true", "|hold|false", "|hold|true",
+                                               "|deal|true"}));
 
   // A deal on the finished hand clears the table and deals in one press.
   click("btnDeal");
@@ -485,8 +504,9 @@ TEST_F(MainVideoPokerTest, AWinShowsItsPrizeAndAnOfferGoesThroughTheDoubleOrNoth
   answer(firstHand(42, 1003));
   run(1600);
   click("btnDeal");
-  answer(secondHand(42, 1003, 5, R"({"porcentajeObjetivo":0,"miniJuegoData":{"id":3,"claseMiniJuego":1,"pi":5,"dat":2}})")
-             .set("_idPartida", 42));
+  answer(
+      secondHand(42, 1003, 5, R"({"porcentajeObjetivo":0,"miniJuegoData":{"id":3,"claseMiniJuego":1,"pi":5,"dat":2}})")
+          .set("_idPartida", 42));
   run(1700);
   EXPECT_EQ(alerts, std::vector<std::string>{std::string(VideoPokerAlertTypes::DOUBLE_GAME) + " {}"});
   // Without a mini-game screen the player stands on the prize: the settlement is asked for at once.
@@ -522,7 +542,8 @@ TEST_F(MainVideoPokerTest, AFailedSettlementOnTheWebLeavesNoCoverOverThePlay) {
   };
   dealFirstHand();
   click("btnDeal");
-  answer(secondHand(41, 999, 5, R"({"porcentajeObjetivo":0,"miniJuegoData":{"id":3,"claseMiniJuego":1,"pi":5,"dat":2}})"));
+  answer(
+      secondHand(41, 999, 5, R"({"porcentajeObjetivo":0,"miniJuegoData":{"id":3,"claseMiniJuego":1,"pi":5,"dat":2}})"));
   run(1700);
   ASSERT_EQ(requestsOf("setMiniJuegoResult").size(), 1u);
   run(1000);
@@ -537,7 +558,8 @@ TEST_F(MainVideoPokerTest, AFailedSettlementOnTheWebLeavesNoCoverOverThePlay) {
 TEST_F(MainVideoPokerTest, TheChallengeObjectReachesTheBarAndTheModelAndUnlocksStages) {
   embeddedMachine();
   click("btnDeal");
-  answer(firstHand(41, 999).set("_reto", R"({"estadoActualReto":3,"retoActual":1,"_newUnlockedStage":"{\"stage\":2}"})"));
+  answer(
+      firstHand(41, 999).set("_reto", R"({"estadoActualReto":3,"retoActual":1,"_newUnlockedStage":"{\"stage\":2}"})"));
   EXPECT_EQ(alerts.back(), VideoPokerAlertTypes::UNLOCKED_MACHINE);
   EXPECT_EQ(VideoPokerNorvelDataModel::me().currentAchievementData().value("estadoActualReto", 0), 3);
   run(1600);
@@ -586,7 +608,7 @@ TEST_F(MainVideoPokerTest, AFailedHandRequestGivesThePlayerTheTableBack) {
   auto held = view().cards[1];
   for (const auto& failure : {firstHand(41, 999).set("_cmd", "getSecondHand").set("_idPartida", 40),  // refused id
                               secondHand(41, 999).set("_resultXML", "<hand><cards>"),                 // malformed
-                              SfsObject().set("_cmd", "getSecondHand").set("_err", 6)}) {              // refused
+                              SfsObject().set("_cmd", "getSecondHand").set("_err", 6)}) {             // refused
     click("btnDeal");
     answer(failure);
     EXPECT_EQ(status(), VideoPokerStatus::HOLD);
@@ -670,8 +692,10 @@ TEST_F(MainVideoPokerTest, StandaloneItSignsInItselfAndChecksTheBetAgainstTheLog
   std::ofstream(scratch / "app" / "config.xml") << "<SmartFoxClient><ip>127.0.0.1</ip><port>9339</port>"
                                                    "<zone>videoPokerNorvelLobby</zone><room>VIDEO_POKER_1</room>"
                                                    "</SmartFoxClient>";
-  server->loginAnswer = SfsObject().set("_cmd", "loginReturn").set(
-      "user", R"({"id":17,"userStateData":{"fichas":3,"tutorial":false},"userPerfil":{"nombre":"Ana"}})");
+  server->loginAnswer =
+      SfsObject()
+          .set("_cmd", "loginReturn")
+          .set("user", R"({"id":17,"userStateData":{"fichas":3,"tutorial":false},"userPerfil":{"nombre":"Ana"}})");
   MainVideoPoker::Parameters parameters{{"standalone", "true"}};
   platform::store::LocalStore::getLocal(MainVideoPoker::STANDALONE_STORE).set("passed", 1);
   machine = std::make_shared<MainVideoPoker>(services(), true, nullptr, &parameters);

@@ -25,7 +25,8 @@ struct FakeSdk final : platform::ads::RewardedVideo {
 };
 
 struct FakeAlert final : platform::native::NativeAlert {
-  void show(const std::string& title, const std::string& text, const std::vector<std::string>& buttons, Answer) override {
+  void show(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
+            Answer) override {
     shown.push_back(title + "|" + text + "|" + buttons.at(0));
   }
   std::vector<std::string> shown;
@@ -43,11 +44,27 @@ TEST(AdColonyTest, EachBranchShowsAVideoOrSaysThereIsNone) {
     bool message;
   };
   const std::vector<Case> cases{
-      {"android", "android", true, true, "57",
-       {"configure 1.0.2 app-a zone-a", "custom 57", "show zone-a", "custom 57", "show zone-a"}, false},
-      {"ios", "ios", true, true, "57", {"configure 1.0.1 app-i zone-i", "custom 57", "show zone-i", "custom 57", "show zone-i"}, false},
-      {"no video in the zone", "android", true, false, "57",
-       {"configure 1.0.2 app-a zone-a", "custom 57", "custom 57"}, true},
+      {"android",
+       "android",
+       true,
+       true,
+       "57",
+       {"configure 1.0.2 app-a zone-a", "custom 57", "show zone-a", "custom 57", "show zone-a"},
+       false},
+      {"ios",
+       "ios",
+       true,
+       true,
+       "57",
+       {"configure 1.0.1 app-i zone-i", "custom 57", "show zone-i", "custom 57", "show zone-i"},
+       false},
+      {"no video in the zone",
+       "android",
+       true,
+       false,
+       "57",
+       {"configure 1.0.2 app-a zone-a", "custom 57", "custom 57"},
+       true},
       {"ipad: nothing configured, nothing called", "ipad", true, true, "57", {}, true},
       {"sdk not supported: nothing called", "android", false, true, "57", {}, true},
       {"nobody signed in", "android", true, true, "", {"configure 1.0.2 app-a zone-a"}, true},

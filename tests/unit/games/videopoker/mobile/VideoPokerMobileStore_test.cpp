@@ -46,7 +46,8 @@ class MobileStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    for (auto* s : {&ShopData::refresh, &ShopData::buy, &ShopData::getStoreInfo, &ShopData::credited, &ShopData::creditRefused})
+    for (auto* s :
+         {&ShopData::refresh, &ShopData::buy, &ShopData::getStoreInfo, &ShopData::credited, &ShopData::creditRefused})
       s->removeAll();
     ShopData::completed.removeAll();
     ShopData::error.removeAll();
@@ -105,41 +106,90 @@ TEST_F(MobileStoreTest, EveryOriginAndOutcomeReachesTheControllerAsItsRecord) {
     std::vector<PurchaseRecord> errors;
   };
   const std::vector<Case> cases{
-      {"google play bought", "android", [](auto& t) { t.google.purchaseSucceeded.dispatch(PAID); },
-       {{"android", "tok-1", "coins.large", PAID_RECEIPT, "2"}}, {}},
-      {"google play failed", "android", [](auto& t) { t.google.purchaseFailed.dispatch("coins.large", "declined"); },
-       {}, {{"android", "", "coins.large", "declined"}}},
-      {"google play cancelled", "android", [](auto& t) { t.google.purchaseCancelled.dispatch("coins.large"); },
-       {}, {{"android", ""}}},
-      {"app store bought", "ios", [](auto& t) { t.storeKit.purchaseSucceeded.dispatch({"tx-1", "coins.large", "R"}); },
-       {{"ios", "tx-1", "coins.large", "R", "2"}}, {}},
-      {"app store restored with a receipt", "ios",
-       [](auto& t) { t.storeKit.transactionsRestored.dispatch({"tx-2", "coins.small", "R2"}); },
-       {{"ios", "tx-2", "coins.small", "R2", "1"}}, {}},
-      {"app store restored without a receipt", "ios",
-       [](auto& t) { t.storeKit.transactionsRestored.dispatch({"tx-3", "coins.small", ""}); }, {}, {}},
-      {"app store failed", "ios",
-       [](auto& t) { t.storeKit.purchaseFailed.dispatch({"tx-4", "coins.large", ""}, "no funds"); },
-       {}, {{"ios", "tx-4", "coins.large", "no funds"}}},
-      {"app store restore failed", "ios",
-       [](auto& t) { t.storeKit.restoreFailed.dispatch({"tx-5", "coins.large", ""}, "offline"); },
-       {}, {{"ios", "tx-5", "coins.large", "offline"}}},
-      {"app store cancelled", "ios", [](auto& t) { t.storeKit.purchaseCancelled.dispatch("tx-6"); }, {}, {{"ios", "tx-6"}}},
-      {"ipad bought twice in one result", "ipad",
+      {"google play bought",
+       "android",
+       [](auto& t) { t.google.purchaseSucceeded.dispatch(PAID); },
+       {{"android", "tok-1", "coins.large", PAID_RECEIPT, "2"}},
+       {}},
+      {"google play failed",
+       "android",
+       [](auto& t) { t.google.purchaseFailed.dispatch("coins.large", "declined"); },
+       {},
+       {{"android", "", "coins.large", "declined"}}},
+      {"google play cancelled",
+       "android",
+       [](auto& t) { t.google.purchaseCancelled.dispatch("coins.large"); },
+       {},
+       {{"android", ""}}},
+      {"app store bought",
+       "ios",
+       [](auto& t) {
+         t.storeKit.purchaseSucceeded.dispatch({"tx-1", "coins.large", "R"});
+       },
+       {{"ios", "tx-1", "coins.large", "R", "2"}},
+       {}},
+      {"app store restored with a receipt",
+       "ios",
+       [](auto& t) {
+         t.storeKit.transactionsRestored.dispatch({"tx-2", "coins.small", "R2"});
+       },
+       {{"ios", "tx-2", "coins.small", "R2", "1"}},
+       {}},
+      {"app store restored without a receipt",
+       "ios",
+       [](auto& t) {
+         t.storeKit.transactionsRestored.dispatch({"tx-3", "coins.small", ""});
+       },
+       {},
+       {}},
+      {"app store failed",
+       "ios",
+       [](auto& t) {
+         t.storeKit.purchaseFailed.dispatch({"tx-4", "coins.large", ""}, "no funds");
+       },
+       {},
+       {{"ios", "tx-4", "coins.large", "no funds"}}},
+      {"app store restore failed",
+       "ios",
+       [](auto& t) {
+         t.storeKit.restoreFailed.dispatch({"tx-5", "coins.large", ""}, "offline");
+       },
+       {},
+       {{"ios", "tx-5", "coins.large", "offline"}}},
+      {"app store cancelled",
+       "ios",
+       [](auto& t) { t.storeKit.purchaseCancelled.dispatch("tx-6"); },
+       {},
+       {{"ios", "tx-6"}}},
+      {"ipad bought twice in one result",
+       "ipad",
        [](auto& t) {
          t.productStore.purchaseTransactionSucceeded.dispatch(
              {{"p-1", "coins.large", "R1", ""}, {"p-2", "unlock.stage", "R2", ""}});
        },
-       {{"ios", "p-1", "coins.large", "R1", "2"}, {"ios", "p-2", "unlock.stage", "R2", "21"}}, {}},
-      {"ipad failed: the error, not the receipt", "ipad",
-       [](auto& t) { t.productStore.purchaseTransactionFailed.dispatch({{"p-3", "coins.large", "R3", "declined"}}); },
-       {}, {{"ios", "p-3", "coins.large", "declined"}}},
-      {"ipad cancelled", "ipad",
-       [](auto& t) { t.productStore.purchaseTransactionCancelled.dispatch({{"p-4", "coins.large", "", ""}}); },
-       {}, {{"ios", "p-4"}}},
-      {"a product the catalogue does not sell", "ios",
-       [](auto& t) { t.storeKit.purchaseSucceeded.dispatch({"tx-7", "coins.gone", "R"}); },
-       {{"ios", "tx-7", "coins.gone", "R", "-1"}}, {}},
+       {{"ios", "p-1", "coins.large", "R1", "2"}, {"ios", "p-2", "unlock.stage", "R2", "21"}},
+       {}},
+      {"ipad failed: the error, not the receipt",
+       "ipad",
+       [](auto& t) {
+         t.productStore.purchaseTransactionFailed.dispatch({{"p-3", "coins.large", "R3", "declined"}});
+       },
+       {},
+       {{"ios", "p-3", "coins.large", "declined"}}},
+      {"ipad cancelled",
+       "ipad",
+       [](auto& t) {
+         t.productStore.purchaseTransactionCancelled.dispatch({{"p-4", "coins.large", "", ""}});
+       },
+       {},
+       {{"ios", "p-4"}}},
+      {"a product the catalogue does not sell",
+       "ios",
+       [](auto& t) {
+         t.storeKit.purchaseSucceeded.dispatch({"tx-7", "coins.gone", "R"});
+       },
+       {{"ios", "tx-7", "coins.gone", "R", "-1"}},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,17 +226,21 @@ TEST_F(MobileStoreTest, TheCatalogueIsRebuiltWithTheStorePricesOnEveryServerCata
   const std::vector<Case> cases{
       {"ios",
        [](auto& t) {
-         t.storeKit.productDetailsLoaded.dispatch({{"coins.small", "Small", "", "0.99", "0,99 €"},
-                                                  {"coins.large", "Large", "", "3.99", "3,99 € <&>"}});
+         t.storeKit.productDetailsLoaded.dispatch(
+             {{"coins.small", "Small", "", "0.99", "0,99 €"}, {"coins.large", "Large", "", "3.99", "3,99 € <&>"}});
        },
        R"(<xml><item id="1" type="1" nameId="coins.small"><quantity>1000</quantity><prize>0.99</prize><prize_tag>0,99 €</prize_tag><sale>20</sale></item>)"
        R"(<item id="2" type="1" nameId="coins.large" bestoffer="true"><quantity>5000</quantity><prize>3.99</prize><prize_tag>3,99 € &lt;&amp;&gt;</prize_tag><sale></sale></item>)"
        R"(<item id="3" type="3" nameId="coins.small"><quantity>1500</quantity><prize>0.99</prize><prize_tag>0,99 €</prize_tag><sale>10</sale></item></xml>)"},
       {"android",
-       [](auto& t) { t.google.inventoryLoaded.dispatch({}, {{"unlock.stage", "1,99 €"}}); },
+       [](auto& t) {
+         t.google.inventoryLoaded.dispatch({}, {{"unlock.stage", "1,99 €"}});
+       },
        R"(<xml><item id="21" type="2" nameId="unlock.stage"><quantity>0</quantity><prize>1,99 €</prize><prize_tag>1,99 €</prize_tag><sale></sale></item></xml>)"},
       {"ipad",
-       [](auto& t) { t.productStore.productDetailsSucceeded.dispatch({{"coins.large", "Large", "", 2, "ja_JP@currency=JPY"}}); },
+       [](auto& t) {
+         t.productStore.productDetailsSucceeded.dispatch({{"coins.large", "Large", "", 2, "ja_JP@currency=JPY"}});
+       },
        R"(<xml><item id="2" type="1" nameId="coins.large" bestoffer="true"><quantity>5000</quantity><prize>2</prize><prize_tag>2 </prize_tag><sale></sale></item></xml>)"},
   };
   for (const auto& c : cases) {
@@ -230,7 +284,8 @@ TEST_F(MobileStoreTest, GooglePlayRetriesTheInventoryThreeTimesAsLoadFailures) {
   google.serviceReady.dispatch();
   for (int i = 0; i < 4; ++i) google.inventoryFailed.dispatch("timeout");
   int loads = 0;
-  for (const auto& call : google.calls) loads += call.starts_with("inventory+details coins.small coins.large unlock.stage");
+  for (const auto& call : google.calls)
+    loads += call.starts_with("inventory+details coins.small coins.large unlock.stage");
   EXPECT_EQ(loads, 4) << "the first load and three retries";
   EXPECT_TRUE(errors.empty()) << "no purchase failed";
   EXPECT_EQ(refreshes, 0);
@@ -270,7 +325,8 @@ TEST_F(MobileStoreTest, APurchaseFoundPendingAtStartUpCompletesWithItsOwnProduct
   EXPECT_EQ(ShopData::itemId, 2);
   EXPECT_EQ(engine->pendingConsumables(), std::vector<std::string>{"coins.large"});
   engine->checkConsumables();
-  EXPECT_EQ(std::count_if(google.calls.begin(), google.calls.end(), [](auto& c) { return c.starts_with("consume"); }), 0)
+  EXPECT_EQ(std::count_if(google.calls.begin(), google.calls.end(), [](auto& c) { return c.starts_with("consume"); }),
+            0)
       << "nothing consumed before its credit";
   ShopData::credited.dispatch();
   EXPECT_EQ(google.calls.back(), "consume coins.large");

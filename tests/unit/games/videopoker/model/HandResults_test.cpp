@@ -103,8 +103,10 @@ TEST(HandResults, MalformedAnswersAreRefusedWithTheFormatError) {
   const json good = model_fixtures::json("second_hand_win.json");
   const auto with = [&](const char* key, json value) {
     json answer = good;
-    if (value.is_discarded()) answer.erase(key);
-    else answer[key] = std::move(value);
+    if (value.is_discarded())
+      answer.erase(key);
+    else
+      answer[key] = std::move(value);
     return answer;
   };
   const json gone = json(json::value_t::discarded);
@@ -122,9 +124,11 @@ TEST(HandResults, MalformedAnswersAreRefusedWithTheFormatError) {
       {"_reto not JSON", with("_reto", "{")},
       {"_newUnlockedStage not JSON", with("_reto", R"({"retoActual":1,"_newUnlockedStage":"{oops"})")},
       {"_minijuego not JSON", with("_minijuego", "nope")},
-      {"four cards", with("_resultXML", "<m><cards><card>1</card><card>2</card><card>3</card><card>4</card></cards></m>")},
-      {"card 52", with("_resultXML",
-                       "<m><cards><card>1</card><card>2</card><card>3</card><card>4</card><card>52</card></cards></m>")},
+      {"four cards",
+       with("_resultXML", "<m><cards><card>1</card><card>2</card><card>3</card><card>4</card></cards></m>")},
+      {"card 52",
+       with("_resultXML",
+            "<m><cards><card>1</card><card>2</card><card>3</card><card>4</card><card>52</card></cards></m>")},
       {"slot 5", with("_resultXML",
                       "<m><cards><card>1</card><card>2</card><card>3</card><card>4</card><card>5</card></cards>"
                       "<premio credits='5'><combi id='1'/><card id='5'/></premio></m>")},

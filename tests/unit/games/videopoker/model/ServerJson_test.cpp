@@ -16,8 +16,8 @@ TEST(ServerJson, KeepsLongIdsExactAsDecimalText) {
     const char* document;
     const char* expected;
   } cases[] = {
-      {R"({"id": 100004567890123456})", "100004567890123456"},       // beyond a double's 2^53
-      {R"({"id": 18446744073709551615})", "18446744073709551615"},   // the largest 64-bit value
+      {R"({"id": 100004567890123456})", "100004567890123456"},      // beyond a double's 2^53
+      {R"({"id": 18446744073709551615})", "18446744073709551615"},  // the largest 64-bit value
       {R"({"id": 123456789012345678901234})", "123456789012345678901234"},
       {R"({"id": -98765432109876543210})", "-98765432109876543210"},
       {R"({"id": "000123"})", "000123"},
@@ -42,11 +42,10 @@ TEST(ServerJson, ReadsNumbersAndFlagsLeniently) {
     int asInt;
     bool asFlag;
   } cases[] = {
-      {"int", 42, true},        {"negative", -7, true},        {"real", 12, true},
-      {"text", 15, false},      {"word", 0, false},            {"empty", 0, false},
-      {"huge", 2147483647, true}, {"yes", 1, true},            {"one", 1, true},
-      {"textTrue", 0, true},    {"textZero", 0, false},        {"nil", 0, false},
-      {"list", 0, false},       {"obj", 0, false},             {"absent", 0, false},
+      {"int", 42, true},  {"negative", -7, true}, {"real", 12, true},         {"text", 15, false},
+      {"word", 0, false}, {"empty", 0, false},    {"huge", 2147483647, true}, {"yes", 1, true},
+      {"one", 1, true},   {"textTrue", 0, true},  {"textZero", 0, false},     {"nil", 0, false},
+      {"list", 0, false}, {"obj", 0, false},      {"absent", 0, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ServerJson::intOf(object, c.key), c.asInt) << c.key;
@@ -60,9 +59,9 @@ TEST(ServerJson, ReadsNumbersAndFlagsLeniently) {
 
 TEST(ServerJson, MalformedTextIsAnErrorNotACrash) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  for (const std::string& text : {std::string(""), std::string("{"), std::string("{\"a\":1,}"),
-                                  std::string("{\"a\":1} trailing"), std::string("nul"),
-                                  std::string("\"\xff\xfe\""), deep}) {
+  for (const std::string& text :
+       {std::string(""), std::string("{"), std::string("{\"a\":1,}"), std::string("{\"a\":1} trailing"),
+        std::string("nul"), std::string("\"\xff\xfe\""), deep}) {
     auto parsed = ServerJson::parse(text);
     ASSERT_FALSE(parsed.ok()) << text.substr(0, 20);
     EXPECT_EQ(parsed.error().code, framework::error::Errors::GENERAL_ERROR);
@@ -97,8 +96,8 @@ TEST(ServerXml, FindsElementsAtAnyDepthInDocumentOrder) {
 TEST(ServerXml, MalformedOrEmptyTextIsAnError) {
   std::string nested;
   for (int i = 0; i < 20000; ++i) nested += "<a>";
-  for (const std::string& text : {std::string(""), std::string("   "), std::string("<a><b></a>"),
-                                  std::string("not xml"), nested}) {
+  for (const std::string& text :
+       {std::string(""), std::string("   "), std::string("<a><b></a>"), std::string("not xml"), nested}) {
     auto doc = ServerXml::parse(text);
     EXPECT_FALSE(doc.ok()) << text.substr(0, 20);
   }

@@ -39,7 +39,7 @@ TEST_F(TableDataTest, WildcardListsMarkFaceValues) {
     std::vector<int> wildCodes;
   } cases[] = {
       {"<t/>", {}},
-      {"<t wildcard='1,11'/>", {0, 10, 13, 23, 26, 36, 39, 49}},  // aces and jacks
+      {"<t wildcard='1,11'/>", {0, 10, 13, 23, 26, 36, 39, 49}},    // aces and jacks
       {"<t wildcard='0'/>", {12, 25, 38, 51}},                      // kings
       {"<t wildcard=' 2 , 3 '/>", {1, 2, 14, 15, 27, 28, 40, 41}},  // blanks around items
       // Regression: an empty list or a trailing comma used to read as rank 0 and made kings wild.

@@ -11,10 +11,8 @@ namespace {
 using games::videopoker::model::constants::VideoPokerErrors;
 
 const std::map<std::string, std::string> table{
-    {"SALDO_INSUFICIENTE", "No te quedan fichas"},
-    {"SALDO_INSUFICIENTE_TITLE", "Saldo"},
-    {"PARTIDA_NOT_FOUND", "Partida perdida"},
-    {"", "text under the empty key"},
+    {"SALDO_INSUFICIENTE", "No te quedan fichas"}, {"SALDO_INSUFICIENTE_TITLE", "Saldo"},
+    {"PARTIDA_NOT_FOUND", "Partida perdida"},      {"", "text under the empty key"},
     {"_TITLE", "title under the empty key"},
 };
 
@@ -38,11 +36,11 @@ TEST(VideoPokerErrors, DescribeFallsBackToTheServersDescription) {
     const char* text;
   } cases[] = {
       {14, "Saldo", "No te quedan fichas"},
-      {16, "Error", "Partida perdida"},                // a text without a title
-      {3, "Error", "from the server"},                 // a key the table lacks
-      {0, "Error", "from the server"},                 // the empty key
+      {16, "Error", "Partida perdida"},  // a text without a title
+      {3, "Error", "from the server"},   // a key the table lacks
+      {0, "Error", "from the server"},   // the empty key
       {22, "Error", "from the server"},
-      {-5, "Error", "from the server"},                // outside the table: no index past its end
+      {-5, "Error", "from the server"},  // outside the table: no index past its end
       {27, "Error", "from the server"},
       {2147483647, "Error", "from the server"},
   };

@@ -37,10 +37,14 @@ constexpr int kRoomId = 7;
 /** The Jacks-or-Better-like table of these tests: bets 1 to 5, three prizes. */
 inline const char* kPayTable =
     "<payTable><instructions>x</instructions>"
-    "<premio id=\"1\" name=\"Jacks or Better\" desc=\"a\"><bet>1</bet><bet>2</bet><bet>3</bet><bet>4</bet><bet>5</bet></premio>"
-    "<premio id=\"3\" name=\"Two Pair\" desc=\"b\"><bet>2</bet><bet>4</bet><bet>6</bet><bet>8</bet><bet>10</bet></premio>"
-    "<premio id=\"10\" name=\"Royal Flush\" desc=\"c\"><bet>250</bet><bet>500</bet><bet>750</bet><bet>1000</bet><bet>4000</bet></premio>"
-    "<bets><bet id=\"0\">1</bet><bet id=\"1\">2</bet><bet id=\"2\">3</bet><bet id=\"3\">4</bet><bet id=\"4\">5</bet></bets>"
+    "<premio id=\"1\" name=\"Jacks or Better\" "
+    "desc=\"a\"><bet>1</bet><bet>2</bet><bet>3</bet><bet>4</bet><bet>5</bet></premio>"
+    "<premio id=\"3\" name=\"Two Pair\" "
+    "desc=\"b\"><bet>2</bet><bet>4</bet><bet>6</bet><bet>8</bet><bet>10</bet></premio>"
+    "<premio id=\"10\" name=\"Royal Flush\" "
+    "desc=\"c\"><bet>250</bet><bet>500</bet><bet>750</bet><bet>1000</bet><bet>4000</bet></premio>"
+    "<bets><bet id=\"0\">1</bet><bet id=\"1\">2</bet><bet id=\"2\">3</bet><bet id=\"3\">4</bet><bet "
+    "id=\"4\">5</bet></bets>"
     "</payTable>";
 
 inline std::string userState(int fichas) {
@@ -86,8 +90,8 @@ inline SfsObject settlementAnswer(int id, int credits, int pf) {
       .set("_idPartida", id)
       .set("_resultXML", handXml(0, 1, credits, {10, 49, 20, 21, 22}))
       .set("_user", userState(credits))
-      .set("_minijuego", R"({"porcentajeObjetivo":0,"miniJuegoData":{"pi":5,"dat":2,"mjRes":{"pf":)" +
-                             std::to_string(pf) + "}}}");
+      .set("_minijuego",
+           R"({"porcentajeObjetivo":0,"miniJuegoData":{"pi":5,"dat":2,"mjRes":{"pf":)" + std::to_string(pf) + "}}}");
 }
 
 inline SfsObject errorAnswer(const std::string& command, int err, const std::string& description) {

@@ -141,8 +141,8 @@ TEST_F(ProxyTest, AWaitTakesOnlyTheNextAnswerOfItsCommand) {
   answer(firstHandAnswer(42));
   await("getSecondHand");
   proxy->getSecondHand({});
-  answer(firstHandAnswer(43));                          // another command's answer
-  answer(errorAnswer("joinRoom", 9, "no such room"));   // another command's error
+  answer(firstHandAnswer(43));                         // another command's answer
+  answer(errorAnswer("joinRoom", 9, "no such room"));  // another command's error
   EXPECT_TRUE(ended.empty());
   answer(secondHandAnswer(43, 999));
   EXPECT_EQ(ended, std::vector<std::string>{"1"});
@@ -257,7 +257,8 @@ class StandaloneProxyTest : public ProxyTest {
  protected:
   void open(const std::string& username = "tp_0") {
     loader.answer("/apps/vp/config.xml", std::string("<SmartFoxClient><ip>127.0.0.1</ip><port>9339</port>") +
-                                            "<zone>videoPokerNorvelLobby</zone><room>" + kRoom + "</room></SmartFoxClient>");
+                                             "<zone>videoPokerNorvelLobby</zone><room>" + kRoom +
+                                             "</room></SmartFoxClient>");
     framework::config::ConfigData::me().setValue("username", username);
     framework::config::ConfigData::me().setValue("lang", "es");
     proxy = std::make_unique<VideoPokerProxy>(true, scheduler);
@@ -274,7 +275,8 @@ class StandaloneProxyTest : public ProxyTest {
 };
 
 TEST_F(StandaloneProxyTest, OpensItsOwnSessionFromTheConnectionFileAndSignsIn) {
-  server->loginAnswer = SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17,"userStateData":{"tutorial":true}})");
+  server->loginAnswer =
+      SfsObject().set("_cmd", "loginReturn").set("user", R"({"id":17,"userStateData":{"tutorial":true}})");
   open();
   EXPECT_EQ(loader.requested, std::vector<std::string>{"/apps/vp/config.xml"});
   ASSERT_TRUE(proxy->sfox());

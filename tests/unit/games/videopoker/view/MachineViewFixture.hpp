@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,10 +23,10 @@
 #include "platform/net/UrlLoader.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
-#include "support/ProcessState.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "platform/tween/Tweener.hpp"
+#include "support/ProcessState.hpp"
 
 namespace machinetest {
 
@@ -45,7 +45,8 @@ inline std::string readFile(const std::filesystem::path& path) {
 /** The real asset library, read once per test program from the source tree (pictures from the build). */
 inline std::shared_ptr<platform::assets::AssetLibrary> realLibrary() {
   static auto library = [] {
-    auto loaded = platform::assets::AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets" / "ui", VP_APP_DIR);
+    auto loaded =
+        platform::assets::AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets" / "ui", VP_APP_DIR);
     if (!loaded) ADD_FAILURE() << loaded.error().message;
     return loaded ? *loaded : nullptr;
   }();
@@ -93,14 +94,16 @@ class MachineViewTest : public ::testing::Test {
   void build(games::videopoker::view::VideoPokerScreens screens = {}, bool background = true) {
     platform::display::DisplayObjectPtr picture;
     if (background) {
-      auto data = platform::display::BitmapData::load((std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg").string());
+      auto data = platform::display::BitmapData::load(
+          (std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg").string());
       if (data) picture = std::make_shared<platform::display::Bitmap>(*data, true);
     }
     view = std::make_shared<VideoPokerMainView>(context(std::move(screens)), controller, picture);
     view->setPosition((stage->stageWidth() - VideoPokerMainView::WIDTH) / 2,
                       (stage->stageHeight() - VideoPokerMainView::HEIGHT) / 2);
     view->sigReady.add([this](const std::string& moment) { ready.push_back({moment, clock.now()}); });
-    view->sigAlert.add([this](const std::string& type, const nlohmann::json& data) { alerts.emplace_back(type, data); });
+    view->sigAlert.add(
+        [this](const std::string& type, const nlohmann::json& data) { alerts.emplace_back(type, data); });
     stage->addChild(view);
   }
 

@@ -114,7 +114,8 @@ TEST_F(MainView, HoldsToggleOnceACardHasTurned) {
   advance(300);  // the third card has turned
   click(*view->cards[2]);
   click(*view->cards[2]);
-  EXPECT_EQ(controller.actions, (std::vector<std::pair<std::string, bool>>{{"hold", true}, {"hold", true}, {"hold", false}}));
+  EXPECT_EQ(controller.actions,
+            (std::vector<std::pair<std::string, bool>>{{"hold", true}, {"hold", true}, {"hold", false}}));
   EXPECT_EQ(view->discardArray(), (std::vector<int>{13, 26, 39, 12}));
 }
 
@@ -137,7 +138,8 @@ TEST_F(MainView, DrawReplacesTheCardsNotHeld) {
   advance(1200);
   ASSERT_EQ(readyValues(), std::vector<std::string>{"cards-ready"});
   EXPECT_EQ(ready[0].second - start, 3 * 200 + 600);
-  for (std::size_t slot : {0u, 2u, 4u}) EXPECT_EQ(view->cards[slot]->type(), VideoPokerCard::TYPE_LOCKED) << "a drawn card cannot be held";
+  for (std::size_t slot : {0u, 2u, 4u})
+    EXPECT_EQ(view->cards[slot]->type(), VideoPokerCard::TYPE_LOCKED) << "a drawn card cannot be held";
   EXPECT_EQ(actionsNamed("deal").size(), 0u);
 }
 
@@ -366,11 +368,13 @@ TEST_F(MainView, StarBurstCommandAlertsWithTheUnlockedCount) {
   advance(1000);
   EXPECT_TRUE(alerts.empty()) << "nothing earned, nothing to burst";
 
-  auto config = games::videopoker::model::entities::ServerXml::parse("<c><objetivo>10</objetivo><objetivo>20</objetivo><objetivo>40</objetivo></c>");
+  auto config = games::videopoker::model::entities::ServerXml::parse(
+      "<c><objetivo>10</objetivo><objetivo>20</objetivo><objetivo>40</objetivo></c>");
   ASSERT_TRUE(config);
   view->handleData("achievements-config", std::shared_ptr<const pugi::xml_document>(*config));
   view->handleData("achievements-completed", 2);
-  EXPECT_EQ(games::videopokercontainer::model::VideoPokerNorvelDataModel::me().currentAchievementConfig().get(), config->get());
+  EXPECT_EQ(games::videopokercontainer::model::VideoPokerNorvelDataModel::me().currentAchievementConfig().get(),
+            config->get());
   view->handle(M::ACHIEVEMENT_COMPLETED);
   advance(799);
   EXPECT_TRUE(alerts.empty());
@@ -401,9 +405,9 @@ TEST_F(MainView, RankingAndSoundClicksRunTheirCommands) {
   VideoPokerScreens screens;
   screens.actions[VideoPokerScreens::SHOW_RANKING] = [&](games::videopoker::view::VideoPokerMainView& v) {
     return pop = std::make_shared<ScriptedAction>([&v] {
-      v.ranking = std::make_shared<platform::display::Sprite>();
-      v.addChild(v.ranking);
-    });
+             v.ranking = std::make_shared<platform::display::Sprite>();
+             v.addChild(v.ranking);
+           });
   };
   buildLoaded(std::move(screens));
   click(*barPart("btnRanking"));
@@ -517,7 +521,9 @@ TEST_F(MainView, ThePayTableFollowsBetsPrizesAndTheClear) {
     EXPECT_EQ(clip->name(), "prizeTableUI");
     return table = std::make_shared<RecordingTable>(clip);
   };
-  screens.actions[VideoPokerScreens::FILL_PRIZE_TABLE] = [](auto&) { return std::make_shared<ScriptedAction>(nullptr, true); };
+  screens.actions[VideoPokerScreens::FILL_PRIZE_TABLE] = [](auto&) {
+    return std::make_shared<ScriptedAction>(nullptr, true);
+  };
   buildLoaded(std::move(screens));
   ASSERT_TRUE(table);
   EXPECT_EQ(view->table(), table);

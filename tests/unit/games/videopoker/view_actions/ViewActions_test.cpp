@@ -51,7 +51,9 @@ class ViewActions : public machinetest::MachineViewTest {
     return ended;
   }
 
-  std::shared_ptr<MovieClip> button(const char* name) { return std::dynamic_pointer_cast<MovieClip>(layout->getChildByPath(std::string("bottomBarUI/") + name)); }
+  std::shared_ptr<MovieClip> button(const char* name) {
+    return std::dynamic_pointer_cast<MovieClip>(layout->getChildByPath(std::string("bottomBarUI/") + name));
+  }
 
   std::shared_ptr<Sprite> layout;
 };

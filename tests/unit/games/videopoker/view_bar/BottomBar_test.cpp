@@ -31,7 +31,8 @@ class BottomBar : public machinetest::MachineViewTest {
     stage->addChild(clip);
     bar = std::make_unique<VideoPokerBottomBar>(tweener, clip);
     bar->sigButtonClick.add([this](const std::string& name) { clicks.push_back(name); });
-    bar->sigShowAlert.add([this](const std::string& type, const nlohmann::json& data) { alerts.emplace_back(type, data); });
+    bar->sigShowAlert.add(
+        [this](const std::string& type, const nlohmann::json& data) { alerts.emplace_back(type, data); });
   }
   void TearDown() override {
     bar.reset();
@@ -39,7 +40,9 @@ class BottomBar : public machinetest::MachineViewTest {
   }
 
   std::shared_ptr<DisplayObject> part(const std::string& path) const { return clip->getChildByPath(path); }
-  std::shared_ptr<MovieClip> clipAt(const std::string& path) const { return std::dynamic_pointer_cast<MovieClip>(part(path)); }
+  std::shared_ptr<MovieClip> clipAt(const std::string& path) const {
+    return std::dynamic_pointer_cast<MovieClip>(part(path));
+  }
   bool lit(int star) const { return part("achievementProgress/star" + std::to_string(star) + "/shape")->visible(); }
   bool bursting(int star) const {
     return part("achievementProgress/star" + std::to_string(star) + "/shape_anim")->visible();

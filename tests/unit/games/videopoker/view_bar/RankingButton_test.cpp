@@ -22,8 +22,8 @@ class RankingButton : public machinetest::MachineViewTest {
   }
 
   std::unique_ptr<VideoPokerSocialRankingButton> make() {
-    return std::make_unique<VideoPokerSocialRankingButton>(tweener, clip,
-                                                           games::videopoker::model::entities::RankingUser::PictureSource{&graph, kGraph});
+    return std::make_unique<VideoPokerSocialRankingButton>(
+        tweener, clip, games::videopoker::model::entities::RankingUser::PictureSource{&graph, kGraph});
   }
   void storeUid(const char* uid) { platform::store::LocalStore::getLocal("sovideopokernorvel").set("fb_uid", uid); }
   /** Pictures laid over the button by bursts. */
@@ -89,7 +89,8 @@ TEST_F(RankingButton, ARealPictureFadesInAndASilhouetteLeavesNone) {
   EXPECT_EQ(graph.requested, std::vector<std::string>{kPictureQuery});
 
   graph.answer(kPictureQuery, R"({"data":{"is_silhouette":false,"url":"http://pics.test/a.png"}})");
-  graph.answer("http://pics.test/a.png", machinetest::readFile(std::filesystem::path(VP_APP_DIR) / "assets/cards/default/0.png"));
+  graph.answer("http://pics.test/a.png",
+               machinetest::readFile(std::filesystem::path(VP_APP_DIR) / "assets/cards/default/0.png"));
   auto button = make();
   graph.finishAll();  // the look-up
   graph.finishAll();  // the picture

@@ -51,7 +51,8 @@ struct CardTable : ::testing::Test {
   void SetUp() override {
     framework::config::ConfigData::me().setValue("platform", "desktop");
     games::videopoker::settings::VideoPokerSettings::run();
-    auto loaded = platform::assets::AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets" / "ui", VP_APP_DIR);
+    auto loaded =
+        platform::assets::AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets" / "ui", VP_APP_DIR);
     ASSERT_TRUE(loaded) << loaded.error().message;
     library = *loaded;
     container->setPosition(34, 330);

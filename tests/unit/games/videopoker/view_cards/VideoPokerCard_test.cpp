@@ -44,10 +44,10 @@ TEST_F(Card, GlowPlaysOnlyOnFirstHandCardsOnTheWeb) {
     const char* type;
     bool shows;
   };
-  for (const Case& k : {Case{"desktop", VideoPokerCard::TYPE_FIRST_HAND, false},
-                        Case{"android", VideoPokerCard::TYPE_FIRST_HAND, false},
-                        Case{"web", VideoPokerCard::TYPE_FIRST_HAND, true},
-                        Case{"web", VideoPokerCard::TYPE_SECOND_HAND, false}}) {
+  for (const Case& k :
+       {Case{"desktop", VideoPokerCard::TYPE_FIRST_HAND, false},
+        Case{"android", VideoPokerCard::TYPE_FIRST_HAND, false}, Case{"web", VideoPokerCard::TYPE_FIRST_HAND, true},
+        Case{"web", VideoPokerCard::TYPE_SECOND_HAND, false}}) {
     framework::config::ConfigData::me().setValue("platform", k.platform);
     auto c = card(1, k.type);
     EXPECT_EQ(c->glow()->visible(), k.shows) << k.platform << " " << k.type;
@@ -164,16 +164,12 @@ TEST_F(Card, WildcardListMarksTheNamedFaceValues) {
     std::vector<int> wildFaces;  // face values: ace 1 ... queen 12, king 0
   };
   // Codes 0..12 are one suit: ace, two ... ten, jack, queen, king.
-  for (const Case& k : {Case{"<tabla/>", {}},
-                        Case{"<tabla wildcard=\"2\"/>", {2}},
-                        Case{"<tabla wildcard=\"0\"/>", {0}},
-                        Case{"<tabla wildcard=\"1\"/>", {1}},
-                        Case{"<tabla wildcard=\" 2 , 3 \"/>", {2, 3}},
-                        // An empty list, a trailing comma or a word name no rank: no king turns wild.
-                        Case{"<tabla wildcard=\"\"/>", {}},
-                        Case{"<tabla wildcard=\"2,\"/>", {2}},
-                        Case{"<tabla wildcard=\"x,2\"/>", {2}},
-                        Case{"<tabla wildcard=\"2.5, ,joker\"/>", {}}}) {
+  for (const Case& k :
+       {Case{"<tabla/>", {}}, Case{"<tabla wildcard=\"2\"/>", {2}}, Case{"<tabla wildcard=\"0\"/>", {0}},
+        Case{"<tabla wildcard=\"1\"/>", {1}}, Case{"<tabla wildcard=\" 2 , 3 \"/>", {2, 3}},
+        // An empty list, a trailing comma or a word name no rank: no king turns wild.
+        Case{"<tabla wildcard=\"\"/>", {}}, Case{"<tabla wildcard=\"2,\"/>", {2}},
+        Case{"<tabla wildcard=\"x,2\"/>", {2}}, Case{"<tabla wildcard=\"2.5, ,joker\"/>", {}}}) {
     ASSERT_TRUE(TableData::parse(k.table));
     for (int code = 0; code < 13; ++code) {
       const bool wild = std::find(k.wildFaces.begin(), k.wildFaces.end(), (code + 1) % 13) != k.wildFaces.end();

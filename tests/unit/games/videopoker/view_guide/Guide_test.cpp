@@ -22,7 +22,8 @@ class Guide : public screenstest::MachineScreensTest {
     return std::dynamic_pointer_cast<VideoPokerGuide>(view->guide);
   }
   static std::uint32_t labelColor(const VideoPokerGuide& guide, int entry) {
-    return std::dynamic_pointer_cast<platform::display::TextField>(guide.entry(entry)->getChildByName("label"))->textColor();
+    return std::dynamic_pointer_cast<platform::display::TextField>(guide.entry(entry)->getChildByName("label"))
+        ->textColor();
   }
   /** The card codes the holders show, by the pictures' pixel data. */
   std::vector<const platform::display::BitmapData*> faces(const VideoPokerGuide& guide) {

@@ -111,14 +111,13 @@ TEST_F(InfoPanel, TheNameFieldIsOptionalAndARequiredChildIsChecked) {
   info->setUserinfo("Ana");
   EXPECT_EQ(platform::assets::child<platform::display::TextField>(ui, "txtUserName")->text(), "Ana");
 
-  auto bare = AssetLibrary::fromSources(
-      {{"ui/test.xml", R"(<library>
+  auto bare = AssetLibrary::fromSources({{"ui/test.xml", R"(<library>
          <symbol class="NoName" kind="clip"><instance name="loading" symbol="Spin"/>
            <sprite name="textHolder"><text name="txtDisplay"/></sprite></symbol>
          <symbol class="Spin" frames="2"/>
          <symbol class="NoLine" kind="clip"><instance name="loading" symbol="Spin"/></symbol>
        </library>)"}},
-      VP_APP_DIR);
+                                        VP_APP_DIR);
   ASSERT_TRUE(bare) << bare.error().message;
   VideoPokerGameInfo nameless(loop, (*bare)->create("NoName"));
   nameless.init();

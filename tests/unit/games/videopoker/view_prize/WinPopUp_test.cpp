@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "framework/facebook/IFacebook.hpp"
 #include "games/videopoker/view/prize/ShowPrize.hpp"
 #include "games/videopoker/view/prize/VideoPokerResultPop.hpp"
 #include "games/videopoker/view/table/VideoPokerTableSmall.hpp"
 #include "games/videopoker/view/text/TextFit.hpp"
-#include "framework/facebook/IFacebook.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "unit/games/videopoker/view_screens/ScreensFixture.hpp"
@@ -141,9 +141,8 @@ struct LevelCase {
 
 TEST(WinLevel, RisesWithThePrizeAndStaysWithinTheBadges) {
   const LevelCase cases[] = {
-      {9, 9, 6}, {1, 9, 0}, {3, 17, 1}, {17, 17, 6},
-      {22, 10, 6},  // prize ids beyond the number of prizes
-      {5, 0, 0},    // a pay table without prizes
+      {9, 9, 6},  {1, 9, 0}, {3, 17, 1}, {17, 17, 6}, {22, 10, 6},  // prize ids beyond the number of prizes
+      {5, 0, 0},                                                    // a pay table without prizes
       {-3, 9, 0},
   };
   for (const auto& c : cases)
@@ -228,17 +227,17 @@ class FakeSocial : public framework::facebook::IFacebook {
 
 TEST_F(WinPopUp, EachClickOnTheShareButtonPostsOnceTheHandlerHasLoggedIn) {
   // A pop-up drawn with a share button (the machine's own has none).
-  auto shared = platform::assets::AssetLibrary::fromSources(
-      {{"share.xml", R"(<library>
+  auto shared = platform::assets::AssetLibrary::fromSources({{"share.xml", R"(<library>
         <symbol class="VideoPokerResultPopUI" width="300" height="200" originX="150" originY="100">
           <sprite name="txtCredits"><text name="label" width="200" height="40"/></sprite>
           <text name="txtName" width="200" height="40" multiline="true" wordWrap="true"/>
           <sprite name="btnShare" y="100"><shape><rect width="80" height="30" fill="#3B5998"/></shape></sprite>
         </symbol></library>)"}},
-      VP_APP_DIR);
+                                                            VP_APP_DIR);
   ASSERT_TRUE(shared) << shared.error().message;
   auto social = std::make_shared<FakeSocial>();
-  auto pop = std::make_shared<VideoPokerResultPop>(**shared, loop, [&](platform::display::DisplayObject&) { return social; });
+  auto pop =
+      std::make_shared<VideoPokerResultPop>(**shared, loop, [&](platform::display::DisplayObject&) { return social; });
   stage->addChild(pop);
   pop->setPosition(300, 200);
   auto button = pop->asset()->getChildByName("btnShare");

@@ -94,9 +94,9 @@ TEST_F(RankingPop, WithoutAListEverySlotStaysHidden) {
 
 TEST_F(RankingPop, AnEntryShowsItsPositionValueAndGapInTheLookOfItsPlace) {
   framework::config::ConfigData::me().setValue("username", "fb_103");
-  nlohmann::json list = nlohmann::json::array({entry(1, 1000, "Ann", "101"), entry(2, 800, "Bob", "102"),
-                                               entry(3, 1000, "Cy", "104"), entry(4, 500, "Me", "103"),
-                                               entry(5, 1200, "Dee", "105")});
+  nlohmann::json list =
+      nlohmann::json::array({entry(1, 1000, "Ann", "101"), entry(2, 800, "Bob", "102"), entry(3, 1000, "Cy", "104"),
+                             entry(4, 500, "Me", "103"), entry(5, 1200, "Dee", "105")});
   open(6);
   const double drawnBadge = size(0, "icoPosition/label");
   const double drawnX = slot(0).view()->x();
@@ -152,8 +152,8 @@ TEST_F(RankingPop, ALongNameShrinksToTheSmallestSizeAndIsCut) {
 }
 
 TEST_F(RankingPop, ASlotKeepsOnePictureCoveringItsBox) {
-  nlohmann::json list = nlohmann::json::array({entry(1, 900, "Ann", "101", kPicture), entry(2, 800, "Bob", "102"),
-                                               entry(3, 700, "Cy", "103", "/etc/passwd")});
+  nlohmann::json list = nlohmann::json::array(
+      {entry(1, 900, "Ann", "101", kPicture), entry(2, 800, "Bob", "102"), entry(3, 700, "Cy", "103", "/etc/passwd")});
   answerPicture(kPicture);
   open(5);
   paint(std::make_shared<RankingUserList>(list));

@@ -27,7 +27,8 @@ class ShowRankingTest : public rankingtest::RankingTest {
 
   int covers() const {
     int n = 0;
-    for (const auto& c : view->children()) n += dynamic_cast<games::videopoker::view::actions::VideoPokerCover*>(c.get()) != nullptr;
+    for (const auto& c : view->children())
+      n += dynamic_cast<games::videopoker::view::actions::VideoPokerCover*>(c.get()) != nullptr;
     return n;
   }
   std::shared_ptr<VideoPokerSocialRankingPop> window() const {
@@ -110,7 +111,8 @@ TEST_F(ShowRankingTest, TheCloseButtonAndTheCoverEachEndItOnceAndTakeTheCoverAwa
     click(*pop->items()[4]->view());  // an invitation arms its wait
     ASSERT_EQ(armedResponses(), 1u);
 
-    const auto target = byCover ? cover() : std::static_pointer_cast<platform::display::DisplayObject>(pop->closeButton());
+    const auto target =
+        byCover ? cover() : std::static_pointer_cast<platform::display::DisplayObject>(pop->closeButton());
     ASSERT_TRUE(target);
     if (byCover) {
       // A corner of the cover, away from the window.

@@ -35,7 +35,9 @@ class PayTable : public screenstest::MachineScreensTest {
       if (row->getId() == id) return *row;
     throw std::runtime_error("no row " + std::to_string(id));
   }
-  double columnAlpha(int column) { return view->table()->view()->getChildByName("col" + std::to_string(column) + "bg_sel")->alpha(); }
+  double columnAlpha(int column) {
+    return view->table()->view()->getChildByName("col" + std::to_string(column) + "bg_sel")->alpha();
+  }
   /** Where the row stands in the table's space. */
   double rowY(const TaulaItemRenderer& row) { return table().holder()->y() + row.y(); }
   double anchorY() { return view->table()->view()->getChildByName("anchor")->y(); }

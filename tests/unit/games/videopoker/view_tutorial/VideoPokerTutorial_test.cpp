@@ -15,7 +15,9 @@ using platform::display::Sprite;
 struct RecordingAnalytics : platform::analytics::AnalyticsService {
   bool isSupported() const override { return true; }
   void trackPage(const std::string&, const std::string&) override {}
-  void trackEvent(const std::string&, const platform::analytics::AnalyticsEvent& event) override { events.push_back(event); }
+  void trackEvent(const std::string&, const platform::analytics::AnalyticsEvent& event) override {
+    events.push_back(event);
+  }
   std::vector<platform::analytics::AnalyticsEvent> events;
 };
 
@@ -47,12 +49,16 @@ class Tutorial : public machinetest::MachineViewTest {
     return runner;
   }
   std::string text(const VideoPokerTutorial& runner) const {
-    auto field = std::dynamic_pointer_cast<platform::display::TextField>(runner.clip()->getChildByName("txtCurrentStep"));
+    auto field =
+        std::dynamic_pointer_cast<platform::display::TextField>(runner.clip()->getChildByName("txtCurrentStep"));
     return field ? field->text() : std::string();
   }
-  static std::string step(int n) { return framework::language::LangParser::me().getString("IDS_TUTORIAL_STEP_" + std::to_string(n)); }
+  static std::string step(int n) {
+    return framework::language::LangParser::me().getString("IDS_TUTORIAL_STEP_" + std::to_string(n));
+  }
   nlohmann::json storedOnDisk() const {
-    return nlohmann::json::parse(machinetest::readFile(platform::store::LocalStore::getLocal("vpStandalone").file()), nullptr, false);
+    return nlohmann::json::parse(machinetest::readFile(platform::store::LocalStore::getLocal("vpStandalone").file()),
+                                 nullptr, false);
   }
 
   std::shared_ptr<Sprite> host = std::make_shared<Sprite>();
@@ -109,7 +115,8 @@ TEST_F(Tutorial, SkipCompletesAtOnceAndLaterAnnouncementsChangeNothing) {
   auto skip = runner->clip()->getChildByName("btnSkip");
   ASSERT_TRUE(skip);
   EXPECT_EQ(std::dynamic_pointer_cast<platform::display::TextField>(
-                std::dynamic_pointer_cast<Sprite>(skip)->getChildByName("label"))->text(),
+                std::dynamic_pointer_cast<Sprite>(skip)->getChildByName("label"))
+                ->text(),
             "Skip");
   runner->next();
   advance(500);
@@ -129,15 +136,15 @@ TEST_F(Tutorial, SkipCompletesAtOnceAndLaterAnnouncementsChangeNothing) {
 // Other tutorials run their own clips: one that announces a step without a text field still runs, and
 // its completion is stored under its own root without touching the machine tutorial's setting.
 TEST_F(Tutorial, AClipWithoutStepTextRunsToItsEnd) {
-  auto bare = platform::assets::AssetLibrary::fromSources(
-      {{"bare.xml", R"(<library><symbol class="Bare" frames="3">
+  auto bare = platform::assets::AssetLibrary::fromSources({{"bare.xml", R"(<library><symbol class="Bare" frames="3">
            <script frame="2" action="dispatch" event="change"/>
            <script frame="2" action="dispatch" event="checkpoint"/>
            <script frame="3" action="dispatch" event="complete"/>
            <shape name="bg"><rect width="10" height="10" fill="#000000"/></shape></symbol></library>)"}},
-      VP_APP_DIR);
+                                                          VP_APP_DIR);
   ASSERT_TRUE(bare.ok()) << bare.error().message;
-  auto runner = std::make_shared<VideoPokerTutorial>(*library, (*bare)->create<MovieClip>("Bare"), "IDS_MINIJUEGO_STEP_");
+  auto runner =
+      std::make_shared<VideoPokerTutorial>(*library, (*bare)->create<MovieClip>("Bare"), "IDS_MINIJUEGO_STEP_");
   int checkpoints = 0;
   runner->sigCheckpoint.add([&] { ++checkpoints; });
   host->addChild(runner);
@@ -179,8 +186,16 @@ TEST_F(Tutorial, TheStepsFollowTheHandInOrder) {
     int step;
   };
   const std::vector<std::vector<Routed>> hands = {
-      {{"bet", true, 3}, {"betall", true, 3}, {"deal", true, 4}, {"cards-ready", true, 4}, {"hold", true, 5},
-       {"hold", true, 5}, {"hold", false, 5}, {"deal", true, 6}, {"cards-ready", true, 6}, {"deal", true, 7}},
+      {{"bet", true, 3},
+       {"betall", true, 3},
+       {"deal", true, 4},
+       {"cards-ready", true, 4},
+       {"hold", true, 5},
+       {"hold", true, 5},
+       {"hold", false, 5},
+       {"deal", true, 6},
+       {"cards-ready", true, 6},
+       {"deal", true, 7}},
       // A deal without a bet and a draw without a hold skip the steps they passed.
       {{"deal", true, 4}, {"cards-ready", true, 4}, {"hold", false, 4}, {"deal", true, 6}, {"bet", true, 7}},
   };

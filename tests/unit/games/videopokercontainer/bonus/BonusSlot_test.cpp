@@ -24,12 +24,15 @@ using platform::sfs::protocol::SfsObject;
 json reels(std::array<int, 3> middles, std::array<double, 3> times = {1.0, 1.5, 2.0}) {
   json states = json::array();
   for (std::size_t i = 0; i < 3; ++i)
-    states.push_back({{"figurasVisibles", {(middles[i] + 6) % 7, middles[i], (middles[i] + 1) % 7}}, {"spinTime", times[i]}});
+    states.push_back(
+        {{"figurasVisibles", {(middles[i] + 6) % 7, middles[i], (middles[i] + 1) % 7}}, {"spinTime", times[i]}});
   return states;
 }
 
-json result(std::array<int, 3> middles, json prizes = nullptr, std::array<double, 3> times = {1.0, 1.5, 2.0}, int bet = 0) {
-  return {{"parameters", {{"apuesta", bet}, {"lineasApostadas", 1}}}, {"data", {{"estadoRodillos", reels(middles, times)}, {"premios", prizes}}}};
+json result(std::array<int, 3> middles, json prizes = nullptr, std::array<double, 3> times = {1.0, 1.5, 2.0},
+            int bet = 0) {
+  return {{"parameters", {{"apuesta", bet}, {"lineasApostadas", 1}}},
+          {"data", {{"estadoRodillos", reels(middles, times)}, {"premios", prizes}}}};
 }
 
 json stateWith(int fichas, int freeGames = 0, int secondsToBonus = 3600) {
@@ -58,7 +61,10 @@ class BonusSlot : public hudtest::HudFixture {
     ASSERT_TRUE(slot);
   }
   void answerPlay(const json& state, const json& bonusResult) {
-    answer(SfsObject().set("_cmd", "playBonusGame").set("userStateData", state.dump()).set("bonusGameResult", bonusResult.dump()));
+    answer(SfsObject()
+               .set("_cmd", "playBonusGame")
+               .set("userStateData", state.dump())
+               .set("bonusGameResult", bonusResult.dump()));
   }
   void answerError() {
     answer(SfsObject().set("_cmd", "playBonusGame").set("_err", 14).set("_errDescription", "too few credits"));
@@ -117,7 +123,8 @@ TEST_F(BonusSlot, APaidSpinIsRelayedOnceAndTheReelsStopOnTheServersFiguresAtThei
 TEST_F(BonusSlot, AWinMarksItsRowCountsTheCreditsAndWaitsAgainWhenTheWinHighlightEnds) {
   open(stateWith(1000));
   slot->doSpin();
-  answerPlay(stateWith(50900), result({0, 0, 0}, json::array({{{"idCombi", 0}, {"premio", 50000}}, {{"idCombi", 8}, {"premio", 1}}})));
+  answerPlay(stateWith(50900),
+             result({0, 0, 0}, json::array({{{"idCombi", 0}, {"premio", 50000}}, {{"idCombi", 8}, {"premio", 1}}})));
   run(2000);
   EXPECT_EQ(slot->markedRow(), 0) << "only the first prize counts";
   EXPECT_EQ(events, (std::vector<std::string>{"user"}));

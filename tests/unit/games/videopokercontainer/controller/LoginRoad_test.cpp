@@ -13,18 +13,17 @@
 #include <vector>
 
 #include "fakes/platform/net/FakeLoader.hpp"
-#include "unit/games/videopokercontainer/controller/ContainerScreens.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/crypto/QuentaCrypt.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
-#include "games/videopoker/view/actions/VideoPokerCover.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
+#include "games/videopoker/view/actions/VideoPokerCover.hpp"
 #include "games/videopokercontainer/controller/VideoPokerNorvelController.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/shop/ShopControllerSmall.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
-#include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/display/Stage.hpp"
@@ -36,6 +35,7 @@
 #include "platform/tween/Tweener.hpp"
 #include "support/ProcessState.hpp"
 #include "unit/framework/sfs/ScriptedServer.hpp"
+#include "unit/games/videopokercontainer/controller/ContainerScreens.hpp"
 
 namespace {
 
@@ -44,8 +44,8 @@ using framework::config::ConfigData;
 using games::videopokercontainer::controller::VideoPokerNorvelController;
 using games::videopokercontainer::model::VideoPokerNorvelDataModel;
 using games::videopokercontainer::view::VideoPokerContainerMainView;
-using games::videopokercontainer::view::states::LoginState;
 using games::videopokercontainer::view::hud::HudState;
+using games::videopokercontainer::view::states::LoginState;
 using games::videopokercontainer::view::windows::VideoPokerAlertWindow;
 using nlohmann::json;
 using platform::sfs::protocol::SfsObject;
@@ -90,7 +90,9 @@ class LoginRoadTest : public ::testing::Test {
     scratch = fs::path(VP_BINARY_DIR) / "scratch" / "container-login-road" / info->name();
     fs::remove_all(scratch);
     platform::store::DataFolder::setPath(scratch / "data");
-    platform::runtime::Trace::setSink([](std::string_view line) { if (std::getenv("VP_TRACE")) std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()); });
+    platform::runtime::Trace::setSink([](std::string_view line) {
+      if (std::getenv("VP_TRACE")) std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+    });
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(kKey).ok());
     settingsAsAtStartUp();
     auto& strings = framework::language::LangParser::me();
@@ -164,7 +166,9 @@ class LoginRoadTest : public ::testing::Test {
     ASSERT_EQ(controller->state(), "map-view") << alertTitle();
   }
 
-  std::vector<std::shared_ptr<VideoPokerAlertWindow>> alertWindows() const { return containerscreens::alertWindows(*view); }
+  std::vector<std::shared_ptr<VideoPokerAlertWindow>> alertWindows() const {
+    return containerscreens::alertWindows(*view);
+  }
   std::string windowText(const char* field) const { return containerscreens::alertText(*view, field); }
   std::string alertTitle() const { return windowText(VideoPokerAlertWindow::TXT_TITLE); }
 
@@ -306,8 +310,10 @@ TEST_F(LoginRoadTest, ARefusedLoginOrAnUnreadableConnectionFileEndsInAWindowWhos
     stop();
     settingsAsAtStartUp();
     server->logins.clear();
-    if (refused) server->loginAnswer = refusedLogin();
-    else ConfigData::unload();  // the connection file is still to be read, and cannot be
+    if (refused)
+      server->loginAnswer = refusedLogin();
+    else
+      ConfigData::unload();  // the connection file is still to be read, and cannot be
     start();
     run(2500);
     ASSERT_EQ(alertWindows().size(), 1u);
@@ -323,7 +329,8 @@ TEST_F(LoginRoadTest, ARefusedLoginOrAnUnreadableConnectionFileEndsInAWindowWhos
     // A click beside the social button signs in as a guest three seconds later.
     settingsAsAtStartUp();
     server->loginAnswer = loginAnswer(17);
-    containerscreens::clickOn(*stage, *platform::assets::child<platform::display::DisplayObject>(login->window(), "label"));
+    containerscreens::clickOn(*stage,
+                              *platform::assets::child<platform::display::DisplayObject>(login->window(), "label"));
     run(3500);
     EXPECT_EQ(controller->state(), "map-view");
   }
@@ -361,11 +368,10 @@ TEST_F(LoginRoadTest, EachCodesWindowLeadsToItsRecovery) {
     const char* button;
     const char* recovery;  // "none", "shop", "reconnect", "restart", "store"
   };
-  const std::vector<Case> cases{{9, "error", "btnYes", "shop"},
-                                {4, "yes-no", "btnNo", "reconnect"},     {4, "yes-no", "btnYes", "restart"},
-                                {4, "yes-no", "btnClose", "restart"},    {5, "error", "btnYes", "none"},
-                                {99, "error", "btnYes", "store"},        {61, "error", "btnClose", "none"},
-                                {2, "error", "btnYes", "none"},          {1, "error", "btnClose", "none"}};
+  const std::vector<Case> cases{
+      {9, "error", "btnYes", "shop"},       {4, "yes-no", "btnNo", "reconnect"}, {4, "yes-no", "btnYes", "restart"},
+      {4, "yes-no", "btnClose", "restart"}, {5, "error", "btnYes", "none"},      {99, "error", "btnYes", "store"},
+      {61, "error", "btnClose", "none"},    {2, "error", "btnYes", "none"},      {1, "error", "btnClose", "none"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.code) + " " + c.button);
     stop();
@@ -375,8 +381,10 @@ TEST_F(LoginRoadTest, EachCodesWindowLeadsToItsRecovery) {
     shops = 0;
     signIn();
     // A lost connection comes from the proxy, every other code as another owner hands it over.
-    if (c.code == 4) fake->hangUp("gone");
-    else controller->handleError(c.code, "Title " + std::to_string(c.code), "Text");
+    if (c.code == 4)
+      fake->hangUp("gone");
+    else
+      controller->handleError(c.code, "Title " + std::to_string(c.code), "Text");
     run(500);
     ASSERT_EQ(alertWindows().size(), 1u);
     EXPECT_EQ(alertWindows()[0]->type(), c.type);
@@ -421,12 +429,17 @@ TEST_F(LoginRoadTest, ServerErrorsAreMappedExplicitlyAndAChargeIsShownAsSuccessI
   press(VideoPokerAlertWindow::BTN_YES);
   EXPECT_EQ(shops, 0) << "a missing room opens no shop";
 
-  server->answer(SfsObject().set("_cmd", "paymentUpdated").set("_fichas", "500").set("_actionType", "charge").set("_user", R"({"fichas":10500})"));
+  server->answer(SfsObject()
+                     .set("_cmd", "paymentUpdated")
+                     .set("_fichas", "500")
+                     .set("_actionType", "charge")
+                     .set("_user", R"({"fichas":10500})"));
   run(500);
   ASSERT_EQ(alertWindows().size(), 2u);
   EXPECT_EQ(alertWindows().back()->type(), "success");
   EXPECT_EQ(alertTitle(), "Purchase completed");
-  EXPECT_EQ(windowText(VideoPokerAlertWindow::TXT_CONTENT), "500 credits have been added to your account. Thank you for your purchase.");
+  EXPECT_EQ(windowText(VideoPokerAlertWindow::TXT_CONTENT),
+            "500 credits have been added to your account. Thank you for your purchase.");
 }
 
 TEST_F(LoginRoadTest, ALostConnectionReconnectsOnCancelAndAnErrorBeforeTheNextLoginStillShows) {
@@ -453,7 +466,8 @@ namespace purchases {
 using games::videopoker::model::serverdata::ShopData;
 
 constexpr const char* kCatalogue =
-    "<shop><item id=\"2\" type=\"1\" nameId=\"videopoker.chips2\"><quantity>5500</quantity><prize_tag>4,99 €</prize_tag>"
+    "<shop><item id=\"2\" type=\"1\" nameId=\"videopoker.chips2\"><quantity>5500</quantity><prize_tag>4,99 "
+    "€</prize_tag>"
     "<sale>10</sale></item><item id=\"7\" type=\"2\" nameId=\"videopoker.unlock2\"><quantity>0</quantity>"
     "<prize_tag>1,99 €</prize_tag><sale/></item><item id=\"31\" type=\"3\" nameId=\"videopoker.dailyoffer\">"
     "<quantity>1500</quantity><prize_tag>0,99 €</prize_tag><sale>50</sale></item></shop>";
@@ -513,7 +527,8 @@ TEST_F(PurchasesTest, EachRoadBuysItsWay) {
 }
 
 TEST_F(PurchasesTest, ACompletionIsToldToTheServerAndReportedWithThePlainRecord) {
-  const std::vector<std::string> record{"android", "token-1", "videopoker.chips2", R"({"purchaseData":"{}","signature":"c2ln"})", "2"};
+  const std::vector<std::string> record{"android", "token-1", "videopoker.chips2",
+                                        R"({"purchaseData":"{}","signature":"c2ln"})", "2"};
   const struct {
     int selected;  // -1: none
     bool successAfterCredit;
@@ -538,8 +553,10 @@ TEST_F(PurchasesTest, ACompletionIsToldToTheServerAndReportedWithThePlainRecord)
     EXPECT_FALSE(successShown()) << which << ": nothing is shown before the server credits it";
 
     ASSERT_EQ(loader.posted.size(), 1u) << which;
-    const platform::net::FormFields expected{{"user", "an_17"}, {"platform", "android"}, {"error", c.completed ? "false" : "true"},
-                                             {"0", record[0]}, {"1", record[1]}, {"2", record[2]}, {"3", record[3]}, {"4", record[4]}};
+    const platform::net::FormFields expected{
+        {"user", "an_17"}, {"platform", "android"}, {"error", c.completed ? "false" : "true"},
+        {"0", record[0]},  {"1", record[1]},        {"2", record[2]},
+        {"3", record[3]},  {"4", record[4]}};
     EXPECT_EQ(loader.posted[0], expected) << which;
     EXPECT_EQ(loader.requested.back(), "http://web.test/tombolix/checkPaymentError.php");
 
@@ -590,9 +607,11 @@ TEST_F(PurchasesTest, AFailureShowsItsErrorTextACancelNothingAndNeverAProductOrR
   }
 }
 
-std::shared_ptr<games::videopokercontainer::view::shop::ShopControllerSmall> smallShop(const VideoPokerContainerMainView& view) {
+std::shared_ptr<games::videopokercontainer::view::shop::ShopControllerSmall> smallShop(
+    const VideoPokerContainerMainView& view) {
   for (const auto& state : view.states())
-    if (auto shop = std::dynamic_pointer_cast<games::videopokercontainer::view::shop::ShopControllerSmall>(state)) return shop;
+    if (auto shop = std::dynamic_pointer_cast<games::videopokercontainer::view::shop::ShopControllerSmall>(state))
+      return shop;
   return nullptr;
 }
 
@@ -614,8 +633,9 @@ TEST_F(PurchasesTest, OutOfChipsTheSmallShopOffersItsPackTheFullShopAndFreeChips
     EXPECT_TRUE(covered());
     ASSERT_TRUE(shop->offer());
     EXPECT_EQ(shop->offer()->id(), 31) << "the daily offer";
-    containerscreens::clickOn(*stage, *platform::assets::child<platform::display::Sprite>(
-                                          std::dynamic_pointer_cast<platform::display::Sprite>(shop->view()), answer.button));
+    containerscreens::clickOn(*stage,
+                              *platform::assets::child<platform::display::Sprite>(
+                                  std::dynamic_pointer_cast<platform::display::Sprite>(shop->view()), answer.button));
     run(500);
     EXPECT_FALSE(smallShop(*view)) << answer.button;
     EXPECT_FALSE(covered()) << answer.button;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "fakes/platform/net/FakeLoader.hpp"
-#include "unit/games/videopokercontainer/controller/ContainerScreens.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxStatus.hpp"
@@ -32,6 +31,7 @@
 #include "platform/store/LocalStore.hpp"
 #include "platform/tween/Tweener.hpp"
 #include "support/ProcessState.hpp"
+#include "unit/games/videopokercontainer/controller/ContainerScreens.hpp"
 
 namespace {
 
@@ -65,9 +65,7 @@ class StartUpTest : public ::testing::Test {
     fresh();
   }
 
-  void TearDown() override {
-    stopController();
-  }
+  void TearDown() override { stopController(); }
 
   /** A first start of the process: fresh settings, model, string tables and local stores. */
   void fresh() {
@@ -121,12 +119,15 @@ class StartUpTest : public ::testing::Test {
   }
 
   /** The status and version files the web host serves; none: not served. */
-  void serve(std::optional<std::string> status, std::optional<std::string> version, const std::string& file = "version_android.txt") {
+  void serve(std::optional<std::string> status, std::optional<std::string> version,
+             const std::string& file = "version_android.txt") {
     if (status) loader->answer(kFolder + "status.txt", *status);
     if (version) loader->answer(kFolder + file, *version);
   }
 
-  std::vector<std::shared_ptr<VideoPokerAlertWindow>> alertWindows() const { return containerscreens::alertWindows(*view); }
+  std::vector<std::shared_ptr<VideoPokerAlertWindow>> alertWindows() const {
+    return containerscreens::alertWindows(*view);
+  }
   std::string alertTitle() const { return containerscreens::alertText(*view, VideoPokerAlertWindow::TXT_TITLE); }
   std::string alertText() const { return containerscreens::alertText(*view, VideoPokerAlertWindow::TXT_CONTENT); }
 
@@ -164,10 +165,10 @@ TEST_F(StartUpTest, TheStatusAndVersionFilesDecideWhereTheStartUpGoes) {
     const char* version;
     const char* ends;  // "login", "maintenance" or "update"
   };
-  const std::vector<Case> cases{{"1\n", "111", "login"},      {"1", "0111", "login"},       {"1", " 111 ", "login"},
-                                {"1\r\n", "111\n", "login"},  {"", "111", "maintenance"},   {"0", "111", "maintenance"},
-                                {"2", "111", "maintenance"},  {"up", "111", "maintenance"}, {"1", "1.1.1", "update"},
-                                {"1", "", "update"},          {"1", "112", "update"}};
+  const std::vector<Case> cases{{"1\n", "111", "login"},     {"1", "0111", "login"},       {"1", " 111 ", "login"},
+                                {"1\r\n", "111\n", "login"}, {"", "111", "maintenance"},   {"0", "111", "maintenance"},
+                                {"2", "111", "maintenance"}, {"up", "111", "maintenance"}, {"1", "1.1.1", "update"},
+                                {"1", "", "update"},         {"1", "112", "update"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("status \"") + c.status + "\", version \"" + c.version + "\"");
     fresh();
@@ -315,7 +316,8 @@ TEST_F(StartUpTest, TheCachedLoginNamePrefersAStoredSocialIdOverTheGuestId) {
     EXPECT_EQ(ConfigData::me().getValue("username").text(), c.name);
     EXPECT_EQ(ConfigData::me().getValue("idFacebook").text(), "");
     platform::store::LocalStore::closeAll();
-    const auto token = platform::store::LocalStore::getLocal(VideoPokerNorvelController::SOCIAL_SESSION_STORE).get("accessToken");
+    const auto token =
+        platform::store::LocalStore::getLocal(VideoPokerNorvelController::SOCIAL_SESSION_STORE).get("accessToken");
     EXPECT_EQ(token.is_null(), c.sessionCleared);
   }
 }
@@ -361,8 +363,10 @@ TEST_F(StartUpTest, AfterAResetAClickChoosesThreeSecondsLaterAndFurtherClicksSta
     login->resetLogin();
     EXPECT_FALSE(loader->visible());
     EXPECT_TRUE(button->visible());
-    if (c.onButton) clickOn(*button);
-    else clickOn(*platform::assets::child<platform::display::DisplayObject>(login->window(), "label"));
+    if (c.onButton)
+      clickOn(*button);
+    else
+      clickOn(*platform::assets::child<platform::display::DisplayObject>(login->window(), "label"));
     run(1000);
     clickOn(*button);  // while the choice waits
     run(1980);

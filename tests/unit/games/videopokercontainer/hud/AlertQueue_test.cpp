@@ -107,7 +107,8 @@ TEST_F(AlertQueueTest, AToastRisesWaitsAndFadesIn2500Milliseconds) {
 }
 
 TEST_F(AlertQueueTest, ToastEndScaleDependsOnThePlatform) {
-  const std::vector<std::pair<const char*, double>> cases{{"web", 3}, {"ipad", 0}, {"ios", 0}, {"android", 2}, {"desktop", 2}};
+  const std::vector<std::pair<const char*, double>> cases{
+      {"web", 3}, {"ipad", 0}, {"ios", 0}, {"android", 2}, {"desktop", 2}};
   for (const auto& [platform, scale] : cases) EXPECT_EQ(ShowAlertCommand::toastEndScale(platform), scale) << platform;
 }
 
@@ -161,11 +162,8 @@ TEST_F(AlertQueueTest, AnEarnedStarWaitsOnlyAsTheBestOne) {
     std::vector<int> waiting;
   };
   const std::vector<Case> cases{
-      {{std::any(1), std::any(2)}, {2}},
-      {{std::any(2), std::any(1)}, {2}},
-      {{std::any(2), std::any(2)}, {2}},
-      {{text("many"), std::any(1)}, {1}},
-      {{text("3"), std::any(2)}, {3}},
+      {{std::any(1), std::any(2)}, {2}},  {{std::any(2), std::any(1)}, {2}}, {{std::any(2), std::any(2)}, {2}},
+      {{text("many"), std::any(1)}, {1}}, {{text("3"), std::any(2)}, {3}},
   };
   for (const auto& c : cases) {
     auto hud = showHud();
@@ -174,7 +172,8 @@ TEST_F(AlertQueueTest, AnEarnedStarWaitsOnlyAsTheBestOne) {
     std::vector<int> waiting;
     for (std::size_t i = 1; i < layer(*hud).queue().size(); ++i) {
       const auto& data = layer(*hud).queue()[i]->alertData();
-      waiting.push_back(std::any_cast<int>(&data) ? std::any_cast<int>(data) : std::stoi(std::any_cast<std::string>(data)));
+      waiting.push_back(std::any_cast<int>(&data) ? std::any_cast<int>(data)
+                                                  : std::stoi(std::any_cast<std::string>(data)));
     }
     EXPECT_EQ(waiting, c.waiting);
     hud->close();
@@ -259,8 +258,9 @@ TEST_F(AlertQueueTest, ANotificationIsShownOnceAcrossHuds) {
 TEST_F(AlertQueueTest, TheRatingPollAsksByChanceUntilAnswered) {
   auto hud = showHud();
   games::videopokercontainer::view::commands::AlertServices services{
-      *library, loop, tweener, loader, {}, [this](const std::string& url) { opened.push_back(url); }, &nativeAlert,
-      &random, {{"android", "market://details?id=vp"}, {"ios", "itms-apps://vp"}}};
+      *library,     loop,    tweener,
+      loader,       {},      [this](const std::string& url) { opened.push_back(url); },
+      &nativeAlert, &random, {{"android", "market://details?id=vp"}, {"ios", "itms-apps://vp"}}};
   random.push({30});
   ShowNativePoll(services).execute();  // 30 is not below 25
   EXPECT_TRUE(nativeAlert.open().empty());
@@ -283,8 +283,9 @@ TEST_F(AlertQueueTest, TheRatingPollAsksByChanceUntilAnswered) {
 TEST_F(AlertQueueTest, TheRatingPollStoresACancelAndNamesTheStoreOfThePlatform) {
   framework::config::ConfigData::me().setValue("platform", "ios");
   games::videopokercontainer::view::commands::AlertServices services{
-      *library, loop, tweener, loader, {}, [this](const std::string& url) { opened.push_back(url); }, &nativeAlert,
-      &random, {{"ios", "itms-apps://vp"}}};
+      *library,     loop,    tweener,
+      loader,       {},      [this](const std::string& url) { opened.push_back(url); },
+      &nativeAlert, &random, {{"ios", "itms-apps://vp"}}};
   ShowNativePoll(services, 0).execute();
   EXPECT_TRUE(nativeAlert.open().empty());
   ShowNativePoll(services, 100).execute();

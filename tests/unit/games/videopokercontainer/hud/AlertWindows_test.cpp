@@ -239,7 +239,8 @@ TEST_F(AlertWindowsTest, GoFromANewCasinoEmptiesTheQueueAndFromANewZoneDoesNot) 
 
   json unlocked = json::array({stageJson(1, 1), stageJson(2, 1), containerproxytest::stageItem(4, 2)});
   unlocked[2]["stage"]["nivelDesbloqueo"]["nivel"] = 1;
-  VideoPokerNorvelDataModel::me().setStageData(std::make_shared<games::videopokercontainer::model::VideoPokerStageList>(unlocked));
+  VideoPokerNorvelDataModel::me().setStageData(
+      std::make_shared<games::videopokercontainer::model::VideoPokerStageList>(unlocked));
   hud->notify("unlocked-machine", std::any());
   hud->notify("generic", std::any(std::string("waiting")));
   auto zone = shownWindow<HudMachineAlertZoneController>(*hud);
@@ -307,7 +308,8 @@ TEST_F(AlertWindowsTest, TheAchievementsWindowShowsStarsAndTheUnlockBarOnlyBefor
     EXPECT_EQ(std::dynamic_pointer_cast<platform::display::MovieClip>(root->getChildByName("windowBG"))->currentFrame(),
               c.background);
     for (int i = 1; i <= 3; ++i) {
-      auto star = std::dynamic_pointer_cast<platform::display::MovieClip>(root->getChildByName("star" + std::to_string(i)));
+      auto star =
+          std::dynamic_pointer_cast<platform::display::MovieClip>(root->getChildByName("star" + std::to_string(i)));
       EXPECT_EQ(star->currentFrame(), i <= c.stars ? 1 : 2) << "star" << i;
     }
     if (c.stars == 3) {

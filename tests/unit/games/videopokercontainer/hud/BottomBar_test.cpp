@@ -41,7 +41,9 @@ RecordingAnalytics& analytics() { return *recorder(); }
 json ranking(int n, int leader = 1500) {
   json list = json::array();
   for (int i = 0; i < n; ++i)
-    list.push_back({{"rankPosition", i + 1}, {"rankValue", std::max(0, leader - 100 * i)}, {"idUser", 0},
+    list.push_back({{"rankPosition", i + 1},
+                    {"rankValue", std::max(0, leader - 100 * i)},
+                    {"idUser", 0},
                     {"nombre", "player " + std::to_string(i + 1)}});
   return list;
 }
@@ -164,7 +166,8 @@ TEST_F(MenuTest, TheSocialButtonTakesOneClickUntilTheLinkStateComesBack) {
 class BottomBarTest : public HudFixture {
  protected:
   std::shared_ptr<BottomBarController> bar() {
-    auto made = std::make_shared<BottomBarController>(BottomBarController::Services{*controller, *library, loop, tweener, &loader});
+    auto made = std::make_shared<BottomBarController>(
+        BottomBarController::Services{*controller, *library, loop, tweener, &loader});
     made->setY(640);
     made->sigAction().add([this](const std::string& code) { actions.push_back(code); });
     stage->addChild(made);

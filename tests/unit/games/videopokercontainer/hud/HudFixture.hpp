@@ -41,7 +41,8 @@ using nlohmann::json;
 using platform::sfs::protocol::SfsObject;
 
 /** A machine that records what the container asks of it. */
-class FakeMachine final : public platform::display::Sprite, public games::videopoker::model::interfaces::IVideoPokerMachine {
+class FakeMachine final : public platform::display::Sprite,
+                          public games::videopoker::model::interfaces::IVideoPokerMachine {
  public:
   void handle(const std::string& command) override { commands.push_back(command); }
   void handleUserData(const games::videopoker::model::entities::UserData&) override { ++users; }
@@ -75,8 +76,9 @@ class FakeMachine final : public platform::display::Sprite, public games::videop
 class FakeController final : public IHudController {
  public:
   explicit FakeController(Proxy& proxy)
-      : proxy(proxy), wiring([&proxy] { return proxy.sfoxConn(); },
-                             [this](int code, const std::string&, const std::string&) { errors.push_back(code); }) {}
+      : proxy(proxy),
+        wiring([&proxy] { return proxy.sfoxConn(); },
+               [this](int code, const std::string&, const std::string&) { errors.push_back(code); }) {}
 
   Proxy& conn() override { return proxy; }
   platform::signals::Signal<bool>& sigFBConnected() override { return fbConnected; }

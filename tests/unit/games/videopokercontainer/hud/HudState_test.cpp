@@ -35,7 +35,9 @@ class HudStateTest : public HudFixture {
     run(1000);  // the lobby's cross-fade
     return hud;
   }
-  std::shared_ptr<VideoPokerStage> record(int id) { return VideoPokerNorvelDataModel::me().stageData()->getStageById(id); }
+  std::shared_ptr<VideoPokerStage> record(int id) {
+    return VideoPokerNorvelDataModel::me().stageData()->getStageById(id);
+  }
   static std::vector<std::string> types(const HudState& hud) {
     std::vector<std::string> found;
     for (const auto& [type, data] : hud.alerts()) found.push_back(type);
@@ -88,7 +90,8 @@ TEST_F(HudStateTest, RoutesActionsToAlertsAndTheController) {
   // The level the locked stage needs stands in its message.
   EXPECT_EQ(std::any_cast<std::string>(hud->alerts()[0].second), "Reach level 7 to play in this casino.");
   // The link alert's answer signs in through the social network; elsewhere the login starts at once.
-  auto link = std::find_if(hud->alerts().begin(), hud->alerts().end(), [](auto& a) { return a.first == "link-with-fb"; });
+  auto link =
+      std::find_if(hud->alerts().begin(), hud->alerts().end(), [](auto& a) { return a.first == "link-with-fb"; });
   std::any_cast<std::function<void()>>(link->second)();
   framework::config::ConfigData::me().setValue("platform", "ios");
   hud->onAction("connect", std::any());
@@ -143,7 +146,8 @@ TEST_F(HudStateTest, PlayEntersTheMachineAndItsExitReturnsToTheLobbyOnce) {
   run();
   EXPECT_EQ(requestsOf("getUnlockedStagesByUser").size(), 1u);
   EXPECT_EQ(hud->currentSubState(), HudSubStates::MACHINE);
-  answer(SfsObject().set("_cmd", "getUnlockedStagesByUser").set("unlockedStages", json::array({stageJson(1, 1)}).dump()));
+  answer(
+      SfsObject().set("_cmd", "getUnlockedStagesByUser").set("unlockedStages", json::array({stageJson(1, 1)}).dump()));
   run(VideoPokerContainerProxy::UNLOCKED_STAGES_DELAY_MS);
   run(1000);
   EXPECT_EQ(hud->currentSubState(), HudSubStates::LOBBY);
@@ -163,7 +167,8 @@ TEST_F(HudStateTest, AStageWhosePictureFailsReturnsToTheLobbyWithItsMessage) {
   run();
   EXPECT_EQ(types(*hud), (std::vector<std::string>{"generic"}));
   EXPECT_EQ(requestsOf("getUnlockedStagesByUser").size(), 1u);
-  answer(SfsObject().set("_cmd", "getUnlockedStagesByUser").set("unlockedStages", json::array({stageJson(1, 1)}).dump()));
+  answer(
+      SfsObject().set("_cmd", "getUnlockedStagesByUser").set("unlockedStages", json::array({stageJson(1, 1)}).dump()));
   run(VideoPokerContainerProxy::UNLOCKED_STAGES_DELAY_MS + 1000);
   EXPECT_EQ(hud->currentSubState(), HudSubStates::LOBBY);
 }

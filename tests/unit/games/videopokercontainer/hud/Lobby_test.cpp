@@ -105,12 +105,13 @@ TEST_F(LobbyTest, TheCurrentStagesZoneIsShownAndANewlyUnlockedOneCelebrated) {
   run(400);
   EXPECT_EQ(fireworks->launched(), 1);
   EXPECT_EQ(shapes(), before + 2);  // the arrow and the first rocket
-  run(700);  // the first rocket bursts
+  run(700);                         // the first rocket bursts
   EXPECT_GE(shapes(), before + 2 + games::videopokercontainer::view::hud::lobby::LobbyStageUnlockedAnim::SPARKS);
   run(5000);
   EXPECT_EQ(fireworks->launched(), games::videopokercontainer::view::hud::lobby::LobbyStageUnlockedAnim::ROCKETS);
   run(400);
-  EXPECT_EQ(fireworks->launched(), games::videopokercontainer::view::hud::lobby::LobbyStageUnlockedAnim::ROCKETS) << "no more";
+  EXPECT_EQ(fireworks->launched(), games::videopokercontainer::view::hud::lobby::LobbyStageUnlockedAnim::ROCKETS)
+      << "no more";
   run(2000);
   EXPECT_EQ(shapes(), before + 1) << "only the arrow stays";
   EXPECT_EQ(fireworks->arrow()->parent(), button.get());
@@ -171,8 +172,8 @@ TEST_F(LobbyTest, ArrowsPanZoneByZoneDroppingRequestsDuringASlideAndStoppingAtTh
 
 // Mended: on a 960 and a 1024 wide screen every zone lies wholly on screen and no stage under an arrow.
 TEST_F(LobbyTest, EachZoneFitsOnScreenWithItsStagesClearOfTheArrows) {
-  for (const platform::display::Rectangle visible : {platform::display::Rectangle{0, 0, 960, 584},
-                                                     platform::display::Rectangle{-32, 0, 1024, 708}}) {
+  for (const platform::display::Rectangle visible :
+       {platform::display::Rectangle{0, 0, 960, 584}, platform::display::Rectangle{-32, 0, 1024, 708}}) {
     SCOPED_TRACE(visible.width);
     auto l = lobby(userState(1000, 9), upTo(8), visible);
     auto& arrows = l->world().panButtons();
@@ -230,7 +231,8 @@ TEST_F(LobbyTest, ADragPansByItsLastFramesMovementOnly) {
     l->dispatchEvent(down);
     stage->pointerMove(x -= 20, 300);  // the drag starts
     int frames = 0;
-    const auto id = l->addEventListener(platform::display::Event::ENTER_FRAME, [&](platform::display::Event&) { ++frames; });
+    const auto id =
+        l->addEventListener(platform::display::Event::ENTER_FRAME, [&](platform::display::Event&) { ++frames; });
     const auto toFrame = [&](int n) {
       while (frames < n) run(1);
     };

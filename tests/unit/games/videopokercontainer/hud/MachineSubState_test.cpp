@@ -129,8 +129,8 @@ TEST_F(MachineSubStateTest, AFailedBackgroundOrJoinReturnsToTheLobbyWithAMessage
   errors = 0;
   alerts.clear();
   exits.clear();
-  auto refused = std::make_shared<HudMachineSubState>(
-      HudMachineSubState::Services{*controller, *library, loop, tweener, loader});
+  auto refused =
+      std::make_shared<HudMachineSubState>(HudMachineSubState::Services{*controller, *library, loop, tweener, loader});
   refused->sigExit().add([this](const std::string& code) { exits.push_back(code); });
   auto record = std::make_shared<VideoPokerStage>();
   // A room the server never listed: no join can go out.

@@ -20,7 +20,8 @@ using platform::display::TextField;
 
 json entry(int position, int value, const std::string& name, int id = 0, std::optional<std::string> idFacebook = {}) {
   json e{{"rankPosition", position}, {"rankValue", value}, {"idUser", id}, {"nombre", name}};
-  if (idFacebook) e["fbRankData"] = {{"idFacebook", *idFacebook}, {"fbPicture", ""}, {"nombre", name}, {"isFriend", false}};
+  if (idFacebook)
+    e["fbRankData"] = {{"idFacebook", *idFacebook}, {"fbPicture", ""}, {"nombre", name}, {"isFriend", false}};
   return e;
 }
 
@@ -37,7 +38,9 @@ json entries(std::initializer_list<int> values) {
 std::string textOf(const std::shared_ptr<platform::display::Sprite>& view, const char* path) {
   return platform::assets::child<TextField>(view, path)->text();
 }
-double barOf(const RankingEntry& e) { return platform::assets::child<platform::display::DisplayObject>(e.view(), "progress/bar")->scaleX(); }
+double barOf(const RankingEntry& e) {
+  return platform::assets::child<platform::display::DisplayObject>(e.view(), "progress/bar")->scaleX();
+}
 
 class StripTest : public HudFixture {
  protected:
@@ -54,9 +57,9 @@ TEST_F(StripTest, ShowsAtMostFiveEntriesWithBarsAgainstTheLeaderAndNeverDividesB
     json list;
     std::vector<double> bars;
   };
-  for (const Case& c : {Case{entries({1500, 1200, 900, 600, 300, 200, 100}), {1, 0.8, 0.6, 0.4, 0.2}},
-                        Case{entries({40}), {1}}, Case{entries({100, 0}), {1, 0}}, Case{entries({0, 0}), {0, 0}},
-                        Case{json::array(), {}}}) {
+  for (const Case& c :
+       {Case{entries({1500, 1200, 900, 600, 300, 200, 100}), {1, 0.8, 0.6, 0.4, 0.2}}, Case{entries({40}), {1}},
+        Case{entries({100, 0}), {1, 0}}, Case{entries({0, 0}), {0, 0}}, Case{json::array(), {}}}) {
     auto s = strip(c.list);
     ASSERT_EQ(s->entries().size(), c.bars.size()) << c.list.dump();
     for (std::size_t i = 0; i < c.bars.size(); ++i) {
@@ -80,7 +83,9 @@ TEST_F(StripTest, EntriesReadTheirPlaceNameAndGainAndYouOnlyForThePlayersOwnEntr
   EXPECT_EQ(textOf(e[2]->view(), "userName"), "guest without social data");
   EXPECT_EQ(textOf(e[3]->view(), "userName"), "Bob");
   EXPECT_EQ(textOf(e[3]->view(), "posLabel"), "4");
-  const auto badge = [](const RankingEntry& r) { return platform::assets::child<platform::display::MovieClip>(r.view(), "posBG")->currentFrame(); };
+  const auto badge = [](const RankingEntry& r) {
+    return platform::assets::child<platform::display::MovieClip>(r.view(), "posBG")->currentFrame();
+  };
   EXPECT_EQ(badge(*e[0]), 1);
   EXPECT_EQ(badge(*e[2]), 3);
   EXPECT_EQ(badge(*e[3]), 4);
@@ -102,7 +107,7 @@ TEST(RankingPicture, APictureIsCutToCoverItsBoxWithOneScale) {
   ASSERT_TRUE(fitted.data);
   EXPECT_DOUBLE_EQ(fitted.scale, 81.0 / 200);  // scaled to 81 x 81 ...
   EXPECT_EQ(fitted.data->width(), 200);
-  EXPECT_EQ(fitted.data->height(), 128);       // ... of which the middle 52 rows show (14.5 cut above and below)
+  EXPECT_EQ(fitted.data->height(), 128);  // ... of which the middle 52 rows show (14.5 cut above and below)
   EXPECT_FALSE(framework::tools::display::coverBox(square, 0, 52).data);
 }
 
@@ -116,15 +121,14 @@ class RankingWindowTest : public HudFixture {
     VideoPokerNorvelDataModel::me().setRankData(promo);
   }
   std::shared_ptr<RankingWindowController> window() {
-    auto made = std::make_shared<RankingWindowController>(RankingWindowController::Services{*controller, *library, tweener, &loader});
+    auto made = std::make_shared<RankingWindowController>(
+        RankingWindowController::Services{*controller, *library, tweener, &loader});
     made->setPosition(480, 320);
     made->sigClose().add([this](auto&) { ++closed; });
     stage->addChild(made);
     return made;
   }
-  void answerRanking(const json& list) {
-    answer(SfsObject().set("_cmd", "getRanking").set("_ranking", list.dump()));
-  }
+  void answerRanking(const json& list) { answer(SfsObject().set("_cmd", "getRanking").set("_ranking", list.dump())); }
   static std::shared_ptr<platform::display::MovieClip> spinner(const RankingWindowController& w, int kind) {
     return platform::assets::child<platform::display::MovieClip>(w.kindItem(kind), "loading");
   }
@@ -134,12 +138,15 @@ class RankingWindowTest : public HudFixture {
 TEST_F(RankingWindowTest, TheListShowsTheEightKindsAndAKindAsksForItsRankingOnceAtATime) {
   auto w = window();
   for (int kind = 1; kind <= 8; ++kind) {
-    EXPECT_EQ(textOf(w->kindItem(kind), "label"), framework::language::LangParser::me().getString("RANK_TYPE_" + std::to_string(kind)));
-    EXPECT_DOUBLE_EQ(platform::assets::child<platform::display::DisplayObject>(w->kindItem(kind), "currentAchievement")->alpha(),
-                     kind == 3 ? 1 : 0);
+    EXPECT_EQ(textOf(w->kindItem(kind), "label"),
+              framework::language::LangParser::me().getString("RANK_TYPE_" + std::to_string(kind)));
+    EXPECT_DOUBLE_EQ(
+        platform::assets::child<platform::display::DisplayObject>(w->kindItem(kind), "currentAchievement")->alpha(),
+        kind == 3 ? 1 : 0);
     EXPECT_FALSE(spinner(*w, kind)->visible());
   }
-  EXPECT_NE(w->objective()->text().find(framework::language::LangParser::me().getString("RANK_TYPE_DESC_3")), std::string::npos);
+  EXPECT_NE(w->objective()->text().find(framework::language::LangParser::me().getString("RANK_TYPE_DESC_3")),
+            std::string::npos);
   EXPECT_FALSE(w->backButton()->visible());
 
   click(*w->kindItem(5));
@@ -151,7 +158,8 @@ TEST_F(RankingWindowTest, TheListShowsTheEightKindsAndAKindAsksForItsRankingOnce
   EXPECT_EQ(requestsOf("getRanking").size(), 1u) << "no kind takes clicks while one is asked for";
 
   // Another command's answer is not the ranking's.
-  answer(SfsObject().set("_cmd", "getUnlockedStagesByUser").set("unlockedStages", json::array({stageJson(1, 1)}).dump()));
+  answer(
+      SfsObject().set("_cmd", "getUnlockedStagesByUser").set("unlockedStages", json::array({stageJson(1, 1)}).dump()));
   run(400);
   EXPECT_TRUE(w->waiting());
   // An error answer stops the spinner and gives the kinds their clicks back.

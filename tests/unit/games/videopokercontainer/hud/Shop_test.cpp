@@ -25,7 +25,8 @@ std::string catalogue(int packs) {
              "</quantity><prize_tag>" + std::to_string(id) + ",99 €</prize_tag><sale>" + (id == 1 ? "20" : "") +
              "</sale></item>";
   }
-  return "<shop><packs>" + items + "</packs><offers><item id=\"31\" type=\"3\" nameId=\"o\"><quantity>1</quantity>"
+  return "<shop><packs>" + items +
+         "</packs><offers><item id=\"31\" type=\"3\" nameId=\"o\"><quantity>1</quantity>"
          "<prize_tag>0,99 €</prize_tag><sale/></item></offers></shop>";
 }
 
@@ -71,7 +72,8 @@ TEST_F(ShopTest, TheFirstSixPacksAreDrawnLastFirstWithTheirPricesSalesAndBestOff
   ASSERT_TRUE(ShopData::parse(catalogue(6)));
   auto b = bar();
   auto shop = open(*b);
-  const std::vector<std::pair<double, double>> grid{{45, 400}, {315, 400}, {45, 510}, {315, 510}, {45, 620}, {315, 620}};
+  const std::vector<std::pair<double, double>> grid{{45, 400},  {315, 400}, {45, 510},
+                                                    {315, 510}, {45, 620},  {315, 620}};
   for (std::size_t i = 0; i < grid.size(); ++i) {
     EXPECT_EQ(shop->renderers()[i]->clip()->x(), grid[i].first) << i;
     EXPECT_EQ(shop->renderers()[i]->clip()->y(), grid[i].second) << i;
@@ -83,7 +85,8 @@ TEST_F(ShopTest, TheFirstSixPacksAreDrawnLastFirstWithTheirPricesSalesAndBestOff
   const auto& plain = *shop->renderers()[4];  // pack 2: no sale
   EXPECT_FALSE(platform::assets::child<platform::display::Sprite>(plain.clip(), "promoMC")->visible());
   EXPECT_EQ(platform::assets::child<platform::display::TextField>(plain.clip(), "txtAmmount")->text(), "2000");
-  EXPECT_EQ(platform::assets::child<platform::display::MovieClip>(shop->renderers()[3]->clip(), "buyBtn")->currentFrame(), 2)
+  EXPECT_EQ(
+      platform::assets::child<platform::display::MovieClip>(shop->renderers()[3]->clip(), "buyBtn")->currentFrame(), 2)
       << "a best offer whatever its value";
   EXPECT_EQ(platform::assets::child<platform::display::MovieClip>(plain.clip(), "buyBtn")->currentFrame(), 1);
   EXPECT_EQ(games::videopokercontainer::view::shop::ShopItemRenderer::extraCredits(150, 15), "22.5");

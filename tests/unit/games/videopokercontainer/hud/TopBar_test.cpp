@@ -123,7 +123,8 @@ TEST_F(TopBarTest, TheExperienceBarFillsToTheLevelsFractionAndReportsANewLevel) 
   update(*b, {{"puntosExperiencia", 500}});  // no change: no signal, bar unchanged
   EXPECT_TRUE(levels.empty());
   // Level up with the new fraction below the old one: full, then empty, then the new fraction.
-  update(*b, {{"nivelExperiencia", {{"nivel", 4}, {"puntosDesde", 1000}, {"puntosHasta", 2000}}}, {"puntosExperiencia", 1200}});
+  update(*b, {{"nivelExperiencia", {{"nivel", 4}, {"puntosDesde", 1000}, {"puntosHasta", 2000}}},
+              {"puntosExperiencia", 1200}});
   EXPECT_EQ(levels, (std::vector<int>{4}));
   run(490);
   EXPECT_GT(exp.progress()->scaleX(), 0.99);
@@ -136,7 +137,8 @@ TEST_F(TopBarTest, TheExperienceBarFillsToTheLevelsFractionAndReportsANewLevel) 
 // the bar is full once the points reach the level.
 TEST_F(TopBarTest, AnEmptyLevelRangeNeverDivides) {
   auto b = bar(userState(1000, 3, 500));
-  update(*b, {{"nivelExperiencia", {{"nivel", 4}, {"puntosDesde", 3000}, {"puntosHasta", 3000}}}, {"puntosExperiencia", 3000}});
+  update(*b, {{"nivelExperiencia", {{"nivel", 4}, {"puntosDesde", 3000}, {"puntosHasta", 3000}}},
+              {"puntosExperiencia", 3000}});
   run(1100);
   EXPECT_DOUBLE_EQ(b->exp().progress()->scaleX(), 1.0);
   stage->removeChildren();

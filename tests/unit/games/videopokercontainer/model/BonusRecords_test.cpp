@@ -73,16 +73,16 @@ TEST(VideoPokerRankData, DueDatesReadInCentralEuropeanTime) {
     const char* language;
     const char* expected;
   } cases[] = {
-      {1789628700000, "en", "9/17 9:05 CET"},   // 07:05 UTC, summer time
+      {1789628700000, "en", "9/17 9:05 CET"},  // 07:05 UTC, summer time
       {1789628700000, "pt", "17/9 9:05 CET"},
       {1789628700000, "es", "17/9 9:05 CET"},
       {1768042800000, "en", "1/10 12:00 CET"},  // 11:00 UTC, winter time
       {1768043400000, "de", "10/1 12:10 CET"},
-      {1774745940000, "en", "3/29 1:59 CET"},   // the last minute before summer time
+      {1774745940000, "en", "3/29 1:59 CET"},  // the last minute before summer time
       {1774746000000, "en", "3/29 3:00 CET"},
       {1792889940000, "en", "10/25 2:59 CET"},  // the last minute of summer time
       {1792890000000, "en", "10/25 2:00 CET"},
-      {1798759800000, "fr", "1/1 0:30 CET"},    // the new year begins an hour early
+      {1798759800000, "fr", "1/1 0:30 CET"},  // the new year begins an hour early
   };
   for (const auto& c : cases)
     EXPECT_EQ(VideoPokerRankData::formatDueDate(c.ms, c.language), c.expected) << c.ms << " " << c.language;

@@ -173,9 +173,15 @@ TEST_F(ContainerProxyAnswers, WebPurchasesGoToThePageOnlyForTheSelectedItem) {
 
   ASSERT_TRUE(ShopData::parse(R"(<shop><item id="7" type="1" producturl="https://shop/7">x</item></shop>)").ok());
   ShopData::setItemData(ShopData::getItemById(7));
-  answer(SfsObject().set("_cmd", "purchasePack").set("_requestId", 5).set("_pack", R"(<item id="7" type="1" producturl="https://shop/7">x</item>)"));
+  answer(SfsObject()
+             .set("_cmd", "purchasePack")
+             .set("_requestId", 5)
+             .set("_pack", R"(<item id="7" type="1" producturl="https://shop/7">x</item>)"));
   EXPECT_EQ(calls.back(), "onBuy|1|https://shop/7|5");
-  answer(SfsObject().set("_cmd", "purchasePack").set("_requestId", 6).set("_pack", R"(<item id="8" type="1" producturl="https://evil/8">x</item>)"));
+  answer(SfsObject()
+             .set("_cmd", "purchasePack")
+             .set("_requestId", 6)
+             .set("_pack", R"(<item id="8" type="1" producturl="https://evil/8">x</item>)"));
   EXPECT_EQ(calls.size(), 3u) << "another item never reaches the page";
   EXPECT_EQ(errors, std::vector<std::string>{"5|Notice|Purchase failed"});
 }
@@ -190,7 +196,8 @@ TEST_F(ContainerProxyAnswers, ACompletedPurchaseUpdatesTheUserAndAStageUnlockAsk
     server->requests.clear();
     ShopData::setItemData(ShopData::getItemById(c.item));
     ShopData::itemId = c.item;
-    answer(SfsObject().set("_cmd", "purchaseCompleted").set("user", user(17, 5000 + c.item).dump()).set("type", c.item));
+    answer(
+        SfsObject().set("_cmd", "purchaseCompleted").set("user", user(17, 5000 + c.item).dump()).set("type", c.item));
     EXPECT_EQ(credits(), 5000 + c.item);
     EXPECT_EQ(updates.back(), "purchase " + std::to_string(c.item));
     EXPECT_EQ(requestsOf("getUnlockedStagesByUser").size(), c.stageRequests) << "item type " << c.item;
@@ -203,12 +210,20 @@ TEST_F(ContainerProxyAnswers, APaymentReportShowsAChargeAsSuccessAndAFailureAsAn
   std::vector<std::string> charged;
   proxy->sigPaymentCompleted.add([&charged](const std::string& text) { charged.push_back(text); });
   for (const char* action : {"charge", "chargeback_reversal"}) {
-    answer(SfsObject().set("_cmd", "paymentUpdated").set("_fichas", 500).set("_actionType", action).set("_user", R"({"fichas":2500})"));
+    answer(SfsObject()
+               .set("_cmd", "paymentUpdated")
+               .set("_fichas", 500)
+               .set("_actionType", action)
+               .set("_user", R"({"fichas":2500})"));
   }
   EXPECT_EQ(charged, (std::vector<std::string>{"500 credits added", "500 credits added"}));
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(credits(), 2500);
-  answer(SfsObject().set("_cmd", "paymentUpdated").set("_fichas", 500).set("_actionType", "refund").set("_user", R"({"fichas":2000})"));
+  answer(SfsObject()
+             .set("_cmd", "paymentUpdated")
+             .set("_fichas", 500)
+             .set("_actionType", "refund")
+             .set("_user", R"({"fichas":2000})"));
   EXPECT_EQ(errors, std::vector<std::string>{"61||500 not validated"});
   EXPECT_EQ(credits(), 2000);
 }
@@ -216,7 +231,8 @@ TEST_F(ContainerProxyAnswers, APaymentReportShowsAChargeAsSuccessAndAFailureAsAn
 TEST_F(ContainerProxyAnswers, RankingsAndTheDailyBonus) {
   std::vector<int> global;
   proxy->sigGlobalRank.add([&global](const RankingUserList& list) { global.push_back(list.length()); });
-  const std::string entries = R"([{"rankPosition":1,"rankValue":90,"idUser":3,"nombre":"Ann"},{"rankPosition":2,"rankValue":40,"idUser":4,"nombre":"Bo"}])";
+  const std::string entries =
+      R"([{"rankPosition":1,"rankValue":90,"idUser":3,"nombre":"Ann"},{"rankPosition":2,"rankValue":40,"idUser":4,"nombre":"Bo"}])";
   answer(SfsObject().set("_cmd", "getGlobalRanking").set("_globalRanking", entries));
   EXPECT_EQ(global, std::vector<int>{2});
 
@@ -226,10 +242,13 @@ TEST_F(ContainerProxyAnswers, RankingsAndTheDailyBonus) {
   EXPECT_EQ(std::get<RankingUserList>(lastResponse).getItemAt(1)->nombre(), "Bo");
 
   await("getDailyBonus");
-  answer(SfsObject()
-             .set("_cmd", "getDailyBonus")
-             .set("dailyBonus", R"({"idBonus":8,"numConsecutiveDays":2,"dailyBonusItems":[{"value":700,"dailyBonusType":"FREE_CREDITS"}]})")
-             .set("dailyOfferPackId", 44));
+  answer(
+      SfsObject()
+          .set("_cmd", "getDailyBonus")
+          .set(
+              "dailyBonus",
+              R"({"idBonus":8,"numConsecutiveDays":2,"dailyBonusItems":[{"value":700,"dailyBonusType":"FREE_CREDITS"}]})")
+          .set("dailyOfferPackId", 44));
   const auto& daily = std::get<std::optional<VideoPokerBonusDailyData>>(lastResponse);
   ASSERT_TRUE(daily);
   EXPECT_EQ(daily->idBonus(), 8);
@@ -245,7 +264,8 @@ TEST_F(ContainerProxyAnswers, RankingPicturesAreLookedUpAtTheGraphAddressOnceItI
   const std::string entries = R"([{"rankPosition":1,"rankValue":90,"idUser":3,"nombre":"Ann",)"
                               R"("fbRankData":{"idFacebook":"900","fbPicture":"https://pictures.example/ann.jpg"}}])";
   const auto pictureQueries = [this] {
-    return std::ranges::count_if(loader.requested, [](const std::string& url) { return url.find("/picture?") != std::string::npos; });
+    return std::ranges::count_if(loader.requested,
+                                 [](const std::string& url) { return url.find("/picture?") != std::string::npos; });
   };
   answer(SfsObject().set("_cmd", "getGlobalRanking").set("_globalRanking", entries));
   EXPECT_EQ(pictureQueries(), 0) << "no address: nothing is asked";
@@ -306,7 +326,8 @@ TEST_F(ContainerProxyAnswers, HostileAnswersChangeNothingAndReportAnError) {
       {"user id wider than 32 bits", SfsObject().set("_cmd", "purchaseCompleted").set("user", R"({"id":4294967296})")},
       {"other user's social id not a number",
        SfsObject().set("_cmd", "updateFBData").set("_user", R"({"id":5,"idFacebook":"x; drop"})")},
-      {"malformed XML", SfsObject().set("_cmd", "joinRoom").set("user", user(17, 1).dump()).set("_resultXML", "<userStage><")},
+      {"malformed XML",
+       SfsObject().set("_cmd", "joinRoom").set("user", user(17, 1).dump()).set("_resultXML", "<userStage><")},
       {"malformed catalogue", SfsObject().set("_cmd", "getInAppPurchasePacks").set("_shopPacks", "<shop>")},
       {"ranking not a list", SfsObject().set("_cmd", "getRanking").set("_ranking", "7")},
       {"bonus result missing", SfsObject().set("_cmd", "playBonusGame").set("userStateData", R"({"fichas":1})")},

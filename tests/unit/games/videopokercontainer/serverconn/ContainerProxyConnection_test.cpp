@@ -17,8 +17,9 @@ TEST(ContainerProxyLoginName, FollowsTheSocialIdThenTheGuestName) {
     const char* username;
     const char* login;
   };
-  for (const Case& c : {Case{"fb_1000", "an_17", "fb_1000"}, Case{"", "an_17", "an_17"}, Case{"fb_", "17", "an_17"},
-                        Case{"", "", "an_"}, Case{"fb_123456789012345678901234", "an_1", "fb_123456789012345678901234"}}) {
+  for (const Case& c :
+       {Case{"fb_1000", "an_17", "fb_1000"}, Case{"", "an_17", "an_17"}, Case{"fb_", "17", "an_17"},
+        Case{"", "", "an_"}, Case{"fb_123456789012345678901234", "an_1", "fb_123456789012345678901234"}}) {
     EXPECT_EQ(VideoPokerContainerProxy::getValidLogin(c.idFacebook, c.username), c.login)
         << c.idFacebook << " / " << c.username;
   }
@@ -31,7 +32,8 @@ TEST(ContainerProxyErrorCodes, ServerNumbersMapToTheClientsRecoveries) {
     int server;
     int client;
   };
-  for (const Case& c : {Case{14, 14}, Case{9, 2}, Case{4, 2}, Case{2, 2}, Case{5, 2}, Case{0, 2}, Case{99, 2}, Case{-3, 2}})
+  for (const Case& c :
+       {Case{14, 14}, Case{9, 2}, Case{4, 2}, Case{2, 2}, Case{5, 2}, Case{0, 2}, Case{99, 2}, Case{-3, 2}})
     EXPECT_EQ(VideoPokerContainerProxy::clientCodeFor(c.server), c.client) << c.server;
 }
 
@@ -76,7 +78,8 @@ TEST_F(ContainerProxyConnection, AConnectionFileThatCannotBeReadEndsInItsErrorIn
   loader.finishAll();
   run();
   EXPECT_EQ(ended, std::vector<std::string>{"login:failed"});
-  EXPECT_EQ(errors, std::vector<std::string>{"2|Error cargando configuracion|Hubo un error cargando el fichero de configuración"});
+  EXPECT_EQ(errors, std::vector<std::string>{
+                        "2|Error cargando configuracion|Hubo un error cargando el fichero de configuración"});
   EXPECT_FALSE(proxy->sfoxConn());
 }
 
@@ -205,7 +208,8 @@ TEST_F(ContainerProxyConnection, AnOwnerArmingAgainKeepsOneWait) {
   int owner = 0;
   int logins = 0;
   for (int attempt = 0; attempt < 3; ++attempt)
-    proxy->awaitResponse(VideoPokerContainerProxy::LOGIN, [&logins](const ZoneResponse*) { ++logins; }, &owner);
+    proxy->awaitResponse(
+        VideoPokerContainerProxy::LOGIN, [&logins](const ZoneResponse*) { ++logins; }, &owner);
   await(VideoPokerContainerProxy::LOGIN);
   proxy->connect();
   run();

@@ -57,7 +57,8 @@ inline std::string stringTable() {
   std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?><xliff version="1.0"><file><body>)";
   int id = 1;
   for (const auto& [key, text] : units)
-    xml += "<trans-unit id=\"" + std::to_string(id++) + "\" resname=\"" + key + "\"><source>" + text + "</source></trans-unit>";
+    xml += "<trans-unit id=\"" + std::to_string(id++) + "\" resname=\"" + key + "\"><source>" + text +
+           "</source></trans-unit>";
   return xml + "</body></file></xliff>";
 }
 

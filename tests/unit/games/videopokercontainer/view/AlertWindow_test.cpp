@@ -33,9 +33,7 @@ using platform::display::TextField;
 
 class AlertWindowTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    stage->removeChildren();
-  }
+  void TearDown() override { stage->removeChildren(); }
 
   std::shared_ptr<VideoPokerAlertWindow> shown(const std::string& type) {
     auto window = std::make_shared<VideoPokerAlertWindow>(*library, tweener);
@@ -95,7 +93,8 @@ TEST_F(AlertWindowTest, EachTypeShowsItsButtonsAndIcon) {
     EXPECT_EQ(child<TextField>(part(window, "btnNo"), "label")->text(), c.noLabel);
     // Title and text verbatim.
     EXPECT_EQ(child<TextField>(std::dynamic_pointer_cast<Sprite>(window->view()), "txt_title")->text(), "Title <b>");
-    EXPECT_EQ(child<TextField>(std::dynamic_pointer_cast<Sprite>(window->view()), "txt_content")->text(), "Text & more");
+    EXPECT_EQ(child<TextField>(std::dynamic_pointer_cast<Sprite>(window->view()), "txt_content")->text(),
+              "Text & more");
     stage->removeChild(window.get());
   }
 }
@@ -123,8 +122,8 @@ TEST_F(AlertWindowTest, AButtonAnswersOnceWithItsResultBeforeTheCloseSignal) {
     const char* button;
     const char* result;
   };
-  for (const Case& c : std::vector<Case>{{"yes-no", "btnYes", "yes"}, {"yes-no", "btnNo", "no"},
-                                         {"critical", "btnClose", "close"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"yes-no", "btnYes", "yes"}, {"yes-no", "btnNo", "no"}, {"critical", "btnClose", "close"}}) {
     SCOPED_TRACE(c.button);
     auto window = shown(c.type);
     std::vector<std::string> order;
@@ -145,7 +144,8 @@ TEST_F(AlertWindowTest, AButtonAnswersOnceWithItsResultBeforeTheCloseSignal) {
     click(part(window, "btnNo"));  // while it shrinks: no second answer
     EXPECT_TRUE(order.empty()) << "the answer comes once the window has shrunk";
     clock.advance(400);
-    EXPECT_EQ(order, (std::vector<std::string>{std::string("callback ") + c.result, std::string("result ") + c.result, "close"}));
+    EXPECT_EQ(order, (std::vector<std::string>{std::string("callback ") + c.result, std::string("result ") + c.result,
+                                               "close"}));
     EXPECT_EQ(window->result(), c.result);
     EXPECT_EQ(window->scaleX(), 0);
     EXPECT_TRUE(window->parent()) << "its owner takes it off";

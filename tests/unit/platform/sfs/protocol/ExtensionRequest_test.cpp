@@ -28,7 +28,7 @@ TEST(ExtensionRequest, RefusesFieldsTheFormatCannotCarry) {
 }
 
 TEST(ExtensionRequest, HostileInputIsAnError) {
-  for (const char* m : {"", "%", "%%", "xt%e%c%1%", "%xt%e%c%1", "%xt%e%c%%", "%xt%e%c%x%", "%xx%e%c%1%",
-                        "%xt%e%c%", "%xt%e%c%99999999999%", "%xt%e%c% 1%"})
+  for (const char* m : {"", "%", "%%", "xt%e%c%1%", "%xt%e%c%1", "%xt%e%c%%", "%xt%e%c%x%", "%xx%e%c%1%", "%xt%e%c%",
+                        "%xt%e%c%99999999999%", "%xt%e%c% 1%"})
     EXPECT_FALSE(ExtensionRequest::parse(m).ok()) << m;
 }

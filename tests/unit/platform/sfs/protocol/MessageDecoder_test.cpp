@@ -82,9 +82,10 @@ TEST(MessageDecoder, StringAnswersArePositional) {
 }
 
 TEST(MessageDecoder, MessagesAPeerMayIgnoreComeBackAsIgnored) {
-  for (const char* m : {"", "<cross-domain-policy><allow-access-from domain='*' to-ports='9339' /></cross-domain-policy>",
-                        "<msg t='zz'><body action='x'/></msg>", "<msg t='xt'><body action='xtReq' r='1'/></msg>",
-                        "{\"t\":\"other\"}", "[1,2]", "hello", "%other%1%"}) {
+  for (const char* m :
+       {"", "<cross-domain-policy><allow-access-from domain='*' to-ports='9339' /></cross-domain-policy>",
+        "<msg t='zz'><body action='x'/></msg>", "<msg t='xt'><body action='xtReq' r='1'/></msg>", "{\"t\":\"other\"}",
+        "[1,2]", "hello", "%other%1%"}) {
     auto d = MessageDecoder::decodeFromServer(m);
     ASSERT_TRUE(d.ok()) << m << ": " << d.error().message;
     EXPECT_TRUE(std::holds_alternative<MessageDecoder::Ignored>(*d)) << m;
@@ -98,31 +99,31 @@ TEST(MessageDecoder, HostileAnswersAreErrors) {
   const std::string xt = "<msg t='xt'><body action='xtRes' r='-1'><![CDATA[";
   const std::string end = "]]></body></msg>";
   const std::string cases[] = {
-      "\xC3(",                                                           // not UTF-8
-      "<msg t='xt'><body",                                               // truncated XML
-      xt + "not xml" + end,                                              // body is no document
-      xt + "<other/>" + end,                                             // not a dataObj
-      xt + "<dataObj><var n='a' t='q'>1</var></dataObj>" + end,          // unknown type
-      xt + "<dataObj><var n='a' t='n'>12abc</var></dataObj>" + end,      // bad number
-      xt + "<dataObj><var n='a' t='n'>nan</var></dataObj>" + end,        // not finite
-      xt + "<dataObj><obj o='a' t='z'></obj></dataObj>" + end,           // unknown container
+      "\xC3(",                                                       // not UTF-8
+      "<msg t='xt'><body",                                           // truncated XML
+      xt + "not xml" + end,                                          // body is no document
+      xt + "<other/>" + end,                                         // not a dataObj
+      xt + "<dataObj><var n='a' t='q'>1</var></dataObj>" + end,      // unknown type
+      xt + "<dataObj><var n='a' t='n'>12abc</var></dataObj>" + end,  // bad number
+      xt + "<dataObj><var n='a' t='n'>nan</var></dataObj>" + end,    // not finite
+      xt + "<dataObj><obj o='a' t='z'></obj></dataObj>" + end,       // unknown container
       xt + "<dataObj><obj o='a' t='a'><var n='0' t='s'/><var n='0' t='s'/></obj></dataObj>" + end,  // index twice
       xt + "<dataObj><obj o='a' t='a'><var n='5' t='s'/></obj></dataObj>" + end,                    // index past end
       xt + "<dataObj><obj o='a' t='a'><var n='-1' t='s'/></obj></dataObj>" + end,                   // negative index
-      xt + "<dataObj><blob/></dataObj>" + end,                           // unknown element
-      xt + "<dataObj>" + nested("<obj o='a' t='o'>", "</obj>", 40, "") + "</dataObj>" + end,  // too deep
-      "<msg t='xt'><body action='xtRes' r='one'><![CDATA[<dataObj/>]]></body></msg>",  // room not a number
-      "{\"t\":\"xt\"",                                                    // truncated JSON
-      "{\"t\":\"xt\"}",                                                   // no body
-      "{\"t\":\"xt\",\"b\":{\"r\":-1}}",                                  // no object
-      "{\"t\":\"xt\",\"b\":{\"o\":[1]}}",                                 // object is an array
-      "{\"t\":\"xt\",\"b\":{\"r\":\"x\",\"o\":{}}}",                      // room not a number
-      "{\"t\":\"xt\",\"b\":{\"r\":1e20,\"o\":{}}}",                       // room out of range
+      xt + "<dataObj><blob/></dataObj>" + end,                                                      // unknown element
+      xt + "<dataObj>" + nested("<obj o='a' t='o'>", "</obj>", 40, "") + "</dataObj>" + end,        // too deep
+      "<msg t='xt'><body action='xtRes' r='one'><![CDATA[<dataObj/>]]></body></msg>",               // room not a number
+      "{\"t\":\"xt\"",                                                                              // truncated JSON
+      "{\"t\":\"xt\"}",                                                                             // no body
+      "{\"t\":\"xt\",\"b\":{\"r\":-1}}",                                                            // no object
+      "{\"t\":\"xt\",\"b\":{\"o\":[1]}}",                                // object is an array
+      "{\"t\":\"xt\",\"b\":{\"r\":\"x\",\"o\":{}}}",                     // room not a number
+      "{\"t\":\"xt\",\"b\":{\"r\":1e20,\"o\":{}}}",                      // room out of range
       "{\"t\":\"xt\",\"b\":{\"o\":" + nested("[", "]", 100, "") + "}}",  // too deep
       nested("{\"a\":", "}", 100000, "1"),                               // very deep, outside any answer
-      "{\"t\":\"xt\",\"b\":{\"o\":{\"s\":\"\\ud800\"}}}",                 // lone surrogate escape
-      "%xt%",                                                             // no command
-      "%xt%cmd%room%",                                                    // room not a number
+      "{\"t\":\"xt\",\"b\":{\"o\":{\"s\":\"\\ud800\"}}}",                // lone surrogate escape
+      "%xt%",                                                            // no command
+      "%xt%cmd%room%",                                                   // room not a number
   };
   for (const auto& m : cases) {
     auto d = MessageDecoder::decodeFromServer(m);

@@ -68,10 +68,10 @@ TEST(SystemMessage, HostileInputIsAnErrorNeverACrash) {
       "",
       "<",
       "<msg t='sys'>",
-      "<msg t='sys'><body r='0'/></msg>",                                // no action
-      "<msg t='xt'><body action='apiOK'/></msg>",                         // not a system message
-      "<msg t='sys'><body action='joinOK' r='x7'/></msg>",                // room not a number
-      "<msg t='sys'><body action='joinOK' r='99999999999999'/></msg>",    // out of range
+      "<msg t='sys'><body r='0'/></msg>",                               // no action
+      "<msg t='xt'><body action='apiOK'/></msg>",                       // not a system message
+      "<msg t='sys'><body action='joinOK' r='x7'/></msg>",              // room not a number
+      "<msg t='sys'><body action='joinOK' r='99999999999999'/></msg>",  // out of range
       "<msg t='sys'><body action='rmList' r='0'><rmList><rm id=''><n>a</n></rm></rmList></body></msg>",
       "<msg t='sys'><body action='apiOK'/></msg><extra/>",
       "<!DOCTYPE x [<!ENTITY a 'aaaa'>]><msg t='sys'><body action='dmnMsg'><txt>&a;</txt></body></msg>",

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "games/videopoker/view/anims/FirstHandAnim.hpp"
 #include "framework/language/LangParser.hpp"
+#include "games/videopoker/view/anims/FirstHandAnim.hpp"
 #include "games/videopoker/view/info/VideoPokerGameInfo.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/render/Renderer.hpp"
@@ -127,8 +127,7 @@ TEST_P(CardsTable, AFlipSeenEdgeOnUnderPerspective) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceSizes, CardsTable,
-                         ::testing::Values(std::make_pair(1024, 768), std::make_pair(960, 640)),
-                         [](const auto& info) {
+                         ::testing::Values(std::make_pair(1024, 768), std::make_pair(960, 640)), [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 

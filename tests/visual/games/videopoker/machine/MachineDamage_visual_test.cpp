@@ -97,7 +97,8 @@ TEST_P(DamageTracking, AHandTheArrowAndATutorialWindowMatchFullFrames) {
   play(600, "discard");
   view->endGame({0, 13, 26, 39, 25});
   play(1700, "draw");
-  view->handleData("prize-info", games::videopoker::view::VideoPokerMainView::Prize{400, {0, 2, 3}, 1400, "Four aces", 3});
+  view->handleData("prize-info",
+                   games::videopoker::view::VideoPokerMainView::Prize{400, {0, 2, 3}, 1400, "Four aces", 3});
   view->handle(VideoPokerMainActions::SHOW_PRIZE);
   play(4 * 800 + 100, "win marking");
   view->newGame();

@@ -57,7 +57,8 @@ class MachineScreen : public machinetest::MachineViewTest, public ::testing::Wit
     auto frame = renderer->capture();
     const auto folder = std::filesystem::path(VP_BINARY_DIR) / "visual" / "machine";
     std::filesystem::create_directories(folder);
-    const auto file = folder / (name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
+    const auto file =
+        folder / (name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
     EXPECT_TRUE(frame->savePng(file.string()).ok()) << file;
     return frame;
   }
@@ -101,7 +102,8 @@ TEST_P(MachineScreen, WithAMarkedPrize) {
   advance(600);
   view->endGame({0, 13, 26, 39, 25});
   advance(1700);
-  view->handleData("prize-info", games::videopoker::view::VideoPokerMainView::Prize{400, {0, 1, 2, 3}, 1400, "Four aces", 3});
+  view->handleData("prize-info",
+                   games::videopoker::view::VideoPokerMainView::Prize{400, {0, 1, 2, 3}, 1400, "Four aces", 3});
   view->handle(VideoPokerMainActions::SHOW_PRIZE);
   advance(4 * 800 + 100);
   for (int slot : {0, 1, 2, 3}) EXPECT_TRUE(view->cards[slot]->winAnim()) << slot;

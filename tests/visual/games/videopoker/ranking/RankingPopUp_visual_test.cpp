@@ -38,8 +38,8 @@ class RankingPopUp : public machinetest::MachineViewTest, public ::testing::With
     loadCards();
     framework::config::ConfigData::me().setValue("username", "fb_900");
     platform::store::LocalStore::getLocal("sovideopokernorvel").set("fb_uid", "900");
-    view->handleData("machine-ranking", std::make_shared<games::videopoker::model::entities::RankingUserList>(
-                                            nlohmann::json::parse(R"([
+    view->handleData("machine-ranking",
+                     std::make_shared<games::videopoker::model::entities::RankingUserList>(nlohmann::json::parse(R"([
       {"rankPosition":1,"rankValue":4200,"nombre":"Alejandra","fbRankData":{"idFacebook":"901"}},
       {"rankPosition":2,"rankValue":3900,"nombre":"Bruno","fbRankData":{"idFacebook":"902"}},
       {"rankPosition":3,"rankValue":3100,"nombre":"Carla Montenegro","fbRankData":{"idFacebook":"903"}},
@@ -55,7 +55,8 @@ class RankingPopUp : public machinetest::MachineViewTest, public ::testing::With
     auto frame = renderer->capture();
     const auto folder = std::filesystem::path(VP_BINARY_DIR) / "visual" / "ranking";
     std::filesystem::create_directories(folder);
-    const auto file = folder / (name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
+    const auto file =
+        folder / (name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
     EXPECT_TRUE(frame->savePng(file.string()).ok()) << file;
     return frame;
   }

@@ -82,7 +82,8 @@ class MachineScreens : public machinetest::MachineViewTest, public ::testing::Wi
 TEST_P(MachineScreens, PayTableWithTheBetColumnAndAWonPrize) {
   open(1);
   view->setCurrentBet(3, 3);
-  view->handleData("prize-info", games::videopoker::view::VideoPokerMainView::Prize{75, {0, 1, 2, 3}, 1075, "Four of a Kind", 8});
+  view->handleData("prize-info",
+                   games::videopoker::view::VideoPokerMainView::Prize{75, {0, 1, 2, 3}, 1075, "Four of a Kind", 8});
   view->table()->highlight({8, 0});
   advance(700);
   auto frame = shoot("paytable");
@@ -98,7 +99,10 @@ TEST_P(MachineScreens, PayTableWithTheBetColumnAndAWonPrize) {
 
 TEST_P(MachineScreens, PayTableWindowOnAPhone) {
   open(6);
-  click(*dynamic_cast<games::videopoker::view::table::VideoPokerTableSmall&>(*view->table()).rowList().back()->nameField());
+  click(*dynamic_cast<games::videopoker::view::table::VideoPokerTableSmall&>(*view->table())
+             .rowList()
+             .back()
+             ->nameField());
   advance(800);
   ASSERT_TRUE(view->tableBig);
   shoot("paytable_window");
@@ -121,7 +125,8 @@ TEST_P(MachineScreens, GuideWithAnExampleHand) {
 TEST_P(MachineScreens, WinPopUpWithItsCoins) {
   open(1);
   view->setCurrentBet(5, 5);
-  view->handleData("prize-info", games::videopoker::view::VideoPokerMainView::Prize{4000, {0, 1, 2, 3, 4}, 5000, "Royal Flush", 10});
+  view->handleData("prize-info",
+                   games::videopoker::view::VideoPokerMainView::Prize{4000, {0, 1, 2, 3, 4}, 5000, "Royal Flush", 10});
   view->handle(M::SHOW_PRIZE);
   advance(1000);
   ASSERT_TRUE(view->prize && view->prize->visible());

@@ -26,8 +26,8 @@ json topGainers() {
   json list = json::array();
   const char* names[] = {"Alejandra Ruiz", "Bruno", "Carla Montenegro", "Invitado", "Dmitri", "Eva"};
   for (int i = 0; i < 6; ++i)
-    list.push_back({{"rankPosition", i + 1}, {"rankValue", 48000 - 7000 * i}, {"idUser", i == 3 ? 17 : 0},
-                    {"nombre", names[i]}});
+    list.push_back(
+        {{"rankPosition", i + 1}, {"rankValue", 48000 - 7000 * i}, {"idUser", i == 3 ? 17 : 0}, {"nombre", names[i]}});
   list[3]["fbRankData"] = {{"idFacebook", ""}, {"fbPicture", ""}, {"nombre", "Invitado"}, {"isFriend", false}};
   return list;
 }
@@ -54,7 +54,8 @@ class BottomBarLook : public HudFixture, public ::testing::WithParamInterface<Si
     auto frame = renderer->capture();
     const auto folder = std::filesystem::path(VP_BINARY_DIR) / "visual" / "container";
     std::filesystem::create_directories(folder);
-    const auto file = folder / (name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
+    const auto file =
+        folder / (name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
     EXPECT_TRUE(frame->savePng(file.string()).ok()) << file;
   }
   bool onScreen(const platform::display::DisplayObject& object) const {

@@ -30,7 +30,8 @@ std::optional<VideoPokerBonusSlotRoll::State> VideoPokerBonusSlotRoll::stateOf(c
 }
 
 VideoPokerBonusSlotRoll::VideoPokerBonusSlotRoll(const platform::assets::AssetLibrary& library,
-                                                 platform::runtime::EventLoop& loop, platform::random::RandomSource* random)
+                                                 platform::runtime::EventLoop& loop,
+                                                 platform::random::RandomSource* random)
     : _library(library), _loop(loop), _random(random) {
   for (std::size_t row = 0; row < ROWS; ++row) {
     _spinRows[row] = _library.create<MovieClip>(SPIN_SYMBOLS[row]);
@@ -63,10 +64,12 @@ void VideoPokerBonusSlotRoll::result(const State& state, bool atOnce) {
   const auto total = static_cast<std::int64_t>(std::llround(state.spinTime * 1000));
   const std::int64_t elapsed = _loop.now() - _spinStart;
   const std::int64_t delay = elapsed >= total ? LATE_STOP_MS : total - elapsed;
-  _stopTimer = _loop.setTimeout([this] {
-    _stopTimer = 0;
-    stopSpin();
-  }, delay);
+  _stopTimer = _loop.setTimeout(
+      [this] {
+        _stopTimer = 0;
+        stopSpin();
+      },
+      delay);
 }
 
 void VideoPokerBonusSlotRoll::stopOnLast() {

@@ -34,12 +34,12 @@ class VideoPokerBonusSlotRoll final : public platform::display::Sprite {
   static constexpr std::array<const char*, ROWS> SPIN_SYMBOLS{"SpinSequenceUI1", "SpinSequenceUI2", "SpinSequenceUI3"};
   static constexpr std::array<const char*, ROWS> IDLE_SYMBOLS{"SpinIdleUI1", "SpinIdleUI2", "SpinIdleUI3"};
   /** The rows' strips and still figures, bound by no child. */
-  static constexpr platform::assets::ScreenSpec SPIN_SCREENS[ROWS] = {
-      {"VideoPokerBonusSlotRoll", "SpinSequenceUI1"}, {"VideoPokerBonusSlotRoll", "SpinSequenceUI2"},
-      {"VideoPokerBonusSlotRoll", "SpinSequenceUI3"}};
-  static constexpr platform::assets::ScreenSpec IDLE_SCREENS[ROWS] = {
-      {"VideoPokerBonusSlotRoll", "SpinIdleUI1"}, {"VideoPokerBonusSlotRoll", "SpinIdleUI2"},
-      {"VideoPokerBonusSlotRoll", "SpinIdleUI3"}};
+  static constexpr platform::assets::ScreenSpec SPIN_SCREENS[ROWS] = {{"VideoPokerBonusSlotRoll", "SpinSequenceUI1"},
+                                                                      {"VideoPokerBonusSlotRoll", "SpinSequenceUI2"},
+                                                                      {"VideoPokerBonusSlotRoll", "SpinSequenceUI3"}};
+  static constexpr platform::assets::ScreenSpec IDLE_SCREENS[ROWS] = {{"VideoPokerBonusSlotRoll", "SpinIdleUI1"},
+                                                                      {"VideoPokerBonusSlotRoll", "SpinIdleUI2"},
+                                                                      {"VideoPokerBonusSlotRoll", "SpinIdleUI3"}};
 
   /** A reel's state as the server sends it: the figures of the three rows and the spin time (s). */
   struct State {

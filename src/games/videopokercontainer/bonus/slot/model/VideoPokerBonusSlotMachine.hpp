@@ -13,9 +13,12 @@ class VideoPokerBonusSlotMachine {
 
   const std::string& currentState() const { return _state; }
   void nextStep() {
-    if (_state == State::INIT) _state = State::IDLE;
-    else if (_state == State::IDLE) _state = State::SPINNING;
-    else _state = State::INIT;
+    if (_state == State::INIT)
+      _state = State::IDLE;
+    else if (_state == State::IDLE)
+      _state = State::SPINNING;
+    else
+      _state = State::INIT;
   }
   /** Back to the start, whatever the state (a play that brought no result). */
   void restart() { _state = State::INIT; }

@@ -65,9 +65,12 @@ void BottomBarController::requestRanking() {
   if (_waitingForRanking) return;
   _waitingForRanking = true;
   auto& proxy = _services.controller.conn();
-  _rankingWait = proxy.awaitResponse("getGlobalRanking", [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse* response) {
-    if (!alive.expired()) onRanking(response);
-  }, this);
+  _rankingWait = proxy.awaitResponse(
+      "getGlobalRanking",
+      [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse* response) {
+        if (!alive.expired()) onRanking(response);
+      },
+      this);
   proxy.sendMessage("getGlobalRanking", {std::to_string(RANKING_ENTRIES)});
 }
 
@@ -78,7 +81,8 @@ void BottomBarController::onRanking(const model::serverconn::ZoneResponse* respo
   const auto* list = response ? std::get_if<GeneralRankingController::List>(response) : nullptr;
   if (!list || _currentState != LOBBY) return;
   if (!_ranking) {
-    _ranking = std::make_shared<GeneralRankingController>(_services.library, _services.tweener, _services.loader, *list);
+    _ranking =
+        std::make_shared<GeneralRankingController>(_services.library, _services.tweener, _services.loader, *list);
     _ranking->sigShowWindow.add([this](const std::string& type) { _sigAction.dispatch(type); });
     _ranking->setY(STRIP_HIDDEN_Y);
     // Under the menu, so an open menu is never covered by the strip.

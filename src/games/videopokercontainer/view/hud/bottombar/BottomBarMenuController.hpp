@@ -39,8 +39,8 @@ class BottomBarMenuController final : public platform::display::Sprite {
   static constexpr const char* BTN_FACEBOOK = "holder/btnFacebook";
   static constexpr const char* BTN_CLOSE = "holder/btnClose";
   static constexpr platform::assets::ChildSpec CHILDREN[] = {
-      {MC_BUTTON, platform::assets::ChildKind::Clip},   {HOLDER, platform::assets::ChildKind::Clip},
-      {BTN_HELP, platform::assets::ChildKind::Clip},    {BTN_AUDIO, platform::assets::ChildKind::Clip},
+      {MC_BUTTON, platform::assets::ChildKind::Clip},    {HOLDER, platform::assets::ChildKind::Clip},
+      {BTN_HELP, platform::assets::ChildKind::Clip},     {BTN_AUDIO, platform::assets::ChildKind::Clip},
       {BTN_FACEBOOK, platform::assets::ChildKind::Clip}, {BTN_CLOSE, platform::assets::ChildKind::Clip},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"BottomBarMenuController", SYMBOL, CHILDREN};

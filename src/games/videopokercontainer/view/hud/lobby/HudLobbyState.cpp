@@ -22,8 +22,8 @@ using platform::display::Sprite;
 namespace {
 
 constexpr double kThird = 1.0 / 3.0;
-constexpr platform::display::ColorMatrixFilter::Matrix kGrey{kThird, kThird, kThird, 0, 0, kThird, kThird, kThird, 0, 0,
-                                                            kThird, kThird, kThird, 0, 0, 0,      0,      0,      1, 0};
+constexpr platform::display::ColorMatrixFilter::Matrix kGrey{
+    kThird, kThird, kThird, 0, 0, kThird, kThird, kThird, 0, 0, kThird, kThird, kThird, 0, 0, 0, 0, 0, 1, 0};
 
 const platform::assets::ScreenSpec& zoneScreen(int zone) {
   return zone == 1 ? HudLobbyState::ZONE1 : zone == 2 ? HudLobbyState::ZONE2 : HudLobbyState::ZONE3;
@@ -49,8 +49,8 @@ HudLobbyState::HudLobbyState(const platform::display::Rectangle& bounds, const p
     _zones.push_back(clip);
   }
   // The arrows stand at the edges of what is on screen, which starts left of the design area on a wider screen.
-  _controller = std::make_unique<HudLobbyController>(*this, _zones, library, tweener,
-                                                     platform::display::Rectangle{bounds.x, 0, bounds.width, bounds.height});
+  _controller = std::make_unique<HudLobbyController>(
+      *this, _zones, library, tweener, platform::display::Rectangle{bounds.x, 0, bounds.width, bounds.height});
   fillZones();
   _loadedTask = _loop.setTimeout(
       [this] {

@@ -29,8 +29,9 @@ class LobbyStageUnlockedAnim {
   static constexpr std::int64_t ROCKET_MS = 400;
   static constexpr std::array<std::uint32_t, 4> COLOURS{0xFF0000, 0xFFFFFF, 0x00FF00, 0x0000FF};
 
-  LobbyStageUnlockedAnim(std::shared_ptr<platform::display::Sprite> target, const platform::assets::AssetLibrary& library,
-                         platform::runtime::EventLoop& loop, platform::tween::Tweener& tweener);
+  LobbyStageUnlockedAnim(std::shared_ptr<platform::display::Sprite> target,
+                         const platform::assets::AssetLibrary& library, platform::runtime::EventLoop& loop,
+                         platform::tween::Tweener& tweener);
   ~LobbyStageUnlockedAnim();
 
   void execute();

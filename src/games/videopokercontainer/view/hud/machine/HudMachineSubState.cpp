@@ -33,22 +33,25 @@ void HudMachineSubState::initialize(const std::any& data) {
   if (!stage || !*stage) return fail("no stage");
   _machineData = *stage;
   _btnExit = _services.library.create(BACK_BUTTON);
-  framework::buttons::Buttonize::me().createSimple(_btnExit, [this](platform::display::MouseEvent&) {
-    _sigExit.dispatch(VideoPokerContainerActions::EXIT);
-  });
+  framework::buttons::Buttonize::me().createSimple(
+      _btnExit, [this](platform::display::MouseEvent&) { _sigExit.dispatch(VideoPokerContainerActions::EXIT); });
   VideoPokerNorvelDataModel::me().setCurrentStageData(_machineData);
 
   auto& proxy = _services.controller.conn();
-  _errorListener = proxy.sigError.addOnce([this, alive = std::weak_ptr(_alive)](int, const std::string&, const std::string&) {
-    if (alive.expired()) return;
-    _errorListener = 0;
-    if (!_machine.machine) fail("the server reported an error");  // its alert comes from the controller
-  });
-  _joinWait = proxy.awaitResponse("joinRoom", [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse* answer) {
-    if (alive.expired()) return;
-    _joinWait = 0;
-    onJoined(answer);
-  }, this);
+  _errorListener =
+      proxy.sigError.addOnce([this, alive = std::weak_ptr(_alive)](int, const std::string&, const std::string&) {
+        if (alive.expired()) return;
+        _errorListener = 0;
+        if (!_machine.machine) fail("the server reported an error");  // its alert comes from the controller
+      });
+  _joinWait = proxy.awaitResponse(
+      "joinRoom",
+      [this, alive = std::weak_ptr(_alive)](const model::serverconn::ZoneResponse* answer) {
+        if (alive.expired()) return;
+        _joinWait = 0;
+        onJoined(answer);
+      },
+      this);
   const auto& session = proxy.sfoxConn();
   if (!session) return fail("no session");
   session->changeRoom(_machineData->entensionName());
@@ -70,7 +73,8 @@ void HudMachineSubState::onJoined(const model::serverconn::ZoneResponse* answer)
 void HudMachineSubState::onBackground(platform::base::Result<platform::net::Bytes> bytes) {
   if (_closed) return;
   if (!bytes) return fail(bytes.error().message);
-  auto picture = platform::display::BitmapData::decode(bytes->data(), bytes->size(), backgroundPath(_machineData->id()));
+  auto picture =
+      platform::display::BitmapData::decode(bytes->data(), bytes->size(), backgroundPath(_machineData->id()));
   if (!picture) return fail(picture.error().message);
   if (_errorListener) _services.controller.conn().sigError.remove(_errorListener);
   _errorListener = 0;
@@ -88,10 +92,12 @@ void HudMachineSubState::onBackground(platform::base::Result<platform::net::Byte
   const double width = _backgroundImage->width();
   _backgroundImage->setHeight(design.height);
   if (platformName != "ipad") _backgroundImage->setX(design.width / 2 - width / 2);
-  const bool device = platformName == "android" || platformName == "ios" || platformName == "ipad" || platformName == "web";
+  const bool device =
+      platformName == "android" || platformName == "ios" || platformName == "ipad" || platformName == "web";
   _backgroundImage->setY(device ? -68 : -78);
 
-  _machine = _services.controller.createMachine(_backgroundImage, _machineData->entensionName(), _machineData->roomId());
+  _machine =
+      _services.controller.createMachine(_backgroundImage, _machineData->entensionName(), _machineData->roomId());
   if (!_machine.machine || !_machine.view) return fail("no machine");
   _services.controller.setCurrentMachine(_machine);
   auto& machine = *_machine.machine;
@@ -103,7 +109,8 @@ void HudMachineSubState::onBackground(platform::base::Result<platform::net::Byte
   addChild(_machine.view);
 
   const auto& canvas = model.canvasSize();
-  const double canvasWidth = canvas ? canvas->width : design.width, canvasHeight = canvas ? canvas->height : design.height;
+  const double canvasWidth = canvas ? canvas->width : design.width,
+               canvasHeight = canvas ? canvas->height : design.height;
   const double k = std::max(std::abs(design.height / canvasHeight), std::abs(design.width / canvasWidth));
   _btnExit->setX(design.width / 2 - (canvasWidth / 2) * k);
   addChild(_btnExit);
@@ -145,7 +152,8 @@ void HudMachineSubState::fail(const std::string& why) {
   const auto alive = _alive;
   _sigError.dispatch();
   if (!*alive || _closed) return;
-  sigAlert.dispatch(VideoPokerAlertTypes::GENERIC, std::any(framework::language::LangParser::me().getString(FAILED_KEY)));
+  sigAlert.dispatch(VideoPokerAlertTypes::GENERIC,
+                    std::any(framework::language::LangParser::me().getString(FAILED_KEY)));
   if (!*alive || _closed) return;
   _sigExit.dispatch(VideoPokerContainerActions::EXIT);
 }
