@@ -32,6 +32,7 @@
 #include "games/videopoker/minijuego/view/MiniGameViewController.hpp"
 #include "games/videopoker/model/constants/VideoPokerStatus.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
@@ -101,7 +102,13 @@ class ContainerStartUp : public ::testing::Test {
   }
 
   /** Turns the loop, the clock 10 ms a turn, giving the web host a moment of real time each turn. */
-  bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+  // How long a step may take in real time; the unoptimised sanitizer build draws many times slower.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr std::chrono::seconds kStepLimit{90};
+#else
+  static constexpr std::chrono::seconds kStepLimit{30};
+#endif
+  bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = kStepLimit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
@@ -204,10 +211,16 @@ class ContainerStartUp : public ::testing::Test {
       clickOn(*platform::assets::child<platform::display::DisplayObject>(*m->gameview->layout(),
                                                                          std::string("bottomBarUI/") + name));
     };
+    // A star earned on the way shows its window over the machine: the player closes it first.
+    const auto closeAlerts = [&] {
+      if (auto shown = hud())
+        while (!shown->alertLayer()->queue().empty()) shown->alertLayer()->queue().front()->closeWindow();
+    };
     // A press is taken once the bar takes input again: pressed until the machine moves on.
     const auto pressUntil = [&](const char* state) {
       return pumpUntil([&] {
         if (m->gamemachine->currentState() == state) return true;
+        closeAlerts();
         button("btnDeal");
         pumpFor(250);
         return m->gamemachine->currentState() == state;
@@ -218,6 +231,7 @@ class ContainerStartUp : public ::testing::Test {
     const auto drawn = [&] { return m->gamemachine->currentState() != Status::VideoPokerStatus::HOLD; };
     if (!pumpUntil([&] {
           if (drawn()) return true;
+          closeAlerts();
           button("btnDeal");
           pumpFor(250);
           return drawn();
