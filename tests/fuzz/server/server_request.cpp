@@ -69,9 +69,9 @@ struct Harness {
     server::ext::Session session;
     session.connectionId = 2;
     forgetting([&] {
-      (void)zone->login(message.zone, message.name, session, accounts, clock, log);
-      (void)zone->login(server::zone::ZoneExtension::NAME, cipher.encryptToHex(message.name), session, accounts, clock,
-                        log);
+      (void)zone->login(message.zone, message.name, message.password, session, accounts, clock, log);
+      (void)zone->login(server::zone::ZoneExtension::NAME, cipher.encryptToHex(message.name),
+                        cipher.encryptToHex(message.password), session, accounts, clock, log);
     });
   }
 
