@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "framework/language/LangParser.hpp"
+#include "framework/tools/display/TextFit.hpp"
 #include "games/videopoker/model/constants/VideoPokerStatus.hpp"
 #include "platform/assets/ScreenBinding.hpp"
+#include "platform/display/TextLayout.hpp"
 
 namespace games::videopoker::view::info {
 
@@ -35,6 +37,7 @@ VideoPokerGameInfo::VideoPokerGameInfo(platform::runtime::EventLoop& loop,
   _loading = bind.child<platform::display::MovieClip>(LOADING);
   _txtDisplay = bind.child<platform::display::TextField>(TXT_DISPLAY);
   _txtUserName = bind.findChild<platform::display::TextField>(TXT_USER_NAME);
+  if (_txtUserName) _nameSize = framework::tools::display::textSize(*_txtUserName);
   _loading->stop();
   _loading->setVisible(false);
   _ui->setMouseChildren(false);
@@ -69,7 +72,12 @@ void VideoPokerGameInfo::updateTotal(int n) {
 }
 
 void VideoPokerGameInfo::setUserinfo(const std::string& name) {
-  if (_txtUserName) _txtUserName->setText(name);
+  if (!_txtUserName) return;
+  // A long name (a guest's is its word and a ten-digit id) is set smaller rather than cut at the box.
+  namespace fit = framework::tools::display;
+  fit::setTextSize(*_txtUserName, _nameSize);
+  _txtUserName->setText(name);
+  fit::shrinkToFit(*_txtUserName, _txtUserName->width() - 2 * platform::display::kTextGutter, MIN_NAME_SIZE);
 }
 
 void VideoPokerGameInfo::init() {

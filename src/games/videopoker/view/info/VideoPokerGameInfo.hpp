@@ -72,6 +72,8 @@ class VideoPokerGameInfo {
   std::shared_ptr<platform::display::MovieClip> _loading;
   std::shared_ptr<platform::display::TextField> _txtDisplay;
   std::shared_ptr<platform::display::TextField> _txtUserName;
+  static constexpr double MIN_NAME_SIZE = 9;
+  double _nameSize = 12;  ///< the size the layout gives the name
   std::unique_ptr<framework::components::IncrementalDisplay> _counter;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "framework/language/LangParser.hpp"
+#include "framework/tools/display/TextFit.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/Child.hpp"
 #include "unit/games/videopoker/view_cards/CardTable.hpp"
@@ -108,8 +109,12 @@ TEST_F(InfoPanel, TotalCountsOnFromTheFigureReached) {
 TEST_F(InfoPanel, TheNameFieldIsOptionalAndARequiredChildIsChecked) {
   info->init();
   EXPECT_EQ(platform::assets::child<platform::display::TextField>(ui, "txtUserName")->text(), "Loading...");
+  auto name = platform::assets::child<platform::display::TextField>(ui, "txtUserName");
+  info->setUserinfo("Guest 2038717663");
+  EXPECT_LE(name->textWidth(), name->width() - 4) << "a guest's long name fits its box";
   info->setUserinfo("Ana");
-  EXPECT_EQ(platform::assets::child<platform::display::TextField>(ui, "txtUserName")->text(), "Ana");
+  EXPECT_EQ(name->text(), "Ana");
+  EXPECT_EQ(framework::tools::display::textSize(*name), 15) << "a short name after a long one has the drawn size";
 
   auto bare = AssetLibrary::fromSources({{"ui/test.xml", R"(<library>
          <symbol class="NoName" kind="clip"><instance name="loading" symbol="Spin"/>
