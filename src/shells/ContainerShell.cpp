@@ -1,7 +1,5 @@
 #include "shells/ContainerShell.hpp"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <stdexcept>
 
@@ -13,6 +11,7 @@
 #include "games/videopoker/view/screens/MachineScreens.hpp"
 #include "platform/ads/VideoScreen.hpp"
 #include "platform/billing/StoreSheet.hpp"
+#include "platform/browser/SystemBrowser.hpp"
 #include "platform/native/SdlNativeAlert.hpp"
 #include "platform/net/AppFolder.hpp"
 #include "platform/settings/DeviceLocale.hpp"
@@ -70,6 +69,13 @@ ContainerShell::ContainerShell(platform::runtime::EventLoop& loop, Options optio
   } else {
     _alert = std::make_unique<platform::native::SdlNativeAlert>(_loop);
   }
+  if (_options.headless) {
+    auto recording = std::make_unique<platform::browser::RecordingBrowser>();
+    _recordedBrowser = recording.get();
+    _browser = std::move(recording);
+  } else {
+    _browser = std::make_unique<platform::browser::SystemBrowser>();
+  }
   if (_platform == "web") {
     _page = std::make_unique<platform::page::HostingPage>(_loop, _options.pageDomain);
     if (!_options.webHost.empty()) _page->usePaymentService(*_loader, _options.webHost + "/payments/web/charge");
@@ -118,11 +124,7 @@ void ContainerShell::startContainer() {
                    .webHost = _options.webHost,
                    .parameters = _options.parameters,
                    .storePages = _options.storePages,
-                   .openUrl =
-                       [this](const std::string& url) {
-                         output("videopoker: opening " + url);
-                         if (!_options.headless) SDL_OpenURL(url.c_str());
-                       },
+                   .browser = _browser.get(),
                    .resetApp = {},
                    .pageCall = {},
                    .wallClockMs = {},
@@ -136,6 +138,7 @@ void ContainerShell::startContainer() {
       .page = _page.get(),
       .pageDomain = _options.pageDomain,
       .fbAppID = _options.fbAppID,
+      .webSite = _options.webSite,
       .swfPath = _options.applicationUrl,
       .graphUrl = _options.graphUrl};
   // The machine of a stage, embedded in the HUD on the container's session.

@@ -15,6 +15,7 @@
 #include "platform/billing/HostedGooglePlayBilling.hpp"
 #include "platform/billing/HostedProductStore.hpp"
 #include "platform/billing/HostedStoreKit.hpp"
+#include "platform/browser/RecordingBrowser.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/input/InputScriptPlayer.hpp"
 #include "platform/native/NativeAlert.hpp"
@@ -57,6 +58,8 @@ class ContainerShell {
     std::string graphUrl;
     /** The social network's web site (a deployment setting); empty: beside the Graph address. */
     std::string socialUrl;
+    /** The maker's web site (its privacy policy); a deployment setting. */
+    std::string webSite;
     std::string pageDomain = "localhost";
     std::string fbAppID;
     std::map<std::string, std::string> storePages;
@@ -90,6 +93,8 @@ class ContainerShell {
   platform::render::Renderer& renderer() { return *_renderer; }
   /** The native alerts of a headless run (null in a window). */
   platform::native::ScriptedNativeAlert* scriptedAlerts() const { return _scripted; }
+  /** The addresses a headless run was asked to open (null in a window, where the desktop opens them). */
+  platform::browser::RecordingBrowser* recordedBrowser() const { return _recordedBrowser; }
   /** The hosting page (web branch only). */
   platform::page::HostingPage* page() const { return _page.get(); }
   /** The phone's shell on "android", "ios" and "ipad"; none elsewhere. */
@@ -122,6 +127,8 @@ class ContainerShell {
   platform::random::SystemRandomSource _random;
   std::unique_ptr<SocialNetworkSetup> _social;
   platform::native::ScriptedNativeAlert* _scripted = nullptr;
+  std::unique_ptr<platform::browser::Browser> _browser;
+  platform::browser::RecordingBrowser* _recordedBrowser = nullptr;
   std::unique_ptr<platform::page::HostingPage> _page;
   std::unique_ptr<platform::billing::HostedGooglePlayBilling> _googlePlay;
   std::unique_ptr<platform::billing::HostedStoreKit> _storeKit;

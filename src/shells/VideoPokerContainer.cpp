@@ -33,6 +33,7 @@ platform::signals::Signal<const std::string&>& VideoPokerContainer::TRACE_SIG() 
 VideoPokerContainer::VideoPokerContainer(Options options) : _options(std::move(options)) {
   auto& config = ConfigData::me();
   config.setValue("fbAppID", _options.fbAppID);
+  config.setValue("webSite", _options.webSite);
   config.setValue("platform", "android");
   config.setValue("zoneExtensionName", ZONE_EXTENSION);
   config.setValue("devel", 0);

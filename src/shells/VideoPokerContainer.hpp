@@ -44,6 +44,8 @@ class VideoPokerContainer final : public platform::display::Sprite {
     std::string pageDomain;
     /** The product's social application id (a deployment setting). */
     std::string fbAppID;
+    /** The maker's web site (a deployment setting), the setting "webSite". */
+    std::string webSite;
     /** The application file's address; the proxy finds the connection file in its folder. */
     std::string swfPath;
     /** The social network's Graph API base address for ranking pictures (a deployment setting); empty: none. */

@@ -51,6 +51,8 @@ shells::ContainerShell::Options containerOptions(const platform::runtime::Launch
   shell.applicationUrl = platform::net::AppFolder::programUrl();
   shell.webHost = deployment.webHost();
   shell.pageDomain = deployment.get("pageDomain", "localhost");
+  // The maker's site is its web host unless the deployment names another.
+  shell.webSite = deployment.get("webSite", deployment.webHost());
   shell.fbAppID = deployment.fbAppID();
   shell.graphUrl = deployment.graphUrl();
   shell.socialUrl = deployment.get("socialUrl");

@@ -25,6 +25,7 @@
 #include "games/videopoker/model/serverdata/ShopItem.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
+#include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/billing/StoreHost.hpp"
 #include "platform/net/UrlLoader.hpp"
 #include "platform/runtime/Clock.hpp"
@@ -124,6 +125,24 @@ class MobileStore : public ::testing::TestWithParam<Road> {
              !ShopItem::from(ShopData::getItems()[0]).prize.empty();
     })) << context();
   }
+  /** Whether the purchase's success alert stands on the screen. */
+  bool successShown() {
+    auto* controller = shell->container().gamecontroller();
+    if (!controller) return false;
+    for (const auto& state : controller->mainView()->states()) {
+      auto alert = std::dynamic_pointer_cast<games::videopokercontainer::view::windows::VideoPokerAlertWindow>(state);
+      if (alert && alert->type() == "success") return true;
+    }
+    return false;
+  }
+  /** Buys the pack from the chip shop and confirms it in the store's dialog. */
+  void buy(const ShopItem& pack) {
+    ShopData::setItemData(ShopData::getItemById(pack.id));
+    ShopData::itemId = pack.id;
+    shell->container().gamecontroller()->buyItem(pack.id);
+    ASSERT_TRUE(pumpUntil([&] { return !shell->scriptedAlerts()->open().empty(); })) << context();
+    ASSERT_TRUE(shell->scriptedAlerts()->answer("Buy").ok());
+  }
   /** The first credit pack of the rebuilt catalogue. */
   ShopItem firstPack() {
     if (ShopData::getItems().empty()) return {};
@@ -218,6 +237,34 @@ TEST_P(MobileStore, APurchaseCreditedInARunThatEndedBeforeConsumingItIsConsumedA
   EXPECT_EQ(credits(), expected) << "credited once";
   EXPECT_EQ(log.str().find("error answer to purchaseCompleted"), std::string::npos) << context();
   EXPECT_NE(server->log().find("handed in again shop item " + std::to_string(pack.id)), std::string::npos);
+}
+
+// The server credited the purchase and the success showed, but its consume at the store failed: the
+// store hands it out again at the next start, where it is consumed without a second success or credit.
+TEST_P(MobileStore, ACreditWhoseConsumeFailedIsConsumedAtTheNextStartWithoutASecondSuccess) {
+  signInWithTheStore();
+  const int before = credits();
+  const ShopItem pack = firstPack();
+  ASSERT_NO_FATAL_FAILURE(buy(pack));
+  const int expected = before + pack.quantity + pack.saleCredits();
+  ASSERT_TRUE(pumpUntil([&] { return credits() == expected; }))
+      << credits() << " " << expected << context() << server->log();
+  // The consume has been asked for, not sent yet: the store's server is gone when it goes out.
+  server->restart();
+  EXPECT_TRUE(pumpUntil([&] { return successShown(); })) << "the first success shows" << context();
+  const auto refused = clock.now() + 1000;  // the consume's connection is refused
+  pumpUntil([&] { return clock.now() >= refused; });
+  stop();
+  ASSERT_EQ(pendingAtStore(), 1u) << "the consume failed";
+
+  log.str("");
+  signInWithTheStore();
+  EXPECT_TRUE(pumpUntil([&] { return pendingAtStore() == 0; })) << "consumed at the next start" << context();
+  const auto until = clock.now() + 2000;
+  pumpUntil([&] { return clock.now() >= until; });
+  EXPECT_FALSE(successShown()) << "no second success for one payment";
+  EXPECT_EQ(credits(), expected) << "credited once";
+  EXPECT_EQ(server->log().find("handed in again"), std::string::npos) << "not handed to the server again";
 }
 
 TEST_P(MobileStore, AWatchedVideoAddsItsRewardThroughTheServer) {

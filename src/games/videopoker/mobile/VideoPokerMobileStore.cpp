@@ -5,6 +5,7 @@
 #include "framework/payment/GoogleKitPayment.hpp"
 #include "framework/payment/ProductStorePayment.hpp"
 #include "framework/payment/StoreKitPayment.hpp"
+#include "games/videopoker/mobile/CreditedPurchases.hpp"
 #include "games/videopoker/model/entities/ServerXml.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
 
@@ -113,6 +114,12 @@ void VideoPokerMobileStore::onMobileStoreBuyCompleted(const PurchaseRecord& comp
   if (completed.size() < 3) return;
   PurchaseRecord record = completed;
   const std::string productId = record[2];
+  if (CreditedPurchases::contains(record[1])) {
+    // Credited in an earlier run whose consume failed: the store only needs to hear it is done.
+    trace("Credited before: " + productId);
+    _wrapper->consumeProduct(productId);
+    return;
+  }
   const int itemId = itemIdFor(productId);
   if (!ShopData::itemData && itemId != -1) {
     ShopData::setItemData(ShopData::getItemById(itemId));
@@ -120,7 +127,7 @@ void VideoPokerMobileStore::onMobileStoreBuyCompleted(const PurchaseRecord& comp
   }
   record.resize(4);
   record.push_back(std::to_string(itemId));
-  _awaitingCredit.push_back(productId);
+  _awaitingCredit.push_back({productId, record[1]});
   ShopData::completed.dispatch(record);
   if ((_stores.platform == "android" || _stores.platform == "ios") && _stores.tracker && _stores.tracker->started())
     (void)_stores.tracker->trackAction(trackerAction(_wrapper->products(), productId));
@@ -138,9 +145,10 @@ void VideoPokerMobileStore::onMobileStoreLoadError(const std::string& error) {
 
 void VideoPokerMobileStore::onCredited() {
   if (_awaitingCredit.empty()) return;
-  const std::string productId = _awaitingCredit.front();
+  const Handed credited = _awaitingCredit.front();
   _awaitingCredit.pop_front();
-  _wrapper->consumeProduct(productId);
+  CreditedPurchases::remember(credited.transactionId);
+  _wrapper->consumeProduct(credited.productId);
 }
 
 void VideoPokerMobileStore::onCreditRefused() {

@@ -24,7 +24,10 @@ namespace games::videopoker::mobile {
  * selected one when it sells that product), so a purchase found pending at start-up completes with
  * the right item; when nothing is selected, that item becomes the selected one for its completion.
  * The store is told a purchase is done (`consumeProduct`) only when the game server has credited it
- * (`ShopData.credited`); a refused one stays pending at the store for the next start.
+ * (`ShopData.credited`); a refused one stays pending at the store for the next start. A credited one
+ * is remembered on the device (`CreditedPurchases`) before its consume: when the consume fails the
+ * store hands it out again at the next start, and it is then consumed alone, not handed to the server
+ * again, so one payment shows one success.
  *
  * Product details that cannot be loaded leave the server's catalogue as it is and raise no purchase
  * error. The engine lets go of `ShopData`'s signals when destroyed, so a later engine is the only one
@@ -71,8 +74,8 @@ class VideoPokerMobileStore {
   framework::payment::IQuentaPayment* wrapper() const { return _wrapper.get(); }
   /** Product ids of the owned purchases the Android inventory reported. */
   const std::vector<std::string>& pendingConsumables() const { return _pendingConsumables; }
-  /** Product ids of purchases handed to the server and not credited or refused yet, oldest first. */
-  const std::deque<std::string>& awaitingCredit() const { return _awaitingCredit; }
+  /** Purchases handed to the server and not credited or refused yet, oldest first. */
+  std::size_t awaitingCredit() const { return _awaitingCredit.size(); }
 
   /** The tracker's name of the product at that position of the wrapper's list; the id itself beyond. */
   static std::string trackerAction(const std::vector<std::string>& products, const std::string& productId);
@@ -93,7 +96,11 @@ class VideoPokerMobileStore {
   std::unique_ptr<framework::payment::IQuentaPayment> _wrapper;
   std::vector<framework::payment::StoreProduct> _products;
   std::vector<std::string> _pendingConsumables;
-  std::deque<std::string> _awaitingCredit;
+  struct Handed {
+    std::string productId;
+    std::string transactionId;
+  };
+  std::deque<Handed> _awaitingCredit;
 };
 
 }  // namespace games::videopoker::mobile

@@ -39,8 +39,8 @@ void VideoPokerNorvelController::onSmartFoxError(int code, const std::string& ti
     window->sigClose().addOnce([this, alive = _alive](auto&) {
       if (!*alive) return;
       const auto page = _services.storePages.find(ConfigData::me().getValue("platform").text());
-      if (page != _services.storePages.end() && !page->second.empty() && _services.openUrl)
-        _services.openUrl(page->second);
+      if (page != _services.storePages.end() && !page->second.empty() && _services.browser)
+        _services.browser->open(page->second);
     });
     return;
   }
@@ -59,7 +59,8 @@ void VideoPokerNorvelController::onSmartFoxError(int code, const std::string& ti
 }
 
 void VideoPokerNorvelController::showSmallShop() {
-  auto window = std::make_shared<view::shop::ShopControllerSmall>(_services.library, _services.tweener);
+  auto window =
+      std::make_shared<view::shop::ShopControllerSmall>(_services.library, _services.tweener, _services.browser);
   const auto& size = model::VideoPokerNorvelDataModel::me().originalSize();
   window->setPosition(size.width / 2, size.height / 2);
   trackOutOfChips("Muestra ventana");

@@ -159,7 +159,7 @@ void VideoPokerNorvelController::setState(const std::string& value) {
                                                                                    .tweener = _services.tweener,
                                                                                    .loader = _services.loader,
                                                                                    .pageCall = _services.pageCall,
-                                                                                   .openUrl = _services.openUrl,
+                                                                                   .browser = _services.browser,
                                                                                    .nativeAlert = _services.nativeAlert,
                                                                                    .random = _services.random,
                                                                                    .storePages = _services.storePages}),

@@ -14,6 +14,7 @@
 #include "games/videopokercontainer/view/VideoPokerContainerMainView.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/browser/Browser.hpp"
 #include "platform/native/NativeAlert.hpp"
 #include "platform/net/Loader.hpp"
 #include "platform/random/RandomSource.hpp"
@@ -57,8 +58,8 @@ class VideoPokerNorvelController final : public IHudController {
     std::map<std::string, std::string> parameters;
     /** Store pages of the update alert, by platform; a platform without one opens nothing. */
     std::map<std::string, std::string> storePages;
-    /** Opens an address in the system browser or store. */
-    std::function<void(const std::string& url)> openUrl;
+    /** The system browser (store pages, links); none: nothing opens. */
+    platform::browser::Browser* browser = nullptr;
     /** The Android root's `resetApp`: a fresh container; none elsewhere (the restart then signs in again). */
     std::function<void()> resetApp;
     /** Calls a function of the hosting page; none where no page can be called. */

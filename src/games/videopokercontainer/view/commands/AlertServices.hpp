@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/browser/Browser.hpp"
 #include "platform/native/NativeAlert.hpp"
 #include "platform/net/Loader.hpp"
 #include "platform/random/RandomSource.hpp"
@@ -26,8 +27,8 @@ struct AlertServices {
   platform::net::Loader& loader;
   /** The hosting page's functions; empty where no page can be called. */
   PageCall pageCall = {};
-  /** Opens an address in the browser or the store; empty: nothing opens. */
-  std::function<void(const std::string& url)> openUrl = {};
+  /** The device's browser (store pages, links); none: nothing opens. */
+  platform::browser::Browser* browser = nullptr;
   /** The device's message box (the rating poll); none: the poll asks nothing. */
   platform::native::NativeAlert* nativeAlert = nullptr;
   /** The poll's chance; none: the poll asks nothing. */

@@ -180,7 +180,7 @@ DisplayObjectPtr messageOfTheDay(ShowAlertCommand& command) {
   if (!message) return nullptr;
   const auto& services = command.services();
   auto window =
-      std::make_shared<windows::HudMOTDController>(services.library, services.loader, services.loop, services.openUrl);
+      std::make_shared<windows::HudMOTDController>(services.library, services.loader, services.loop, services.browser);
   window->sigAction.add([&command](const std::string& action) {
     if (action == "shop") command.hud().onAction("shop", std::any());
   });

@@ -32,17 +32,17 @@ void ShowNativePoll::execute() {
   const std::string message =
       framework::tools::utils::replaceAll("$1", storeName(platform), strings.getString("ID_VOTE_TEXT"));
   // The services outlive every poll: they belong to the HUD's program, not to the lobby that asks.
-  const auto openUrl = _services.openUrl;
+  auto* const browser = _services.browser;
   std::string storePage;
   if (const auto page = _services.storePages.find(platform); page != _services.storePages.end())
     storePage = page->second;
   _services.nativeAlert->show(strings.getString("ID_VOTE_TITLE"), message, {OK, CANCEL},
-                              [openUrl, storePage](int button) {
+                              [browser, storePage](int button) {
                                 if (button == 0) {
                                   if (storePage.empty())
                                     framework::tools::output("ShowNativePoll: no store page here");
-                                  else if (openUrl)
-                                    openUrl(storePage);
+                                  else if (browser)
+                                    browser->open(storePage);
                                 }
                                 if (auto stored = VideoPokerNorvelDataModel::me().saveToSO(VOTED, true); !stored.ok())
                                   framework::tools::output("ShowNativePoll: the answer could not be stored");

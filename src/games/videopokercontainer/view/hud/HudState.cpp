@@ -48,7 +48,7 @@ HudState::HudState(Services services)
     : AbstractState(services.tweener),
       _services(std::move(services)),
       _alertServices{_services.library,     _services.loop,     _services.tweener,
-                     _services.loader,      _services.pageCall, _services.openUrl,
+                     _services.loader,      _services.pageCall, _services.browser,
                      _services.nativeAlert, _services.random,   _services.storePages} {
   // Guarded: the controller and its proxy may outlive a HUD that was never closed.
   auto& controller = _services.controller;
@@ -92,7 +92,8 @@ void HudState::close() {
 void HudState::onAddedToStage(platform::display::Event& event) {
   if (event.target() != this || _entered || _closed || !stage()) return;
   _entered = true;
-  _topBar = std::make_shared<topbar::TopBarController>(_services.library, _services.loop, _services.tweener);
+  _topBar = std::make_shared<topbar::TopBarController>(_services.library, _services.loop, _services.tweener,
+                                                       _services.browser);
   _bottomBar = std::make_shared<bottombar::BottomBarController>(
       bottombar::BottomBarController::Services{_services.controller, _services.library, _services.loop,
                                                _services.tweener, &_services.loader, _services.pageCall});

@@ -19,6 +19,7 @@
 #include "games/videopokercontainer/view/hud/bottombar/BottomBarController.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarController.hpp"
 #include "platform/assets/AssetLibrary.hpp"
+#include "platform/browser/Browser.hpp"
 #include "platform/display/Rectangle.hpp"
 #include "platform/net/Loader.hpp"
 #include "platform/runtime/EventLoop.hpp"
@@ -54,8 +55,8 @@ class HudState final : public framework::view::AbstractState, public commands::I
     platform::net::Loader& loader;
     /** The hosting page's functions; empty where no page can be called. */
     commands::PageCall pageCall = {};
-    /** Opens an address in the browser or the store. */
-    std::function<void(const std::string& url)> openUrl = {};
+    /** The device's browser (store pages, the message of the day's link, the shop's terms); none: nothing opens. */
+    platform::browser::Browser* browser = nullptr;
     /** The device's message box and the chance of the rating poll; without them the poll asks nothing. */
     platform::native::NativeAlert* nativeAlert = nullptr;
     platform::random::RandomSource* random = nullptr;

@@ -41,11 +41,13 @@ std::string text(const char* key) { return framework::language::LangParser::me()
 
 }  // namespace
 
-ShopController::ShopController(const platform::assets::AssetLibrary& library, std::shared_ptr<MovieClip> view)
+ShopController::ShopController(const platform::assets::AssetLibrary& library, std::shared_ptr<MovieClip> view,
+                               platform::browser::Browser* browser)
     : _library(library),
       _view(view ? std::move(view)
                  : std::dynamic_pointer_cast<MovieClip>(library.create(phone() ? PHONE_SYMBOL : SYMBOL))),
-      _catalogue(ShopData::result) {
+      _catalogue(ShopData::result),
+      _terms(browser) {
   addChild(_view);
   for (const pugi::xml_node item : ShopData::getItems()) {
     if (item.attribute("type").as_int() == ShopData::TYPE_SHOP_PACK) _packs.push_back(item);
@@ -123,6 +125,7 @@ void ShopController::fillRenderers() {
   if (auto title = platform::assets::findChild<TextField>(*_view, "txtTitle")) title->setText(text("IDS_CHIP_PACKS"));
   auto terms = platform::assets::child<TextField>(_view, "txtTerms");
   terms->setText(text("IDS_SHOP_TERMS"));
+  _terms.arm(terms);
   if (framework::config::ConfigData::me().getValue("platform").text() != "web") {
     terms->setX(130);
     platform::assets::child<platform::display::DisplayObject>(_view, "mcCards")->setVisible(false);

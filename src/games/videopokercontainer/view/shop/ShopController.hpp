@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "games/videopokercontainer/view/shop/ShopItemRenderer.hpp"
+#include "games/videopokercontainer/view/shop/TermsLink.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -48,8 +49,10 @@ class ShopController final : public platform::display::Sprite {
   /** The id of the clicked pack, or -1 for the social login; one signal for every window. */
   inline static platform::signals::Signal<int> sigBuy;
 
+  /** `browser`: where the terms line opens the privacy policy; none: nowhere. */
   explicit ShopController(const platform::assets::AssetLibrary& library,
-                          std::shared_ptr<platform::display::MovieClip> view = nullptr);
+                          std::shared_ptr<platform::display::MovieClip> view = nullptr,
+                          platform::browser::Browser* browser = nullptr);
   ~ShopController() override;
 
   /** The grid origin; none leaves it as it is. */
@@ -79,6 +82,7 @@ class ShopController final : public platform::display::Sprite {
   int _perRow = 2;
   std::vector<std::unique_ptr<ShopItemRenderer>> _renderers;
   bool _loginPageArmed = false;
+  TermsLink _terms;
   platform::signals::Signal<> _sigClose;
 };
 

@@ -42,8 +42,8 @@ pugi::xml_node ShopControllerSmall::chooseOffer(const std::vector<pugi::xml_node
 }
 
 ShopControllerSmall::ShopControllerSmall(const platform::assets::AssetLibrary& library,
-                                         platform::tween::Tweener& tweener)
-    : AbstractWindow(library.create(SYMBOL)), _tweener(tweener), _catalogue(ShopData::result) {
+                                         platform::tween::Tweener& tweener, platform::browser::Browser* browser)
+    : AbstractWindow(library.create(SYMBOL)), _tweener(tweener), _catalogue(ShopData::result), _terms(browser) {
   _offer = chooseOffer(ShopData::getItems());
   auto& buttons = Buttonize::me();
   buttons.createSimple(platform::assets::child<Sprite>(clip(), "btnClose"), [this](auto&) { close(RESULT_NO); });
@@ -85,7 +85,9 @@ void ShopControllerSmall::init() {
       });
     }
     if (auto title = platform::assets::findChild<TextField>(*view, "txtTitle")) title->setText(text("IDS_CHIP_PACKS"));
-    platform::assets::child<TextField>(view, "txtTerms")->setText(text("IDS_SHOP_TERMS"));
+    const auto terms = platform::assets::child<TextField>(view, "txtTerms");
+    terms->setText(text("IDS_SHOP_TERMS"));
+    _terms.arm(terms);
   } else {
     view->gotoAndStop(2);
     platform::assets::child<TextField>(view, "txtCaption")->setText(text("BUYWITHFB"));

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "games/videopokercontainer/view/shop/ShopItemRenderer.hpp"
+#include "games/videopokercontainer/view/shop/TermsLink.hpp"
 #include "games/videopokercontainer/view/windows/AbstractWindow.hpp"
 #include "games/videopokercontainer/view/windows/IAbstractWindow.hpp"
 #include "platform/assets/AssetLibrary.hpp"
@@ -50,7 +51,9 @@ class ShopControllerSmall final : public windows::AbstractWindow, public windows
 
   using ResultSignal = platform::signals::Signal<ShopControllerSmall&, const std::string&>;
 
-  ShopControllerSmall(const platform::assets::AssetLibrary& library, platform::tween::Tweener& tweener);
+  /** `browser`: where the terms line opens the privacy policy; none: nowhere. */
+  ShopControllerSmall(const platform::assets::AssetLibrary& library, platform::tween::Tweener& tweener,
+                      platform::browser::Browser* browser = nullptr);
   ~ShopControllerSmall() override;
 
   /** The offer: a daily offer (the one marked `shopmini`, else the first), else the second credit pack. */
@@ -80,6 +83,7 @@ class ShopControllerSmall final : public windows::AbstractWindow, public windows
   std::shared_ptr<pugi::xml_document> _catalogue;
   std::unique_ptr<ShopItemRenderer> _renderer;
   bool _loginPageArmed = false;
+  TermsLink _terms;
   platform::signals::Signal<int> _sigBuy;
   platform::signals::Signal<> _sigAdCampaign;
   ResultSignal _sigResult;

@@ -13,16 +13,13 @@ namespace {
 
 constexpr std::string_view kAction = "action:";
 
-bool isWebAddress(const std::string& href) { return href.rfind("http://", 0) == 0 || href.rfind("https://", 0) == 0; }
-
 }  // namespace
 
 HudMOTDController::HudMOTDController(const platform::assets::AssetLibrary& library, platform::net::Loader& loader,
-                                     platform::runtime::EventLoop& loop,
-                                     std::function<void(const std::string&)> openUrl)
+                                     platform::runtime::EventLoop& loop, platform::browser::Browser* browser)
     : AbstractWindow(std::make_shared<platform::display::Sprite>()),
       _library(library),
-      _openUrl(std::move(openUrl)),
+      _browser(browser),
       _load(loader, loop, LOAD_TIMEOUT_MS) {
   setVisible(false);
 }
@@ -59,10 +56,9 @@ void HudMOTDController::followLink() {
   const auto& href = _message.href;
   if (const auto at = href.find(kAction); at != std::string::npos) {
     sigAction.dispatch(href.substr(at + kAction.size()));
-  } else if (isWebAddress(href)) {
-    if (_openUrl) _openUrl(href);
-  } else {
-    framework::tools::output("HudMOTDController: the link \"" + href + "\" is not a web address; not opened");
+  } else if (_browser) {
+    // The browser opens web addresses only.
+    _browser->open(href);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "games/videopokercontainer/view/windows/TimedPictureLoad.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenSpec.hpp"
+#include "platform/browser/Browser.hpp"
 #include "platform/net/Loader.hpp"
 #include "platform/runtime/EventLoop.hpp"
 
@@ -32,7 +33,7 @@ class HudMOTDController final : public AbstractWindow, public IAbstractWindow {
   static constexpr std::int64_t LOAD_TIMEOUT_MS = 10000;
 
   HudMOTDController(const platform::assets::AssetLibrary& library, platform::net::Loader& loader,
-                    platform::runtime::EventLoop& loop, std::function<void(const std::string& url)> openUrl);
+                    platform::runtime::EventLoop& loop, platform::browser::Browser* browser);
   ~HudMOTDController() override;
 
   /** Keeps the message and loads its picture. */
@@ -50,7 +51,7 @@ class HudMOTDController final : public AbstractWindow, public IAbstractWindow {
   void close();
 
   const platform::assets::AssetLibrary& _library;
-  std::function<void(const std::string&)> _openUrl;
+  platform::browser::Browser* _browser;
   model::VideoPokerNorvelDataModel::Motd _message;
   TimedPictureLoad _load;
   bool _closed = false;

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -13,6 +17,9 @@
 #include "framework/payment/GoogleKitPayment.hpp"
 #include "framework/payment/ProductStorePayment.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
+#include "platform/store/DataFolder.hpp"
+#include "platform/store/LocalStore.hpp"
+#include "support/ProcessState.hpp"
 
 namespace {
 
@@ -39,6 +46,8 @@ std::string catalogueText() {
 class MobileStoreTest : public ::testing::Test {
  public:
   void SetUp() override {
+    // The engine remembers credited purchases on the device: in a folder of this test's own.
+    platform::store::DataFolder::setPath(scratch);
     ASSERT_TRUE(ShopData::parse(CATALOGUE).ok());
     ShopData::completed.add([this](const PurchaseRecord& r) { completed.push_back(r); });
     ShopData::error.add([this](const PurchaseRecord& r) { errors.push_back(r); });
@@ -55,6 +64,7 @@ class MobileStoreTest : public ::testing::Test {
     ShopData::itemData.reset();
     ShopData::itemId = -1;
     ShopData::platform = "web";
+    std::filesystem::remove_all(scratch);
   }
   void start(const std::string& platform, bool withStoreKit = true) {
     VideoPokerMobileStore::Stores stores;
@@ -84,6 +94,9 @@ class MobileStoreTest : public ::testing::Test {
     std::vector<std::string> actions;
   };
 
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("vp-mobile-store-" + std::to_string(::getpid()));
+  testsupport::ProcessStateGuard processState;
   fakes::FakeGooglePlay google;
   fakes::FakeStoreKit storeKit;
   fakes::FakeProductStore productStore;
@@ -303,7 +316,7 @@ TEST_F(MobileStoreTest, AStorePurchaseIsConsumedOnlyOnceTheServerHasCreditedIt) 
   EXPECT_EQ(google.calls.back(), "consume coins.large");
 
   // A refused purchase stays at the store for the next start.
-  google.purchaseSucceeded.dispatch(PAID);
+  google.purchaseSucceeded.dispatch({"coins.large", "tok-2", R"({"token":"tok-2"})", "c2ln"});
   ShopData::creditRefused.dispatch();
   ShopData::credited.dispatch();
   EXPECT_EQ(std::count(google.calls.begin(), google.calls.end(), "consume coins.large"), 1);
@@ -330,6 +343,36 @@ TEST_F(MobileStoreTest, APurchaseFoundPendingAtStartUpCompletesWithItsOwnProduct
       << "nothing consumed before its credit";
   ShopData::credited.dispatch();
   EXPECT_EQ(google.calls.back(), "consume coins.large");
+}
+
+// The consume of a credited purchase failed, so the store hands it out again at the next start: it is
+// consumed then, and not handed to the server, whose answer would look like a first credit.
+TEST_F(MobileStoreTest, APurchaseCreditedInAnEarlierRunIsConsumedAgainWithoutBeingHandedIn) {
+  start("android");
+  select(2);
+  google.purchaseSucceeded.dispatch(PAID);
+  ShopData::credited.dispatch();
+  ASSERT_EQ(google.calls.back(), "consume coins.large");
+  engine.reset();
+  platform::store::LocalStore::closeAll();  // the next run reads the device's store again
+  completed.clear();
+  google.calls.clear();
+
+  start("android");
+  google.serviceReady.dispatch();
+  google.inventoryLoaded.dispatch({PAID}, {{"coins.large", "3,99 €"}});
+  EXPECT_TRUE(completed.empty()) << "not handed to the server again";
+  EXPECT_EQ(google.calls.back(), "consume coins.large");
+  EXPECT_EQ(engine->awaitingCredit(), 0u);
+
+  // A new purchase of the same product is handed in as ever.
+  google.purchaseSucceeded.dispatch({"coins.large", "tok-3", R"({"token":"tok-3"})", "c2ln"});
+  EXPECT_EQ(completed.size(), 1u);
+  // The device keeps digests, never a token.
+  std::ifstream file(platform::store::LocalStore::getLocal("vpCreditedPurchases").file());
+  const std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(stored.empty());
+  EXPECT_EQ(stored.find("tok-1"), std::string::npos) << stored;
 }
 
 TEST_F(MobileStoreTest, TheTrackerNamesAPurchaseByItsProductsPosition) {

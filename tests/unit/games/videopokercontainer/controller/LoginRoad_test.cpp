@@ -26,6 +26,7 @@
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/assets/Child.hpp"
+#include "platform/browser/RecordingBrowser.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
@@ -134,7 +135,7 @@ class LoginRoadTest : public ::testing::Test {
     proxy = std::make_unique<VideoPokerNorvelController::Proxy>(loop.scheduler(), loader);
     VideoPokerNorvelController::Services s{loop, *library, loader, tweener, "http://web.test", {}, {}, {}, {}, {}, {}};
     s.storePages["android"] = "https://store.test/videopoker";
-    s.openUrl = [this](const std::string& url) { opened.push_back(url); };
+    s.browser = &browser;
     if (androidRoot) s.resetApp = [this] { ++restarts; };
     s.wallClockMs = [] { return kWallClock; };
     controller = std::make_unique<VideoPokerNorvelController>(std::move(s), *proxy, view);
@@ -213,7 +214,7 @@ class LoginRoadTest : public ::testing::Test {
   std::shared_ptr<VideoPokerContainerMainView> view;
   std::unique_ptr<VideoPokerNorvelController::Proxy> proxy;
   std::unique_ptr<VideoPokerNorvelController> controller;
-  std::vector<std::string> opened;
+  platform::browser::RecordingBrowser browser;
   int restarts = 0, readies = 0, shops = 0;
 };
 
@@ -376,7 +377,7 @@ TEST_F(LoginRoadTest, EachCodesWindowLeadsToItsRecovery) {
     SCOPED_TRACE(std::to_string(c.code) + " " + c.button);
     stop();
     settingsAsAtStartUp();
-    opened.clear();
+    browser.clear();
     server->logins.clear();
     shops = 0;
     signIn();
@@ -394,7 +395,7 @@ TEST_F(LoginRoadTest, EachCodesWindowLeadsToItsRecovery) {
     const std::string recovery = c.recovery;
     EXPECT_EQ(covered(), recovery == "store") << "the cover stays only behind the update";
     EXPECT_EQ(shops, recovery == "shop" ? 1 : 0);
-    EXPECT_EQ(opened.size(), recovery == "store" ? 1u : 0u);
+    EXPECT_EQ(browser.opened().size(), recovery == "store" ? 1u : 0u);
     if (recovery == "reconnect") {
       EXPECT_EQ(server->logins.size(), 2u) << "signed in again at once";
       EXPECT_EQ(controller->state(), "map-view");

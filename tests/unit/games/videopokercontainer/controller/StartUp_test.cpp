@@ -22,6 +22,7 @@
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/assets/Child.hpp"
+#include "platform/browser/RecordingBrowser.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/native/ScriptedNativeAlert.hpp"
 #include "platform/runtime/Clock.hpp"
@@ -83,7 +84,7 @@ class StartUpTest : public ::testing::Test {
                      readFile(fs::path(VP_SOURCE_DIR) / "assets/lang" / (std::string("VIDEO_POKER_") + lang + ".xml")));
     framework::sfs::SmartfoxStatus::me().useServices(loader.get(), &alerts);
     restarts = 0;
-    opened.clear();
+    browser.clear();
   }
 
   void stopController() {
@@ -96,7 +97,7 @@ class StartUpTest : public ::testing::Test {
   VideoPokerNorvelController::Services services(bool androidRoot = false) {
     VideoPokerNorvelController::Services s{loop, *library, *loader, tweener, kHost, {}, {}, {}, {}, {}, {}};
     s.storePages["android"] = "https://store.test/videopoker";
-    s.openUrl = [this](const std::string& url) { opened.push_back(url); };
+    s.browser = &browser;
     if (androidRoot) s.resetApp = [this] { ++restarts; };
     return s;
   }
@@ -155,7 +156,8 @@ class StartUpTest : public ::testing::Test {
   std::shared_ptr<VideoPokerContainerMainView> view;
   std::unique_ptr<VideoPokerNorvelController::Proxy> proxy;
   std::unique_ptr<VideoPokerNorvelController> controller;
-  std::vector<std::string> lines, opened;
+  std::vector<std::string> lines;
+  platform::browser::RecordingBrowser browser;
   int restarts = 0;
 };
 
@@ -227,7 +229,7 @@ TEST_F(StartUpTest, ClosingTheUpdateAlertOpensThePlatformsStorePage) {
   clickOn(*platform::assets::child<platform::display::Sprite>(
       std::dynamic_pointer_cast<platform::display::Sprite>(alertWindows()[0]->view()), "btnYes"));
   run(1000);
-  EXPECT_EQ(opened, std::vector<std::string>{"https://store.test/videopoker"});
+  EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://store.test/videopoker"});
 }
 
 TEST_F(StartUpTest, AStatusFileThatCannotBeFetchedAsksThePlayerAndStartsAgainOnTheAnswer) {

@@ -14,6 +14,7 @@
 #include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
+#include "platform/browser/RecordingBrowser.hpp"
 #include "platform/native/ScriptedNativeAlert.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
 
@@ -39,8 +40,8 @@ class AlertQueueTest : public HudFixture {
     HudState::Services services{*controller, *library, loop, tweener, loader};
     services.nativeAlert = &nativeAlert;
     services.random = &random;
-    services.openUrl = [this](const std::string& url) { opened.push_back(url); };
-    services.storePages = {{"android", "market://details?id=vp"}, {"ios", "itms-apps://vp"}};
+    services.browser = &browser;
+    services.storePages = {{"android", "https://play.test/details?id=vp"}, {"ios", "https://apps.test/vp"}};
     auto hud = std::make_shared<HudState>(services);
     stage->addChild(hud);
     run(1000);
@@ -58,7 +59,7 @@ class AlertQueueTest : public HudFixture {
 
   platform::native::ScriptedNativeAlert nativeAlert{loop};
   testfakes::ScriptedRandom random;
-  std::vector<std::string> opened;
+  platform::browser::RecordingBrowser browser;
 };
 
 TEST_F(AlertQueueTest, AlertsRaisedWhileIdleShowOneAfterAnotherInTheirOrder) {
@@ -259,8 +260,8 @@ TEST_F(AlertQueueTest, TheRatingPollAsksByChanceUntilAnswered) {
   auto hud = showHud();
   games::videopokercontainer::view::commands::AlertServices services{
       *library,     loop,    tweener,
-      loader,       {},      [this](const std::string& url) { opened.push_back(url); },
-      &nativeAlert, &random, {{"android", "market://details?id=vp"}, {"ios", "itms-apps://vp"}}};
+      loader,       {},      &browser,
+      &nativeAlert, &random, {{"android", "https://play.test/details?id=vp"}, {"ios", "https://apps.test/vp"}}};
   random.push({30});
   ShowNativePoll(services).execute();  // 30 is not below 25
   EXPECT_TRUE(nativeAlert.open().empty());
@@ -273,7 +274,7 @@ TEST_F(AlertQueueTest, TheRatingPollAsksByChanceUntilAnswered) {
   EXPECT_NE(asked.text.find("Google Play"), std::string::npos) << asked.text;
   ASSERT_TRUE(nativeAlert.answer("OK").ok());
   run();
-  EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=vp"}));
+  EXPECT_EQ(browser.opened(), (std::vector<std::string>{"https://play.test/details?id=vp"}));
   EXPECT_EQ(VideoPokerNorvelDataModel::me().getFromSO("voted"), json(true));
   random.push({0});
   ShowNativePoll(services, 100).execute();
@@ -283,9 +284,7 @@ TEST_F(AlertQueueTest, TheRatingPollAsksByChanceUntilAnswered) {
 TEST_F(AlertQueueTest, TheRatingPollStoresACancelAndNamesTheStoreOfThePlatform) {
   framework::config::ConfigData::me().setValue("platform", "ios");
   games::videopokercontainer::view::commands::AlertServices services{
-      *library,     loop,    tweener,
-      loader,       {},      [this](const std::string& url) { opened.push_back(url); },
-      &nativeAlert, &random, {{"ios", "itms-apps://vp"}}};
+      *library, loop, tweener, loader, {}, &browser, &nativeAlert, &random, {{"ios", "https://apps.test/vp"}}};
   ShowNativePoll(services, 0).execute();
   EXPECT_TRUE(nativeAlert.open().empty());
   ShowNativePoll(services, 100).execute();
@@ -293,7 +292,7 @@ TEST_F(AlertQueueTest, TheRatingPollStoresACancelAndNamesTheStoreOfThePlatform) 
   EXPECT_NE(nativeAlert.open()[0].text.find("App Store"), std::string::npos);
   ASSERT_TRUE(nativeAlert.answer("Cancel").ok());
   run();
-  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(browser.opened().empty());
   EXPECT_EQ(VideoPokerNorvelDataModel::me().getFromSO("voted"), json(true));
   EXPECT_EQ(ShowNativePoll::storeName("web"), "");
 }

@@ -6,7 +6,9 @@
 
 #include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopokercontainer/view/shop/ShopController.hpp"
+#include "games/videopokercontainer/view/shop/ShopControllerSmall.hpp"
 #include "platform/assets/Child.hpp"
+#include "platform/browser/RecordingBrowser.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
 
 namespace hudtest {
@@ -36,7 +38,7 @@ class ShopTest : public HudFixture {
     auto& model = VideoPokerNorvelDataModel::me();
     model.setUserData(std::make_shared<games::videopoker::model::entities::UserData>());
     model.userData()->updateUserState(userState(1000));
-    auto made = std::make_shared<TopBarController>(*library, loop, tweener);
+    auto made = std::make_shared<TopBarController>(*library, loop, tweener, &browser);
     made->setPosition(480, 30);
     stage->addChild(made);
     return made;
@@ -50,6 +52,8 @@ class ShopTest : public HudFixture {
   std::shared_ptr<T> part(const ShopController& shop, const char* name) {
     return platform::assets::child<T>(shop.view(), name);
   }
+
+  platform::browser::RecordingBrowser browser;
 };
 
 TEST_F(ShopTest, TheFirstSixPacksAreDrawnLastFirstWithTheirPricesSalesAndBestOffer) {
@@ -143,6 +147,37 @@ TEST_F(ShopTest, OnTheSocialPageOnlyTheSocialButtonAsksForTheLoginAndCloseOnlyCl
   EXPECT_EQ(asked, std::vector<int>{-1}) << "closing asks for no login";
   EXPECT_FALSE(b->shopWindow());
   EXPECT_EQ(shops, (std::vector<bool>{true, false}));
+}
+
+// Each click on the terms line opens the privacy policy once, however often the window was set up; the
+// maker's site is a setting, and without it nothing opens.
+TEST_F(ShopTest, TheTermsLineOfEitherShopOpensThePrivacyPolicyOncePerClick) {
+  auto& settings = framework::config::ConfigData::me();
+  settings.setValue("platform", "desktop");
+  settings.setValue("webSite", "https://maker.test/");
+  ASSERT_TRUE(ShopData::parse(catalogue(6)));
+  auto b = bar();
+  auto shop = open(*b);
+  ASSERT_TRUE(shop);
+  shop->init();  // set up again, as each time it stands on the stage
+  click(*part<platform::display::TextField>(*shop, "txtTerms"));
+  EXPECT_EQ(browser.opened(), std::vector<std::string>{"https://maker.test/private-policy/"});
+
+  browser.clear();
+  auto small =
+      std::make_shared<games::videopokercontainer::view::shop::ShopControllerSmall>(*library, tweener, &browser);
+  stage->addChild(small);
+  run(500);
+  const auto smallTerms = platform::assets::child<platform::display::TextField>(
+      std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(small->view()), "txtTerms");
+  click(*smallTerms);
+  click(*smallTerms);
+  EXPECT_EQ(browser.opened().size(), 2u);
+
+  browser.clear();
+  settings.setValue("webSite", "");
+  click(*smallTerms);
+  EXPECT_TRUE(browser.opened().empty()) << "no site, no page";
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ using model::VideoPokerNorvelDataModel;
 using platform::display::Sprite;
 
 TopBarController::TopBarController(const platform::assets::AssetLibrary& library, platform::runtime::EventLoop& loop,
-                                   platform::tween::Tweener& tweener)
-    : _library(library), _loop(loop), _view(library.create(SYMBOL)) {
+                                   platform::tween::Tweener& tweener, platform::browser::Browser* browser)
+    : _library(library), _loop(loop), _browser(browser), _view(library.create(SYMBOL)) {
   const platform::assets::ScreenBinding bind(SCREEN, *_view);
   addChild(_view);
   _bonus = std::make_unique<TopBarBonusController>(bind.child<Sprite>(MC_BONUS), loop, tweener);
@@ -75,7 +75,7 @@ void TopBarController::onShowShop() {
     sigShop.dispatch(false);
     return;
   }
-  _shop = std::make_shared<shop::ShopController>(_library);
+  _shop = std::make_shared<shop::ShopController>(_library, nullptr, _browser);
   if (const auto& settings = videopoker::settings::VideoPokerSettings::me().shopSettings()) {
     _shop->withCoords(settings->itemsPosition).itemsPerRow(settings->itemsPerRow);
   }

@@ -9,6 +9,7 @@
 #include "games/videopokercontainer/view/shop/ShopController.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenSpec.hpp"
+#include "platform/browser/Browser.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/signals/Signal.hpp"
@@ -56,8 +57,9 @@ class TopBarController final : public platform::display::Sprite {
   /** The gap between the bar and the open shop's panel. */
   static constexpr double SHOP_GAP = 24;
 
+  /** `browser`: where the shop's terms open; none: nowhere. */
   TopBarController(const platform::assets::AssetLibrary& library, platform::runtime::EventLoop& loop,
-                   platform::tween::Tweener& tweener);
+                   platform::tween::Tweener& tweener, platform::browser::Browser* browser = nullptr);
   ~TopBarController() override;
 
   /** Shows the signed-in user's state without animation. */
@@ -94,6 +96,7 @@ class TopBarController final : public platform::display::Sprite {
 
   const platform::assets::AssetLibrary& _library;
   platform::runtime::EventLoop& _loop;
+  platform::browser::Browser* _browser;
   std::shared_ptr<platform::display::Sprite> _view;
   std::shared_ptr<shop::ShopController> _shop;
   std::unique_ptr<TopBarBonusController> _bonus;
