@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -47,7 +48,16 @@ std::uint32_t straight(std::uint32_t c) {
   const std::uint32_t a = c >> 24;
   if (a == 255) return c;
   if (a == 0) return 0;
-  const auto div = [a](std::uint32_t v) { return std::min<std::uint32_t>(255, (v * 255 + a / 2) / a); };
+  // n / a as n * ceil(2^32 / a) >> 32: exact for every n below 2^16 (the error stays under 1 / a).
+  static constexpr auto kReciprocal = [] {
+    std::array<std::uint64_t, 256> r{};
+    for (std::uint64_t d = 1; d < 256; ++d) r[d] = ((std::uint64_t(1) << 32) + d - 1) / d;
+    return r;
+  }();
+  const std::uint64_t reciprocal = kReciprocal[a];
+  const auto div = [a, reciprocal](std::uint32_t v) {
+    return std::min<std::uint32_t>(255, std::uint32_t(((v * 255 + a / 2) * reciprocal) >> 32));
+  };
   return (a << 24) | (div((c >> 16) & 255) << 16) | (div((c >> 8) & 255) << 8) | div(c & 255);
 }
 

@@ -39,22 +39,61 @@ inline std::uint32_t fetch(const SDL_Surface* s, int x, int y) {
   return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x];
 }
 
-inline std::uint32_t bilinear(const SDL_Surface* s, double u, double v, int x0, int y0, int x1, int y1) {
+/** The texel weights of a bilinear sample: 1/256ths of a texel right of (ix, iy) and below it. */
+struct TexelSpot {
+  int ix, iy;
+  std::uint32_t fx, fy;
+};
+
+/**
+ * bilinear() at a spot already found, with the same weights and roundings: each row's two texels
+ * weighed across (below 2^16), then the two rows weighed down in single floats, whose sums stay below
+ * 2^24 and so are exact.
+ */
+inline std::uint32_t bilinearAt(const SDL_Surface* s, const TexelSpot& at, int x0, int y0, int x1, int y1) {
+  const int ax = std::clamp(at.ix, x0, x1), bx = std::clamp(at.ix + 1, x0, x1);
+  const int ay = std::clamp(at.iy, y0, y1), by = std::clamp(at.iy + 1, y0, y1);
+  const auto* top = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + ay * s->pitch);
+  const auto* bottom =
+      reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + by * s->pitch);
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const auto pair = [&](std::uint32_t left, std::uint32_t right) {  // b b g g r r a a in 16-bit lanes
+    return _mm_unpacklo_epi8(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(left)), _mm_cvtsi32_si128(int(right))), zero);
+  };
+  const __m128i across = _mm_set1_epi32(int((at.fx << 16) | (256 - at.fx)));
+  const __m128 upper = _mm_cvtepi32_ps(_mm_madd_epi16(pair(top[ax], top[bx]), across));
+  const __m128 lower = _mm_cvtepi32_ps(_mm_madd_epi16(pair(bottom[ax], bottom[bx]), across));
+  const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(upper, _mm_set1_ps(float(256 - at.fy))),
+                                           _mm_mul_ps(lower, _mm_set1_ps(float(at.fy)))),
+                                _mm_set1_ps(32768.0f));
+  const __m128i channels = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.0f / 65536)));
+  return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(channels, zero), zero)));
+#else
+  const std::uint32_t p[4] = {top[ax], top[bx], bottom[ax], bottom[bx]};
+  const std::uint32_t w[4] = {(256 - at.fx) * (256 - at.fy), at.fx * (256 - at.fy), (256 - at.fx) * at.fy,
+                              at.fx * at.fy};
+  std::uint32_t out = 0;
+  for (int sh = 0; sh < 32; sh += 8) {
+    std::uint32_t acc = 0;
+    for (int k = 0; k < 4; ++k) acc += ((p[k] >> sh) & 255) * w[k];
+    out |= ((acc + 32768) >> 16) << sh;
+  }
+  return out;
+#endif
+}
+
+/** Where bilinear() samples (u, v): the texel left of and above the spot and the spot's 1/256ths past it. */
+inline TexelSpot spotOf(double u, double v) {
   u -= 0.5;
   v -= 0.5;
   const int ix = int(std::floor(u)), iy = int(std::floor(v));
-  const auto fx = std::uint32_t((u - ix) * 256), fy = std::uint32_t((v - iy) * 256);
-  const int ax = std::clamp(ix, x0, x1), bx = std::clamp(ix + 1, x0, x1);
-  const int ay = std::clamp(iy, y0, y1), by = std::clamp(iy + 1, y0, y1);
-  const std::uint32_t p[4] = {fetch(s, ax, ay), fetch(s, bx, ay), fetch(s, ax, by), fetch(s, bx, by)};
-  const std::uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
-  std::uint32_t out = 0;
-  for (int sh = 0; sh < 32; sh += 8) {
-    std::uint64_t acc = 0;
-    for (int k = 0; k < 4; ++k) acc += std::uint64_t((p[k] >> sh) & 255) * w[k];
-    out |= std::uint32_t((acc + 32768) >> 16) << sh;
-  }
-  return out;
+  return {ix, iy, std::uint32_t((u - ix) * 256), std::uint32_t((v - iy) * 256)};
+}
+
+inline std::uint32_t bilinear(const SDL_Surface* s, double u, double v, int x0, int y0, int x1, int y1) {
+  return bilinearAt(s, spotOf(u, v), x0, y0, x1, y1);
 }
 
 /** The projective map taking the unit square's corners (0,0) (1,0) (1,1) (0,1) to the quad. */
@@ -116,6 +155,64 @@ bool rowSpan(const Point q[4], double y, double& x0, double& x1) {
 
 constexpr long long kWholeTexel = 1 << 16;
 
+#if defined(__SSE2__)
+/** Four pixels' channels in 16-bit lanes, b g r a b g r a. */
+inline __m128i lanes(std::uint16_t b, std::uint16_t g, std::uint16_t r, std::uint16_t a) {
+  return _mm_setr_epi16(short(b), short(g), short(r), short(a), short(b), short(g), short(r), short(a));
+}
+
+/**
+ * blend() of each picture pixel over its target pixel by the pixel's own alpha times `fade`, four at a
+ * time in 16-bit lanes: the same sums and roundings per channel, so the same pixels. Returns how many
+ * pixels it did (a multiple of four).
+ */
+int blendPixelsSse2(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t fade) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), faded = _mm_set1_epi16(short(fade));
+  const __m128i alphaLane = lanes(0, 0, 0, 0xFFFF), colourLanes = lanes(0xFFFF, 0xFFFF, 0xFFFF, 0);
+  const __m128i rounding = lanes(128, 128, 128, 1), one = _mm_set1_epi16(1);
+  const __m128i opaqueAlpha = _mm_set1_epi32(int(0xFF000000u));
+  // Colour channels: s * a + d * (255 - a) + 128, rounded as (t + (t >> 8)) >> 8; alpha: a + div255(dA * (255 - a)).
+  const auto half = [&](__m128i s, __m128i d) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    if (fade != 255) {
+      const __m128i x = _mm_mullo_epi16(a, faded);  // div255(sa * fade)
+      a = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    }
+    const __m128i u = _mm_mullo_epi16(d, _mm_sub_epi16(full, a));
+    const __m128i t = _mm_add_epi16(u, _mm_add_epi16(_mm_and_si128(_mm_mullo_epi16(s, a), colourLanes), rounding));
+    const __m128i carry = _mm_or_si128(_mm_and_si128(t, colourLanes), _mm_and_si128(u, alphaLane));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(carry, 8)), 8), _mm_and_si128(a, alphaLane));
+  };
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaqueAlpha), opaqueAlpha));
+    if (fade == 255 && opaque == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaqueAlpha), zero)) == 0xFFFF) continue;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
+  }
+  return x;
+}
+#endif
+
+/** blend() of `count` picture pixels over the target's, each by its own alpha times `fade` (0..255). */
+void blendPixels(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t fade) {
+  int x = 0;
+#if defined(__SSE2__)
+  x = blendPixelsSse2(dst, src, count, fade);
+#endif
+  for (; x < count; ++x) {
+    const std::uint32_t s = src[x];
+    dst[x] = blend(dst[x], s, fade == 255 ? s >> 24 : div255((s >> 24) * fade));
+  }
+}
+
 /**
  * Target pixels [first, last] of a row showing the picture's row `sy` from texel `sx` on, one texel a
  * pixel (scale 1, not turned), the texels clamped to [px0, px1]: as drawQuad's stepping samples them.
@@ -134,6 +231,8 @@ void copyRow(std::uint32_t* dst, int first, int last, const SDL_Surface* p, int 
   const int shift = sx - first;
   if (opaque && alpha == 255) {
     for (int x = inFrom; x <= inTo; ++x) dst[x] = src[x + shift] | 0xFF000000u;
+  } else if (!opaque && inFrom <= inTo) {
+    blendPixels(dst + inFrom, src + inFrom + shift, inTo - inFrom + 1, std::uint32_t(alpha));
   } else {
     for (int x = inFrom; x <= inTo; ++x) put(x, src[x + shift]);
   }
@@ -165,6 +264,10 @@ void blitAligned(SDL_Surface* t, const SDL_Surface* p, int sx, int sy, int w, in
       std::copy(src, src + w, dst);
       continue;
     }
+    if (!opaque) {
+      blendPixels(dst, src, w, std::uint32_t(alpha));
+      continue;
+    }
     for (int x = 0; x < w; ++x) {
       const std::uint32_t s = src[x];
       const std::uint32_t a = opaque ? std::uint32_t(alpha) : (alpha == 255 ? s >> 24 : div255((s >> 24) * alpha));
@@ -183,9 +286,6 @@ void blitAligned(SDL_Surface* t, const SDL_Surface* p, int sx, int sy, int w, in
  */
 int blendRunSse2(std::uint32_t* dst, int count, std::uint32_t color, std::uint32_t alpha) {
   const std::uint32_t ia = 255 - alpha;
-  const auto lanes = [](std::uint16_t b, std::uint16_t g, std::uint16_t r, std::uint16_t a) {
-    return _mm_setr_epi16(short(b), short(g), short(r), short(a), short(b), short(g), short(r), short(a));
-  };
   // Colour channels: c * alpha + 128, rounded as (t + (t >> 8)) >> 8; alpha: alpha + (x + 1 + (x >> 8)) >> 8.
   const __m128i terms =
       lanes(std::uint16_t((color & 255) * alpha + 128), std::uint16_t(((color >> 8) & 255) * alpha + 128),
@@ -475,6 +575,93 @@ void drawRuns(SDL_Surface* t, const Runs& runs, int dx, int dy) {
   }
 }
 
+namespace {
+
+/** What a row of a smoothed picture samples and how it lands. */
+struct Sampling {
+  const SDL_Surface* picture;
+  Rectangle src;
+  int px0, py0, px1, py1;  ///< the texels it may read
+  int alpha;
+  bool opaque;
+
+  std::uint32_t at(double a, double b, double w) const {
+    return bilinear(picture, src.x + (a / w) * src.width, src.y + (b / w) * src.height, px0, py0, px1, py1);
+  }
+  void put(std::uint32_t* dst, int x, std::uint32_t s) const {
+    const std::uint32_t sa = opaque ? 255u : s >> 24;
+    dst[x] = blend(dst[x], s, alpha == 255 ? sa : div255(sa * std::uint32_t(alpha)));
+  }
+};
+
+constexpr double kFixedOne = 4294967296.0;  // 32.32 fixed point
+constexpr std::int64_t kSpotStep = std::int64_t(1) << 24;  // a 256th of a texel
+
+/**
+ * A row of a smoothed picture without perspective (w constant): the sampling spot steps by constants in
+ * 32.32 fixed point, no division. Where a spot lands within the stepping's error of a 256th of a texel,
+ * it is found again from the exact unit-square coordinates (stepped alongside as drawQuad steps them),
+ * so the pixels are those bilinear() makes, to the last one.
+ */
+void smoothAffineRow(std::uint32_t* dst, int first, int last, const Sampling& s, double a, double b, double w,
+                     const double* m) {
+  const double u0 = s.src.x + (a / w) * s.src.width - 0.5, v0 = s.src.y + (b / w) * s.src.height - 0.5;
+  const double du = m[0] / w * s.src.width, dv = m[3] / w * s.src.height;
+  const int n = last - first + 1;
+  constexpr double kRange = double(1 << 28);
+  if (!(std::abs(u0) < kRange && std::abs(v0) < kRange && std::abs(u0 + du * n) < kRange &&
+        std::abs(v0 + dv * n) < kRange)) {
+    for (int x = first; x <= last; ++x, a += m[0], b += m[3]) s.put(dst, x, s.at(a, b, w));
+    return;
+  }
+  std::int64_t u = std::llround(u0 * kFixedOne), v = std::llround(v0 * kFixedOne);
+  const std::int64_t stepU = std::llround(du * kFixedOne), stepV = std::llround(dv * kFixedOne);
+  const std::int64_t slack = std::int64_t(n) + 4096;
+  const auto near = [slack](std::int64_t f) {
+    const std::int64_t r = f & (kSpotStep - 1);
+    return r <= slack || r >= kSpotStep - slack;
+  };
+  for (int x = first; x <= last; ++x, a += m[0], b += m[3], u += stepU, v += stepV) {
+    std::uint32_t texel;
+    if (near(u) || near(v)) {
+      texel = s.at(a, b, w);
+    } else {
+      const TexelSpot spot{int(u >> 32), int(v >> 32), std::uint32_t(u >> 24) & 255u, std::uint32_t(v >> 24) & 255u};
+      texel = bilinearAt(s.picture, spot, s.px0, s.py0, s.px1, s.py1);
+    }
+    s.put(dst, x, texel);
+  }
+}
+
+/**
+ * A row of a smoothed picture under perspective: one division a pixel (w's reciprocal) rather than two;
+ * a spot within that rounding's reach of a 256th of a texel is found again with bilinear()'s divisions.
+ */
+void smoothRow(std::uint32_t* dst, int first, int last, const Sampling& s, double a, double b, double w,
+               const double* m) {
+  constexpr double kNear = 1.0 / (1 << 20);  // in 256ths of a texel
+  for (int x = first; x <= last; ++x, a += m[0], b += m[3], w += m[6]) {
+    const double r = 1 / w;
+    const double fu = (s.src.x + (a * r) * s.src.width - 0.5) * 256, fv = (s.src.y + (b * r) * s.src.height - 0.5) * 256;
+    std::uint32_t texel;
+    if (!(std::abs(fu) < double(1 << 30) && std::abs(fv) < double(1 << 30))) {
+      texel = s.at(a, b, w);
+    } else {
+      const double iu = std::floor(fu), iv = std::floor(fv);
+      if (fu - iu < kNear || fu - iu > 1 - kNear || fv - iv < kNear || fv - iv > 1 - kNear) {
+        texel = s.at(a, b, w);
+      } else {
+        const int tu = int(iu), tv = int(iv);
+        texel = bilinearAt(s.picture, {tu >> 8, tv >> 8, std::uint32_t(tu) & 255u, std::uint32_t(tv) & 255u}, s.px0,
+                           s.py0, s.px1, s.py1);
+      }
+    }
+    s.put(dst, x, texel);
+  }
+}
+
+}  // namespace
+
 void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha, bool smoothing,
               bool opaque) {
   if (!t || !p || !t->pixels || !p->pixels || alpha <= 0 || src.isEmpty()) return;
@@ -537,6 +724,14 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
       continue;
     }
     for (int x = x0; x < first; ++x, a += m[0], b += m[3], w += m[6]) {}
+    if (smoothing) {
+      const Sampling sampling{p, src, px0, py0, px1, py1, alpha, opaque};
+      if (m[6] == 0 && m[7] == 0)
+        smoothAffineRow(dst, first, x1, sampling, a, b, w, m);
+      else
+        smoothRow(dst, first, x1, sampling, a, b, w, m);
+      continue;
+    }
     for (int x = first; x <= x1; ++x, a += m[0], b += m[3], w += m[6]) {
       const double u = src.x + (a / w) * src.width, v = src.y + (b / w) * src.height;
       std::uint32_t s;

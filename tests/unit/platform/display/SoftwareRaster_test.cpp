@@ -55,13 +55,31 @@ void fillTriangles(SDL_Surface* t, const Point* pts, std::size_t count, std::uin
 }
 }  // namespace before
 
-// The picture drawing as it was before rows at scale 1 were copied straight: its affine sampling without smoothing.
+// The picture drawing as it was before rows at scale 1 were copied straight and smoothed rows stepped in
+// fixed point: its sampling off whole pixels, with and without smoothing.
 namespace beforeQuad {
 constexpr double kSnap = 1.0 / 65536;
 using before::blend;
 using before::div255;
 inline std::uint32_t fetch(const SDL_Surface* s, int x, int y) {
   return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x];
+}
+std::uint32_t bilinear(const SDL_Surface* s, double u, double v, int x0, int y0, int x1, int y1) {
+  u -= 0.5;
+  v -= 0.5;
+  const int ix = int(std::floor(u)), iy = int(std::floor(v));
+  const auto fx = std::uint32_t((u - ix) * 256), fy = std::uint32_t((v - iy) * 256);
+  const int ax = std::clamp(ix, x0, x1), bx = std::clamp(ix + 1, x0, x1);
+  const int ay = std::clamp(iy, y0, y1), by = std::clamp(iy + 1, y0, y1);
+  const std::uint32_t p[4] = {fetch(s, ax, ay), fetch(s, bx, ay), fetch(s, ax, by), fetch(s, bx, by)};
+  const std::uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+  std::uint32_t out = 0;
+  for (int sh = 0; sh < 32; sh += 8) {
+    std::uint64_t acc = 0;
+    for (int k = 0; k < 4; ++k) acc += std::uint64_t((p[k] >> sh) & 255) * w[k];
+    out |= std::uint32_t((acc + 32768) >> 16) << sh;
+  }
+  return out;
 }
 struct Homography {
   double m[9];
@@ -178,7 +196,7 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
       const double u = src.x + (a / w) * src.width, v = src.y + (b / w) * src.height;
       std::uint32_t s;
       if (smoothing) {
-        s = 0;  // the reference draws without smoothing
+        s = bilinear(p, u, v, px0, py0, px1, py1);
       } else {
         s = fetch(p, std::clamp(int(std::floor(u + kSnap)), px0, px1),
                   std::clamp(int(std::floor(v + kSnap)), py0, py1));
@@ -212,6 +230,24 @@ void prepare(Surface& mine, Surface& reference, bool clipped) {
     SDL_FillRect(s, nullptr, 0x80336699u);
     if (clipped) SDL_SetClipRect(s, &clip);
   }
+}
+
+/** A picture of varied texels: one in five opaque, the others of every alpha. */
+SDL_Surface* patternedPicture() {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<std::uint32_t*>(picture->pixels);
+  for (int i = 0; i < 37 * 23; ++i) px[i] = std::uint32_t(i * 2654435761u) | (i % 5 == 0 ? 0xFF000000u : 0u);
+  return picture;
+}
+
+/** Part `src` of the picture drawn over `q` now and as the former drawing did: every pixel the same. */
+void expectAsBefore(SDL_Surface* picture, const Rectangle& src, const Point q[4], int alpha, bool smoothing,
+                    bool opaque, bool clipped, int round) {
+  Surface mine, reference;
+  prepare(mine, reference, clipped);
+  raster::drawQuad(mine.s, picture, src, q, alpha, smoothing, opaque);
+  beforeQuad::drawQuad(reference.s, picture, src, q, alpha, smoothing, opaque);
+  ASSERT_EQ(mine.pixels(), reference.pixels()) << "round " << round;
 }
 
 }  // namespace
@@ -321,24 +357,87 @@ TEST(SoftwareRaster, BlendsEveryAlphaOverEveryBackgroundAsBefore) {
 // edge texels repeated where the placement runs past them, clipped or not: the same pixels as the
 // former drawing sampled texel by texel.
 TEST(SoftwareRaster, DrawsUnscaledPicturesOnSubPixelsAsTheFormerDrawingDid) {
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
-  auto* px = static_cast<std::uint32_t*>(picture->pixels);
-  for (int i = 0; i < 37 * 23; ++i) px[i] = std::uint32_t(i * 2654435761u) | (i % 5 == 0 ? 0xFF000000u : 0u);
+  SDL_Surface* picture = patternedPicture();
   std::mt19937 random(77);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int round = 0; round < 120; ++round) {
-    Surface mine, reference;
-    prepare(mine, reference, round % 4 == 1);
     const Rectangle src{std::floor(unit(random) * 10), std::floor(unit(random) * 8), 5 + std::floor(unit(random) * 27),
                         3 + std::floor(unit(random) * 15)};
     const double x = unit(random) * 90 - 15, y = unit(random) * 70 - 10;
     const Point q[4] = {{x, y}, {x + src.width, y}, {x + src.width, y + src.height}, {x, y + src.height}};
     const int alpha = round % 3 == 0 ? 255 : 1 + int(unit(random) * 254);
-    const bool opaque = round % 2 == 0;
-    raster::drawQuad(mine.s, picture, src, q, alpha, false, opaque);
-    beforeQuad::drawQuad(reference.s, picture, src, q, alpha, false, opaque);
-    ASSERT_EQ(mine.pixels(), reference.pixels()) << "round " << round;
+    expectAsBefore(picture, src, q, alpha, false, round % 2 == 0, round % 4 == 1, round);
   }
+  SDL_FreeSurface(picture);
+}
+
+// Smoothed pictures turned, scaled, under perspective, on whole and half pixels, opaque or not, faded or
+// not, clipped or not, parts of them with edge texels repeated: the same pixels as the former sampling,
+// which divided twice a pixel.
+TEST(SoftwareRaster, SmoothsTurnedScaledAndProjectedPicturesAsTheFormerDrawingDid) {
+  SDL_Surface* picture = patternedPicture();
+  std::mt19937 random(91);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 400; ++round) {
+    const Rectangle src{std::floor(unit(random) * 10), std::floor(unit(random) * 8), 5 + std::floor(unit(random) * 27),
+                        3 + std::floor(unit(random) * 15)};
+    // Every other round on texel edges: quarter turns, simple scales, whole and half pixels.
+    const bool onEdges = round % 2 == 1;
+    constexpr double kScales[] = {1, 2, 0.5, 3, 1.0 / 3, 1.25, 0.1};
+    const double angle = onEdges ? (round / 2 % 4) * std::numbers::pi / 2 : unit(random) * 2 * std::numbers::pi;
+    const double scale = onEdges ? kScales[round / 8 % 7] : 0.3 + unit(random) * 3;
+    const double c = std::round(std::cos(angle) * 1e12) / 1e12 * scale,
+                 s = std::round(std::sin(angle) * 1e12) / 1e12 * scale;
+    double x = unit(random) * 60, y = unit(random) * 50;
+    if (onEdges) {
+      x = std::floor(x) + (round % 3 == 0 ? 0.5 : 0);
+      y = std::floor(y) + (round % 5 == 0 ? 0.5 : 0);
+      if (scale == 1 && angle == 0 && x == std::floor(x) && y == std::floor(y)) x += 0.5;  // else copied
+    }
+    const auto at = [&](double u, double v) { return Point{x + c * u - s * v, y + s * u + c * v}; };
+    Point q[4] = {at(0, 0), at(src.width, 0), at(src.width, src.height), at(0, src.height)};
+    if (round % 6 == 2) {  // a turn about the vertical axis seen in perspective: one side nearer
+      const double near = 1 + unit(random) * 0.6;
+      q[1] = {q[0].x + (q[1].x - q[0].x) * near, q[0].y + (q[1].y - q[0].y) * near - 3};
+      q[2] = {q[3].x + (q[2].x - q[3].x) * near, q[3].y + (q[2].y - q[3].y) * near + 3};
+    }
+    const int alpha = round % 3 == 0 ? 255 : 1 + int(unit(random) * 254);
+    expectAsBefore(picture, src, q, alpha, true, round % 4 < 2, round % 4 == 1, round);
+  }
+  SDL_FreeSurface(picture);
+}
+
+// A translucent picture on whole pixels, every alpha over every background, faded or not: each pixel
+// blended as SDL's BLEND rounds it (the rows are blended four pixels at a time).
+TEST(SoftwareRaster, BlendsPicturesOfEveryAlphaOverEveryBackgroundAsBefore) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 256, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* texels = static_cast<std::uint32_t*>(picture->pixels);
+  for (std::uint32_t x = 0; x < 256; ++x) {
+    texels[x] = x << 24 | (x * 13 & 255) << 16 | (255 - x) << 8 | (x * 91 & 255);
+    texels[256 + x] = (x < 128 ? 0xFF000000u : 0u) | (x * 5 & 255) << 8;  // runs of opaque, then transparent
+    texels[512 + x] = (x % 8 < 4 ? 0xFF000000u : 0x7F000000u) | x;  // mixed within four pixels
+  }
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<std::uint32_t*>(target->pixels);
+  const auto background = [](std::uint32_t x) { return (x * 7 & 255) << 24 | (255 - x) << 16 | x << 8 | (x * 3 & 255); };
+  for (const int fade : {255, 1, 128, 254})
+    for (const int shift : {0, 1, 3}) {  // the rows' starts off the four-pixel grid
+      for (std::uint32_t i = 0; i < 3 * 256; ++i) px[i] = background((i + std::uint32_t(shift)) & 255);
+      const double w = 256 - shift;
+      const Point q[4] = {{double(shift), 0}, {256, 0}, {256, 3}, {double(shift), 3}};
+      raster::drawQuad(target, picture, {0, 0, w, 3}, q, fade, false, false);
+      for (std::uint32_t i = 0; i < 3 * 256; ++i) {
+        const std::uint32_t x = i & 255, row = i >> 8, under = background((i + std::uint32_t(shift)) & 255);
+        if (int(x) < shift) {
+          ASSERT_EQ(px[i], under);
+          continue;
+        }
+        const std::uint32_t s = texels[row * 256 + x - std::uint32_t(shift)];
+        const std::uint32_t a = fade == 255 ? s >> 24 : before::div255((s >> 24) * std::uint32_t(fade));
+        ASSERT_EQ(px[i], before::blend(under, s, a)) << "fade " << fade << ", row " << row << ", x " << x;
+      }
+    }
+  SDL_FreeSurface(target);
   SDL_FreeSurface(picture);
 }
 
