@@ -22,6 +22,7 @@
 #include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
 #include "games/videopokercontainer/controller/achievements/VideoPokerAchievementUnlockController.hpp"
 #include "games/videopokercontainer/view/commands/ToastViews.hpp"
+#include "games/videopokercontainer/view/hud/HudTutorial.hpp"
 #include "games/videopokercontainer/view/hud/bottombar/BottomBarController.hpp"
 #include "games/videopokercontainer/view/hud/bottombar/BottomBarMenuController.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
@@ -90,6 +91,7 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &games::videopokercontainer::view::states::SignedInState::SCREEN,
       &games::videopokercontainer::view::windows::VideoPokerAlertWindow::SCREEN,
       // The HUD.
+      &hud::HudTutorial::SCREEN,
       &hud::topbar::TopBarController::SCREEN,
       &hud::bottombar::BottomBarController::SCREEN,
       &hud::bottombar::BottomBarMenuController::SCREEN,

@@ -133,4 +133,20 @@ Canvas HudPainter::backButton(bool lit) {
   return canvas;
 }
 
+Canvas HudPainter::tutorialBubble() {
+  Canvas canvas(250, 134);
+  const Color cream = Color::rgb(0xFFF8E1);
+  const Color shadow = Color::rgb(0x000000, 0.35f);
+  // The tail stands right of the middle, so that it points past the padlock of a locked first stage.
+  canvas.fillRoundedRect(4, 6, 242, 100, 18, shadow);
+  canvas.fillPolygon({{180, 104}, {228, 104}, {206, 134}}, shadow);
+  canvas.fillPolygon({{176, 96}, {224, 96}, {202, 130}}, kGold);
+  canvas.fillRoundedRect(0, 0, 246, 100, 18, kGold);
+  canvas.fillRoundedRect(3, 3, 240, 94, 15, cream);
+  // The tail joins the body with no border between them.
+  canvas.fillPolygon({{181, 94}, {219, 94}, {202, 124}}, cream);
+  canvas.fillRoundedRect(10, 6, 226, 22, 11, Color::rgb(0xFFFFFF, 0.55f));
+  return canvas;
+}
+
 }  // namespace tools::assetgen

@@ -7,7 +7,7 @@
 
 namespace tools::assetgen {
 
-/** The HUD's art: the lobby's floor and zone backdrops, the stage frame, lock and arrows, the top bar and the back button. */
+/** The HUD's art: the lobby's floor and zone backdrops, the stage frame, lock and arrows, the top bar, the back button and the tutorial's bubble. */
 class HudPainter {
  public:
   static constexpr int kWidth = 1024;
@@ -34,6 +34,8 @@ class HudPainter {
   Canvas coin();
   /** The back-to-lobby button; lit under the pointer. */
   Canvas backButton(bool lit);
+  /** The HUD tutorial's speech bubble, its tail pointing down at the first stage's picture. */
+  Canvas tutorialBubble();
 
  private:
   Text& _text;

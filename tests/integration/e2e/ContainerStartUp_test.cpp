@@ -375,6 +375,14 @@ TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheSto
     EXPECT_EQ(shownCredits(), std::to_string(storedCredits())) << "in the lobby after signing in";
     save("lobby_zone1");
 
+    // The HUD tutorial over the lobby goes at the player's touch.
+    const auto tutorial = hud()->tutorial();
+    ASSERT_TRUE(tutorial);
+    clickOn(*tutorial->clip());
+    pumpFor(200);
+    EXPECT_FALSE(hud()->tutorial());
+    EXPECT_EQ(tutorial->parent(), nullptr);
+
     // Panned zone by zone to the last and back: each zone shown.
     auto lobby = subState<HudLobbyState>();
     for (int zone = 2; zone <= HudLobbyState::ZONES; ++zone) {

@@ -119,9 +119,18 @@ void HudState::onAddedToStage(platform::display::Event& event) {
     shopLock(open);
   });
   _bottomBar->sigAction().add(this, &HudState::onBottomBarAction);
+  showTutorial();
   setLobbyState();
   for (auto& [type, data] : std::exchange(_early, {})) _alertLayer->notify(type, data);
   requestDailyBonus();
+}
+
+void HudState::showTutorial() {
+  _tutorial = HudTutorial::create(_services.library);
+  _tutorial->setPosition(TUTORIAL_X, TUTORIAL_Y);
+  _tutorial->start();
+  addChildAt(_tutorial, getChildIndex(_alertLayer.get()));
+  _tutorial->sigCompleted.addOnce([this](auto&) { _tutorial.reset(); });
 }
 
 void HudState::layout(const std::string&) {
@@ -269,6 +278,7 @@ void HudState::onAction(const std::string& action, const std::any& value) {
   } else if (action == VideoPokerMapActions::PLAY) {
     const auto stage = stageOf(value);
     if (!stage || currentSubState() == HudSubStates::MACHINE) return;  // a second click while leaving the lobby
+    if (_tutorial) _tutorial->end();
     _topBar->closeShop();
     setMachineState(stage);
   } else if (action == VideoPokerMachineActions::UPDATE_USER_STATE) {

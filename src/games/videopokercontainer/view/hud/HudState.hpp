@@ -16,6 +16,7 @@
 #include "games/videopokercontainer/view/commands/AlertServices.hpp"
 #include "games/videopokercontainer/view/commands/IAlertHost.hpp"
 #include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
+#include "games/videopokercontainer/view/hud/HudTutorial.hpp"
 #include "games/videopokercontainer/view/hud/bottombar/BottomBarController.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarController.hpp"
 #include "platform/assets/AssetLibrary.hpp"
@@ -35,6 +36,9 @@ namespace games::videopokercontainer::view::hud {
  * A request whose answer the HUD waits for (the lobby after a machine, the time bonus) is not sent
  * again while the first is pending: repeated clicks start nothing more.
  *
+ * The HUD tutorial shows at every entry, over the lobby, until the player touches it or chooses a
+ * stage; either completes it, and it stays gone for the life of this HUD.
+ *
  * Every alert goes through the alert layer's queue (`notify`), whose commands show their windows and
  * toasts on the HUD itself, above everything else. A server notification is shown once: the layer
  * takes it out of the data model's pending list as it queues it.
@@ -43,7 +47,9 @@ namespace games::videopokercontainer::view::hud {
  */
 class HudState final : public framework::view::AbstractState, public commands::IAlertHost {
  public:
-  static constexpr const char* TUTORIAL_ROOT = "TUTORIAL_HUD_";
+  static constexpr const char* TUTORIAL_ROOT = HudTutorial::TEXT_ROOT;
+  /** Where the HUD tutorial stands. */
+  static constexpr double TUTORIAL_X = 80, TUTORIAL_Y = 90;
   /** The message of a click on a stage the server has not opened yet. */
   static constexpr const char* CASINO_LOCKED_KEY = "IDS_CASINO_LOCKED";
 
@@ -88,6 +94,8 @@ class HudState final : public framework::view::AbstractState, public commands::I
   bottombar::BottomBarController* bottomBar() const { return _bottomBar.get(); }
   HudAlertLayerController* alertLayer() const { return _alertLayer.get(); }
   framework::view::StateManager* holder() const { return _subStateHolder.get(); }
+  /** The HUD tutorial while it shows; none once completed. */
+  const std::shared_ptr<videopoker::view::tutorial::VideoPokerTutorial>& tutorial() const { return _tutorial; }
   /** The id of the sub-state in the holder ("" before the first). */
   std::string currentSubState() const;
 
@@ -110,6 +118,7 @@ class HudState final : public framework::view::AbstractState, public commands::I
   void help();
   void backToLobby();
   void requestDailyBonus();
+  void showTutorial();
   std::string text(const char* key) const;
 
   Services _services;
@@ -119,6 +128,7 @@ class HudState final : public framework::view::AbstractState, public commands::I
   std::shared_ptr<bottombar::BottomBarController> _bottomBar;
   std::shared_ptr<framework::view::StateManager> _subStateHolder;
   std::shared_ptr<HudAlertLayerController> _alertLayer;
+  std::shared_ptr<videopoker::view::tutorial::VideoPokerTutorial> _tutorial;
   /** Alerts raised before the layer exists, for it to show once it does. */
   std::vector<std::pair<std::string, std::any>> _early;
   std::vector<std::pair<std::string, std::any>> _alerts;

@@ -10,6 +10,8 @@
 #include "games/videopokercontainer/view/hud/HudActions.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
+#include "platform/assets/Child.hpp"
+#include "platform/display/TextField.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
 
 namespace hudtest {
@@ -171,6 +173,61 @@ TEST_F(HudStateTest, AStageWhosePictureFailsReturnsToTheLobbyWithItsMessage) {
       SfsObject().set("_cmd", "getUnlockedStagesByUser").set("unlockedStages", json::array({stageJson(1, 1)}).dump()));
   run(VideoPokerContainerProxy::UNLOCKED_STAGES_DELAY_MS + 1000);
   EXPECT_EQ(hud->currentSubState(), HudSubStates::LOBBY);
+}
+
+TEST_F(HudStateTest, TheTutorialShowsAtEveryEntryUntilItIsTouchedAndIsRecordedAsPassed) {
+  auto& passed = platform::store::LocalStore::getLocal("vpStandalone");
+  for (int entry = 1; entry <= 2; ++entry) {  // the second: the new HUD of a re-login
+    SCOPED_TRACE(entry);
+    auto hud = showHud();
+    const auto tutorial = hud->tutorial();
+    ASSERT_TRUE(tutorial);
+    EXPECT_EQ(tutorial->parent(), hud.get());
+    EXPECT_EQ(hud->getChildIndex(tutorial.get()) + 1, hud->getChildIndex(hud->alertLayer()))
+        << "right under the alerts";
+    EXPECT_DOUBLE_EQ(tutorial->x(), 80);
+    EXPECT_DOUBLE_EQ(tutorial->y(), 90);
+    const auto text = platform::assets::child<platform::display::TextField>(*tutorial->clip(), "txtCurrentStep");
+    EXPECT_EQ(text->text(), framework::language::LangParser::me().getString("TUTORIAL_HUD_1"));
+    EXPECT_FALSE(text->text().empty());
+
+    click(*tutorial->clip());
+    run(100);  // the clip plays on to its last frame
+    EXPECT_FALSE(hud->tutorial());
+    EXPECT_EQ(tutorial->parent(), nullptr);
+    EXPECT_EQ(hud->currentSubState(), HudSubStates::LOBBY) << "the touch was the tutorial's alone";
+    EXPECT_EQ(passed.get("TUTORIAL_HUD_"), 1);
+    EXPECT_EQ(passed.get("passed"), 1);
+    EXPECT_EQ(framework::config::ConfigData::me().getValue("TUTORIAL_HUD_").text(), "1");
+    hud->close();
+    stage->removeChild(hud.get());
+  }
+}
+
+TEST_F(HudStateTest, ChoosingAStageEndsTheTutorial) {
+  auto hud = showHud();
+  const auto tutorial = hud->tutorial();
+  ASSERT_TRUE(tutorial);
+  hud->onAction("play", std::any(record(1)));
+  EXPECT_FALSE(hud->tutorial());
+  EXPECT_EQ(tutorial->parent(), nullptr);
+  EXPECT_EQ(platform::store::LocalStore::getLocal("vpStandalone").get("TUTORIAL_HUD_"), 1);
+  EXPECT_EQ(hud->currentSubState(), HudSubStates::MACHINE);
+}
+
+TEST_F(HudStateTest, TheTutorialsTextFitsItsBubbleInEveryLanguage) {
+  for (const char* lang : {"es", "en", "pt", "fr", "de"}) {
+    SCOPED_TRACE(lang);
+    std::ifstream in(std::filesystem::path(VP_SOURCE_DIR) / "assets/lang" /
+                     (std::string("VIDEO_POKER_") + lang + ".xml"));
+    ASSERT_TRUE(
+        framework::language::LangParser::me().readTable(std::string(std::istreambuf_iterator<char>(in), {})).ok());
+    auto tutorial = games::videopokercontainer::view::hud::HudTutorial::create(*library);
+    tutorial->start();
+    const auto text = platform::assets::child<platform::display::TextField>(*tutorial->clip(), "txtCurrentStep");
+    EXPECT_FALSE(text->text().empty());
+    EXPECT_LE(text->textHeight(), text->height()) << text->text();
+  }
 }
 
 // A HUD replaced by a re-login reacts to nothing: one purchase, one top-bar refresh.
