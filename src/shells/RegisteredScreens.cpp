@@ -105,6 +105,9 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &hud::lobby::HudLobbyState::ZONE3,
       &hud::lobby::HudLobbyState::LOCK,
       &hud::lobby::HudLobbyState::ARROW,
+      &hud::lobby::HudLobbyUIElementsController::ACTION_SCREEN,
+      &hud::lobby::HudLobbyUIElementsController::LOGIN_SCREEN,
+      &hud::lobby::HudLobbyUIElementsController::SLOT_SCREEN,
       &hud::machine::HudMachineSubState::BACK_SCREEN,
       // The HUD's alerts.
       &games::videopokercontainer::view::commands::ToastViews::XP_LEVEL,

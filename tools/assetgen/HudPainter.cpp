@@ -149,4 +149,27 @@ Canvas HudPainter::tutorialBubble() {
   return canvas;
 }
 
+Canvas HudPainter::miniSlot() {
+  Canvas canvas(96, 88);
+  // The lever on the right, behind the cabinet.
+  canvas.line(84, 56, 88, 18, 4, Color::rgb(0xC8C8D0));
+  canvas.fillCircle(88, 15, 7, Color::rgb(0xE0303A));
+  canvas.fillCircle(86, 13, 2.5f, Color::rgb(0xFFFFFF, 0.7f));
+  canvas.fillRoundedRect(2, 6, 80, 80, 14, Color::rgb(0x8A0E22));
+  canvas.fillRoundedRect(6, 10, 72, 14, 7, Color::rgb(0xFFFFFF, 0.16f));
+  canvas.strokeRoundedRect(2, 6, 80, 80, 14, 3, kGold);
+  // Three reels, each showing a seven.
+  canvas.fillRoundedRect(9, 24, 66, 34, 6, Color::rgb(0x2A0810));
+  for (int reel = 0; reel < 3; ++reel) {
+    const float x = 12 + reel * 21.0f;
+    canvas.fillRoundedRect(x, 27, 18, 28, 3, Color::rgb(0xFFF8E6));
+    _text.drawCentred(canvas, "DejaVuSans-Bold", 20, "7", Color::rgb(0xD01830), x + 9, 41);
+  }
+  canvas.strokeRoundedRect(9, 24, 66, 34, 6, 2, kLightGold);
+  // The tray at the foot.
+  canvas.fillRoundedRect(14, 66, 56, 12, 5, Color::rgb(0x2A0810));
+  canvas.strokeRoundedRect(14, 66, 56, 12, 5, 1.5f, kGold);
+  return canvas;
+}
+
 }  // namespace tools::assetgen

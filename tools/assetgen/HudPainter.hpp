@@ -7,7 +7,10 @@
 
 namespace tools::assetgen {
 
-/** The HUD's art: the lobby's floor and zone backdrops, the stage frame, lock and arrows, the top bar, the back button and the tutorial's bubble. */
+/**
+ * The HUD's art: the lobby's floor and zone backdrops, the stage frame, lock and arrows, the top bar, the back
+ * button, the tutorial's bubble and the lobby's bonus-slot icon.
+ */
 class HudPainter {
  public:
   static constexpr int kWidth = 1024;
@@ -36,6 +39,8 @@ class HudPainter {
   Canvas backButton(bool lit);
   /** The HUD tutorial's speech bubble, its tail pointing down at the first stage's picture. */
   Canvas tutorialBubble();
+  /** The lobby's icon of the bonus slot: a small cabinet showing three sevens, with its lever. */
+  Canvas miniSlot();
 
  private:
   Text& _text;

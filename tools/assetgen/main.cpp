@@ -184,7 +184,8 @@ bool paintHud(Text& text, const fs::path& folder) {
          save(painter.lock(), "lock.png") && save(painter.arrow(false), "arrow.png") &&
          save(painter.arrow(true), "arrow_lit.png") && save(painter.topBar(), "top_bar.png") &&
          save(painter.coin(), "coin.png") && save(painter.backButton(false), "back.png") &&
-         save(painter.backButton(true), "back_lit.png") && save(painter.tutorialBubble(), "tutorial_bubble.png");
+         save(painter.backButton(true), "back_lit.png") && save(painter.tutorialBubble(), "tutorial_bubble.png") &&
+         save(painter.miniSlot(), "mini_slot.png");
 }
 
 bool paintAlerts(Text& text, const fs::path& folder) {

@@ -10,7 +10,6 @@
 #include "framework/tools/utils.hpp"
 #include "games/videopoker/model/constants/VideoPokerAlertTypes.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
-#include "games/videopokercontainer/view/commands/ShowNativePoll.hpp"
 #include "games/videopokercontainer/view/hud/HudActions.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
@@ -201,14 +200,13 @@ void HudState::setLobbyState() {
   const auto& design = VideoPokerNorvelDataModel::me().originalSize();
   // What of the lobby's design width is on screen, in the lobby's own coordinates.
   bounds.x = std::floor((design.width - _stageCanvas.width) / 2);
-  auto lobby = std::make_shared<lobby::HudLobbyState>(bounds, _services.library, _services.loop, _services.tweener);
+  auto lobby = std::make_shared<lobby::HudLobbyState>(bounds, _services.library, _services.loop, _services.tweener,
+                                                      &_alertServices);
   place(*lobby);
   lobby->sigInteraction.add(this, &HudState::onAction);
   lobby->sigAlert.add(this, &HudState::onGamePlayAlert);
   _subStateHolder->set(lobby, HudSubStates::LOBBY);
   _bottomBar->setState(HudSubStates::LOBBY);
-  // A newly unlocked stage is celebrated with the rating poll as well.
-  if (lobby->celebrated()) commands::ShowNativePoll(_alertServices, 100).execute();
 }
 
 void HudState::setMachineState(const StagePtr& stage) {

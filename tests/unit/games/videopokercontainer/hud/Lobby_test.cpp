@@ -1,13 +1,17 @@
-// The lobby: which stages are playable, locked or celebrated, the zone put in view, and panning
-// between the zones by arrows, swipes and drags on the virtual clock.
+// The lobby: which stages are playable, locked or celebrated (fireworks and the rating poll), the zone
+// put in view, the overlay's buttons, and panning between the zones by arrows, swipes and drags on the
+// virtual clock.
 
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 
 #include <any>
 
+#include "fakes/platform/random/ScriptedRandom.hpp"
+#include "framework/language/LangParser.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/display/PanGestureEvent.hpp"
+#include "platform/native/ScriptedNativeAlert.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
 
 namespace hudtest {
@@ -25,7 +29,7 @@ class LobbyTest : public HudFixture {
     model.setUserData(std::make_shared<games::videopoker::model::entities::UserData>());
     model.userData()->updateUserState(state);
     model.setStageData(std::make_shared<games::videopokercontainer::model::VideoPokerStageList>(unlocked));
-    auto made = std::make_shared<HudLobbyState>(bounds, *library, loop, tweener);
+    auto made = std::make_shared<HudLobbyState>(bounds, *library, loop, tweener, pollServices());
     made->setX(-32);
     made->sigInteraction.add([this](const std::string& action, const std::any& value) {
       const auto* record = std::any_cast<std::shared_ptr<VideoPokerStage>>(&value);
@@ -40,6 +44,17 @@ class LobbyTest : public HudFixture {
     return items;
   }
   std::vector<std::string> actions;
+  platform::native::ScriptedNativeAlert nativeAlert{loop};
+  testfakes::ScriptedRandom random;
+  std::unique_ptr<games::videopokercontainer::view::commands::AlertServices> poll;
+  /** What the lobby's rating poll asks with: the scripted message box and chance. */
+  const games::videopokercontainer::view::commands::AlertServices* pollServices() {
+    if (!poll)
+      poll = std::make_unique<games::videopokercontainer::view::commands::AlertServices>(
+          games::videopokercontainer::view::commands::AlertServices{
+              *library, loop, tweener, loader, {}, {}, &nativeAlert, &random});
+    return poll.get();
+  }
 };
 
 TEST_F(LobbyTest, StagesStandInTheirZonesAndSlots) {
@@ -86,11 +101,16 @@ TEST_F(LobbyTest, TheCurrentStagesZoneIsShownAndANewlyUnlockedOneCelebrated) {
     EXPECT_EQ(l->world().currentZone(), 2);
     EXPECT_EQ(l->celebrated(), 0);  // no mark: nothing celebrated
   }
+  EXPECT_TRUE(nativeAlert.open().empty()) << "no poll without a celebration";
   auto& model = VideoPokerNorvelDataModel::me();
   model.stageData()->getStageById(4)->setCelebrate(true);
-  auto l = std::make_shared<HudLobbyState>(platform::display::Rectangle{0, 0, 960, 580}, *library, loop, tweener);
+  random.push({99});  // the lobby's poll always asks, until answered once
+  auto l = std::make_shared<HudLobbyState>(platform::display::Rectangle{0, 0, 960, 580}, *library, loop, tweener,
+                                           pollServices());
   EXPECT_EQ(l->world().currentZone(), 2);
   EXPECT_EQ(l->celebrated(), 4);
+  ASSERT_EQ(nativeAlert.open().size(), 1u) << "the rating poll asks with the fireworks";
+  ASSERT_TRUE(nativeAlert.answer("Cancel").ok());
   // The fireworks on the virtual clock: the arrow grows, 15 rockets from 0.9 s to 6.5 s, 18 sparks each,
   // and by 8.5 s only the arrow is left on the stage's button.
   auto* fireworks = l->fireworks();
@@ -117,8 +137,65 @@ TEST_F(LobbyTest, TheCurrentStagesZoneIsShownAndANewlyUnlockedOneCelebrated) {
   EXPECT_EQ(fireworks->arrow()->parent(), button.get());
   // The mark on a stage that is not the current one celebrates nothing.
   model.userData()->updateUserState(json{{"currentStage", 1}});
-  auto other = std::make_shared<HudLobbyState>(platform::display::Rectangle{0, 0, 960, 580}, *library, loop, tweener);
+  auto other = std::make_shared<HudLobbyState>(platform::display::Rectangle{0, 0, 960, 580}, *library, loop, tweener,
+                                               pollServices());
   EXPECT_EQ(other->celebrated(), 0);
+  EXPECT_TRUE(nativeAlert.open().empty());
+}
+
+TEST_F(LobbyTest, TheOverlayShowsTheSocialButtonsByTheLinkAndPassesEachClickOnWithoutAValue) {
+  auto l = lobby(userState(1000, 1), upTo(1));
+  auto& overlay = l->overlay();
+  // Not linked: the login button and the slot icon; the gift and invite buttons keep their room.
+  EXPECT_TRUE(overlay.connect()->visible());
+  EXPECT_TRUE(overlay.slotIcon()->visible());
+  EXPECT_FALSE(overlay.sendGifts()->visible());
+  EXPECT_FALSE(overlay.invite()->visible());
+  EXPECT_DOUBLE_EQ(overlay.invite()->x(), overlay.sendGifts()->width() + 100);
+  EXPECT_DOUBLE_EQ(overlay.row()->x(), -std::floor((overlay.invite()->x() + overlay.invite()->width()) / 2));
+  click(*overlay.connect());
+  click(*overlay.slotIcon());
+  l->setFBConnected(true);
+  EXPECT_FALSE(overlay.connect()->visible());
+  EXPECT_TRUE(overlay.sendGifts()->visible());
+  EXPECT_TRUE(overlay.invite()->visible());
+  click(*overlay.sendGifts());
+  click(*overlay.invite());
+  EXPECT_EQ(actions, (std::vector<std::string>{"fb-state:none", "bonus-game:none", "send-gift:none", "invite:none"}));
+  // A lobby built while linked shows the social buttons from the start.
+  VideoPokerNorvelDataModel::me().setUserFBData(framework::facebook::FacebookSession{"42", std::nullopt, "token"});
+  auto linked = lobby(userState(1000, 1), upTo(1));
+  EXPECT_TRUE(linked->overlay().sendGifts()->visible());
+  EXPECT_FALSE(linked->overlay().connect()->visible());
+}
+
+// The login button 15 units inside the right edge when the screen is the design size, at the edge
+// otherwise; the slot icon 10 units inside the left edge, showing its language's frame (frame 1 for a
+// language it has none for).
+TEST_F(LobbyTest, TheOverlayStandsAtTheEdgesOfTheVisibleAreaWithTheSlotIconsLanguage) {
+  struct Case {
+    double canvasWidth, canvasHeight;
+    const char* language;
+    double loginMargin;
+    int slotFrame;
+  };
+  auto& model = VideoPokerNorvelDataModel::me();
+  auto& strings = framework::language::LangParser::me();
+  const auto language = strings.currentLanguage();
+  model.setOriginalSize(platform::display::Rectangle{0, 0, 960, 640});
+  for (const Case c : {Case{960, 640, "pt", 15, 3}, Case{1024, 768, "de", 0, 5}, Case{960, 640, "zz", 15, 1}}) {
+    SCOPED_TRACE(c.language);
+    stage->removeChildren();
+    model.setCanvasSize(platform::display::Rectangle{0, 0, c.canvasWidth, c.canvasHeight});
+    strings.setCurrentLanguage(c.language);
+    const double left = (960 - c.canvasWidth) / 2;
+    auto l = lobby(userState(1000, 1), upTo(1), {left, 0, c.canvasWidth, 580});
+    const auto login = l->overlay().connect()->getBounds(l.get());
+    EXPECT_NEAR(login.right(), left + c.canvasWidth - c.loginMargin, 1.5);  // its outline's half pixel
+    EXPECT_NEAR(l->overlay().slotIcon()->getBounds(l.get()).x, left + 10, 1.5);
+    EXPECT_EQ(l->overlay().slotIcon()->currentFrame(), c.slotFrame);
+  }
+  strings.setCurrentLanguage(language);
 }
 
 // Mended: a current stage that cannot be played no longer leaves the lobby on an empty world.

@@ -1,5 +1,6 @@
-// The HUD's bottom bar at both reference sizes, saved under visual/container/ for a person to look at:
-// the lobby with the top-gainers strip, the menu open above it, and the ranking window's two pages.
+// The HUD's bottom bar and the lobby's overlay at both reference sizes, saved under visual/container/ for
+// a person to look at: the lobby with the top-gainers strip, the menu open above it, the ranking window's
+// two pages, and the overlay's buttons for a guest and for a linked player.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "games/videopokercontainer/view/hud/HudState.hpp"
+#include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/ranking/RankingWindowController.hpp"
 #include "platform/render/Renderer.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
@@ -15,7 +17,10 @@ namespace hudtest {
 namespace {
 
 using games::videopokercontainer::view::hud::HudState;
+using games::videopokercontainer::view::hud::lobby::HudLobbyState;
 using games::videopokercontainer::view::ranking::RankingWindowController;
+using platform::display::DisplayObject;
+using platform::display::Rectangle;
 
 struct Size {
   int width;
@@ -101,6 +106,78 @@ TEST_P(BottomBarLook, TheLobbyStripTheMenuAndTheRankingWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceSizes, BottomBarLook, ::testing::Values(Size{960, 640}, Size{1024, 768}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+/**
+ * Every button the overlay shows stands wholly on screen, clear of the top bar, the bottom bar with its
+ * strip, the pan arrows and the stages.
+ */
+class LobbyOverlayLook : public BottomBarLook {
+ protected:
+  void SetUp() override {
+    BottomBarLook::SetUp();
+    // As the Android shell sets them: the design size and the screen as the canvas.
+    auto& model = VideoPokerNorvelDataModel::me();
+    model.setOriginalSize(Rectangle{0, 0, 960, 640});
+    model.setCanvasSize(Rectangle{0, 0, double(GetParam().width), double(GetParam().height)});
+  }
+  std::shared_ptr<HudState> enterLobby() {
+    auto hud = std::make_shared<HudState>(HudState::Services{*controller, *library, loop, tweener, loader});
+    stage->addChild(hud);
+    run(100);
+    answer(SfsObject().set("_cmd", "getGlobalRanking").set("_globalRanking", topGainers().dump()));
+    answer(SfsObject().set("_cmd", "getDailyBonus").set("dailyBonus", "null"));
+    run(1500);
+    return hud;
+  }
+  /** Whether the button is on screen and clear of everything else the lobby's screen shows. */
+  void expectClear(const DisplayObject& button, HudState& hud, HudLobbyState& lobby) {
+    SCOPED_TRACE(button.name());
+    const auto box = button.getBounds(nullptr);
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.right(), GetParam().width + 0.5);
+    EXPECT_LE(box.bottom(), GetParam().height + 0.5);
+    const auto clear = [&](const DisplayObject& other, const char* what) {
+      EXPECT_TRUE(box.intersection(other.getBounds(nullptr)).isEmpty()) << "over the " << what;
+    };
+    clear(*hud.topBar()->view(), "top bar");
+    clear(*hud.bottomBar()->background(), "bottom bar");
+    if (hud.bottomBar()->ranking()) clear(*hud.bottomBar()->ranking(), "top-gainers strip");
+    clear(*lobby.world().panButtons().left(), "left arrow");
+    clear(*lobby.world().panButtons().right(), "right arrow");
+    for (int id = 1; id <= 3; ++id) clear(*lobby.slot(id), "stage");
+    if (const auto lock = lobby.lock(3)) clear(*lock, "lock");
+  }
+};
+
+TEST_P(LobbyOverlayLook, AGuestSeesTheLoginButtonAndALinkedPlayerTheGiftAndInviteButtons) {
+  auto hud = enterLobby();
+  auto lobby = std::dynamic_pointer_cast<HudLobbyState>(hud->holder()->currentState());
+  ASSERT_TRUE(lobby);
+  auto& overlay = lobby->overlay();
+  EXPECT_TRUE(overlay.connect()->visible());
+  EXPECT_FALSE(overlay.sendGifts()->visible());
+  expectClear(*overlay.connect(), *hud, *lobby);
+  expectClear(*overlay.slotIcon(), *hud, *lobby);
+  shoot("lobby_overlay_guest");
+
+  controller->sigFBConnected().dispatch(true);
+  EXPECT_FALSE(overlay.connect()->visible());
+  EXPECT_TRUE(overlay.sendGifts()->visible());
+  EXPECT_TRUE(overlay.invite()->visible());
+  expectClear(*overlay.sendGifts(), *hud, *lobby);
+  expectClear(*overlay.invite(), *hud, *lobby);
+  // The row stands centred on the screen.
+  const auto row = overlay.row()->getBounds(nullptr);
+  EXPECT_NEAR(row.x + row.width / 2, GetParam().width / 2.0, 1);
+  run(100);
+  shoot("lobby_overlay_linked");
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceSizes, LobbyOverlayLook, ::testing::Values(Size{960, 640}, Size{1024, 768}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

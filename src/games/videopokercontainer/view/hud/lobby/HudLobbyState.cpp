@@ -4,6 +4,7 @@
 
 #include "framework/view/StateManager.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
+#include "games/videopokercontainer/view/commands/ShowNativePoll.hpp"
 #include "games/videopokercontainer/view/hud/HudActions.hpp"
 #include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/ColorMatrixFilter.hpp"
@@ -32,8 +33,9 @@ const platform::assets::ScreenSpec& zoneScreen(int zone) {
 }  // namespace
 
 HudLobbyState::HudLobbyState(const platform::display::Rectangle& bounds, const platform::assets::AssetLibrary& library,
-                             platform::runtime::EventLoop& loop, platform::tween::Tweener& tweener)
-    : AbstractState(tweener, STATE_ID), _bounds(bounds), _loop(loop), _library(library) {
+                             platform::runtime::EventLoop& loop, platform::tween::Tweener& tweener,
+                             const commands::AlertServices* poll)
+    : AbstractState(tweener, STATE_ID), _bounds(bounds), _loop(loop), _poll(poll), _library(library) {
   _bg = library.create(BACKGROUND);
   addChild(_bg);
   addEventListener(Event::ADDED_TO_STAGE, [this](Event& event) {
@@ -52,6 +54,7 @@ HudLobbyState::HudLobbyState(const platform::display::Rectangle& bounds, const p
   _controller = std::make_unique<HudLobbyController>(
       *this, _zones, library, tweener, platform::display::Rectangle{bounds.x, 0, bounds.width, bounds.height});
   fillZones();
+  addOverlay();
   _loadedTask = _loop.setTimeout(
       [this] {
         _loadedTask = 0;
@@ -140,6 +143,15 @@ void HudLobbyState::celebrate(const std::shared_ptr<Sprite>& slotClip) {
     if (slot(id) == slotClip) _celebrated = id;
   _fireworks = std::make_unique<LobbyStageUnlockedAnim>(slotClip, _library, _loop, tweener());
   _fireworks->execute();
+  if (_poll) commands::ShowNativePoll(*_poll, POLL_PROBABILITY).execute();
+}
+
+// Centred on what the lobby shows, above everything else of it.
+void HudLobbyState::addOverlay() {
+  _overlayItems = std::make_shared<HudLobbyUIElementsController>(_library, _bounds.width / 2);
+  _overlayItems->setX(_bounds.x + _bounds.width / 2);
+  _overlayItems->sigInteraction.add([this](const std::string& action) { sigInteraction.dispatch(action, std::any()); });
+  addChild(_overlayItems);
 }
 
 }  // namespace games::videopokercontainer::view::hud::lobby

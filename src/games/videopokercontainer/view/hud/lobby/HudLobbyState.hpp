@@ -5,7 +5,9 @@
 
 #include "framework/view/AbstractState.hpp"
 #include "games/videopokercontainer/model/VideoPokerStage.hpp"
+#include "games/videopokercontainer/view/commands/AlertServices.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyController.hpp"
+#include "games/videopokercontainer/view/hud/lobby/HudLobbyUIElementsController.hpp"
 #include "games/videopokercontainer/view/hud/lobby/LobbyStageUnlockedAnim.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenSpec.hpp"
@@ -19,7 +21,9 @@ namespace games::videopokercontainer::view::hud::lobby {
  * by the server and within the player's level) are buttons that send "play" with their record; the
  * others are greyed under a lock with their required level and send "xp-required" with their record,
  * or none when the server has not unlocked them. The zone of the current stage is put in view, and a
- * newly unlocked current stage is celebrated.
+ * newly unlocked current stage is celebrated with fireworks and the rate-the-app poll. Over it stand the
+ * social and bonus-slot buttons of the overlay, whose actions ("send-gift", "invite", "fb-state",
+ * "bonus-game") leave on `sigInteraction` with no value.
  *
  * When the current stage is not playable (or unknown), the zone of the newest playable stage is shown,
  * and zone 1 when none is: the lobby never opens on an empty world.
@@ -57,12 +61,22 @@ class HudLobbyState final : public framework::view::AbstractState {
   static int zoneOf(int stage) { return (stage + STAGES_PER_ZONE - 1) / STAGES_PER_ZONE; }
   static int slotOf(int stage) { return stage - STAGES_PER_ZONE * (zoneOf(stage) - 1); }
 
+  /** The poll's chance when a newly unlocked stage is celebrated: it always asks, until answered once. */
+  static constexpr int POLL_PROBABILITY = 100;
+
+  /**
+   * `bounds` is what the lobby shows, in its own coordinates. `poll` is what the rate-the-app poll asks
+   * with (the device's message box, chance, store pages); none: no poll. Both must outlive the lobby.
+   */
   HudLobbyState(const platform::display::Rectangle& bounds, const platform::assets::AssetLibrary& library,
-                platform::runtime::EventLoop& loop, platform::tween::Tweener& tweener);
+                platform::runtime::EventLoop& loop, platform::tween::Tweener& tweener,
+                const commands::AlertServices* poll = nullptr);
   ~HudLobbyState() override;
 
   platform::signals::Signal<>* sigLoaded() override { return &_sigLoaded; }
-  void setFBConnected(bool) {}
+  /** The social-network link changed: the overlay's buttons follow at once. */
+  void setFBConnected(bool linked) { _overlayItems->setFBConnected(linked); }
+  HudLobbyUIElementsController& overlay() const { return *_overlayItems; }
 
   /** The slot clip of stage i (the greyed one for a locked stage). */
   std::shared_ptr<platform::display::Sprite> slot(int stage) const;
@@ -82,9 +96,11 @@ class HudLobbyState final : public framework::view::AbstractState {
   void makeLocked(int id, platform::display::Sprite& zone, const std::shared_ptr<platform::display::Sprite>& slot,
                   const std::shared_ptr<model::VideoPokerStage>& record);
   void celebrate(const std::shared_ptr<platform::display::Sprite>& slot);
+  void addOverlay();
 
   platform::display::Rectangle _bounds;
   platform::runtime::EventLoop& _loop;
+  const commands::AlertServices* _poll;
   std::shared_ptr<platform::display::Sprite> _bg;
   std::vector<std::shared_ptr<platform::display::Sprite>> _zones;
   std::unique_ptr<HudLobbyController> _controller;
@@ -96,6 +112,7 @@ class HudLobbyState final : public framework::view::AbstractState {
   platform::signals::Signal<> _sigLoaded;
   platform::runtime::TaskId _loadedTask = 0;
   std::unique_ptr<LobbyStageUnlockedAnim> _fireworks;
+  std::shared_ptr<HudLobbyUIElementsController> _overlayItems;
 };
 
 }  // namespace games::videopokercontainer::view::hud::lobby
