@@ -67,16 +67,21 @@ class BottomBarLook : public HudFixture, public ::testing::WithParamInterface<Si
     const auto b = object.getBounds(nullptr);
     return b.x >= 0 && b.y >= 0 && b.x + b.width <= GetParam().width + 0.5 && b.y + b.height <= GetParam().height + 0.5;
   }
+  /** A new HUD in the lobby, its top gainers and daily bonus answered. */
+  std::shared_ptr<HudState> enterLobby() {
+    auto hud = std::make_shared<HudState>(HudState::Services{*controller, *library, loop, tweener, loader});
+    stage->addChild(hud);
+    run(100);
+    answer(SfsObject().set("_cmd", "getGlobalRanking").set("_globalRanking", topGainers().dump()));
+    answer(SfsObject().set("_cmd", "getDailyBonus").set("dailyBonus", "null"));
+    run(1500);
+    return hud;
+  }
   std::unique_ptr<platform::render::Renderer> renderer;
 };
 
 TEST_P(BottomBarLook, TheLobbyStripTheMenuAndTheRankingWindow) {
-  auto hud = std::make_shared<HudState>(HudState::Services{*controller, *library, loop, tweener, loader});
-  stage->addChild(hud);
-  run(100);
-  answer(SfsObject().set("_cmd", "getGlobalRanking").set("_globalRanking", topGainers().dump()));
-  answer(SfsObject().set("_cmd", "getDailyBonus").set("dailyBonus", "null"));
-  run(1500);
+  auto hud = enterLobby();
   auto* bar = hud->bottomBar();
   ASSERT_TRUE(bar->ranking());
   EXPECT_TRUE(onScreen(*bar->ranking()));
@@ -122,15 +127,6 @@ class LobbyOverlayLook : public BottomBarLook {
     auto& model = VideoPokerNorvelDataModel::me();
     model.setOriginalSize(Rectangle{0, 0, 960, 640});
     model.setCanvasSize(Rectangle{0, 0, double(GetParam().width), double(GetParam().height)});
-  }
-  std::shared_ptr<HudState> enterLobby() {
-    auto hud = std::make_shared<HudState>(HudState::Services{*controller, *library, loop, tweener, loader});
-    stage->addChild(hud);
-    run(100);
-    answer(SfsObject().set("_cmd", "getGlobalRanking").set("_globalRanking", topGainers().dump()));
-    answer(SfsObject().set("_cmd", "getDailyBonus").set("dailyBonus", "null"));
-    run(1500);
-    return hud;
   }
   /** Whether the button is on screen and clear of everything else the lobby's screen shows. */
   void expectClear(const DisplayObject& button, HudState& hud, HudLobbyState& lobby) {
