@@ -13,6 +13,8 @@ namespace games::videopokercontainer::model {
 class VideoPokerNotificationList {
  public:
   void push(nlohmann::json notification) { _items.push_back(std::move(notification)); }
+  /** Puts a notification back before the others, as the oldest. */
+  void unshift(nlohmann::json notification) { _items.push_front(std::move(notification)); }
   /** Drops the oldest notification; nothing when the list is empty. */
   void shift() {
     if (!_items.empty()) _items.pop_front();

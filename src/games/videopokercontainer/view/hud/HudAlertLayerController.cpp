@@ -34,6 +34,7 @@ std::shared_ptr<ShowAlertCommand> HudAlertLayerController::make(const std::strin
 }
 
 void HudAlertLayerController::notify(const std::string& type, const std::any& data) {
+  if (_closed) return;
   if (type == TRAVEL_TO_STAGE) {
     // Outside the queue: the queue neither waits for it nor moves when it ends.
     std::make_shared<ShowAlertCommand>(_hud, _services, type, data)->execute();
@@ -100,7 +101,22 @@ void HudAlertLayerController::onAdded(platform::display::Event& event) {
   checkPendingNotifications();
 }
 
+void HudAlertLayerController::close() {
+  if (_closed) return;
+  _closed = true;
+  auto& pending = model::VideoPokerNorvelDataModel::me().pendingNotifications();
+  // Newest first, each before the others, so they return in the order they arrived.
+  for (auto it = _queue.rbegin(); it != _queue.rend(); ++it) {
+    const auto& command = **it;
+    if (command.executed() || command.alertType() != SERVER_NOTIFICATION) continue;
+    if (const auto* notification = std::any_cast<nlohmann::json>(&command.alertData())) pending.unshift(*notification);
+  }
+  _queue.clear();
+  _running = false;
+}
+
 void HudAlertLayerController::checkPendingNotifications() {
+  if (_closed) return;
   auto& pending = model::VideoPokerNorvelDataModel::me().pendingNotifications();
   while (pending.length() > 0) {
     const auto notification = pending.items().front();

@@ -20,6 +20,10 @@ namespace games::videopokercontainer::view::hud {
  * When the layer first reaches the display it shows the server notifications waiting in the data
  * model, oldest first.
  *
+ * The queue lives with its HUD. When the HUD closes (a re-login builds a new one), the notifications
+ * still waiting to be shown go back to the data model's pending list, in their order, for the next
+ * HUD's layer; the rest of the queue is dropped with the HUD.
+ *
  * The layer draws nothing: the commands put their views on the HUD itself.
  */
 class HudAlertLayerController final : public platform::display::Sprite {
@@ -41,6 +45,11 @@ class HudAlertLayerController final : public platform::display::Sprite {
    * notification is so shown once: neither a later push nor the next HUD's layer shows it again.
    */
   void checkPendingNotifications();
+  /**
+   * The HUD closes: the notifications not shown yet return to the front of the pending list, and the
+   * layer takes no more alerts.
+   */
+  void close();
 
   /** A shop item a window asks to buy. */
   platform::signals::Signal<int> sigBuy;
@@ -68,6 +77,7 @@ class HudAlertLayerController final : public platform::display::Sprite {
   std::shared_ptr<commands::ShowAlertCommand> _lastEnded;
   bool _running = false;
   bool _drained = false;
+  bool _closed = false;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -77,6 +77,7 @@ void HudState::close() {
   controller.conn().sigUserDataUpdated.remove(_listeners[3]);
   controller.conn().sigNotification.remove(_listeners[4]);
   if (_bottomBar) _bottomBar->close();
+  if (_alertLayer) _alertLayer->close();  // the notifications not shown yet wait for the next HUD
   for (auto* wait : {&_lobbyWait, &_timeBonusWait, &_dailyBonusWait}) {
     if (*wait) controller.conn().cancelResponse(*wait);
     *wait = 0;

@@ -233,25 +233,38 @@ TEST_F(AlertQueueTest, AWindowsPurchaseReachesTheHudsBuying) {
 }
 
 // Notifications that arrived before the HUD are shown first, oldest first, and leave the model's
-// list. Mended: one shown live is taken out of the list too, so a later HUD does not show it again.
-TEST_F(AlertQueueTest, ANotificationIsShownOnceAcrossHuds) {
+// list. Mended: one shown live is taken out of the list too, so a later HUD does not show it again;
+// and those still waiting when the HUD is replaced (a re-login) are not lost: the next HUD shows them,
+// in their order, while the one already shown and the HUD's other alerts go with the old HUD.
+TEST_F(AlertQueueTest, ANotificationIsShownOnceAcrossHudsAndThoseWaitingOutliveTheirHud) {
   auto& pending = VideoPokerNorvelDataModel::me().pendingNotifications();
   pending.push(json{{"imageURL", "a.png"}, {"type", "shop"}});
   pending.push(json{{"imageURL", "b.png"}, {"type", "rank"}});
+  const auto urls = [](HudAlertLayerController& layer) {
+    std::vector<std::string> found;
+    for (const auto& command : layer.queue())
+      if (command->alertType() == "server-notification")
+        found.push_back(std::any_cast<json>(command->alertData())["imageURL"].get<std::string>());
+    return found;
+  };
   auto first = showHud();
   EXPECT_EQ(pending.length(), 0);
-  std::vector<std::string> urls;
-  for (const auto& command : layer(*first).queue())
-    urls.push_back(std::any_cast<json>(command->alertData())["imageURL"].get<std::string>());
-  EXPECT_EQ(urls, (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_EQ(urls(layer(*first)), (std::vector<std::string>{"a.png", "b.png"}));
   const json live{{"imageURL", "c.png"}, {"type", "shop"}};
   pending.push(live);
   proxy->sigNotification.dispatch(live);
   EXPECT_EQ(pending.length(), 0);
+  layer(*first).notify("xp-level", text("6"));
+  ASSERT_TRUE(layer(*first).queue().front()->executed());  // a.png is on screen
   first->close();
+  EXPECT_EQ(pending.length(), 2);
+  layer(*first).notify("generic", text("too late"));
+  EXPECT_TRUE(layer(*first).queue().empty()) << "a closed HUD's layer takes no more alerts";
   stage->removeChild(first.get());
   auto second = showHud();
-  EXPECT_TRUE(layer(*second).queue().empty() || layer(*second).queue().front()->alertType() != "server-notification");
+  EXPECT_EQ(urls(layer(*second)), (std::vector<std::string>{"b.png", "c.png"}));
+  EXPECT_TRUE(layer(*second).queue().front()->executed());
+  EXPECT_EQ(pending.length(), 0);
 }
 
 // The poll asks only by chance and only until answered; "OK" opens the platform's store page, and
