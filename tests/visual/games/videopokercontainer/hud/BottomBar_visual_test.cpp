@@ -154,6 +154,9 @@ TEST_P(LobbyOverlayLook, AGuestSeesTheLoginButtonAndALinkedPlayerTheGiftAndInvit
   auto lobby = std::dynamic_pointer_cast<HudLobbyState>(hud->holder()->currentState());
   ASSERT_TRUE(lobby);
   auto& overlay = lobby->overlay();
+  // The HUD tutorial's bubble, over the first stage at every entry, is touched away first.
+  if (hud->tutorial()) click(*hud->tutorial());
+  run(500);
   EXPECT_TRUE(overlay.connect()->visible());
   EXPECT_FALSE(overlay.sendGifts()->visible());
   expectClear(*overlay.connect(), *hud, *lobby);
