@@ -1,5 +1,5 @@
 // The social network as a player meets it: the program's container shell, headless, against a real
-// videopoker-server whose web host stands in for the social network. A guest signs in, links the
+// videopoker-server whose web host stands in for the social network. A guest signs in, plays a hand, links the
 // social network from the HUD (its login page over the game, the member chosen in the device's dialog),
 // keeps the guest's progress, sees a friend who plays, and logs out back to the stored guest; on the
 // phone's branch and on the web page's. The login page is saved at both design sizes.
@@ -21,6 +21,7 @@
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopoker/MainVideoPoker.hpp"
+#include "games/videopoker/model/constants/VideoPokerStatus.hpp"
 #include "games/videopoker/view/VideoPokerMainView.hpp"
 #include "games/videopoker/view/prize/VideoPokerResultPop.hpp"
 #include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
@@ -220,6 +221,43 @@ class SocialSignIn : public ::testing::TestWithParam<const char*> {
   }
 
   bool dialogOpen() { return shell->scriptedAlerts() && !shell->scriptedAlerts()->open().empty(); }
+
+  games::videopoker::MainVideoPoker* machine() {
+    return dynamic_cast<games::videopoker::MainVideoPoker*>(controller()->currentMachine().machine.get());
+  }
+  /** Closes the windows the HUD's alert layer shows over the game (stars earned, levels). */
+  void closeAlerts() {
+    if (auto hud = std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState()))
+      while (!hud->alertLayer()->queue().empty()) hud->alertLayer()->queue().front()->closeWindow();
+  }
+  /** Enters stage 1 from the lobby and waits for its machine and its stage ranking. */
+  void enterFirstStage() {
+    auto hud = std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState());
+    ASSERT_TRUE(hud);
+    hud->onAction(games::videopokercontainer::view::hud::VideoPokerMapActions::PLAY,
+                  std::any(VideoPokerNorvelDataModel::me().stageData()->getStageById(1)));
+    ASSERT_TRUE(pumpUntil([&] { return machine() && machine()->gameview && machine()->gameview->rankingList; }))
+        << context() << server->log();
+    pumpFor(1500);
+    closeAlerts();
+    pumpFor(100);
+  }
+  /** One hand on the machine as the player plays it: deal, then draw holding nothing. */
+  void playHand() {
+    using games::videopoker::model::constants::VideoPokerStatus;
+    auto deal = platform::assets::child<platform::display::DisplayObject>(*machine()->gameview->layout(),
+                                                                          "bottomBarUI/btnDeal");
+    const auto state = [&] { return machine()->gamemachine->currentState(); };
+    ASSERT_TRUE(pumpUntil([&] {
+      return deal->mouseEnabled() && (state() == VideoPokerStatus::NEW_GAME || state() == VideoPokerStatus::BET);
+    })) << context();
+    clickOn(*deal);
+    ASSERT_TRUE(pumpUntil([&] { return state() == VideoPokerStatus::HOLD && deal->mouseEnabled(); })) << context();
+    clickOn(*deal);
+    ASSERT_TRUE(pumpUntil([&] { return state() == VideoPokerStatus::NEW_GAME; })) << context();
+    pumpFor(3000);  // the result's pop-up and the counting
+    closeAlerts();
+  }
 };
 
 TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLogsOutToTheGuest) {
@@ -235,8 +273,15 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
     start(server->webHost(), {{"platform", platform}});
     ASSERT_TRUE(pumpUntil([&] { return signedIn(); })) << context();
     const int guestId = VideoPokerNorvelDataModel::me().userData()->id();
-    const int credits = VideoPokerNorvelDataModel::me().userData()->userState().fichas();
+    const int startingXp = VideoPokerNorvelDataModel::me().userData()->userState().puntosExperiencia();
     pumpFor(1200);
+    // The guest plays a hand first: the progress kept is real.
+    ASSERT_NO_FATAL_FAILURE(enterFirstStage());
+    ASSERT_NO_FATAL_FAILURE(playHand());
+    const auto& played = VideoPokerNorvelDataModel::me().userData()->userState();
+    const int credits = played.fichas();
+    const int xp = played.puntosExperiencia();
+    EXPECT_GT(xp, startingXp) << "the hand counted";
 
     // The menu's social button: the login page over the game, its choices asked in the device's dialog.
     controller()->handleFBConn();
@@ -257,6 +302,7 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
     const auto& user = *VideoPokerNorvelDataModel::me().userData();
     EXPECT_EQ(user.id(), guestId) << "the guest's progress is the social player's";
     EXPECT_EQ(user.userState().fichas(), credits);
+    EXPECT_EQ(user.userState().puntosExperiencia(), xp);
     EXPECT_EQ(user.idFacebook(), "100004000000001") << "social ids stay text";
     EXPECT_EQ(user.userFriends().items().at(0).idFacebook(), "100004000000002");
     EXPECT_EQ(log.str().find(VideoPokerNorvelDataModel::me().userFBData()->accessToken), std::string::npos)
@@ -264,20 +310,9 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
     EXPECT_EQ(server->log().find(VideoPokerNorvelDataModel::me().userFBData()->accessToken), std::string::npos);
 
     // The stage ranking: the friend who plays there, with the picture the social network serves.
-    auto hud = std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState());
-    ASSERT_TRUE(hud);
-    hud->onAction(games::videopokercontainer::view::hud::VideoPokerMapActions::PLAY,
-                  std::any(VideoPokerNorvelDataModel::me().stageData()->getStageById(1)));
-    const auto machine = [&]() -> games::videopoker::MainVideoPoker* {
-      return dynamic_cast<games::videopoker::MainVideoPoker*>(controller()->currentMachine().machine.get());
-    };
-    ASSERT_TRUE(pumpUntil([&] { return machine() && machine()->gameview && machine()->gameview->rankingList; }))
-        << context() << server->log();
-    pumpFor(1500);
-    const auto& gameview = machine()->gameview;
     // Where the machine shows its stars at the start, their window stands over it: the player closes it first.
-    while (!hud->alertLayer()->queue().empty()) hud->alertLayer()->queue().front()->closeWindow();
-    pumpFor(100);
+    ASSERT_NO_FATAL_FAILURE(enterFirstStage());
+    const auto& gameview = machine()->gameview;
     clickOn(*platform::assets::child<platform::display::DisplayObject>(*gameview->layout(), "bottomBarUI/btnRanking"));
     const auto ranking = [&] {
       return std::dynamic_pointer_cast<games::videopoker::view::ranking::VideoPokerSocialRankingPop>(gameview->ranking);
@@ -306,8 +341,7 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
     // On the web page the page's session is the one the player logged in with; a phone logs in on the page first.
     const bool pageSession = platform::social::BrowserBridge::me().authResponse().has_value();
     // A star earned on the way shows its window over the machine: the player closes it first.
-    if (auto hud = std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState()))
-      while (!hud->alertLayer()->queue().empty()) hud->alertLayer()->queue().front()->closeWindow();
+    closeAlerts();
     clickOn(*share);
     if (!pageSession) {
       ASSERT_TRUE(pumpUntil([&] { return dialogOpen(); })) << context();
