@@ -2,8 +2,8 @@
 // real videopoker-server, whose web host is the page's payment service. The pack's click sends
 // "purchasePack", the page pays and hands back the signed request, the server credits it once, the
 // top bar counts to the new balance, the success alert shows on the server's word and the payment
-// report reaches the web host. The chip shop at both design sizes, the success alert and the small
-// out-of-chips shop are saved under visual/container/.
+// report reaches the web host; on a phone the store's confirmation comes first. The chip shop, the
+// success alert and the small out-of-chips shop are saved at both design sizes under visual/container/.
 //
 // The program runs on a virtual clock that moves 10 ms a turn while the server answers in real time.
 
@@ -66,7 +66,7 @@ class ShopPurchase : public ::testing::Test {
     fs::remove_all(scratch);
   }
 
-  void start(const std::string& platform) {
+  void start(const std::string& platform, const std::string& screen = "") {
     framework::config::ConfigData::unload();
     framework::language::LangParser::reset();
     VideoPokerNorvelDataModel::reset();
@@ -74,6 +74,8 @@ class ShopPurchase : public ::testing::Test {
     options.headless = true;
     options.webHost = server.webHost();
     options.parameters = {{"lang", "en"}, {"platform", platform}};
+    if (!screen.empty()) options.parameters["screen"] = screen;
+    options.storePublicKey = server.storePublicKey();
     options.screens = &shells::registeredScreens();
     std::ofstream(scratch / "config.xml", std::ios::trunc)
         << "<SmartFoxClient><ip>127.0.0.1</ip><port>" << server.port()
@@ -123,8 +125,8 @@ class ShopPurchase : public ::testing::Test {
     ASSERT_TRUE(shell->renderer().saveFrame(file.string())) << file;
   }
   /** Signs in, waits for the catalogue and opens the chip shop from the top bar. */
-  void openShop(const std::string& platform) {
-    start(platform);
+  void openShop(const std::string& platform, const std::string& screen = "") {
+    start(platform, screen);
     ASSERT_TRUE(pumpUntil([&] { return hud() && hud()->topBar() && ShopData::result; })) << context();
     pumpFor(1500);  // the cross-fade
     hud()->topBar()->onShowShop();
@@ -169,17 +171,47 @@ TEST_F(ShopPurchase, APackBoughtOnTheWebIsCreditedOnceCountedAndReported) {
   EXPECT_NE(server.log().find("bought shop item 2"), std::string::npos);
 }
 
+// The phone's shop at its size; the small out-of-chips shop at both design sizes.
 TEST_F(ShopPurchase, OnAPhoneTheShopAndTheSmallShopShowTheirOffers) {
+  for (const std::string screen : {"960x640", "1024x768"}) {
+    SCOPED_TRACE(screen);
+    if (shell) {
+      shell->container().proxy()->disconnect();
+      shell.reset();
+    }
+    ASSERT_NO_FATAL_FAILURE(openShop("android", screen));
+    // The web page's shop is the one kept at 1024 x 768.
+    if (screen == "960x640") save("chip_shop");
+    EXPECT_EQ(hud()->topBar()->shopWindow()->renderers().size(), 6u);
+    hud()->topBar()->closeShop();
+    controller()->handleError(14, "", "");
+    ASSERT_TRUE(pumpUntil([&] { return window<ShopControllerSmall>() != nullptr; }));
+    pumpFor(1000);
+    save("small_shop");
+    ASSERT_TRUE(window<ShopControllerSmall>()->offer());
+    EXPECT_EQ(window<ShopControllerSmall>()->offer()->id(), 31) << "the daily offer marked for it";
+  }
+}
+
+// A pack bought in the phone's store: its confirmation, then the success on the server's word.
+TEST_F(ShopPurchase, OnAPhoneAPackConfirmedInTheStoreShowsItsSuccessOnceCredited) {
   ASSERT_NO_FATAL_FAILURE(openShop("android"));
-  save("chip_shop");
-  EXPECT_EQ(hud()->topBar()->shopWindow()->renderers().size(), 6u);
-  hud()->topBar()->closeShop();
-  controller()->handleError(14, "", "");
-  ASSERT_TRUE(pumpUntil([&] { return window<ShopControllerSmall>() != nullptr; }));
-  pumpFor(1000);
-  save("small_shop");
-  ASSERT_TRUE(window<ShopControllerSmall>()->offer());
-  EXPECT_EQ(window<ShopControllerSmall>()->offer()->id(), 31) << "the daily offer marked for it";
+  const auto& renderers = hud()->topBar()->shopWindow()->renderers();
+  const auto pack = std::find_if(renderers.begin(), renderers.end(), [](const auto& r) { return r->id() == 2; });
+  ASSERT_NE(pack, renderers.end());
+  const int before = VideoPokerNorvelDataModel::me().userData()->userState().fichas();
+  click(*(*pack)->clip());
+  ASSERT_TRUE(pumpUntil([&] { return !shell->scriptedAlerts()->open().empty(); })) << context();
+  EXPECT_FALSE(window<VideoPokerAlertWindow>()) << "no success before the store charged it";
+  ASSERT_TRUE(shell->scriptedAlerts()->answer("Buy").ok());
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto alert = window<VideoPokerAlertWindow>();
+    return alert && alert->type() == "success";
+  })) << context()
+      << server.log();
+  pumpFor(1500);
+  save("purchase_success");
+  EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->userState().fichas(), before + 6050);
 }
 
 }  // namespace
