@@ -56,4 +56,41 @@ FacebookError FacebookBaseHandler::notLoggedIn(const std::string& what) {
 
 void FacebookBaseHandler::log(const std::string& line) { tools::output("Facebook: " + line); }
 
+bool FacebookBaseHandler::endLogin(const std::optional<platform::social::SessionRecord>& session) {
+  dropWebView();
+  if (!session) return false;
+  _loggedIn = true;
+  _sigLogin.dispatch(sessionOf(*session));
+  return true;
+}
+
+void FacebookBaseHandler::openLogoutPage() {
+  dropWebView();
+  _webView = platform::social::SocialSdk::services().makeWebView();
+  _webView->setViewPort({-1, 0, 1, 1});
+  _webView->setStage(stage());
+  _loadListener = _webView->sigComplete.add([this] {
+    _webView->sigComplete.remove(_loadListener);
+    _loadListener = _webView->sigComplete.add([this] { closeWebView(); });
+    _webView->loadURL("javascript:document.getElementById('logout_form').submit()");
+  });
+  // A logout page that cannot load does not hold back the next logout.
+  _loadErrorListener = _webView->sigLoadError.add([this](const std::string&) { closeWebView(); });
+  _webView->loadURL(platform::social::SocialSdk::services().addresses.logoutPage);
+}
+
+void FacebookBaseHandler::closeWebView() {
+  dropWebView();
+  _logoutInProgress = false;
+}
+
+void FacebookBaseHandler::dropWebView() {
+  if (!_webView) return;
+  _webView->sigComplete.remove(_loadListener);
+  _webView->sigLoadError.remove(_loadErrorListener);
+  _loadListener = _loadErrorListener = 0;
+  _webView->dispose();
+  _webView.reset();
+}
+
 }  // namespace framework::facebook

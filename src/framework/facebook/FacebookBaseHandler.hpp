@@ -10,13 +10,16 @@
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/Rectangle.hpp"
 #include "platform/social/SocialSdk.hpp"
+#include "platform/webview/WebView.hpp"
 
 namespace framework::facebook {
 
 /**
  * The common base of the social-network handlers: the five signals every handler reports on, the
  * logged-in and logout-in-progress flags, and what the three handlers share (the permissions, the
- * feed post's fields, reading the SDK's session and failures).
+ * feed post's fields, reading the SDK's session and failures). The handlers that show the social
+ * network's pages themselves (desktop and mobile) keep their web view here and share the end of a
+ * login and the hidden logout page.
  */
 class FacebookBaseHandler : public IFacebook {
  public:
@@ -34,6 +37,7 @@ class FacebookBaseHandler : public IFacebook {
   platform::signals::Signal<>& sigLogout() override { return _sigLogout; }
 
   bool loggedIn() const { return _loggedIn; }
+  const platform::webview::WebViewPtr& webView() const { return _webView; }
   bool logoutInProgress() const { return _logoutInProgress; }
 
   /** The three permissions, in order. */
@@ -53,10 +57,27 @@ class FacebookBaseHandler : public IFacebook {
   static void log(const std::string& line);
   platform::display::Stage* stage() const { return _view.stage(); }
 
+  /**
+   * A login ended: its web view is taken off and disposed; with a session the player counts as logged
+   * in and `sigLogin` reports it. False when there is none.
+   */
+  bool endLogin(const std::optional<platform::social::SessionRecord>& session);
+  /**
+   * Shows the site's logout page in a hidden web view (a pixel off the stage's edge, never a window at
+   * the corner) and submits its logout form; `closeWebView` once the form is sent or the page fails.
+   */
+  void openLogoutPage();
+  /** The logout page is done with. */
+  virtual void closeWebView();
+  /** Takes the web view off the stage and disposes of it. */
+  void dropWebView();
+
   platform::display::DisplayObject& _view;
   std::optional<platform::display::Rectangle> _canvas;
   bool _loggedIn = false;
   bool _logoutInProgress = false;
+  platform::webview::WebViewPtr _webView;
+  platform::signals::ListenerId _loadListener = 0, _loadErrorListener = 0;
 
   platform::signals::Signal<const FacebookSession&> _sigLogin;
   platform::signals::Signal<> _sigBusy;

@@ -53,11 +53,7 @@ void FacebookDesktopHandler::login(bool) {
 
 void FacebookDesktopHandler::onLogin(const std::optional<platform::social::SessionRecord>& session,
                                      const json& failure) {
-  dropWebView();
-  if (session) {
-    _loggedIn = true;
-    return _sigLogin.dispatch(sessionOf(*session));
-  }
+  if (endLogin(session)) return;
   if (failure.is_object() && failure.contains("error") && failure["error"].is_object()) {
     for (const auto& [name, value] : failure["error"].items()) log("login error " + name + ": " + value.dump());
   }
@@ -97,14 +93,7 @@ void FacebookDesktopHandler::logout() {
   _sigBusy.dispatch();
   if (_logoutInProgress) return;
   _logoutInProgress = true;
-  dropWebView();
-  _webView = SocialSdk::services().makeWebView();
-  // Hidden: a view of one pixel off the stage's edge, never a window at the corner.
-  _webView->setViewPort({-1, 0, 1, 1});
-  _webView->setStage(stage());
-  _loadListener = _webView->sigComplete.add([this] { runLogoutJs(); });
-  _loadErrorListener = _webView->sigLoadError.add([this](const std::string&) { closeWebView(); });
-  _webView->loadURL(SocialSdk::services().addresses.logoutPage);
+  openLogoutPage();
   DesktopFacade::me().logout(
       [this, alive = std::weak_ptr<bool>(_alive)](bool) {
         if (alive.expired()) return;
@@ -114,26 +103,9 @@ void FacebookDesktopHandler::logout() {
       setting("app_url"));
 }
 
-void FacebookDesktopHandler::runLogoutJs() {
-  if (!_webView) return;
-  _webView->sigComplete.remove(_loadListener);
-  _loadListener = _webView->sigComplete.add([this] { closeWebView(); });
-  _webView->loadURL("javascript:document.getElementById('logout_form').submit()");
-}
-
 void FacebookDesktopHandler::closeWebView() {
-  dropWebView();
+  FacebookBaseHandler::closeWebView();
   _loggedIn = false;
-  _logoutInProgress = false;
-}
-
-void FacebookDesktopHandler::dropWebView() {
-  if (!_webView) return;
-  _webView->sigComplete.remove(_loadListener);
-  _webView->sigLoadError.remove(_loadErrorListener);
-  _loadListener = _loadErrorListener = 0;
-  _webView->dispose();
-  _webView.reset();
 }
 
 }  // namespace framework::facebook

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/facebook/FacebookBaseHandler.hpp"
-#include "platform/webview/WebView.hpp"
 
 namespace framework::facebook {
 
@@ -26,16 +25,10 @@ class FacebookDesktopHandler final : public FacebookBaseHandler {
   void logout() override;
   void close() override {}
 
-  const platform::webview::WebViewPtr& webView() const { return _webView; }
-
  private:
   void onLogin(const std::optional<platform::social::SessionRecord>& session, const nlohmann::json& failure);
-  void runLogoutJs();
-  void closeWebView();
-  void dropWebView();
+  void closeWebView() override;
 
-  platform::webview::WebViewPtr _webView;
-  platform::signals::ListenerId _loadListener = 0, _loadErrorListener = 0;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -80,15 +80,9 @@ void FacebookMobileHandler::login(bool) {
 
 void FacebookMobileHandler::onFacebookLogin(const json& session, const json& failure) {
   _loginOpen = false;
+  if (!session.is_null()) log("login of " + session.value("uid", ""));
   // The login view is taken off and disposed at every end of a login.
-  dropWebView();
-  if (!session.is_null()) {
-    _loggedIn = true;
-    log("login of " + session.value("uid", ""));
-    _sigLogin.dispatch(sessionOf(recordOf(session)));
-    _sigReady.dispatch();
-    return;
-  }
+  if (endLogin(session.is_null() ? std::nullopt : std::optional(recordOf(session)))) return _sigReady.dispatch();
   log("login failed: " + failure.dump());
   _relogin = true;
   logout();
@@ -188,26 +182,12 @@ void FacebookMobileHandler::logout() {
   _sigBusy.dispatch();
   if (_logoutInProgress) return;
   _logoutInProgress = true;
-  dropWebView();
-  _webView = SocialSdk::services().makeWebView();
-  _webView->setViewPort({-1, 0, 1, 1});
-  _webView->setStage(stage());
-  _loadListener = _webView->sigComplete.add([this] { runLogoutJs(); });
-  // A logout page that cannot load does not hold back the next logout.
-  _loadErrorListener = _webView->sigLoadError.add([this](const std::string&) { closeWebView(); });
-  _webView->loadURL(SocialSdk::services().addresses.logoutPage);
+  openLogoutPage();
   FacebookMobileTweak::logout(
       [this, alive = std::weak_ptr<bool>(_alive)](bool) {
         if (!alive.expired()) onFacebookLogout();
       },
       SocialSdk::services().addresses.loginSuccess);
-}
-
-void FacebookMobileHandler::runLogoutJs() {
-  if (!_webView) return;
-  _webView->sigComplete.remove(_loadListener);
-  _loadListener = _webView->sigComplete.add([this] { closeWebView(); });
-  _webView->loadURL("javascript:document.getElementById('logout_form').submit()");
 }
 
 void FacebookMobileHandler::closeWebView() {
@@ -231,15 +211,6 @@ void FacebookMobileHandler::onFacebookLogout() {
 }
 
 void FacebookMobileHandler::close() { closeWebView(); }
-
-void FacebookMobileHandler::dropWebView() {
-  if (!_webView) return;
-  _webView->sigComplete.remove(_loadListener);
-  _webView->sigLoadError.remove(_loadErrorListener);
-  _loadListener = _loadErrorListener = 0;
-  _webView->dispose();
-  _webView.reset();
-}
 
 void FacebookMobileHandler::attachBackKey() {
   auto* s = stage();

@@ -31,7 +31,6 @@ class FacebookMobileHandler final : public FacebookBaseHandler {
   void logout() override;
   void close() override;
 
-  const platform::webview::WebViewPtr& webView() const { return _webView; }
   bool relogin() const { return _relogin; }
 
   /** The web view's rectangle for the login and the dialogs: the whole stage. */
@@ -43,22 +42,17 @@ class FacebookMobileHandler final : public FacebookBaseHandler {
   void onStart(const nlohmann::json& session, const nlohmann::json& failure);
   void onFacebookLogin(const nlohmann::json& session, const nlohmann::json& failure);
   void openDialog(Dialog kind, const nlohmann::json& parameters, FacebookCallback callback);
-  void runLogoutJs();
-  void closeWebView();
+  void closeWebView() override;
   void onFacebookLogout();
-  void dropWebView();
   void attachBackKey();
   void detachBackKey();
   void onKey(platform::display::Event& event);
   platform::webview::WebViewPtr dialogView();
 
-  platform::webview::WebViewPtr _webView;
   bool _relogin = false;
   bool _loginOpen = false;
   platform::display::Stage* _keyStage = nullptr;
   platform::signals::ListenerId _keyListener = 0;
-  platform::signals::ListenerId _loadListener = 0;
-  platform::signals::ListenerId _loadErrorListener = 0;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

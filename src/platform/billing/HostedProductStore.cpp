@@ -5,41 +5,32 @@
 namespace platform::billing {
 
 HostedProductStore::HostedProductStore(HostedStore::Services services, bool available)
-    : _store(std::move(services), STORE, "App Store"), _available(available) {}
+    : HostedTransactionStore(std::move(services), STORE, available) {}
 
 ProductStore::Transaction HostedProductStore::toTransaction(const SignedPurchase& purchase) {
   return {HostedStore::transactionId(purchase), purchase.productId, purchase.receipt(), {}};
 }
 
-void HostedProductStore::requestProductInfo(const std::vector<std::string>& productIds) {
-  _store.host().products(productIds, [this](base::Result<std::vector<StoreListing>> listings) {
-    if (!listings) {
-      productDetailsFailed.dispatch(listings.error().message);
-    } else {
-      _store.remember(*listings);
-      std::vector<Product> products;
-      for (const auto& l : *listings)
-        products.push_back({l.productId, l.title, l.description, base::parseNumber<double>(l.price).value_or(0),
-                            "en_US@currency=" + l.currency});
-      productDetailsSucceeded.dispatch(products);
-    }
-    deliverUnfinished();
-  });
+std::vector<ProductStore::Transaction> HostedProductStore::toTransactions(const Purchases& purchases) {
+  std::vector<Transaction> transactions;
+  for (const auto& purchase : purchases) transactions.push_back(toTransaction(purchase));
+  return transactions;
 }
 
-void HostedProductStore::deliverUnfinished() {
-  if (_queueDelivered) return;
-  _queueDelivered = true;
-  _store.host().pending([this](base::Result<std::vector<SignedPurchase>> pending) {
-    if (!pending) return;
-    std::vector<Transaction> unfinished;
-    for (const auto& purchase : *pending) {
-      if (_store.owned(HostedStore::transactionId(purchase))) continue;
-      _store.own(purchase);
-      unfinished.push_back(toTransaction(purchase));
-    }
-    if (!unfinished.empty()) purchaseTransactionSucceeded.dispatch(unfinished);
-  });
+void HostedProductStore::requestProductInfo(const std::vector<std::string>& productIds) {
+  requestListings(
+      productIds,
+      [this](base::Result<std::vector<StoreListing>> listings) {
+        if (!listings) return productDetailsFailed.dispatch(listings.error().message);
+        std::vector<Product> products;
+        for (const auto& l : *listings)
+          products.push_back({l.productId, l.title, l.description, base::parseNumber<double>(l.price).value_or(0),
+                              "en_US@currency=" + l.currency});
+        productDetailsSucceeded.dispatch(products);
+      },
+      [this](const Purchases& unfinished) {
+        if (!unfinished.empty()) purchaseTransactionSucceeded.dispatch(toTransactions(unfinished));
+      });
 }
 
 void HostedProductStore::makePurchaseTransaction(const std::string& productId, int quantity) {
@@ -56,17 +47,10 @@ void HostedProductStore::makePurchaseTransaction(const std::string& productId, i
 }
 
 void HostedProductStore::restoreTransactions() {
-  _store.host().pending([this](base::Result<std::vector<SignedPurchase>> pending) {
+  restore([this](base::Result<Purchases> pending) {
     if (!pending) return purchaseTransactionFailed.dispatch({Transaction{"", "", "", pending.error().message}});
-    std::vector<Transaction> restored;
-    for (const auto& purchase : *pending) {
-      _store.own(purchase);
-      restored.push_back(toTransaction(purchase));
-    }
-    if (!restored.empty()) purchaseTransactionSucceeded.dispatch(restored);
+    if (!pending->empty()) purchaseTransactionSucceeded.dispatch(toTransactions(*pending));
   });
 }
-
-void HostedProductStore::finishTransaction(const std::string& identifier) { _store.consume(identifier); }
 
 }  // namespace platform::billing

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/billing/HostedStore.hpp"
+#include "platform/billing/HostedTransactionStore.hpp"
 #include "platform/billing/ProductStore.hpp"
 
 namespace platform::billing {
@@ -10,7 +10,7 @@ namespace platform::billing {
  * price locale "en_US@currency=<code>", receipts as the signed purchase (`SignedPurchase::receipt`).
  * Unfinished transactions come back as succeeded ones after the first product details of a run.
  */
-class HostedProductStore final : public ProductStore {
+class HostedProductStore final : public ProductStore, private HostedTransactionStore {
  public:
   static constexpr const char* STORE = "productstore";
 
@@ -20,15 +20,11 @@ class HostedProductStore final : public ProductStore {
   void requestProductInfo(const std::vector<std::string>& productIds) override;
   void makePurchaseTransaction(const std::string& productId, int quantity) override;
   void restoreTransactions() override;
-  void finishTransaction(const std::string& identifier) override;
+  void finishTransaction(const std::string& identifier) override { finish(identifier); }
 
  private:
-  void deliverUnfinished();
   static Transaction toTransaction(const SignedPurchase& purchase);
-
-  HostedStore _store;
-  bool _available;
-  bool _queueDelivered = false;
+  static std::vector<Transaction> toTransactions(const Purchases& purchases);
 };
 
 }  // namespace platform::billing

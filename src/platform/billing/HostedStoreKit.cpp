@@ -3,38 +3,25 @@
 namespace platform::billing {
 
 HostedStoreKit::HostedStoreKit(HostedStore::Services services, bool available)
-    : _store(std::move(services), STORE, "App Store"), _available(available) {}
+    : HostedTransactionStore(std::move(services), STORE, available) {}
 
 StoreKit::Transaction HostedStoreKit::toTransaction(const SignedPurchase& purchase) {
   return {HostedStore::transactionId(purchase), purchase.productId, purchase.receipt()};
 }
 
 void HostedStoreKit::requestProductDetails(const std::vector<std::string>& productIds) {
-  _store.host().products(productIds, [this](base::Result<std::vector<StoreListing>> listings) {
-    if (!listings) {
-      productDetailsFailed.dispatch(listings.error().message);
-    } else {
-      _store.remember(*listings);
-      std::vector<Product> products;
-      for (const auto& l : *listings)
-        products.push_back({l.productId, l.title, l.description, l.price, l.localizedPrice});
-      productDetailsLoaded.dispatch(products);
-    }
-    deliverUnfinished();
-  });
-}
-
-void HostedStoreKit::deliverUnfinished() {
-  if (_queueDelivered) return;
-  _queueDelivered = true;
-  _store.host().pending([this](base::Result<std::vector<SignedPurchase>> pending) {
-    if (!pending) return;  // the queue is asked again at the next start
-    for (const auto& purchase : *pending) {
-      if (_store.owned(HostedStore::transactionId(purchase))) continue;
-      _store.own(purchase);
-      purchaseSucceeded.dispatch(toTransaction(purchase));
-    }
-  });
+  requestListings(
+      productIds,
+      [this](base::Result<std::vector<StoreListing>> listings) {
+        if (!listings) return productDetailsFailed.dispatch(listings.error().message);
+        std::vector<Product> products;
+        for (const auto& l : *listings)
+          products.push_back({l.productId, l.title, l.description, l.price, l.localizedPrice});
+        productDetailsLoaded.dispatch(products);
+      },
+      [this](const Purchases& unfinished) {
+        for (const auto& purchase : unfinished) purchaseSucceeded.dispatch(toTransaction(purchase));
+      });
 }
 
 void HostedStoreKit::purchase(const std::string& productId, int quantity) {
@@ -49,15 +36,10 @@ void HostedStoreKit::purchase(const std::string& productId, int quantity) {
 }
 
 void HostedStoreKit::restoreTransactions() {
-  _store.host().pending([this](base::Result<std::vector<SignedPurchase>> pending) {
+  restore([this](base::Result<Purchases> pending) {
     if (!pending) return restoreFailed.dispatch(Transaction{}, pending.error().message);
-    for (const auto& purchase : *pending) {
-      _store.own(purchase);
-      transactionsRestored.dispatch(toTransaction(purchase));
-    }
+    for (const auto& purchase : *pending) transactionsRestored.dispatch(toTransaction(purchase));
   });
 }
-
-void HostedStoreKit::finishTransaction(const std::string& transactionId) { _store.consume(transactionId); }
 
 }  // namespace platform::billing
