@@ -103,6 +103,7 @@ ContainerShell::~ContainerShell() {
   _container.reset();
   _mobile.reset();
   _video.reset();
+  _toast.reset();
   _productStore.reset();
   _storeKit.reset();
   _googlePlay.reset();
@@ -175,6 +176,7 @@ void ContainerShell::startMobileShell() {
   _storeKit = std::make_unique<platform::billing::HostedStoreKit>(store);
   _productStore = std::make_unique<platform::billing::HostedProductStore>(store);
   _tracker = std::make_unique<platform::analytics::InstallTrackerLog>(_options.trackerLog);
+  _toast = std::make_unique<platform::native::DrawnToast>(*_stage, *_library, _loop.scheduler());
   _video = std::make_unique<platform::ads::HostedRewardedVideo>(
       _loop, *_loader, _options.webHost, [this](bool shown, int left) {
         if (!shown) return showOverlay(_videoScreen, nullptr);
@@ -188,6 +190,7 @@ void ContainerShell::startMobileShell() {
                       .tracker = _tracker.get(),
                       .video = _video.get(),
                       .alert = _alert.get(),
+                      .toast = _toast.get(),
                       .storePublicKey = _options.storePublicKey,
                       .appStoreProducts = _options.appStoreProducts,
                       .advertiserId = _options.advertiserId,

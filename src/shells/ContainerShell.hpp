@@ -18,6 +18,7 @@
 #include "platform/browser/RecordingBrowser.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/input/InputScriptPlayer.hpp"
+#include "platform/native/DrawnToast.hpp"
 #include "platform/native/NativeAlert.hpp"
 #include "platform/native/ScriptedNativeAlert.hpp"
 #include "platform/net/UrlLoader.hpp"
@@ -135,6 +136,7 @@ class ContainerShell {
   std::unique_ptr<platform::billing::HostedProductStore> _productStore;
   std::unique_ptr<platform::analytics::InstallTrackerLog> _tracker;
   std::unique_ptr<platform::ads::HostedRewardedVideo> _video;
+  std::unique_ptr<platform::native::DrawnToast> _toast;
   std::unique_ptr<VideoPokerContainerMobile> _mobile;
   std::shared_ptr<platform::display::Sprite> _storeSheet;
   std::shared_ptr<platform::display::Sprite> _videoScreen;

@@ -44,6 +44,7 @@
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
 #include "platform/ads/VideoScreen.hpp"
 #include "platform/billing/StoreSheet.hpp"
+#include "platform/native/DrawnToast.hpp"
 #include "shells/StandaloneShell.hpp"
 
 namespace shells {
@@ -58,6 +59,7 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       // What the phone puts over the game: the store's purchase sheet, the rewarded video.
       &platform::billing::StoreSheet::SCREEN,
       &platform::ads::VideoScreen::SCREEN,
+      &platform::native::DrawnToast::SCREEN,
       &framework::login::MainLogin::SCREEN,
       // The machine.
       &vp::VideoPokerMainView::SCREEN,

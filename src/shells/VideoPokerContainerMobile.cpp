@@ -104,7 +104,7 @@ void VideoPokerContainerMobile::createStore() {
 
 VideoPokerContainerMobileAndroid::VideoPokerContainerMobileAndroid(MobileDevice device)
     : VideoPokerContainerMobile(std::move(device), "android", "start") {
-  platform::runtime::Trace::write("toast: " + toastText(_device.language));
+  if (_device.toast && _device.toast->supported()) _device.toast->show(toastText(_device.language), TOAST_SECONDS);
   auto& loop = _device.loop;
   loop.sigDeactivate.add(this, &VideoPokerContainerMobileAndroid::onBackground);
   loop.sigActivate.add(this, &VideoPokerContainerMobileAndroid::onForeground);

@@ -12,6 +12,7 @@
 #include "platform/billing/ProductStore.hpp"
 #include "platform/billing/StoreKit.hpp"
 #include "platform/native/NativeAlert.hpp"
+#include "platform/native/NativeToast.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "shells/VideoPokerContainer.hpp"
 
@@ -32,6 +33,8 @@ struct MobileDevice {
   platform::analytics::InstallTracker* tracker = nullptr;
   platform::ads::RewardedVideo* video = nullptr;
   platform::native::NativeAlert* alert = nullptr;
+  /** None: the device shows no toasts. */
+  platform::native::NativeToast* toast = nullptr;
   /** The deployment's ids: the store's public key, the tracker's advertiser id and conversion key, the ad zones. */
   std::string storePublicKey;
   std::vector<std::string> appStoreProducts;
@@ -70,6 +73,8 @@ class VideoPokerContainerMobile {
 
   /** "Get ready to play!", in Spanish on a Spanish device. */
   static std::string toastText(const std::string& language);
+  /** How long the greeting shows. */
+  static constexpr double TOAST_SECONDS = 1.8;
 
  protected:
   VideoPokerContainerMobile(MobileDevice device, std::string platform, std::string startAction);

@@ -282,10 +282,38 @@ TEST_F(MobileShellTest, EachCompletionRunsTheShellsStepsAndARestartLeavesOneStor
   }
 }
 
-TEST(MobileShellToastTest, TheGreetingIsSpanishOnASpanishDevice) {
-  EXPECT_EQ(shells::VideoPokerContainerMobile::toastText("es"), "¡Prepárate para jugar!");
-  EXPECT_EQ(shells::VideoPokerContainerMobile::toastText("en"), "Get ready to play!");
-  EXPECT_EQ(shells::VideoPokerContainerMobile::toastText("pt"), "Get ready to play!");
+// The Android loader greets the player with a toast of 1.8 s, in Spanish on a Spanish device; the iOS
+// root greets nobody, and a device without toasts shows none.
+TEST_F(MobileShellTest, TheAndroidLoaderGreetsWithAToastInTheDevicesLanguage) {
+  struct Toasts final : platform::native::NativeToast {
+    bool supported() const override { return isSupported; }
+    void show(const std::string& text, double seconds) override { shown.emplace_back(text, seconds); }
+    bool isSupported = true;
+    std::vector<std::pair<std::string, double>> shown;
+  };
+  const struct {
+    const char* platform;
+    const char* language;
+    bool supported;
+    std::vector<std::pair<std::string, double>> shown;
+  } cases[] = {{"android", "es", true, {{"¡Prepárate para jugar!", 1.8}}},
+               {"android", "pt", true, {{"Get ready to play!", 1.8}}},
+               {"android", "en", false, {}},
+               {"ios", "en", true, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.platform) + " " + c.language);
+    Toasts toasts;
+    toasts.isSupported = c.supported;
+    auto mobile = device();
+    mobile.toast = &toasts;
+    mobile.language = c.language;
+    std::unique_ptr<shells::VideoPokerContainerMobile> shell;
+    if (std::string(c.platform) == "android")
+      shell = std::make_unique<shells::VideoPokerContainerMobileAndroid>(std::move(mobile));
+    else
+      shell = std::make_unique<shells::VideoPokerContainerMobileIOS>(std::move(mobile));
+    EXPECT_EQ(toasts.shown, c.shown);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/billing/StoreSheet.hpp"
 #include "platform/display/BitmapData.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/native/DrawnToast.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
 
@@ -88,6 +89,38 @@ TEST_P(PhoneScreensTest, TheRewardedVideoCoversTheGameAndCountsDown) {
   EXPECT_GT(ink(picture, left + 200, top + 466, left + 600, top + 506, 0xFFFFFF), 80) << "countdown";
   EXPECT_GT(ink(picture, left + 30, top + 30, left + 530, top + 74, 0xF2D27A), 80) << "title";
   EXPECT_EQ(picture.getPixel32(2, 2) & 0xFFFFFF, 0u) << "the game is hidden";
+}
+
+// The loader's greeting low on the screen, over what the application put there after it, gone after
+// its 1.8 s on the virtual clock.
+TEST_P(PhoneScreensTest, TheToastStandsOverTheApplicationForItsDuration) {
+  const auto [w, h] = GetParam();
+  auto stage = std::make_shared<platform::display::Stage>(loop, w, h);
+  platform::native::DrawnToast toast(*stage, *library, loop.scheduler());
+  toast.show("Get ready to play!", 1.8);
+  auto application = std::make_shared<platform::display::Sprite>();
+  application->graphics().beginFill(0x2E6B3A);
+  application->graphics().drawRect(0, 0, w, h);
+  stage->addChild(application);  // the container comes after the greeting
+  stage->stepFrame();
+  auto picture = std::make_shared<platform::display::BitmapData>(w, h, true, 0xFF000000);
+  picture->draw(*stage);
+  const auto folder = fs::path(VP_BINARY_DIR) / "visual" / "phone";
+  fs::create_directories(folder);
+  EXPECT_TRUE(
+      picture->savePng((folder / ("native_toast_" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string())
+          .ok());
+  const int top = static_cast<int>(h * platform::native::DrawnToast::HEIGHT_SHARE) - 30;
+  EXPECT_GT(ink(*picture, w / 2 - 200, top + 14, w / 2 + 200, top + 46, 0xFFFFFF), 80) << "the text over the game";
+  EXPECT_EQ(ink(*picture, w / 2 - 300, top - 40, w / 2 + 300, top - 2, 0xFFFFFF), 0) << "nothing but the pill";
+
+  clock.advance(1799);
+  loop.runOnce();
+  EXPECT_TRUE(toast.view()) << "still showing";
+  clock.advance(1);
+  loop.runOnce();
+  EXPECT_FALSE(toast.view());
+  EXPECT_EQ(stage->numChildren(), 1) << "taken off the stage";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, PhoneScreensTest, ::testing::Values(std::pair{960, 640}, std::pair{1024, 768}),
