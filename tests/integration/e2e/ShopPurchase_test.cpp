@@ -133,6 +133,16 @@ class ShopPurchase : public ::testing::Test {
     ASSERT_TRUE(hud()->topBar()->shopWindow());
     pumpFor(300);
   }
+  /** Waits for the success alert on the server's word and saves it once it has settled. */
+  void saveSuccess() {
+    ASSERT_TRUE(pumpUntil([&] {
+      const auto alert = window<VideoPokerAlertWindow>();
+      return alert && alert->type() == "success";
+    })) << context()
+        << server.log();
+    pumpFor(1500);
+    save("purchase_success");
+  }
   std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0); }
 
   fs::path scratch;
@@ -154,13 +164,7 @@ TEST_F(ShopPurchase, APackBoughtOnTheWebIsCreditedOnceCountedAndReported) {
   const int before = VideoPokerNorvelDataModel::me().userData()->userState().fichas();
 
   click(*(*pack)->clip());
-  ASSERT_TRUE(pumpUntil([&] {
-    const auto alert = window<VideoPokerAlertWindow>();
-    return alert && alert->type() == "success";
-  })) << context()
-      << server.log();
-  pumpFor(1500);
-  save("purchase_success");
+  ASSERT_NO_FATAL_FAILURE(saveSuccess());
 
   // 5500 credits and the sale's 10 %, as the server stored and answered them.
   EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->userState().fichas(), before + 6050);
@@ -204,13 +208,7 @@ TEST_F(ShopPurchase, OnAPhoneAPackConfirmedInTheStoreShowsItsSuccessOnceCredited
   ASSERT_TRUE(pumpUntil([&] { return !shell->scriptedAlerts()->open().empty(); })) << context();
   EXPECT_FALSE(window<VideoPokerAlertWindow>()) << "no success before the store charged it";
   ASSERT_TRUE(shell->scriptedAlerts()->answer("Buy").ok());
-  ASSERT_TRUE(pumpUntil([&] {
-    const auto alert = window<VideoPokerAlertWindow>();
-    return alert && alert->type() == "success";
-  })) << context()
-      << server.log();
-  pumpFor(1500);
-  save("purchase_success");
+  ASSERT_NO_FATAL_FAILURE(saveSuccess());
   EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->userState().fichas(), before + 6050);
 }
 
