@@ -99,6 +99,7 @@ void SmartfoxConnection::connect2SFS() {
   _retryTimer->sigTimer.add(this, &SmartfoxConnection::onRetryTick);
   _retryTimer->start();
   platform::runtime::Trace::write("connect to >> " + _record->ipAddress + ":" + std::to_string(_record->port));
+  _connecting = true;
   c.connect(_record->ipAddress, _record->port);
 }
 
@@ -111,6 +112,7 @@ void SmartfoxConnection::onRetryTick() {
     // A listener may have dropped this session or started a new attempt; this tick is then done.
     if (!*alive || _retryTimer.get() != timer) return;
   }
+  _connecting = true;
   sfs().connect(_record->ipAddress, _record->port);
 }
 
@@ -129,6 +131,7 @@ void SmartfoxConnection::reconnect() {
 void SmartfoxConnection::disconnect() {
   stopLoginWait();
   _signedIn = false;
+  _connecting = _joining = false;
   detachListeners();
   sfs().sigConnectionLost.add(this, &SmartfoxConnection::onConnectionLost);
   // A disconnected session must not go on connecting in the background.
@@ -179,6 +182,7 @@ void SmartfoxConnection::onLoginTimeout() {
   // The connection goes quietly; the one report is the time-out, and a reconnect starts afresh.
   auto& c = sfs();
   c.sigConnectionLost.removeAllOf(this);
+  _joining = false;
   endWaits({}, true, nullptr);
   c.disconnect();
   c.sigConnectionLost.add(this, &SmartfoxConnection::onConnectionLost);
@@ -213,12 +217,14 @@ void SmartfoxConnection::joinRoom(const std::string& name) {
   const Room* room = sfs().getRoomByName(name);
   if (!room) {
     log(": joinRoom: " + name + " is not in the room list");
+    _joining = false;
     endWaits("joinRoom", false, nullptr);
     raiseMessage(SmartfoxCustomEvent::ON_ERROR, "msg", roomNotListed(name));
     return;
   }
   Params params{std::to_string(room->id), language::LangParser::me().currentLanguage()};
   if (machineTutorialDone()) params.emplace_back("0");
+  _joining = true;
   sendMessage("zt", "joinRoom", params);
 }
 
@@ -255,6 +261,7 @@ void SmartfoxConnection::raiseMessage(const char* type, const std::string& key, 
 }
 
 void SmartfoxConnection::onConnection(bool success, const std::string& /*error*/) {
+  _connecting = false;
   if (!success) {
     log(": onConnection: connection error");
     return;
@@ -266,6 +273,7 @@ void SmartfoxConnection::onConnection(bool success, const std::string& /*error*/
 
 void SmartfoxConnection::onConnectionLost(const std::string& message) {
   _signedIn = false;
+  _connecting = _joining = false;
   stopLoginWait();
   auto alive = _alive;
   // No answer can come any more for what is awaited.
@@ -290,6 +298,7 @@ void SmartfoxConnection::onRoomListUpdate() {
   log(": onRoomListUpdate: sfs.activeRoomId!=-1 (" + std::to_string(c.activeRoomId()) + ")");
   SmartfoxCustomEvent::Params params;
   if (const Room* room = c.getActiveRoom()) params.room = *room;
+  _joining = false;
   raise(SmartfoxCustomEvent::ON_READY, std::move(params));
 }
 
@@ -301,6 +310,7 @@ void SmartfoxConnection::onJoinRoom(const Room& room) {
     log(": onJoinRoom OK: " + room.name + " (dispatch SmartfoxCustomEvent.ON_READY)");
     SmartfoxCustomEvent::Params params;
     params.room = room;
+    _joining = false;
     raise(SmartfoxCustomEvent::ON_READY, std::move(params));
     return;
   }
@@ -308,6 +318,7 @@ void SmartfoxConnection::onJoinRoom(const Room& room) {
   log(": onJoinRoom (2): " + (target ? target->name : std::string()) + where);
   if (!target) {
     // The wanted room's id comes from the room list; without it there is nothing to ask for.
+    _joining = false;
     raiseMessage(SmartfoxCustomEvent::ON_ERROR, "msg", roomNotListed(wanted));
     return;
   }
@@ -317,6 +328,7 @@ void SmartfoxConnection::onJoinRoom(const Room& room) {
 
 void SmartfoxConnection::onJoinRoomError(const std::string& error) {
   log(": onJoinRoomError");
+  _joining = false;
   raiseMessage(SmartfoxCustomEvent::ON_ERROR, "msg", "Error de conexión: " + error);
 }
 
@@ -324,6 +336,7 @@ void SmartfoxConnection::onExtensionResponse(const Answer& answer, const std::st
   const std::string command = answer.command();
   log(": onExtensionResponse: " + command);
   if (command == "loginReturn" || command == "loginRequest") return onLoginFromExtension(answer);
+  if (command == "joinRoom" && answer.has("_err")) _joining = false;  // refused: no room comes
   // Waits are matched before the answer goes out, so a wait armed by a listener takes the next one.
   const bool unmatchedError = command.empty() && answer.has("_err");
   const auto matched = _waits.idsFor(command, unmatchedError);
@@ -345,6 +358,7 @@ void SmartfoxConnection::onLoginFromExtension(const Answer& answer) {
     raise(SmartfoxCustomEvent::ON_ERROR, std::move(params));
     return;
   }
+  _joining = true;
   sfs().getRoomList();
   sigLogin.dispatch(answer);
 }

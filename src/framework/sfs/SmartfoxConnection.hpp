@@ -85,6 +85,13 @@ class SmartfoxConnection : public events::EventDispatcher {
   WaitId awaitAnswer(std::string command, AnswerHandler handler);
   void cancelAwait(WaitId id);
 
+  /**
+   * Whether an answer from the server is due now: a connection attempt is open, or the login answer,
+   * the wanted room or an awaited answer is on its way. A caller on a virtual clock holds time still
+   * while it is, so no time-out on that clock passes while a slow server answers.
+   */
+  bool awaitingServer() const { return _connecting || _loginWait != 0 || _joining || !_waits.empty(); }
+
   platform::sfs::SmartFoxClient& sfs() const;
   const std::shared_ptr<SmartfoxObject>& record() const { return _record; }
 
@@ -124,6 +131,10 @@ class SmartfoxConnection : public events::EventDispatcher {
   /** The login answer accepted the login, and the connection has not been lost since. */
   bool _signedIn = false;
   bool _listenersAttached = false;
+  /** A connect was asked for and its outcome has not come yet. */
+  bool _connecting = false;
+  /** Signed in or asked for a room, and not yet in the wanted room. */
+  bool _joining = false;
   platform::signals::CommandWaits<Answer> _waits;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

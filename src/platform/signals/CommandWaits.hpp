@@ -27,6 +27,7 @@ class CommandWaits {
   }
   void cancel(Id id) { _waits.erase(id); }
   void clear() { _waits.clear(); }
+  bool empty() const { return _waits.empty(); }
 
   /** Removes the waits for command (every wait with `all`) and hands back their handlers, in order. */
   std::vector<Handler> take(const std::string& command, bool all = false) {

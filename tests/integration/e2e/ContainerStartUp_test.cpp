@@ -48,6 +48,7 @@
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
 #include "support/ProcessState.hpp"
+#include "support/ServerPacedPump.hpp"
 #include "support/ServerProcess.hpp"
 #include "support/StoredAccounts.hpp"
 
@@ -101,7 +102,7 @@ class ContainerStartUp : public ::testing::Test {
     shell = std::make_unique<shells::ContainerShell>(loop, options);
   }
 
-  /** Turns the loop, the clock 10 ms a turn, giving the web host a moment of real time each turn. */
+  /** Turns the loop, the clock 10 ms a turn but still while an answer is awaited from the server. */
   // How long a step may take in real time; the unoptimised sanitizer build draws many times slower.
 #if defined(__SANITIZE_ADDRESS__)
   static constexpr std::chrono::seconds kStepLimit{90};
@@ -109,14 +110,11 @@ class ContainerStartUp : public ::testing::Test {
   static constexpr std::chrono::seconds kStepLimit{30};
 #endif
   bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = kStepLimit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      loop.runOnce();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-      clock.advance(10);
-    }
-    return true;
+    return pump.until(done, limit);
+  }
+  bool awaitingServer() const {
+    const auto proxy = shell ? shell->container().proxy() : nullptr;
+    return proxy && proxy->sfoxConn() && proxy->sfoxConn()->awaitingServer();
   }
   void pumpFor(std::int64_t ms) {
     const auto until = clock.now() + ms;
@@ -257,6 +255,8 @@ class ContainerStartUp : public ::testing::Test {
   std::unique_ptr<testsupport::ServerProcess> server;
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock, 15};
+  // The web host is given a moment of real time each turn.
+  testsupport::ServerPacedPump pump{loop, clock, [this] { return awaitingServer(); }, std::chrono::microseconds(300)};
   testsupport::ProcessStateGuard processState;
   std::unique_ptr<shells::ContainerShell> shell;
   std::ostringstream log;

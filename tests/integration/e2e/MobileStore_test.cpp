@@ -36,6 +36,7 @@
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
 #include "support/ProcessState.hpp"
+#include "support/ServerPacedPump.hpp"
 #include "support/ServerProcess.hpp"
 
 namespace {
@@ -93,19 +94,17 @@ class MobileStore : public ::testing::TestWithParam<Road> {
   }
 
   /**
-   * Turns the loop, the clock 10 ms a turn. `realTime`: each turn also lasts 10 ms, for what the server
-   * times itself (the ad network checks that a video was watched to its end).
+   * Turns the loop, the clock 10 ms a turn but still while an answer is awaited from the server.
+   * `realTime`: each moving turn also lasts 10 ms, for what the server times itself (the ad network
+   * checks that a video was watched to its end).
    */
   bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30),
                  bool realTime = false) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      loop.runOnce();
-      std::this_thread::sleep_for(realTime ? std::chrono::microseconds(10000) : std::chrono::microseconds(300));
-      clock.advance(10);
-    }
-    return true;
+    return pump.until(done, limit, realTime ? std::chrono::microseconds(10000) : std::chrono::microseconds(300));
+  }
+  bool awaitingServer() const {
+    const auto proxy = shell ? shell->container().proxy() : nullptr;
+    return proxy && proxy->sfoxConn() && proxy->sfoxConn()->awaitingServer();
   }
   bool signedIn() {
     auto* controller = shell->container().gamecontroller();
@@ -174,6 +173,7 @@ class MobileStore : public ::testing::TestWithParam<Road> {
   std::unique_ptr<testsupport::ServerProcess> server;
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock, 15};
+  testsupport::ServerPacedPump pump{loop, clock, [this] { return awaitingServer(); }};
   testsupport::ProcessStateGuard processState;
   std::unique_ptr<shells::ContainerShell> shell;
   std::ostringstream log;

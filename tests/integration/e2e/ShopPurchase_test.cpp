@@ -35,6 +35,7 @@
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
 #include "support/ProcessState.hpp"
+#include "support/ServerPacedPump.hpp"
 #include "support/ServerProcess.hpp"
 
 namespace {
@@ -85,14 +86,11 @@ class ShopPurchase : public ::testing::Test {
   }
 
   bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      loop.runOnce();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-      clock.advance(10);
-    }
-    return true;
+    return pump.until(done, limit);
+  }
+  bool awaitingServer() const {
+    const auto proxy = shell ? shell->container().proxy() : nullptr;
+    return proxy && proxy->sfoxConn() && proxy->sfoxConn()->awaitingServer();
   }
   void pumpFor(std::int64_t ms) {
     const auto until = clock.now() + ms;
@@ -149,6 +147,8 @@ class ShopPurchase : public ::testing::Test {
   testsupport::ServerProcess server{"xml"};
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock, 15};
+  // The web host is given a moment of real time each turn.
+  testsupport::ServerPacedPump pump{loop, clock, [this] { return awaitingServer(); }, std::chrono::microseconds(300)};
   testsupport::ProcessStateGuard processState;
   std::unique_ptr<shells::ContainerShell> shell;
   std::ostringstream log;

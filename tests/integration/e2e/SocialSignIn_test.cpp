@@ -47,6 +47,7 @@
 #include "shells/RegisteredScreens.hpp"
 #include "support/ProcessState.hpp"
 #include "support/RawClient.hpp"
+#include "support/ServerPacedPump.hpp"
 #include "support/ServerProcess.hpp"
 
 namespace {
@@ -100,16 +101,13 @@ class SocialSignIn : public ::testing::TestWithParam<const char*> {
     shell = std::make_unique<shells::ContainerShell>(loop, options);
   }
 
-  /** Turns the loop, the clock 10 ms a turn, giving the web host a moment of real time each turn. */
+  /** Turns the loop, the clock 10 ms a turn but still while an answer is awaited from the server. */
   bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      loop.runOnce();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-      clock.advance(10);
-    }
-    return true;
+    return pump.until(done, limit);
+  }
+  bool awaitingServer() const {
+    const auto proxy = shell ? shell->container().proxy() : nullptr;
+    return proxy && proxy->sfoxConn() && proxy->sfoxConn()->awaitingServer();
   }
   void pumpFor(std::int64_t ms) {
     const auto until = clock.now() + ms;
@@ -173,6 +171,8 @@ class SocialSignIn : public ::testing::TestWithParam<const char*> {
   std::unique_ptr<testsupport::ServerProcess> server;
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock, 15};
+  // The web host is given a moment of real time each turn.
+  testsupport::ServerPacedPump pump{loop, clock, [this] { return awaitingServer(); }, std::chrono::microseconds(300)};
   testsupport::ProcessStateGuard processState;
   std::unique_ptr<shells::ContainerShell> shell;
   std::ostringstream log;

@@ -4,8 +4,8 @@
 // player who is offered the double-or-nothing game plays it to its settlement, and the balance shown
 // afterwards is the stored one too.
 //
-// The program runs on a virtual clock that stands still while a request is on its way to the server,
-// so the script's timing holds however slowly the server answers.
+// The program runs on a virtual clock that stands still while an answer is awaited from the server,
+// so the script's timing and the session's time-outs hold however slowly the server answers.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -39,6 +39,7 @@
 #include "server/storage/Database.hpp"
 #include "shells/StandaloneShell.hpp"
 #include "support/ProcessState.hpp"
+#include "support/ServerPacedPump.hpp"
 #include "support/ServerProcess.hpp"
 
 namespace {
@@ -120,31 +121,17 @@ class StandaloneMachine : public ::testing::Test {
     options.applicationUrl = "file://" + (scratch / "app" / "videopoker").string();
     shell = std::make_unique<shells::StandaloneShell>(loop, options);
     auto& proxy = *shell->machine().gameconn;
-    // What is on its way to the server: time stands still until the answer is in.
-    proxy.sigBusy.add([this] { waiting = true; });
-    proxy.sigCompleted.add([this] { waiting = false; });
-    proxy.sigResponse.add([this](const VideoPokerProxy::Response&) { waiting = false; });
-    proxy.sigRequestFailed.add([this](const std::string&) { waiting = false; });
     proxy.sigError.add([this](int code, const std::string&, const std::string& text) {
-      waiting = false;
       errors.push_back(std::to_string(code) + " " + text);
     });
     proxy.sigLogin.add([this](const auto& user) { userId = user->id(); });
   }
 
   /** Turns the loop, moving the virtual clock only while nothing is awaited from the server. */
-  bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      const bool worked = loop.runOnce();
-      if (waiting) {
-        if (!worked) loop.io().run_one_for(std::chrono::milliseconds(2));
-      } else if (!worked) {
-        clock.advance(10);
-      }
-    }
-    return true;
+  bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit) { return pump.until(done, limit); }
+  bool awaitingServer() const {
+    const auto* proxy = shell ? shell->machine().gameconn.get() : nullptr;
+    return proxy && proxy->sfox() && proxy->sfox()->awaitingServer();
   }
 
   std::int64_t storedCredits() {
@@ -171,10 +158,7 @@ class StandaloneMachine : public ::testing::Test {
                                                                        std::string("bottomBarUI/") + name));
   }
   /** Lets virtual time pass (answers are waited for without it). */
-  void pass(int ms) {
-    const auto until = clock.now() + ms;
-    pumpUntil([&] { return clock.now() >= until; }, std::chrono::seconds(30));
-  }
+  void pass(int ms) { pump.pass(ms, std::chrono::seconds(30)); }
   bool pumpUntilStatus(const char* status) {
     auto& machine = *shell->machine().gamemachine;
     return pumpUntil([&] { return machine.currentState() == status; }, std::chrono::seconds(30));
@@ -227,12 +211,12 @@ class StandaloneMachine : public ::testing::Test {
   platform::runtime::VirtualClock clock;
   // Fewer frames than a window would draw: the run is about the hands, and the sanitizer build draws slowly.
   platform::runtime::EventLoop loop{clock, 15};
+  testsupport::ServerPacedPump pump{loop, clock, [this] { return awaitingServer(); }};
   testsupport::ProcessStateGuard processState;
   std::unique_ptr<shells::StandaloneShell> shell;
   std::unique_ptr<server::storage::Database> store;
   std::ostringstream log;
   std::vector<std::string> errors;
-  bool waiting = false;
   int userId = 0;
 };
 
@@ -372,8 +356,8 @@ TEST_F(StandaloneMachine, ADoubleOrNothingGameIsPlayedToItsSettlement) {
   while (!game->completed()) {
     ASSERT_TRUE(pumpUntil([&] { return miniGameChoosing() || game->completed(); }, std::chrono::seconds(30)))
         << "phase " << static_cast<int>(game->view().phase()) << " visible " << game->visible() << " on stage "
-        << (game->stage() != nullptr) << " waiting " << waiting << " next " << game->view().nextDisplay().value()
-        << context();
+        << (game->stage() != nullptr) << " awaiting " << awaitingServer() << " next "
+        << game->view().nextDisplay().value() << context();
     if (game->completed()) break;
     auto& panel = game->view();
     if (game->stepsPlayed() >= 1) {

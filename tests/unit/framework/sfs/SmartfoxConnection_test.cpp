@@ -462,3 +462,40 @@ TEST_F(SessionTest, InertWithoutARecord) {
   run(100000);
   EXPECT_TRUE(fake->attempts.empty());
 }
+
+// What a caller on a virtual clock holds time still for: from the connect to the wanted room, and while
+// an awaited answer is due; nothing once it is in, and nothing after the connection has gone.
+TEST_F(SessionTest, AwaitsTheServerFromTheConnectToTheRoomAndWhileAnAnswerIsDue) {
+  server->answerLogin = false;
+  record->roomToJoin = "VIDEO_POKER_1";  // the auto-joined lobby is not it: the zone is asked to move
+  SmartfoxConnection& s = open();
+  EXPECT_TRUE(s.awaitingServer()) << "connecting";
+  run();
+  EXPECT_TRUE(s.awaitingServer()) << "the login answer";
+  server->answer(server->loginAnswer);
+  run();
+  EXPECT_EQ(events, std::vector<std::string>{"onReady VIDEO_POKER_1"});
+  EXPECT_FALSE(s.awaitingServer()) << "in the room";
+
+  const auto wait = s.awaitAnswer("getFirstHand", [](const SfsObject*) {});
+  EXPECT_TRUE(s.awaitingServer());
+  s.cancelAwait(wait);
+  EXPECT_FALSE(s.awaitingServer());
+  s.awaitAnswer("getFirstHand", [](const SfsObject*) {});
+  server->answer(SfsObject().set("_cmd", "getFirstHand").set("_err", 14));
+  run();
+  EXPECT_FALSE(s.awaitingServer()) << "an error answer ends the wait";
+
+  s.awaitAnswer("getSecondHand", [](const SfsObject*) {});
+  fake->hangUp();
+  run();
+  EXPECT_FALSE(s.awaitingServer()) << "nothing can come any more";
+
+  server->acceptTcp = false;
+  s.reconnect();
+  run();
+  EXPECT_TRUE(s.awaitingServer()) << "connecting again";
+  fake->refuse();
+  run();
+  EXPECT_FALSE(s.awaitingServer()) << "refused: only the next retry is ahead";
+}
