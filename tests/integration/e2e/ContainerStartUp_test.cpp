@@ -48,9 +48,9 @@
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
 #include "support/ProcessState.hpp"
-#include "support/ServerPacedPump.hpp"
 #include "support/ServerProcess.hpp"
 #include "support/StoredAccounts.hpp"
+#include "support/WholeApplicationTest.hpp"
 
 namespace {
 
@@ -61,120 +61,19 @@ using games::videopokercontainer::view::states::LoadState;
 using games::videopokercontainer::view::states::LoginState;
 using games::videopokercontainer::view::windows::VideoPokerAlertWindow;
 
-class ContainerStartUp : public ::testing::Test {
+class ContainerStartUp : public testsupport::WholeApplicationTest {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    scratch = fs::temp_directory_path() / ("vp-e2e-container-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
-    platform::runtime::Trace::setSink([this](std::string_view line) { log << line << "\n"; });
-    platform::store::DataFolder::setPath(scratch / "data");
-    // The login screen's cached login opens a session on the game-server client.
-    framework::sfs::SmartfoxFactory::init(loop);
-  }
-
-  void TearDown() override {
-    if (shell && shell->container().proxy()) shell->container().proxy()->disconnect();
-    shell.reset();
-    processState.resetAll();  // the client goes before the server it talks to
-    fs::remove_all(scratch);
-  }
+  ContainerStartUp() : WholeApplicationTest("container") {}
 
   void start(const std::string& webHost, std::map<std::string, std::string> parameters = {},
              const std::string& script = "") {
     shells::ContainerShell::Options options;
-    options.headless = true;
     options.webHost = webHost;
     options.parameters = std::move(parameters);
-    options.parameters.emplace("lang", "en");
-    options.screens = &shells::registeredScreens();
-    // Without a game server the connection file names a port nothing listens on: the login screen's
-    // sign-in stays connecting.
-    std::ofstream(scratch / "config.xml", std::ios::trunc)
-        << "<SmartFoxClient><ip>127.0.0.1</ip><port>" << zonePort
-        << "</port><zone>videoPokerNorvelLobby</zone></SmartFoxClient>";
-    options.applicationUrl = "file://" + (scratch / "videopoker").string();
-    if (!script.empty()) {
-      std::ofstream(scratch / "start.script") << script;
-      options.script = (scratch / "start.script").string();
-    }
-    shell = std::make_unique<shells::ContainerShell>(loop, options);
+    launch(std::move(options), zonePort, script);
   }
-
-  /** Turns the loop, the clock 10 ms a turn but still while an answer is awaited from the server. */
-  // How long a step may take in real time; the unoptimised sanitizer build draws many times slower.
-#if defined(__SANITIZE_ADDRESS__)
-  static constexpr std::chrono::seconds kStepLimit{90};
-#else
-  static constexpr std::chrono::seconds kStepLimit{30};
-#endif
-  bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = kStepLimit) {
-    return pump.until(done, limit);
-  }
-  bool awaitingServer() const {
-    const auto proxy = shell ? shell->container().proxy() : nullptr;
-    return proxy && proxy->sfoxConn() && proxy->sfoxConn()->awaitingServer();
-  }
-  void pumpFor(std::int64_t ms) {
-    const auto until = clock.now() + ms;
-    pumpUntil([&] { return clock.now() >= until; });
-  }
-
-  games::videopokercontainer::controller::VideoPokerNorvelController* controller() {
-    return shell ? shell->container().gamecontroller() : nullptr;
-  }
-  std::string state() { return controller() ? controller()->state() : ""; }
-  std::shared_ptr<VideoPokerAlertWindow> alertWindow() {
-    if (!controller()) return nullptr;
-    for (const auto& s : controller()->mainView()->states())
-      if (auto window = std::dynamic_pointer_cast<VideoPokerAlertWindow>(s)) return window;
-    return nullptr;
-  }
-  std::string alertTitle() {
-    const auto window = alertWindow();
-    return window ? platform::assets::child<platform::display::TextField>(
-                        std::dynamic_pointer_cast<platform::display::Sprite>(window->view()), "txt_title")
-                        ->text()
-                  : "";
-  }
-
-  void save(const std::string& name) {
-    const auto folder = fs::path(VP_BINARY_DIR) / "visual" / "container";
-    fs::create_directories(folder);
-    const auto file = folder / (name + "_" + std::to_string(shell->stage().stageWidth()) + "x" +
-                                std::to_string(shell->stage().stageHeight()) + ".png");
-    ASSERT_TRUE(shell->renderer().saveFrame(file.string())) << file;
-  }
-
-  bool signedIn() {
-    return controller() && std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState());
-  }
-
-  void press(const std::shared_ptr<VideoPokerAlertWindow>& window, const char* button) {
-    const auto target = platform::assets::child<platform::display::Sprite>(
-        std::dynamic_pointer_cast<platform::display::Sprite>(window->view()), button);
-    const auto b = target->getBounds(nullptr);
-    auto& stage = shell->stage();
-    stage.pointerMove(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
-  }
-
-  /** A new process: the settings, the string table, the model and the stores read again. */
-  static void fresh() {
-    framework::config::ConfigData::unload();
-    framework::language::LangParser::reset();
-    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
-    platform::store::LocalStore::closeAll();
-  }
-
-  std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0); }
 
   // ---- the HUD ----
-  std::shared_ptr<HudState> hud() {
-    return controller() ? std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState()) : nullptr;
-  }
   template <class SubState>
   std::shared_ptr<SubState> subState() {
     const auto shown = hud();
@@ -188,13 +87,6 @@ class ContainerStartUp : public ::testing::Test {
   std::int64_t storedCredits() {
     if (!store) store = std::make_unique<testsupport::StoredAccounts>(server->dataDir());
     return store->credits(VideoPokerNorvelDataModel::me().userData()->id()).value_or(-1);
-  }
-  void clickOn(const platform::display::DisplayObject& target) {
-    const auto b = target.getBounds(nullptr);
-    auto& stage = shell->stage();
-    stage.pointerMove(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
   }
   /** The machine inside the HUD, once it stands. */
   games::videopoker::MainVideoPoker* machine() {
@@ -210,10 +102,6 @@ class ContainerStartUp : public ::testing::Test {
                                                                          std::string("bottomBarUI/") + name));
     };
     // A star earned on the way shows its window over the machine: the player closes it first.
-    const auto closeAlerts = [&] {
-      if (auto shown = hud())
-        while (!shown->alertLayer()->queue().empty()) shown->alertLayer()->queue().front()->closeWindow();
-    };
     // A press is taken once the bar takes input again: pressed until the machine moves on.
     const auto pressUntil = [&](const char* state) {
       return pumpUntil([&] {
@@ -251,15 +139,7 @@ class ContainerStartUp : public ::testing::Test {
   }
   std::unique_ptr<testsupport::StoredAccounts> store;
 
-  fs::path scratch;
   std::unique_ptr<testsupport::ServerProcess> server;
-  platform::runtime::VirtualClock clock;
-  platform::runtime::EventLoop loop{clock, 15};
-  // The web host is given a moment of real time each turn.
-  testsupport::ServerPacedPump pump{loop, clock, [this] { return awaitingServer(); }, std::chrono::microseconds(300)};
-  testsupport::ProcessStateGuard processState;
-  std::unique_ptr<shells::ContainerShell> shell;
-  std::ostringstream log;
   int zonePort = 9;
 };
 

@@ -35,8 +35,8 @@
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
 #include "support/ProcessState.hpp"
-#include "support/ServerPacedPump.hpp"
 #include "support/ServerProcess.hpp"
+#include "support/WholeApplicationTest.hpp"
 
 namespace {
 
@@ -47,24 +47,13 @@ using games::videopokercontainer::view::hud::HudState;
 using games::videopokercontainer::view::shop::ShopControllerSmall;
 using games::videopokercontainer::view::windows::VideoPokerAlertWindow;
 
-class ShopPurchase : public ::testing::Test {
+class ShopPurchase : public testsupport::WholeApplicationTest {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    scratch = fs::temp_directory_path() / ("vp-e2e-shop-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
-    platform::runtime::Trace::setSink([this](std::string_view line) { log << line << "\n"; });
-    platform::store::DataFolder::setPath(scratch / "data");
-    framework::sfs::SmartfoxFactory::init(loop);
-    ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server.cipherKey()).ok());
-  }
+  ShopPurchase() : WholeApplicationTest("shop") {}
 
-  void TearDown() override {
-    if (shell && shell->container().proxy()) shell->container().proxy()->disconnect();
-    shell.reset();
-    processState.resetAll();
-    fs::remove_all(scratch);
+  void SetUp() override {
+    WholeApplicationTest::SetUp();
+    ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server.cipherKey()).ok());
   }
 
   void start(const std::string& platform, const std::string& screen = "") {
@@ -72,56 +61,15 @@ class ShopPurchase : public ::testing::Test {
     framework::language::LangParser::reset();
     VideoPokerNorvelDataModel::reset();
     shells::ContainerShell::Options options;
-    options.headless = true;
     options.webHost = server.webHost();
     options.parameters = {{"lang", "en"}, {"platform", platform}};
     if (!screen.empty()) options.parameters["screen"] = screen;
     options.storePublicKey = server.storePublicKey();
-    options.screens = &shells::registeredScreens();
-    std::ofstream(scratch / "config.xml", std::ios::trunc)
-        << "<SmartFoxClient><ip>127.0.0.1</ip><port>" << server.port()
-        << "</port><zone>videoPokerNorvelLobby</zone></SmartFoxClient>";
-    options.applicationUrl = "file://" + (scratch / "videopoker").string();
-    shell = std::make_unique<shells::ContainerShell>(loop, options);
+    launch(std::move(options), server.port());
   }
 
-  bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    return pump.until(done, limit);
-  }
-  bool awaitingServer() const {
-    const auto proxy = shell ? shell->container().proxy() : nullptr;
-    return proxy && proxy->sfoxConn() && proxy->sfoxConn()->awaitingServer();
-  }
-  void pumpFor(std::int64_t ms) {
-    const auto until = clock.now() + ms;
-    pumpUntil([&] { return clock.now() >= until; });
-  }
-
-  games::videopokercontainer::controller::VideoPokerNorvelController* controller() {
-    return shell ? shell->container().gamecontroller() : nullptr;
-  }
+  /** The HUD, also while a window stands over it. */
   std::shared_ptr<HudState> hud() { return window<HudState>(); }
-  template <typename Window>
-  std::shared_ptr<Window> window() {
-    if (!controller()) return nullptr;
-    for (const auto& s : controller()->mainView()->states())
-      if (auto found = std::dynamic_pointer_cast<Window>(s)) return found;
-    return nullptr;
-  }
-  void click(const platform::display::DisplayObject& target) {
-    const auto b = target.getBounds(nullptr);
-    auto& stage = shell->stage();
-    stage.pointerMove(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
-  }
-  void save(const std::string& name) {
-    const auto folder = fs::path(VP_BINARY_DIR) / "visual" / "container";
-    fs::create_directories(folder);
-    const auto file = folder / (name + "_" + std::to_string(shell->stage().stageWidth()) + "x" +
-                                std::to_string(shell->stage().stageHeight()) + ".png");
-    ASSERT_TRUE(shell->renderer().saveFrame(file.string())) << file;
-  }
   /** Signs in, waits for the catalogue and opens the chip shop from the top bar. */
   void openShop(const std::string& platform, const std::string& screen = "") {
     start(platform, screen);
@@ -141,17 +89,8 @@ class ShopPurchase : public ::testing::Test {
     pumpFor(1500);
     save("purchase_success");
   }
-  std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0); }
 
-  fs::path scratch;
   testsupport::ServerProcess server{"xml"};
-  platform::runtime::VirtualClock clock;
-  platform::runtime::EventLoop loop{clock, 15};
-  // The web host is given a moment of real time each turn.
-  testsupport::ServerPacedPump pump{loop, clock, [this] { return awaitingServer(); }, std::chrono::microseconds(300)};
-  testsupport::ProcessStateGuard processState;
-  std::unique_ptr<shells::ContainerShell> shell;
-  std::ostringstream log;
 };
 
 TEST_F(ShopPurchase, APackBoughtOnTheWebIsCreditedOnceCountedAndReported) {
@@ -163,7 +102,7 @@ TEST_F(ShopPurchase, APackBoughtOnTheWebIsCreditedOnceCountedAndReported) {
   ASSERT_NE(pack, renderers.end());
   const int before = VideoPokerNorvelDataModel::me().userData()->userState().fichas();
 
-  click(*(*pack)->clip());
+  clickOn(*(*pack)->clip());
   ASSERT_NO_FATAL_FAILURE(saveSuccess());
 
   // 5500 credits and the sale's 10 %, as the server stored and answered them.
@@ -204,7 +143,7 @@ TEST_F(ShopPurchase, OnAPhoneAPackConfirmedInTheStoreShowsItsSuccessOnceCredited
   const auto pack = std::find_if(renderers.begin(), renderers.end(), [](const auto& r) { return r->id() == 2; });
   ASSERT_NE(pack, renderers.end());
   const int before = VideoPokerNorvelDataModel::me().userData()->userState().fichas();
-  click(*(*pack)->clip());
+  clickOn(*(*pack)->clip());
   ASSERT_TRUE(pumpUntil([&] { return !shell->scriptedAlerts()->open().empty(); })) << context();
   EXPECT_FALSE(window<VideoPokerAlertWindow>()) << "no success before the store charged it";
   ASSERT_TRUE(shell->scriptedAlerts()->answer("Buy").ok());

@@ -47,8 +47,8 @@
 #include "shells/RegisteredScreens.hpp"
 #include "support/ProcessState.hpp"
 #include "support/RawClient.hpp"
-#include "support/ServerPacedPump.hpp"
 #include "support/ServerProcess.hpp"
+#include "support/WholeApplicationTest.hpp"
 
 namespace {
 
@@ -59,123 +59,25 @@ using games::videopokercontainer::view::states::LoadState;
 using games::videopokercontainer::view::states::LoginState;
 using games::videopokercontainer::view::windows::VideoPokerAlertWindow;
 
-class SocialSignIn : public ::testing::TestWithParam<const char*> {
+class SocialSignIn : public testsupport::WholeApplicationTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    scratch = fs::temp_directory_path() / ("vp-e2e-social-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(scratch);
-    fs::create_directories(scratch);
-    platform::runtime::Trace::setSink([this](std::string_view line) { log << line << "\n"; });
-    platform::store::DataFolder::setPath(scratch / "data");
-    // The login screen's cached login opens a session on the game-server client.
-    framework::sfs::SmartfoxFactory::init(loop);
-  }
-
-  void TearDown() override {
-    if (shell && shell->container().proxy()) shell->container().proxy()->disconnect();
-    shell.reset();
-    processState.resetAll();  // the client goes before the server it talks to
-    fs::remove_all(scratch);
-  }
+  SocialSignIn() : WholeApplicationTest("social") {}
 
   void start(const std::string& webHost, std::map<std::string, std::string> parameters = {},
              const std::string& script = "") {
     shells::ContainerShell::Options options;
-    options.headless = true;
     options.webHost = webHost;
     options.parameters = std::move(parameters);
-    options.parameters.emplace("lang", "en");
-    options.screens = &shells::registeredScreens();
     options.graphUrl = webHost + "/graph";
-    // Without a game server the connection file names a port nothing listens on: the login screen's
-    // sign-in stays connecting.
-    std::ofstream(scratch / "config.xml", std::ios::trunc)
-        << "<SmartFoxClient><ip>127.0.0.1</ip><port>" << zonePort
-        << "</port><zone>videoPokerNorvelLobby</zone></SmartFoxClient>";
-    options.applicationUrl = "file://" + (scratch / "videopoker").string();
-    if (!script.empty()) {
-      std::ofstream(scratch / "start.script") << script;
-      options.script = (scratch / "start.script").string();
-    }
-    shell = std::make_unique<shells::ContainerShell>(loop, options);
-  }
-
-  /** Turns the loop, the clock 10 ms a turn but still while an answer is awaited from the server. */
-  bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    return pump.until(done, limit);
-  }
-  bool awaitingServer() const {
-    const auto proxy = shell ? shell->container().proxy() : nullptr;
-    return proxy && proxy->sfoxConn() && proxy->sfoxConn()->awaitingServer();
-  }
-  void pumpFor(std::int64_t ms) {
-    const auto until = clock.now() + ms;
-    pumpUntil([&] { return clock.now() >= until; });
-  }
-
-  games::videopokercontainer::controller::VideoPokerNorvelController* controller() {
-    return shell ? shell->container().gamecontroller() : nullptr;
-  }
-  std::string state() { return controller() ? controller()->state() : ""; }
-  std::shared_ptr<VideoPokerAlertWindow> alertWindow() {
-    if (!controller()) return nullptr;
-    for (const auto& s : controller()->mainView()->states())
-      if (auto window = std::dynamic_pointer_cast<VideoPokerAlertWindow>(s)) return window;
-    return nullptr;
-  }
-  std::string alertTitle() {
-    const auto window = alertWindow();
-    return window ? platform::assets::child<platform::display::TextField>(
-                        std::dynamic_pointer_cast<platform::display::Sprite>(window->view()), "txt_title")
-                        ->text()
-                  : "";
+    launch(std::move(options), zonePort, script);
   }
 
   bool shots = true;
-
   void save(const std::string& name) {
-    if (!shots) return;
-    const auto folder = fs::path(VP_BINARY_DIR) / "visual" / "container";
-    fs::create_directories(folder);
-    const auto file = folder / (name + "_" + std::to_string(shell->stage().stageWidth()) + "x" +
-                                std::to_string(shell->stage().stageHeight()) + ".png");
-    ASSERT_TRUE(shell->renderer().saveFrame(file.string())) << file;
+    if (shots) WholeApplicationTest::save(name);
   }
 
-  bool signedIn() {
-    return controller() && std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState());
-  }
-
-  void press(const std::shared_ptr<VideoPokerAlertWindow>& window, const char* button) {
-    const auto target = platform::assets::child<platform::display::Sprite>(
-        std::dynamic_pointer_cast<platform::display::Sprite>(window->view()), button);
-    const auto b = target->getBounds(nullptr);
-    auto& stage = shell->stage();
-    stage.pointerMove(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
-  }
-
-  /** A new process: the settings, the string table, the model and the stores read again. */
-  static void fresh() {
-    framework::config::ConfigData::unload();
-    framework::language::LangParser::reset();
-    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
-    platform::store::LocalStore::closeAll();
-  }
-
-  std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0); }
-
-  fs::path scratch;
   std::unique_ptr<testsupport::ServerProcess> server;
-  platform::runtime::VirtualClock clock;
-  platform::runtime::EventLoop loop{clock, 15};
-  // The web host is given a moment of real time each turn.
-  testsupport::ServerPacedPump pump{loop, clock, [this] { return awaitingServer(); }, std::chrono::microseconds(300)};
-  testsupport::ProcessStateGuard processState;
-  std::unique_ptr<shells::ContainerShell> shell;
-  std::ostringstream log;
   int zonePort = 9;
 
   /** A member of the social network who links a guest account and bets once on stage 1. */
@@ -212,23 +114,10 @@ class SocialSignIn : public ::testing::TestWithParam<const char*> {
     ask("VIDEO_POKER_1", "getFirstHand", {"1"}, 2);
   }
 
-  void clickOn(const platform::display::DisplayObject& target) {
-    const auto b = target.getBounds(nullptr);
-    auto& stage = shell->stage();
-    stage.pointerMove(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
-  }
-
   bool dialogOpen() { return shell->scriptedAlerts() && !shell->scriptedAlerts()->open().empty(); }
 
   games::videopoker::MainVideoPoker* machine() {
     return dynamic_cast<games::videopoker::MainVideoPoker*>(controller()->currentMachine().machine.get());
-  }
-  /** Closes the windows the HUD's alert layer shows over the game (stars earned, levels). */
-  void closeAlerts() {
-    if (auto hud = std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState()))
-      while (!hud->alertLayer()->queue().empty()) hud->alertLayer()->queue().front()->closeWindow();
   }
   /** Enters stage 1 from the lobby and waits for its machine and its stage ranking. */
   void enterFirstStage() {
