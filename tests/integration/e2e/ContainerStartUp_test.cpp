@@ -101,12 +101,21 @@ class ContainerStartUp : public testsupport::WholeApplicationTest {
       clickOn(*platform::assets::child<platform::display::DisplayObject>(*m->gameview->layout(),
                                                                          std::string("bottomBarUI/") + name));
     };
+    // The double-or-nothing game comes after the result, the hand already over: declined when it asks.
+    const auto declineMiniGame = [&] {
+      if (auto mini =
+              std::dynamic_pointer_cast<games::videopoker::minijuego::VideoPokerMiniGame>(m->gameview->minijuego);
+          mini && mini->visible() && !mini->completed() &&
+          mini->view().phase() == games::videopoker::minijuego::view::MiniGameViewController::Phase::Choosing)
+        clickOn(mini->view().buttonClose());
+    };
     // A star earned on the way shows its window over the machine: the player closes it first.
     // A press is taken once the bar takes input again: pressed until the machine moves on.
     const auto pressUntil = [&](const char* state) {
       return pumpUntil([&] {
         if (m->gamemachine->currentState() == state) return true;
         closeAlerts();
+        declineMiniGame();
         button("btnDeal");
         pumpFor(250);
         return m->gamemachine->currentState() == state;
@@ -124,11 +133,7 @@ class ContainerStartUp : public testsupport::WholeApplicationTest {
         }))
       return false;
     return pumpUntil([&] {
-      if (auto mini =
-              std::dynamic_pointer_cast<games::videopoker::minijuego::VideoPokerMiniGame>(m->gameview->minijuego);
-          mini && mini->visible() && !mini->completed() &&
-          mini->view().phase() == games::videopoker::minijuego::view::MiniGameViewController::Phase::Choosing)
-        clickOn(mini->view().buttonClose());
+      declineMiniGame();
       return m->gamemachine->currentState() == Status::VideoPokerStatus::NEW_GAME;
     });
   }
