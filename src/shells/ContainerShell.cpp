@@ -30,8 +30,10 @@ std::string parameter(const std::map<std::string, std::string>& parameters, cons
 }  // namespace
 
 std::pair<int, int> ContainerShell::windowSize(const std::map<std::string, std::string>& parameters) {
-  const bool web = parameter(parameters, "platform", "android") == "web";
-  std::pair<int, int> size = web ? std::pair{1024, 768} : std::pair{960, 640};
+  // The phones' layouts are drawn for 960 x 640; the tablet's, the web page's and the desktop's for 1024 x 768.
+  const std::string platform = parameter(parameters, "platform", "android");
+  const bool phone = platform == "android" || platform == "ios";
+  std::pair<int, int> size = phone ? std::pair{960, 640} : std::pair{1024, 768};
   int w = 0, h = 0;
   char tail = 0;
   const std::string screen = parameter(parameters, "screen", "");

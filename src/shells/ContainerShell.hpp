@@ -41,7 +41,8 @@ namespace shells {
  * display. On "android" a restart replaces the container by a fresh one, as the Android root does.
  *
  * The start-up parameter "platform" picks the branch ("android" by default, "ios", "ipad", "web",
- * "desktop"); "screen=WxH" the window's size (960 x 640; 1024 x 768 on the web).
+ * "desktop"); "screen=WxH" the window's size (960 x 640 on the phones; 1024 x 768 on "ipad",
+ * "web" and "desktop", whose layouts are drawn for it).
  */
 class ContainerShell {
  public:

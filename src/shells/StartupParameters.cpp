@@ -15,7 +15,7 @@ const std::vector<Parameter>& table() {
   static const std::vector<Parameter> parameters{
       {"standalone", {"true", "false"}, "true: one stage's machine on its own, without the lobby"},
       {"platform", {"android", "ios", "ipad", "web", "desktop"}, "which platform's looks and branches (android)"},
-      {"screen", {}, "window size as WIDTHxHEIGHT (960x640; 1024x768 on web)"},
+      {"screen", {}, "window size as WIDTHxHEIGHT (960x640 on android and ios; 1024x768 on ipad, web, desktop)"},
       {"lang", {kLanguages.begin(), kLanguages.end()}, "language of the texts (another code gives en)"},
       {"room",
        {"VIDEO_POKER_1", "VIDEO_POKER_2", "VIDEO_POKER_3", "VIDEO_POKER_4", "VIDEO_POKER_5", "VIDEO_POKER_6",

@@ -23,6 +23,7 @@
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
 #include "platform/tween/Tweener.hpp"
+#include "shells/ContainerShell.hpp"
 #include "shells/PageCommands.hpp"
 #include "shells/VideoPokerContainerMobile.hpp"
 #include "support/ProcessState.hpp"
@@ -83,6 +84,26 @@ TEST(CanvasTest, AndroidLaysTheWiderSideAcrossAndTheOtherDevicesSwapTheAxes) {
     const auto canvas = VideoPokerContainer::canvasFor(c.platform, c.screen);
     EXPECT_EQ(canvas.width, c.canvas.width);
     EXPECT_EQ(canvas.height, c.canvas.height);
+  }
+}
+
+// Each platform's window opens at the size its layouts are drawn for: the lobby's margins for the tablet,
+// the page and the desktop overlap the bottom strip on a phone's 960 x 640.
+TEST(WindowSizeTest, PhonesOpenAt960x640AndTheOtherPlatformsAt1024x768UnlessTheScreenIsGiven) {
+  using Size = std::pair<int, int>;
+  const std::vector<std::pair<std::map<std::string, std::string>, Size>> cases{
+      {{}, {960, 640}},
+      {{{"platform", "android"}}, {960, 640}},
+      {{{"platform", "ios"}}, {960, 640}},
+      {{{"platform", "ipad"}}, {1024, 768}},
+      {{{"platform", "web"}}, {1024, 768}},
+      {{{"platform", "desktop"}}, {1024, 768}},
+      {{{"platform", "desktop"}, {"screen", "1280x800"}}, {1280, 800}},
+      {{{"platform", "android"}, {"screen", "100x100"}}, {960, 640}},
+  };
+  for (const auto& [parameters, size] : cases) {
+    SCOPED_TRACE(parameters.empty() ? "default" : parameters.begin()->second);
+    EXPECT_EQ(shells::ContainerShell::windowSize(parameters), size);
   }
 }
 
