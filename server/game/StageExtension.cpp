@@ -124,15 +124,32 @@ platform::base::Result<bool> StageExtension::answerAgain(ext::Context& ctx, int 
 
 // A draw whose answer was lost is asked for again: the player's latest hand, drawn, answers as it was drawn.
 platform::base::Result<bool> StageExtension::drawnAgain(ext::Context& ctx, std::int64_t handId) {
+  auto hand = latestOwnHand(ctx, handId);
+  if (!hand) return hand.error();
+  if (!*hand || ((*hand)->state != HandRecord::State::Drawn && (*hand)->state != HandRecord::State::Offered))
+    return false;
+  return answerStored(ctx, handId, "getSecondHand");
+}
+
+// A settlement whose answer was lost is asked for again with the same count: the player's latest hand,
+// settled, answers as it was settled, and nothing is paid again.
+platform::base::Result<bool> StageExtension::settledAgain(ext::Context& ctx, std::int64_t handId, int steps) {
+  auto hand = latestOwnHand(ctx, handId);
+  if (!hand) return hand.error();
+  if (!*hand || (*hand)->state != HandRecord::State::Settled || (*hand)->steps != steps) return false;
+  return answerStored(ctx, handId, "setMiniJuegoResult");
+}
+
+platform::base::Result<std::optional<HandRecord>> StageExtension::latestOwnHand(ext::Context& ctx,
+                                                                                std::int64_t handId) {
   auto hand = HandStore(ctx.database()).find(handId);
   if (!hand) return hand.error();
   const std::int64_t player = ctx.session().accountId;
-  if (!*hand || (*hand)->userId != player || (*hand)->stageId != _stage.id) return false;
-  if ((*hand)->state != HandRecord::State::Drawn && (*hand)->state != HandRecord::State::Offered) return false;
+  if (!*hand || (*hand)->userId != player || (*hand)->stageId != _stage.id) return std::optional<HandRecord>();
   auto latest = HandAnswers(ctx.database()).latestHand(player, _stage.id);
   if (!latest) return latest.error();
-  if (*latest != handId) return false;
-  return answerStored(ctx, handId, "getSecondHand");
+  if (*latest != handId) return std::optional<HandRecord>();
+  return std::move(*hand);
 }
 
 platform::base::Result<bool> StageExtension::answerStored(ext::Context& ctx, std::int64_t handId,
@@ -159,14 +176,16 @@ Status StageExtension::setMiniJuegoResult(ext::Context& ctx) {
   if (!handId) return handId.error();
   auto steps = request.integer(1, 0, std::numeric_limits<int>::max());
   if (!steps) return steps.error();
+  auto repeated = settledAgain(ctx, *handId, static_cast<int>(*steps));
+  if (!repeated) return repeated.error();
+  if (*repeated) return platform::base::okStatus();
   auto out = _engine.settle(ctx, *handId, static_cast<int>(*steps));
   if (!out) return out.error();
   ext::Answer answer = handAnswer(request.command, ctx, *out);
   answer.json("_minijuego",
               {{"porcentajeObjetivo", MiniGameOffer::meterPercent(out->progress.numJugadasPremiadasParaMinijuego)},
                {"miniJuegoData", out->hand.offer->data(out->hand.finalPrize)}});
-  ctx.answer(std::move(answer));
-  return platform::base::okStatus();
+  return answerAndKeep(ctx, out->hand.id, std::move(answer));
 }
 
 ext::Answer StageExtension::handAnswer(const std::string& command, const ext::Context& ctx,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/Result.hpp"
@@ -36,6 +37,10 @@ class StageExtension final : public ext::Extension {
   /** Answers a repeated first hand, or a repeated draw, with the hand's kept answer; false when it is none. */
   platform::base::Result<bool> answerAgain(ext::Context& ctx, int position);
   platform::base::Result<bool> drawnAgain(ext::Context& ctx, std::int64_t handId);
+  /** Answers a repeated settlement (the same count for the same hand) with its kept answer; false when it is none. */
+  platform::base::Result<bool> settledAgain(ext::Context& ctx, std::int64_t handId, int steps);
+  /** The hand when it is this player's latest on this stage; none otherwise. */
+  platform::base::Result<std::optional<HandRecord>> latestOwnHand(ext::Context& ctx, std::int64_t handId);
   platform::base::Result<bool> answerStored(ext::Context& ctx, std::int64_t handId, const std::string& command);
   /** Answers and keeps the answer with the hand, so that it can be given again. */
   platform::base::Status answerAndKeep(ext::Context& ctx, std::int64_t handId, ext::Answer answer);

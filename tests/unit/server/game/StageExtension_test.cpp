@@ -208,7 +208,15 @@ TEST_F(StageExtensionTest, TheFourthWinOffersTheGameAndItsSettlementPaysTheDoubl
   EXPECT_EQ(settled.json("_minijuego")["porcentajeObjetivo"], 0);
   EXPECT_EQ(settled.json("_user")["fichas"], before - 5 + 20);
   EXPECT_EQ(account().fichas, before - 5 + 20);
-  EXPECT_EQ(refusal("setMiniJuegoResult", {id, "2"}), ext::PARTIDA_NOT_FOUND) << "settled once only";
+  // Asked for again, its answer lost: the same settlement, paid once; another count is refused.
+  const Reply again = ok("setMiniJuegoResult", {id, "2"});
+  EXPECT_EQ(again.json("_minijuego"), settled.json("_minijuego"));
+  EXPECT_EQ(again.json("_user")["fichas"], before - 5 + 20);
+  EXPECT_EQ(account().fichas, before - 5 + 20);
+  EXPECT_EQ(refusal("setMiniJuegoResult", {id, "4"}), ext::PARTIDA_NOT_FOUND) << "another count";
+  // Once the next hand is dealt, the game is over for good.
+  ok("getFirstHand", {"0"});
+  EXPECT_EQ(refusal("setMiniJuegoResult", {id, "2"}), ext::PARTIDA_NOT_FOUND) << "only the latest hand";
 }
 
 // The client reports the count; only a count its game can end with is settled, and a forged one changes nothing.
@@ -244,8 +252,10 @@ TEST_F(StageExtensionTest, AForgedDoubleOrNothingCountIsRefusedAndChangesNothing
     const Reply settled = ok("setMiniJuegoResult", {id, c.played});
     EXPECT_EQ(settled.json("_minijuego")["miniJuegoData"]["mjRes"]["pf"], c.pf);
     EXPECT_EQ(account().fichas, credits + c.pf);
-    EXPECT_EQ(refusal("setMiniJuegoResult", {id, c.played}), ext::PARTIDA_NOT_FOUND) << "paid once";
-    EXPECT_EQ(account().fichas, credits + c.pf);
+    EXPECT_EQ(ok("setMiniJuegoResult", {id, c.played}).json("_minijuego"), settled.json("_minijuego"))
+        << "answered again";
+    EXPECT_EQ(account().fichas, credits + c.pf) << "paid once";
+    for (const char* steps : c.forged) EXPECT_NE(refusal("setMiniJuegoResult", {id, steps}), 0) << "count " << steps;
   }
 }
 

@@ -41,6 +41,8 @@ class UserData {
   void updateUserState(const nlohmann::json& state);
   /** Copies all thirteen fields of another state. */
   void updateUserState(const UserState& state);
+  /** Refills the profile from a profile object (the server names a new guest once it knows the language). */
+  void updateUserPerfil(const nlohmann::json& perfil) { _userPerfil.fill(perfil); }
   /** Refills the stage progress; true when the number of unlocked stages changed. */
   bool updateUserStageList(const nlohmann::json& items);
   /** Refills the friends, then dispatches `sigFriendsUpdated`. */

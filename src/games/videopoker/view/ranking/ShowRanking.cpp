@@ -5,6 +5,7 @@
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/actions/HideCover.hpp"
 #include "games/videopoker/view/actions/ShowCover.hpp"
+#include "platform/assets/Child.hpp"
 
 namespace games::videopoker::view::ranking {
 
@@ -28,7 +29,7 @@ ShowRanking::ShowRanking(VideoPokerMainView& view)
   auto popUp = std::make_shared<VideoPokerSocialRankingPop>(
       view.context().library, _tweener, &view.context().loader, looks.rankItems,
       looks.rankThumbSize.value_or(platform::display::Rectangle{}));
-  _position = placeWithin(_position, popUp->getBounds(popUp.get()));
+  _position = placeWithin(_position, popUp->getBounds(popUp.get()), freeArea(view));
   _popUp = popUp;
   view.ranking = std::move(popUp);
 }
@@ -63,14 +64,26 @@ void ShowRanking::execute() {
                }});
 }
 
+platform::display::Rectangle ShowRanking::freeArea(const VideoPokerMainView& view) {
+  platform::display::Rectangle area = PLAY_AREA;
+  const auto& layout = view.layout();
+  const auto bar =
+      layout ? platform::assets::findChild<platform::display::DisplayObject>(*layout, "bottomBarUI") : nullptr;
+  if (!bar) return area;
+  const double barTop = bar->getBounds(&view).y;
+  if (barTop > area.y && barTop < area.bottom()) area.height = barTop - area.y;
+  return area;
+}
+
 platform::display::Point ShowRanking::placeWithin(platform::display::Point at,
-                                                  const platform::display::Rectangle& window) {
+                                                  const platform::display::Rectangle& window,
+                                                  const platform::display::Rectangle& area) {
   const auto fit = [](double position, double from, double size, double areaFrom, double areaSize) {
     const double low = areaFrom - from, high = areaFrom + areaSize - (from + size);
     return low > high ? low : std::clamp(position, low, high);
   };
-  return {fit(at.x, window.x, window.width, PLAY_AREA.x, PLAY_AREA.width),
-          fit(at.y, window.y, window.height, PLAY_AREA.y, PLAY_AREA.height)};
+  return {fit(at.x, window.x, window.width, area.x, area.width),
+          fit(at.y, window.y, window.height, area.y, area.height)};
 }
 
 void ShowRanking::end() {

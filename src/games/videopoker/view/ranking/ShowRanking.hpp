@@ -12,8 +12,9 @@ namespace games::videopoker::view::ranking {
  * Opens the stage ranking over the machine (the main view's "showRanking"): a cover, then the window
  * growing from scale 0 at the look settings' `rankPosition` (0.6 s, elastic), then its slots painted
  * from the ranking the view holds at that moment (`rankingList`). The window is the view's `ranking`.
- * A position from which the grown window would reach past the machine's play area is moved just so
- * far that the whole window stays on the screen, close button included.
+ * A position from which the grown window would reach past the machine's play area, or down over the
+ * machine's bottom bar, is moved just so far that the whole window stays in view above the bar, close
+ * button included.
  *
  * It ends once, when the window's close button or the cover is clicked (or a slot's wait closes it):
  * the cover goes, the window lets go of everything it armed, and the end listener is called; the view
@@ -37,8 +38,11 @@ class ShowRanking : public actions::VideoPokerAction {
 
  private:
   void end();
-  /** `rankPosition`, moved as little as needed to keep the window of these bounds (at scale 1) in `PLAY_AREA`. */
-  static platform::display::Point placeWithin(platform::display::Point at, const platform::display::Rectangle& window);
+  /** `PLAY_AREA` down to the top of the view's bottom bar, where the window may stand. */
+  static platform::display::Rectangle freeArea(const VideoPokerMainView& view);
+  /** `rankPosition`, moved as little as needed to keep the window of these bounds (at scale 1) in area. */
+  static platform::display::Point placeWithin(platform::display::Point at, const platform::display::Rectangle& window,
+                                              const platform::display::Rectangle& area);
 
   std::weak_ptr<VideoPokerMainView> _view;
   platform::tween::Tweener& _tweener;

@@ -266,6 +266,10 @@ Status VideoPokerContainerProxy::onJoinRoom(const Answer& answer) {
   auto alive = _alive;
   if (!user->is_null()) {
     updateUserState(*user);
+    // The room join carries the language: a new guest's name comes in it from now on.
+    const auto& model = VideoPokerNorvelDataModel::me().userData();
+    if (model && user->contains("userPerfil") && (*user)["userPerfil"].is_object())
+      model->updateUserPerfil((*user)["userPerfil"]);
     userDataUpdated();
     if (!*alive) return platform::base::okStatus();
   }

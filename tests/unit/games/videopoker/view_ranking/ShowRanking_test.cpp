@@ -69,7 +69,8 @@ TEST_F(ShowRankingTest, TheWindowGrowsAtItsPlaceOverACoverAndIsPaintedWhenGrown)
 }
 
 // The phones' and the web container's positions were set for windows of other shapes: the window is
-// moved just enough to stay whole on the screen; the machine's own position is kept as it is.
+// moved just enough to stay whole on the screen and clear of the bottom bar; the machine's own position
+// is kept as it is.
 TEST_F(ShowRankingTest, TheGrownWindowStaysOnTheScreenWhereverTheSettingsPlaceIt) {
   auto& looks = games::videopoker::settings::VideoPokerSettings::me();
   const auto standalone = looks.machineSettings();
@@ -88,6 +89,8 @@ TEST_F(ShowRankingTest, TheGrownWindowStaysOnTheScreenWhereverTheSettingsPlaceIt
     EXPECT_GE(bounds.y, ShowRanking::PLAY_AREA.y);
     EXPECT_LE(bounds.right(), ShowRanking::PLAY_AREA.right());
     EXPECT_LE(bounds.bottom(), ShowRanking::PLAY_AREA.bottom());
+    EXPECT_LE(bounds.bottom(), layoutChild<platform::display::DisplayObject>("bottomBarUI")->getBounds(view.get()).y)
+        << "over the bottom bar";
     if (place.x == 570) {
       EXPECT_DOUBLE_EQ(pop->x(), 570);
       EXPECT_DOUBLE_EQ(pop->y(), 266);

@@ -60,13 +60,17 @@ TEST_F(ContainerProxyAnswers, UnlockedStagesRefillTheListAndAnswerTheirOwnCaller
 
 TEST_F(ContainerProxyAnswers, ARoomJoinUpdatesTheUserAndHandsOverTheStageProgress) {
   await("joinRoom");
+  // The room join told the server the language: the new guest's name comes in it.
+  auto renamed = user(17, 4321);
+  renamed["userPerfil"]["nombre"] = "Gast 17";
   answer(SfsObject()
              .set("_cmd", "joinRoom")
-             .set("user", user(17, 4321).dump())
+             .set("user", renamed.dump())
              .set("_resultXML",
                   "<userStage><stage><idStage>3</idStage></stage><razonDesbloqueo>2</razonDesbloqueo>"
                   "<gananciaAcumulada>55</gananciaAcumulada><estadoReto>4</estadoReto></userStage>"));
   EXPECT_EQ(credits(), 4321);
+  EXPECT_EQ(model().userData()->userPerfil().nombre(), "Gast 17");
   EXPECT_EQ(updates, std::vector<std::string>{"user"});
   ASSERT_EQ(ended, std::vector<std::string>{"joinRoom:2"});
   const auto& stage = std::get<UserStage>(lastResponse);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopoker/view/VideoPokerMainActions.hpp"
 #include "games/videopoker/view/ranking/ShowRanking.hpp"
 #include "platform/render/Renderer.hpp"
@@ -82,6 +83,26 @@ TEST_P(RankingPopUp, OverTheMachine) {
   const auto px = frame->getPixel32(int(invite.x), int(invite.y));
   EXPECT_GT((px >> 8) & 0xFF, (px >> 16) & 0xFF) << std::hex << px;
   EXPECT_TRUE(pop->items()[3]->me());
+}
+
+// The phones' place lies low, by the bar's ranking button: the grown window stands above the bar.
+TEST_P(RankingPopUp, FromThePhonesPlaceItStaysAboveTheBottomBar) {
+  auto& looks = games::videopoker::settings::VideoPokerSettings::me();
+  const auto standalone = looks.machineSettings();
+  auto phone = std::make_shared<games::videopoker::settings::MachineSettings>(*standalone);
+  phone->rankPosition = platform::display::Point{78, 564};
+  looks.setMachineSettings(phone);
+  click(*layoutChild("bottomBarUI/btnRanking"));
+  advance(1300);
+  const auto pop = std::dynamic_pointer_cast<VideoPokerSocialRankingPop>(view->ranking);
+  ASSERT_TRUE(pop);
+  shoot("ranking_phone_place");
+  const auto bounds = pop->getBounds(nullptr);
+  EXPECT_GE(bounds.x, 0);
+  EXPECT_GE(bounds.y, 0);
+  EXPECT_LE(bounds.x + bounds.width, GetParam().width);
+  EXPECT_LE(bounds.bottom(), layoutChild("bottomBarUI")->getBounds(nullptr).y) << "over the bottom bar";
+  looks.setMachineSettings(standalone);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceSizes, RankingPopUp, ::testing::Values(Size{960, 640}, Size{1024, 768}),
