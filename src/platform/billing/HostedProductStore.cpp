@@ -41,6 +41,7 @@ void HostedProductStore::makePurchaseTransaction(const std::string& productId, i
       case HostedStore::Outcome::Kind::Failed:
         return purchaseTransactionFailed.dispatch({Transaction{"", productId, "", outcome.error}});
       case HostedStore::Outcome::Kind::Charged:
+        if (deliveredByQueue(outcome.purchase)) return;
         return purchaseTransactionSucceeded.dispatch({toTransaction(outcome.purchase)});
     }
   });

@@ -30,7 +30,9 @@ void HostedStoreKit::purchase(const std::string& productId, int quantity) {
       case HostedStore::Outcome::Kind::Cancelled: return purchaseCancelled.dispatch("");
       case HostedStore::Outcome::Kind::Failed:
         return purchaseFailed.dispatch(Transaction{"", productId, ""}, outcome.error);
-      case HostedStore::Outcome::Kind::Charged: return purchaseSucceeded.dispatch(toTransaction(outcome.purchase));
+      case HostedStore::Outcome::Kind::Charged:
+        if (deliveredByQueue(outcome.purchase)) return;
+        return purchaseSucceeded.dispatch(toTransaction(outcome.purchase));
     }
   });
 }

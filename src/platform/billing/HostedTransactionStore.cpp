@@ -21,6 +21,7 @@ void HostedTransactionStore::deliverUnfinished(std::function<void(const Purchase
     for (const auto& purchase : *pending) {
       if (_store.owned(HostedStore::transactionId(purchase))) continue;
       _store.own(purchase);
+      _queued.insert(HostedStore::transactionId(purchase));
       fresh.push_back(purchase);
     }
     unfinished(fresh);

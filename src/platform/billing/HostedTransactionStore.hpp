@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ class HostedTransactionStore {
   /** Every purchase still charged, owned again; or why the store could not say. */
   void restore(std::function<void(base::Result<Purchases>)> done);
   void finish(const std::string& transactionId) { _store.consume(transactionId); }
+  /**
+   * Whether the queue handed the purchase out already: the queue's answer can overtake the answer of
+   * the charge that made it, and a transaction is delivered once.
+   */
+  bool deliveredByQueue(const SignedPurchase& purchase) const {
+    return _queued.contains(HostedStore::transactionId(purchase));
+  }
 
   HostedStore _store;
   bool _available;
@@ -36,6 +44,7 @@ class HostedTransactionStore {
   void deliverUnfinished(std::function<void(const Purchases&)> unfinished);
 
   bool _queueDelivered = false;
+  std::set<std::string> _queued;
 };
 
 }  // namespace platform::billing

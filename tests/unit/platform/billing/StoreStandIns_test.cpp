@@ -206,6 +206,31 @@ TEST_F(StoreStandInTest, AppStoreHandsOutUnfinishedTransactionsOnceAndFinishesTh
   EXPECT_EQ(loader.posted[1], (platform::net::FormFields{{"token", "tok-n"}}));
 }
 
+// The queue's answer can overtake the answer of the charge that put the transaction in it: the
+// transaction is still delivered once.
+TEST_F(StoreStandInTest, AnAppStoreTransactionTheQueueHandsOutFirstIsNotDeliveredAgainByItsCharge) {
+  loader.answer(
+      std::string(HOST) + "/store/products?store=appstore&ids=coins.small",
+      R"({"products":[{"productId":"coins.small","title":"Small","price":"0.99","currency":"EUR","localizedPrice":"0,99 €"}]})");
+  HostedStoreKit storeKit(services());
+  std::vector<StoreKit::Transaction> delivered;
+  storeKit.purchaseSucceeded.add([&](const StoreKit::Transaction& t) { delivered.push_back(t); });
+  storeKit.requestProductDetails({"coins.small"});
+  while (loop.runOnce()) {}
+  loader.finishAll();  // the listings; the queue is asked and not answered yet
+  storeKit.purchase("coins.small", 1);
+  while (loop.runOnce()) {}
+  ASSERT_TRUE(alert.answer("Buy").ok());
+  while (loop.runOnce()) {}
+  answerPending(
+      "appstore",
+      json::array({key.signedPurchase(fakes::TestStoreKey::purchaseData("appstore", "coins.small", "tok-n"))}));
+  answerCharge("appstore", "coins.small", "tok-n");
+  settle();  // the queue first, then the charge
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].transactionId, "GPA.tok-n");
+}
+
 TEST_F(StoreStandInTest, ProductStoreGivesNumericPricesWithTheirLocaleAndListsOfTransactions) {
   loader.answer(
       std::string(HOST) + "/store/products?store=productstore&ids=coins.small",
