@@ -66,14 +66,10 @@ Result<nlohmann::json> StageRanking::entries(storage::Database& database, int st
     if (!step) return step.error();
     if (*step) {
       Row mine = read(*me);
-      auto ahead = database.prepare(
-          "SELECT COUNT(*) FROM user_stages WHERE stageId = ? AND gastoAcumulado > 0 AND "
-          "(gastoAcumulado > ? OR (gastoAcumulado = ? AND userId < ?))");
-      if (!ahead) return ahead.error();
-      ahead->bind(1, stageId).bind(2, mine.value).bind(3, mine.value).bind(4, userId);
-      auto counted = ahead->step();
-      if (!counted) return counted.error();
-      mine.position = ahead->columnInt(0) + 1;
+      auto place = placeOf(database, "SELECT userId, gastoAcumulado FROM user_stages WHERE stageId = ?", {stageId},
+                           mine.value, userId);
+      if (!place) return place.error();
+      mine.position = *place;
       if (rows.size() == static_cast<std::size_t>(ENTRIES)) rows.pop_back();
       rows.push_back(std::move(mine));
     }
@@ -81,6 +77,23 @@ Result<nlohmann::json> StageRanking::entries(storage::Database& database, int st
   nlohmann::json list = nlohmann::json::array();
   for (const Row& row : rows) list.push_back(entry(row, userId));
   return list;
+}
+
+Result<std::int64_t> StageRanking::placeOf(storage::Database& database, const std::string& values,
+                                           const std::vector<std::int64_t>& valueParams, std::int64_t value,
+                                           std::int64_t userId) {
+  auto ahead = database.prepare("WITH v(userId, value) AS (" + values +
+                                ") SELECT COUNT(*) FROM v WHERE v.value > 0 AND (v.value > ? OR "
+                                "(v.value = ? AND v.userId < ?))");
+  if (!ahead) return ahead.error();
+  int index = 1;
+  for (const std::int64_t param : valueParams) ahead->bind(index++, param);
+  // Unranked (no value), the player comes after every ranked one.
+  const bool ranked = value > 0;
+  ahead->bind(index, ranked ? value : 0).bind(index + 1, ranked ? value : -1).bind(index + 2, userId);
+  auto counted = ahead->step();
+  if (!counted) return counted.error();
+  return ahead->columnInt(0) + 1;
 }
 
 }  // namespace server::game

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/base/Result.hpp"
 #include "server/storage/Database.hpp"
@@ -30,6 +32,16 @@ class StageRanking {
 
   static platform::base::Status createSchema(storage::Database& database);
   static platform::base::Result<nlohmann::json> entries(storage::Database& database, int stageId, std::int64_t userId);
+
+  /**
+   * A player's place in a ranking by the rules above: one after every ranked player with more, and
+   * after those level with him of a lower id; after every ranked player when he has no value. The
+   * ranking's rows come from `values`, a query of (userId, value) rows whose parameters, bound first,
+   * are `valueParams`. Every ranking of the server places its asking player this way.
+   */
+  static platform::base::Result<std::int64_t> placeOf(storage::Database& database, const std::string& values,
+                                                      const std::vector<std::int64_t>& valueParams, std::int64_t value,
+                                                      std::int64_t userId);
 };
 
 }  // namespace server::game

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "server/game/StageRanking.hpp"
+
 namespace server::zone {
 
 using platform::base::Result;
@@ -83,17 +85,9 @@ Result<nlohmann::json> rank(storage::Database& database, const char* values, std
     if (!step) return step.error();
     if (*step) {
       Row mine = read(*me);
-      // Ahead of the player: every ranked player above him, and those level with him of a lower id.
-      auto ahead = database.prepare(withValues(values) +
-                                    "SELECT COUNT(*) FROM v WHERE v.value > 0 AND (v.value > ? OR "
-                                    "(v.value = ? AND v.userId < ?))");
-      if (!ahead) return ahead.error();
-      const std::int64_t value = std::max<std::int64_t>(mine.value, 0);
-      // Unranked (no value), the player comes after every ranked one.
-      ahead->bind(1, value > 0 ? value : 0).bind(2, value > 0 ? value : -1).bind(3, userId);
-      auto counted = ahead->step();
-      if (!counted) return counted.error();
-      mine.position = ahead->columnInt(0) + 1;
+      auto place = game::StageRanking::placeOf(database, values, {}, mine.value, userId);
+      if (!place) return place.error();
+      mine.position = *place;
       if (rows.size() == static_cast<std::size_t>(entries)) rows.pop_back();
       rows.push_back(std::move(mine));
     }
