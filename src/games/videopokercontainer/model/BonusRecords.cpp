@@ -1,3 +1,4 @@
+#include <cctype>
 #include <chrono>
 
 #include "framework/language/LangParser.hpp"
@@ -30,12 +31,23 @@ VideoPokerBonusDailyData::VideoPokerBonusDailyData(const json& dailyBonus) {
   }
 }
 
+namespace {
+
+/** Whether a text begins with a letter: ASCII, or a UTF-8 letter of U+00C0 on (U+00A0 to U+00BF are blanks and signs). */
+bool startsWithLetter(const std::string& text) {
+  if (text.empty()) return false;
+  const auto first = static_cast<unsigned char>(text[0]);
+  return std::isalpha(first) != 0 || first >= 0xC3;
+}
+
+}  // namespace
+
 void VideoPokerRankData::fill(const json& promo) {
   if (!promo.is_object()) return;
   auto& strings = framework::language::LangParser::me();
   _type = ServerJson::textOf(promo, "type");
-  _ammount = ServerJson::textOf(promo, "amount") +
-             strings.getString("IDS_AMOUNT_TYPE_" + ServerJson::textOf(promo, "rankValueUnit"));
+  const std::string unit = strings.getString("IDS_AMOUNT_TYPE_" + ServerJson::textOf(promo, "rankValueUnit"));
+  _ammount = ServerJson::textOf(promo, "amount") + (startsWithLetter(unit) ? " " : "") + unit;
   _dueDate = formatDueDate(ServerJson::realOf(promo, "dueDate"), strings.currentLanguage());
 }
 

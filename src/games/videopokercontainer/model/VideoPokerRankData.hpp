@@ -15,7 +15,8 @@ class VideoPokerRankData {
 
   /**
    * Fills the three texts: the ranking kind, the prize (`amount` followed by the string-table text
-   * of "IDS_AMOUNT_TYPE_" + `rankValueUnit`) and the due date. A value that is no object changes nothing.
+   * of "IDS_AMOUNT_TYPE_" + `rankValueUnit`: a unit that is a word comes after a blank, a sign such as
+   * "$" joins the amount) and the due date. A value that is no object changes nothing.
    */
   void fill(const nlohmann::json& promo);
 

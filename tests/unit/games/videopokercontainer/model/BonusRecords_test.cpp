@@ -60,6 +60,8 @@ TEST_F(VideoPokerRankDataTest, BuildsThePrizeAndTheDueDateTexts) {
 
   VideoPokerRankData unknownUnit(json{{"amount", "2.000"}, {"rankValueUnit", "GEMS"}, {"dueDate", 0}});
   EXPECT_EQ(unknownUnit.ammount(), "2.000") << "a unit the tables lack adds nothing";
+  VideoPokerRankData wordUnit(json{{"amount", 2000}, {"rankValueUnit", "COINS"}, {"dueDate", 0}});
+  EXPECT_EQ(wordUnit.ammount(), "2000 coins") << "a word stands apart from the amount";
 
   const VideoPokerRankData none(json(nullptr));
   EXPECT_EQ(none.type(), "1");
