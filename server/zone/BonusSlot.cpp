@@ -1,5 +1,7 @@
 #include "server/zone/BonusSlot.hpp"
 
+#include <algorithm>
+
 namespace server::zone {
 
 using nlohmann::json;
@@ -36,6 +38,11 @@ const std::array<int, 5>& BonusSlot::costs() {
 const std::array<int, BonusSlot::PRIZE_ROWS>& BonusSlot::multipliers() {
   static constexpr std::array<int, PRIZE_ROWS> kMultipliers{500, 100, 50, 25, 15, 10, 5, 2, 1};
   return kMultipliers;
+}
+
+int BonusSlot::betFor(int level) {
+  const int last = static_cast<int>(costs().size()) - 1;
+  return std::clamp(level / LEVELS_PER_BET, 0, last);
 }
 
 int BonusSlot::figureAt(int reel, int stop, int offset) {
@@ -81,13 +88,13 @@ json BonusSlot::resultRecord(const Spin& spin, int bet, int lines, std::int64_t 
               {"data", {{"estadoRodillos", reels}, {"premios", prizes}}}};
 }
 
-json BonusSlot::gameRecord() {
+json BonusSlot::gameRecord(int bet) {
   Spin first;
   first.stops = {9, 3, 7};  // a still line of no prize
   first.row = std::nullopt;
   return json{{"type", "BonusTimeGame_Slot"},
               {"data", {{"coste", costs()}, {"tablaPremios", kRowTexts}}},
-              {"result", resultRecord(first, 0, 1, 0)}};
+              {"result", resultRecord(first, bet, 1, 0)}};
 }
 
 }  // namespace server::zone

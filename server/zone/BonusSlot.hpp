@@ -26,6 +26,13 @@ class BonusSlot {
   static const std::array<Strip, REELS>& strips();
   /** Cost of a spin in credits, by bet. */
   static const std::array<int, 5>& costs();
+  /** Levels that open each further bet: levels 1 to 9 play bet 0, 10 to 19 bet 1, and so on up to the last bet. */
+  static constexpr int LEVELS_PER_BET = 10;
+  /**
+   * The bet the server names for a player's next spin (the result's `apuesta`): the highest his
+   * experience level opens. A spin may stake that bet or a lower one, never a higher.
+   */
+  static int betFor(int level);
   /** Credits paid per credit staked, by prize row (row 0 pays most). */
   static const std::array<int, PRIZE_ROWS>& multipliers();
 
@@ -49,10 +56,10 @@ class BonusSlot {
   /** The figure of a reel at a stop, offset rows up (-1) or down (+1) around the strip. */
   static int figureAt(int reel, int stop, int offset = 0);
 
-  /** The result record the client reads: the bet played, each reel's figures and spin time, the prize. */
+  /** The result record the client reads: the bet of the next spin, each reel's figures and spin time, the prize. */
   static nlohmann::json resultRecord(const Spin& spin, int bet, int lines, std::int64_t prize);
-  /** The game record of the login answer: costs, prize-table rows and a first, unplayed result. */
-  static nlohmann::json gameRecord();
+  /** The game record of the login answer: costs, prize-table rows and a first, unplayed result naming `bet`. */
+  static nlohmann::json gameRecord(int bet);
 };
 
 }  // namespace server::zone

@@ -4,6 +4,7 @@
 
 #include "server/accounts/UserRecord.hpp"
 #include "server/ext/ServerErrors.hpp"
+#include "server/world/Levels.hpp"
 #include "server/zone/BonusSlot.hpp"
 #include "server/zone/ZoneExtension.hpp"
 
@@ -18,12 +19,14 @@ Status ZoneExtension::playBonusGame(ext::Context& ctx) {
   const ext::Request& request = ctx.request();
   if (request.params.size() != 2) return Error{ext::GENERAL_ERROR, "playBonusGame takes 2 parameters"};
   const auto& costs = BonusSlot::costs();
-  auto bet = request.integer(0, 0, static_cast<std::int64_t>(costs.size()) - 1);
+  auto account = ctx.account();
+  if (!account) return account.error();
+  // The player's level names his bet; a lower one is taken (a result from before he rose), a higher one not.
+  const int namedBet = BonusSlot::betFor(world::Levels::forPoints(account->puntosExperiencia).nivel);
+  auto bet = request.integer(0, 0, namedBet);
   if (!bet) return bet.error();
   auto lines = request.integer(1, 1, 1);  // one pay line
   if (!lines) return lines.error();
-  auto account = ctx.account();
-  if (!account) return account.error();
 
   // The due time bonus is a free spin, used before the stored ones; a free spin stakes the first
   // bet's cost, so the bet chosen makes it worth no more.
@@ -49,10 +52,10 @@ Status ZoneExtension::playBonusGame(ext::Context& ctx) {
   if (auto saved = ctx.accounts().save(*account); !saved) return saved;
   auto stages = ctx.accounts().stages(account->id);
   if (!stages) return stages.error();
-  ctx.answer(std::move(ext::Answer("playBonusGame")
-                           .json("userStateData", UserRecord::state(*account, *stages, now))
-                           .json("bonusGameResult", BonusSlot::resultRecord(*spin, static_cast<int>(*bet),
-                                                                            static_cast<int>(*lines), prize))));
+  ctx.answer(std::move(
+      ext::Answer("playBonusGame")
+          .json("userStateData", UserRecord::state(*account, *stages, now))
+          .json("bonusGameResult", BonusSlot::resultRecord(*spin, namedBet, static_cast<int>(*lines), prize))));
   return platform::base::okStatus();
 }
 

@@ -7,6 +7,7 @@
 #include "server/accounts/UserRecord.hpp"
 #include "server/ext/ServerErrors.hpp"
 #include "server/game/SecureRandomSource.hpp"
+#include "server/world/Levels.hpp"
 #include "server/world/RoomList.hpp"
 #include "server/zone/ZoneRecords.hpp"
 
@@ -138,7 +139,7 @@ ZoneExtension::LoginOutcome ZoneExtension::login(std::string_view zone, std::str
               UserRecord::user(*account, *stages, static_cast<std::int64_t>(session.connectionId), clock.nowSeconds()))
         .text("serverDateTime", std::to_string(clock.nowMs()))
         .json("unlockedStages", UserRecord::unlockedStages(*stages))
-        .json("bonusGame", ZoneRecords::bonusGame())
+        .json("bonusGame", ZoneRecords::bonusGame(world::Levels::forPoints(account->puntosExperiencia).nivel))
         .json("activeRankingPromo", ZoneRecords::activeRankingPromo(clock.nowMs()))
         .json("costesPorTrayecto", ZoneRecords::travelCosts());
     outcome = LoginOutcome{std::move(answer), account->id};

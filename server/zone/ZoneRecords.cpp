@@ -7,7 +7,7 @@ namespace server::zone {
 
 using nlohmann::json;
 
-json ZoneRecords::bonusGame() { return BonusSlot::gameRecord(); }
+json ZoneRecords::bonusGame(int level) { return BonusSlot::gameRecord(BonusSlot::betFor(level)); }
 
 json ZoneRecords::activeRankingPromo(std::int64_t nowMs) {
   constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;

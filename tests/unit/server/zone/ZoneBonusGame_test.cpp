@@ -5,6 +5,7 @@
 
 #include "server/accounts/Account.hpp"
 #include "server/ext/ServerErrors.hpp"
+#include "server/world/Levels.hpp"
 #include "server/zone/BonusSlot.hpp"
 #include "unit/server/game/ScriptedRandom.hpp"
 #include "unit/server/zone/ZoneFixture.hpp"
@@ -24,10 +25,11 @@ class ZoneBonusGame : public server::test::ZoneFixture {
  protected:
   ZoneBonusGame() {
     zone.setRandom(random);
-    // A player whose timed free bonus was used a moment ago.
+    // A player whose timed free bonus was used a moment ago, of a level that opens every bet.
     Account a = account(guest);
     a.lastBonusAt = clock.nowSeconds();
     a.fichas = 10'000;
+    a.puntosExperiencia = server::world::Levels::band(40).puntosDesde;
     EXPECT_TRUE(accounts.save(a));
   }
   void stack(const std::array<std::uint32_t, 3>& stops) {
@@ -42,7 +44,7 @@ TEST_F(ZoneBonusGame, APaidSpinCostsTheChosenBetAndPaysItsPrize) {
   EXPECT_EQ(account(guest).fichas, 10'000 - 500) << "bet 2 costs 500";
   EXPECT_EQ(jsonOf(answer, "userStateData")["fichas"], 10'000 - 500);
   auto result = jsonOf(answer, "bonusGameResult");
-  EXPECT_EQ(result["parameters"]["apuesta"], 2);
+  EXPECT_EQ(result["parameters"]["apuesta"], 4) << "the next spin's bet: the highest the level opens";
   EXPECT_EQ(result["parameters"]["lineasApostadas"], 1);
   EXPECT_TRUE(result["data"]["premios"].is_null());
   const auto& reels = result["data"]["estadoRodillos"];
@@ -54,6 +56,26 @@ TEST_F(ZoneBonusGame, APaidSpinCostsTheChosenBetAndPaysItsPrize) {
   result = jsonOf(ok("playBonusGame", {"1", "1"}), "bonusGameResult");
   EXPECT_EQ(result["data"]["premios"], (nlohmann::json::array({{{"idCombi", 0}, {"premio", 200 * 500}}})));
   EXPECT_EQ(account(guest).fichas, 10'000 - 500 - 200 + 200 * 500);
+}
+
+// The server names each next spin's bet by the player's level: a lower bet is still taken (a result
+// from before he rose), a higher one is refused.
+TEST_F(ZoneBonusGame, TheBetOfTheNextSpinFollowsThePlayersLevel) {
+  EXPECT_EQ(BonusSlot::betFor(1), 0);
+  EXPECT_EQ(BonusSlot::betFor(9), 0);
+  EXPECT_EQ(BonusSlot::betFor(10), 1);
+  EXPECT_EQ(BonusSlot::betFor(50), 4);
+  EXPECT_EQ(BonusSlot::gameRecord(3)["result"]["parameters"]["apuesta"], 3);
+
+  Account a = account(guest);
+  a.puntosExperiencia = server::world::Levels::band(12).puntosDesde;
+  ASSERT_TRUE(accounts.save(a));
+  stack(kNothing);
+  auto result = jsonOf(ok("playBonusGame", {"0", "1"}), "bonusGameResult");
+  EXPECT_EQ(result["parameters"]["apuesta"], 1) << "level 12 plays bet 1 next";
+  EXPECT_EQ(account(guest).fichas, 10'000 - 100) << "the bet sent is the one charged";
+  EXPECT_EQ(refusal("playBonusGame", {"2", "1"}, guest), server::ext::GENERAL_ERROR) << "above the level's bet";
+  EXPECT_EQ(account(guest).fichas, 10'000 - 100);
 }
 
 TEST_F(ZoneBonusGame, FreeSpinsComeFromTheDueTimeBonusThenTheStoredOnes) {

@@ -94,7 +94,8 @@ VideoPokerBonusSlotController::VideoPokerBonusSlotController(
   _txtDisplay = bind.child<TextField>("txtDisplayLCD");
   createDisplays();
   bind.child<TextField>("txtCostLabel")->setText(text("IDS_BONUS_SLOT_COST"));
-  bind.child<TextField>("txtCost")->setText(std::to_string(cost(currentBet())));
+  _txtCost = bind.child<TextField>("txtCost");
+  showCost();
   fillPrizeTable();
 
   const nlohmann::json& result = _record ? _record->result() : nlohmann::json::object();
@@ -261,6 +262,7 @@ void VideoPokerBonusSlotController::updateState() {
     }
     _awaitingResult = true;
     showFreeSpins(freeSpinsOf());
+    showCost();  // the server names the next spin's bet in every result
     _machine.nextStep();
   }
 }
@@ -280,6 +282,8 @@ void VideoPokerBonusSlotController::playFailed() {
   _machine.restart();
   updateState();
 }
+
+void VideoPokerBonusSlotController::showCost() { _txtCost->setText(std::to_string(cost(currentBet()))); }
 
 void VideoPokerBonusSlotController::showFreeSpins(int fromServer) {
   _freeSpins = fromServer;

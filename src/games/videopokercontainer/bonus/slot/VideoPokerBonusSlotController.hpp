@@ -31,8 +31,8 @@ struct SlotServices {
 
 /**
  * The three-reel bonus slot. The player pulls the lever (or presses the reels); each spin uses a free
- * spin or costs the chosen bet's credits; the server decides the figures, the stop times, the prize and
- * the balance. The slot shows the reels stopping, marks the prize row won, counts the credits and blinks
+ * spin or costs the credits of the bet the server names in its last result; the server decides the
+ * figures, the stop times, the prize, the balance and the next spin's bet. The slot shows the reels stopping, marks the prize row won, counts the credits and blinks
  * its highlights. A play that brings no result stops the reels on their figures and waits again.
  */
 class VideoPokerBonusSlotController final : public IBonusGame {
@@ -129,6 +129,8 @@ class VideoPokerBonusSlotController final : public IBonusGame {
   framework::components::IncrementalDisplay& creditsDisplay() { return *_credits; }
   framework::components::IncrementalDisplay& freeSpinsDisplay() { return *_freeSpinsDisplay; }
   const std::shared_ptr<platform::display::TextField>& messageField() const { return _txtDisplay; }
+  const std::shared_ptr<platform::display::TextField>& costField() const { return _txtCost; }
+  const std::shared_ptr<platform::display::MovieClip>& lever() const { return _lever; }
   /** The highlight items blinking now. */
   const std::vector<std::string>& highlighted() const { return _highlighted.items; }
   /** The prize row marked, -1 for none. */
@@ -149,6 +151,8 @@ class VideoPokerBonusSlotController final : public IBonusGame {
   int cost(int bet) const;
   int currentBet() const;
   void showFreeSpins(int fromServer);
+  /** The cost of the bet the current result names. */
+  void showCost();
   void track(const char* action);
 
   SlotServices _services;
@@ -159,6 +163,7 @@ class VideoPokerBonusSlotController final : public IBonusGame {
   std::shared_ptr<platform::display::MovieClip> _lever;
   std::shared_ptr<platform::display::MovieClip> _btnBuy;
   std::shared_ptr<platform::display::TextField> _txtDisplay;
+  std::shared_ptr<platform::display::TextField> _txtCost;
   std::unique_ptr<framework::components::IncrementalDisplay> _credits;
   std::unique_ptr<framework::components::IncrementalDisplay> _freeSpinsDisplay;
   std::unique_ptr<framework::components::IncrementalDisplay> _message;

@@ -169,6 +169,26 @@ TEST_F(BonusSlot, TheCreditTestUsesTheChosenBetAndFreeSpinsFollowTheServer) {
   EXPECT_EQ(slot->freeSpinsDisplay().value(), 2);
 }
 
+TEST_F(BonusSlot, TheNextSpinPlaysTheBetTheServerNamesAtItsCost) {
+  open(stateWith(1000));
+  EXPECT_EQ(slot->costField()->text(), "100");
+  slot->doSpin();
+  answerPlay(stateWith(900), result({1, 2, 3}, nullptr, {0, 0, 0}, 2));
+  EXPECT_EQ(slot->costField()->text(), "500") << "the result names bet 2";
+  run(VideoPokerBonusSlotController::NO_PRIZE_RETURN_MS + 100);
+  slot->doSpin();
+  ASSERT_EQ(requestsOf("playBonusGame").size(), 2u);
+  EXPECT_EQ(requestsOf("playBonusGame")[1].params, (std::vector<std::string>{"2", "1"}));
+  run(1000);
+  EXPECT_EQ(slot->creditsDisplay().value(), 400) << "counted down by bet 2's cost";
+  answerPlay(stateWith(400), result({1, 2, 3}, nullptr, {0, 0, 0}, 2));
+  run(VideoPokerBonusSlotController::NO_PRIZE_RETURN_MS + 100);
+  controller->errors.clear();
+  slot->doSpin();
+  EXPECT_EQ(controller->errors, std::vector<int>{14}) << "400 credits do not pay bet 2";
+  EXPECT_EQ(requestsOf("playBonusGame").size(), 2u);
+}
+
 TEST_F(BonusSlot, AnErrorAnswerStopsTheReelsOnTheirFiguresAndTheSlotWaitsAgain) {
   open(stateWith(1000));
   slot->doSpin();
