@@ -111,9 +111,12 @@ TEST_P(BonusSlotScreens, IdleSpinningAndOnAWin) {
   slot->doSpin();
   run(400);
   shoot("spinning");
+  // The server's state after the spin that used the one free spin.
+  auto won = hudtest::userState(17500, 5, 300, 1);
+  won["freeBonusGames"] = 0;
   answer(hudtest::SfsObject()
              .set("_cmd", "playBonusGame")
-             .set("userStateData", hudtest::userState(17500, 5, 300, 1).dump())
+             .set("userStateData", won.dump())
              .set("bonusGameResult", json{{"parameters", {{"apuesta", 0}, {"lineasApostadas", 1}}},
                                           {"data",
                                            {{"estadoRodillos", reelStates(2, 2, 2)},
@@ -123,6 +126,7 @@ TEST_P(BonusSlotScreens, IdleSpinningAndOnAWin) {
   shoot("win");
   EXPECT_EQ(slot->markedRow(), 2);
   EXPECT_EQ(slot->creditsDisplay().value(), 17500);
+  EXPECT_EQ(slot->freeSpinsDisplay().value(), 0) << "as the server's state counts them";
 }
 
 INSTANTIATE_TEST_SUITE_P(ReferenceSizes, BonusSlotScreens, ::testing::Values(Size{960, 640}, Size{1024, 768}),

@@ -6,6 +6,7 @@
 #include "games/videopokercontainer/bonus/VideoPokerNorvelBonus.hpp"
 #include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
 #include "games/videopokercontainer/model/VideoPokerBonusData.hpp"
+#include "platform/display/MovieClip.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
 
 namespace {
@@ -118,6 +119,50 @@ TEST_F(BonusSlot, APaidSpinIsRelayedOnceAndTheReelsStopOnTheServersFiguresAtThei
   EXPECT_EQ(lcd(), framework::language::LangParser::me().getString("IDS_BONUS_SLOT_MSG_SPIN"));
   EXPECT_EQ(slot->creditsDisplay().value(), VideoPokerNorvelDataModel::me().userData()->userState().fichas());
   EXPECT_TRUE(events.empty()) << "no prize: no balance update";
+}
+
+// The lever on the screen, pulled by the pointer: it follows each move a frame at a time, spins on the
+// release or as soon as it is fully pulled, and springs back; presses while the reels turn do nothing.
+TEST_F(BonusSlot, TheLeverFollowsTheDragAndSpinsOnTheReleaseOrWhenFullyPulled) {
+  open(stateWith(100000));
+  stage->addChild(window);
+  const auto lever = slot->lever();
+  const auto bounds = lever->getBounds(nullptr);
+  const double x = bounds.x + bounds.width / 2, y = bounds.y + 60;
+  const auto plays = [this] { return requestsOf("playBonusGame").size(); };
+
+  stage->pointerMove(x, y);
+  stage->pointerDown(x, y);
+  for (int move = 1; move <= 3; ++move) stage->pointerMove(x, y + 10 * move);
+  EXPECT_EQ(lever->currentFrame(), 4) << "one frame per move below the press point";
+  stage->pointerMove(x, y - 4);
+  EXPECT_EQ(lever->currentFrame(), 3) << "one frame back per move above it";
+  EXPECT_EQ(plays(), 0u);
+  stage->pointerUp(x, y - 4);
+  EXPECT_EQ(plays(), 1u) << "the release spins";
+  run(1000);
+  EXPECT_EQ(lever->currentFrame(), 1) << "sprung back";
+
+  stage->pointerDown(x, y);
+  for (int move = 1; move <= 8; ++move) stage->pointerMove(x, y + 10 * move);
+  stage->pointerUp(x, y + 80);
+  EXPECT_EQ(lever->currentFrame(), 1) << "no pull while the reels turn";
+  EXPECT_EQ(plays(), 1u);
+
+  answerPlay(stateWith(99900), result({1, 2, 3}, nullptr, {0, 0, 0}));
+  run(VideoPokerBonusSlotController::NO_PRIZE_RETURN_MS + 100);
+  stage->pointerDown(x, y);
+  for (int move = 1; move <= VideoPokerBonusSlotController::LEVER_PULLED - 1; ++move)
+    stage->pointerMove(x, y + 10 * move);
+  EXPECT_EQ(plays(), 2u) << "fully pulled, it spins before the release";
+  stage->pointerUp(x, y + 70);
+  EXPECT_EQ(plays(), 2u) << "and the release adds nothing";
+
+  answerPlay(stateWith(99800), result({1, 2, 3}, nullptr, {0, 0, 0}));
+  run(VideoPokerBonusSlotController::NO_PRIZE_RETURN_MS + 1000);
+  click(*slot->rollers().reels()[1]);
+  EXPECT_EQ(plays(), 3u) << "a plain click on the reels spins too";
+  answerPlay(stateWith(99700), result({1, 2, 3}, nullptr, {0, 0, 0}));
 }
 
 TEST_F(BonusSlot, AWinMarksItsRowCountsTheCreditsAndWaitsAgainWhenTheWinHighlightEnds) {
