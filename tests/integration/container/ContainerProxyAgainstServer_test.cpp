@@ -16,6 +16,8 @@
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
+#include "games/videopokercontainer/bonus/VideoPokerNorvelBonus.hpp"
+#include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
 #include "games/videopokercontainer/controller/IHudController.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/model/serverconn/VideoPokerContainerProxy.hpp"
@@ -25,6 +27,8 @@
 #include "games/videopokercontainer/view/windows/HudServerNotification.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/Child.hpp"
+#include "platform/base/Text.hpp"
+#include "platform/display/MovieClip.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/net/UrlLoader.hpp"
 #include "platform/runtime/Clock.hpp"
@@ -56,13 +60,16 @@ class ProxyOnlyController final : public games::videopokercontainer::controller:
   void onLoginOption(const std::string&) override {}
   void handleFBConn() override {}
   void buyItem(int) override {}
-  void handleError(int, const std::string&, const std::string&) override {}
+  void handleError(int code, const std::string&, const std::string&) override { handled.push_back(code); }
   MachineHandle createMachine(platform::display::DisplayObjectPtr, const std::string&, int) override { return {}; }
   const MachineHandle& currentMachine() const override { return _machine; }
   void setCurrentMachine(MachineHandle) override {}
   void removeCurrentMachine() override {}
   bool sound() const override { return false; }
   void setSound(bool) override {}
+
+  /** The codes of the errors handed to the controller. */
+  std::vector<int> handled;
 
  private:
   Proxy& _proxy;
@@ -108,8 +115,10 @@ class ContainerProxyAgainstServer : public ::testing::Test {
   /** Connects and waits for the lobby; gives the user id of the login answer, or -1. */
   int signIn() {
     int id = -1;
-    proxy->awaitResponse(VideoPokerContainerProxy::LOGIN, [&id](const ZoneResponse* r) {
-      if (r) id = std::get<LoginAnswer>(*r).user.value("id", -1);
+    proxy->awaitResponse(VideoPokerContainerProxy::LOGIN, [this, &id](const ZoneResponse* r) {
+      if (!r) return;
+      loginUser = std::get<LoginAnswer>(*r).user;
+      id = loginUser.value("id", -1);
     });
     const int readyBefore = ready;
     proxy->connect();
@@ -143,6 +152,8 @@ class ContainerProxyAgainstServer : public ::testing::Test {
   std::filesystem::path dataDir;
   std::vector<std::string> errors;
   int ready = 0;
+  /** The user record of the last login answer. */
+  nlohmann::json loginUser;
 };
 
 TEST_F(ContainerProxyAgainstServer, AGuestSignsInIsKnownAgainAndItsLobbyRequestsAreAnswered) {
@@ -336,6 +347,100 @@ TEST_F(ContainerProxyAgainstServer, TheRankingWindowShowsEachKindWithThePlayersO
     click(*window->backButton());
   }
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A new guest opens the bonus slot from the HUD and pulls its lever: the first spin is the time bonus
+// that is due, the next one costs the bet the server names; after each, the credits shown are the
+// stored ones. A spin the stored balance no longer pays (spent elsewhere since the slot opened) is
+// refused by the server, changes nothing, and the slot waits for the player again.
+TEST_F(ContainerProxyAgainstServer, TheBonusSlotSpinsAFreeSpinAndAPaidOneAndTheServerRefusesWhatItCannotCharge) {
+  using games::videopokercontainer::bonus::VideoPokerNorvelBonus;
+  using games::videopokercontainer::bonus::slot::VideoPokerBonusSlotController;
+  using games::videopokercontainer::view::hud::HudState;
+  using State = games::videopokercontainer::bonus::slot::constats::VideoPokerBonusSlotState;
+  loop.scheduler().scheduleIn(0, [this] { loader.finishAll(); });
+  const int id = signIn();
+  ASSERT_GT(id, 0);
+  auto& model = VideoPokerNorvelDataModel::me();
+  model.setUserData(std::make_shared<games::videopoker::model::entities::UserData>(loginUser));
+  ASSERT_TRUE(ask("getUnlockedStagesByUser"));
+  // Today's daily bonus collected first, so that its window does not stand before the slot's.
+  int updates = 0;
+  proxy->sigUserDataUpdated.add([&](const auto&) { ++updates; });
+  proxy->sendMessage("collectDailyBonus", {"1"});
+  ASSERT_TRUE(loop.runUntil([&] { return updates == 1; }, std::chrono::seconds(10)));
+
+  auto library = platform::assets::AssetLibrary::load(std::filesystem::path(VP_SOURCE_DIR) / "assets/ui", VP_APP_DIR);
+  ASSERT_TRUE(library) << library.error().message;
+  platform::net::UrlLoader pictures(loop);
+  platform::tween::Tweener tweener(loop);
+  auto stage = std::make_shared<platform::display::Stage>(loop, 960, 640);
+  ProxyOnlyController controller(*proxy);
+  auto hud = std::make_shared<HudState>(HudState::Services{controller, **library, loop, tweener, pictures});
+  stage->addChild(hud);
+  hud->onAction("bonus-game", std::any());
+  std::shared_ptr<VideoPokerBonusSlotController> slot;
+  ASSERT_TRUE(loop.runUntil(
+      [&] {
+        for (const auto& command : hud->alertLayer()->queue())
+          if (auto window = std::dynamic_pointer_cast<VideoPokerNorvelBonus>(command->alertView()))
+            slot = std::dynamic_pointer_cast<VideoPokerBonusSlotController>(window->game());
+        return slot != nullptr;
+      },
+      std::chrono::seconds(10)));
+  loop.runUntil([] { return false; }, std::chrono::milliseconds(1000));  // the window's opening
+
+  const auto lever = slot->lever();
+  const auto view = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(slot->view());
+  const auto coins = platform::assets::child<platform::display::TextField>(view, "txtCoins");
+  const auto spinsShown = platform::assets::child<platform::display::TextField>(view, "txtFreeSpins");
+  const auto shown = [&coins] { return platform::base::parseNumber<std::int64_t>(coins->text()).value_or(-1); };
+  const auto pull = [&] {
+    const auto b = lever->getBounds(nullptr);
+    stage->pointerMove(b.x + b.width / 2, b.y + 60);
+    stage->pointerDown(b.x + b.width / 2, b.y + 60);
+    stage->pointerUp(b.x + b.width / 2, b.y + 60);
+  };
+  testsupport::StoredAccounts stored(server->dataDir());
+  // A spin ends once the slot waits again and the credits have counted to their value.
+  const auto spinEnds = [&] {
+    return loop.runUntil(
+        [&] { return slot->currentState() == State::IDLE && shown() == model.userData()->userState().fichas(); },
+        std::chrono::seconds(15));
+  };
+
+  ASSERT_EQ(spinsShown->text(), "1") << "a new guest's time bonus is due";
+  const auto before = stored.credits(id);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(shown(), *before);
+  pull();
+  ASSERT_EQ(slot->currentState(), State::SPINNING);
+  EXPECT_EQ(spinsShown->text(), "0");
+  ASSERT_TRUE(spinEnds());
+  const auto afterFree = stored.credits(id);
+  EXPECT_EQ(shown(), afterFree) << "the free spin's prize, if any, and nothing charged";
+  EXPECT_GE(*afterFree, *before);
+  EXPECT_EQ(spinsShown->text(), "0") << "as the server counts them";
+
+  pull();
+  ASSERT_EQ(slot->currentState(), State::SPINNING);
+  ASSERT_TRUE(spinEnds());
+  EXPECT_EQ(shown(), stored.credits(id)) << "the paid spin's charge and prize";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(controller.handled.empty());
+
+  ASSERT_TRUE(stored.setCredits(id, 50));
+  const auto shownBefore = shown();
+  pull();
+  ASSERT_TRUE(loop.runUntil([&] { return !errors.empty(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(errors.front().rfind("14|", 0), 0u) << errors.front();
+  EXPECT_EQ(slot->currentState(), State::IDLE) << "the slot waits again";
+  EXPECT_EQ(slot->messageField()->text(), framework::language::LangParser::me().getString("IDS_BONUS_SLOT_MSG_SPIN"));
+  EXPECT_EQ(shown(), shownBefore);
+  EXPECT_EQ(stored.credits(id), 50) << "refused, it changes nothing";
+  for (const auto& reel : slot->rollers().reels()) EXPECT_FALSE(reel->spinning());
+  hud->close();
+  stage->removeChildren();
 }
 
 }  // namespace

@@ -21,8 +21,12 @@ class StoredAccounts {
 
   /** The player's stored credits; none when the database or the player is not there. */
   std::optional<std::int64_t> credits(std::int64_t userId);
+  /** Sets the player's stored credits, as a purchase or a spend elsewhere would; whether it was written. */
+  bool setCredits(std::int64_t userId, std::int64_t credits);
 
  private:
+  server::storage::Database* database();
+
   std::filesystem::path _file;
   std::unique_ptr<server::storage::Database> _database;
 };
