@@ -9,7 +9,14 @@ namespace server::storage {
 using platform::base::Status;
 
 GroupCommit::GroupCommit(asio::io_context& io, Database& database, std::chrono::milliseconds lockWait)
-    : _io(io), _database(database), _lockWait(lockWait) {}
+    : _io(io), _database(database), _lockWait(lockWait), _gatherTimer(io) {}
+
+namespace {
+
+/** The longest a group gathers, whatever the commits take. */
+constexpr auto kMaxGather = std::chrono::milliseconds(5);
+
+}  // namespace
 
 GroupCommit::~GroupCommit() {
   *_alive = false;
@@ -22,6 +29,11 @@ GroupCommit::~GroupCommit() {
 
 void GroupCommit::submit(Work work, Done done) {
   _waiting.push_back(Request{std::move(work), std::move(done)});
+  if (_phase == Phase::Gathering && _waiting.size() >= _gatherTarget) {
+    _gatherTimer.cancel();
+    start();
+    return;
+  }
   if (_phase != Phase::Idle) return;
   // Started on a later turn, so every request read in this turn of the loop joins the group.
   _phase = Phase::Starting;
@@ -56,11 +68,13 @@ void GroupCommit::runGroup() {
   _waiting.clear();
   for (Request& request : _group) request.outcome = _database.transaction(request.work);
   _phase = Phase::Committing;
+  _commitStarted = std::chrono::steady_clock::now();
   offLoop([this] { return _database.endGroup(true); }, &GroupCommit::onCommitted);
 }
 
 void GroupCommit::onCommitted(const Status& committed) {
   if (committed) ++_committed;
+  _lastCommit = std::chrono::steady_clock::now() - _commitStarted;
   finishGroup(committed);
 }
 
@@ -70,11 +84,25 @@ void GroupCommit::finishGroup(const Status& groupStatus) {
   // What the callbacks submit joins the requests that came during the commit, in the next group.
   _phase = Phase::Starting;
   for (Request& request : group) request.done(groupStatus ? request.outcome : groupStatus);
-  if (_waiting.empty()) {
-    _phase = Phase::Idle;
+  gather(group.size());
+}
+
+void GroupCommit::gather(std::size_t lastGroupSize) {
+  if (_waiting.size() >= lastGroupSize) {
+    start();
     return;
   }
-  start();
+  _phase = Phase::Gathering;
+  _gatherTarget = lastGroupSize;
+  _gatherTimer.expires_after(std::min<std::chrono::steady_clock::duration>(_lastCommit / 2, kMaxGather));
+  _gatherTimer.async_wait([this](std::error_code ec) {
+    if (ec || _phase != Phase::Gathering) return;
+    if (_waiting.empty()) {
+      _phase = Phase::Idle;
+      return;
+    }
+    start();
+  });
 }
 
 void GroupCommit::offLoop(std::function<Status()> step, void (GroupCommit::*then)(const Status&)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
 #include <asio/thread_pool.hpp>
 
 #include <chrono>
@@ -22,7 +23,10 @@ namespace server::storage {
  * Each request's work runs on the loop's thread, in its own savepoint of the group's transaction (a work
  * that fails undoes only its own part). Taking the write lock and the commit with its sync run on a
  * thread of their own: while they run the loop serves whatever needs no storage, and requests that need
- * it wait for the next group. A lock held from outside is waited for at most `lockWait`; then the
+ * it wait for the next group. Under load a group's answers bring their clients' next requests back within
+ * a fraction of a sync, so the next group gathers for a while before it begins: until as many requests
+ * wait as the last group held, or for at most half the time the last commit took. A request that comes
+ * to an idle group commit begins a group at once. A lock held from outside is waited for at most `lockWait`; then the
  * waiting requests fail. When the commit fails, every request of the group fails and none of its
  * changes is kept.
  *
@@ -48,7 +52,7 @@ class GroupCommit {
   bool busy() const { return _phase != Phase::Idle; }
 
  private:
-  enum class Phase { Idle, Starting, Beginning, Committing };
+  enum class Phase { Idle, Starting, Gathering, Beginning, Committing };
   struct Request {
     Work work;
     Done done;
@@ -60,6 +64,8 @@ class GroupCommit {
   void runGroup();
   void onCommitted(const platform::base::Status& committed);
   void finishGroup(const platform::base::Status& groupStatus);
+  /** After a group: begins the next once enough requests wait, or once the gathering time is up. */
+  void gather(std::size_t lastGroupSize);
   /** Runs `step` on the storage thread and gives its status to `then` on the loop. */
   void offLoop(std::function<platform::base::Status()> step, void (GroupCommit::*then)(const platform::base::Status&));
 
@@ -72,6 +78,12 @@ class GroupCommit {
   Phase _phase = Phase::Idle;
   std::vector<Request> _waiting;
   std::vector<Request> _group;
+  asio::steady_timer _gatherTimer;
+  /** While gathering, how many waiting requests begin the group at once. */
+  std::size_t _gatherTarget = 0;
+  /** How long the last commit (with its sync) took. */
+  std::chrono::steady_clock::duration _lastCommit{};
+  std::chrono::steady_clock::time_point _commitStarted{};
   std::uint64_t _committed = 0;
 };
 
