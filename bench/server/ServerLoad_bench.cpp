@@ -3,7 +3,8 @@
 // server over loopback, its data folder on the disk the temporary folder lies on, every hand durable.
 // Reported: hands per second, the server's CPU per hand (from /proc), this program's own CPU per hand
 // (so it is seen not to be the bottleneck), the hands' latency percentiles, and how long a new player
-// takes to sign in and play one hand while the others play.
+// takes to sign in and play one hand while the others play; and the shares of the window in which the
+// server's loop thread ran and in which it waited for a core.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -84,6 +85,20 @@ double cpuSecondsOf(pid_t pid) {
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+/**
+ * Of the server's loop thread (the one whose id is the process's): seconds it ran, and seconds it was
+ * ready to run but waited for a core (the scheduler's run-queue delay, from /proc). Their sum near the
+ * window's length says the loop is what bounds the hands; the waiting share, how much the machine's
+ * other load takes of it.
+ */
+std::pair<double, double> loopRunAndWait(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+  double ranNs = 0;
+  double waitedNs = 0;
+  stat >> ranNs >> waitedNs;
+  return {ranNs / 1e9, waitedNs / 1e9};
+}
+
 double ownCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -135,6 +150,7 @@ void BM_ServerUnderLoad(benchmark::State& state) {
     const auto start = Clock::now();
     const double serverCpu = cpuSecondsOf(server.pid());
     const double ownCpu = ownCpuSeconds();
+    const auto loopBefore = loopRunAndWait(server.pid());
     // Halfway through, a new player signs in and plays one hand.
     std::this_thread::sleep_for(kWindow / 2);
     const auto newcomerStart = Clock::now();
@@ -146,6 +162,7 @@ void BM_ServerUnderLoad(benchmark::State& state) {
     std::this_thread::sleep_until(start + kWindow);
     const auto end = Clock::now();
     const double serverCpuUsed = cpuSecondsOf(server.pid()) - serverCpu;
+    const auto loopAfter = loopRunAndWait(server.pid());
     const double ownCpuUsed = ownCpuSeconds() - ownCpu;
     stop = true;
     for (auto& thread : threads) thread.join();
@@ -163,6 +180,8 @@ void BM_ServerUnderLoad(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(latencies, 0.99);
     state.counters["max_ms"] = percentile(latencies, 1.0);
     state.counters["new_player_ms"] = newcomerMs;
+    state.counters["loop_busy"] = (loopAfter.first - loopBefore.first) / seconds;
+    state.counters["loop_waiting_for_cpu"] = (loopAfter.second - loopBefore.second) / seconds;
   }
   if (failures > 0) state.SkipWithError((std::to_string(failures.load()) + " player(s) failed").c_str());
 }

@@ -134,12 +134,24 @@ AccountStore::AccountStore(storage::Database& database, const core::WallClock& c
 
 Status AccountStore::createSchema(storage::Database& database) { return database.exec(kSchema); }
 
+AccountStore::Known& AccountStore::known(std::int64_t id) {
+  if (_database.undoneChanges() != _knownSinceUndone || _known.size() >= kMaxKnown) {
+    _known.clear();
+    _knownSinceUndone = _database.undoneChanges();
+  }
+  return _known[id];
+}
+
 Result<std::optional<Account>> AccountStore::find(std::int64_t id) {
-  auto query = _database.prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?");
+  if (const Known& kept = known(id); kept.account) return kept.account;
+  static const std::string kSql = std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?";
+  auto query = _database.prepare(kSql);
   if (query) {
     query->bind(1, id);
   }
-  return firstAccount(std::move(query));
+  auto found = firstAccount(std::move(query));
+  if (found && *found) known(id).account = **found;
+  return found;
 }
 
 Result<std::optional<Account>> AccountStore::findByLogin(AccountKind kind, std::string_view loginKey) {
@@ -223,11 +235,16 @@ Status AccountStore::linkSocial(std::int64_t id, std::string_view socialId) {
   if (_database.changes() != 1) {
     return Error{storage::DATABASE_ERROR, "no account " + std::to_string(id)};
   }
+  if (auto& kept = known(id).account) {
+    kept->kind = AccountKind::Facebook;
+    kept->loginKey = std::string(socialId);
+  }
   return platform::base::okStatus();
 }
 
+// One statement, atomic by itself: no savepoint of its own.
 Status AccountStore::save(const Account& account) {
-  return _database.transaction([&]() -> Status {
+  {
     auto update = _database.prepare(
         "UPDATE users SET nombre = ?, idIdioma = ?, ultimoAcceso = ?, lastBonusAt = ?, fichas = ?, gemas = ?, "
         "puntosExperiencia = ?, currentStage = ?, tutorial = ?, tutorialDobleNada = ?, freeBonusGames = ?, "
@@ -254,13 +271,23 @@ Status AccountStore::save(const Account& account) {
     if (_database.changes() != 1) {
       return Error{storage::DATABASE_ERROR, "no account " + std::to_string(account.id)};
     }
-    return platform::base::okStatus();
-  });
+  }
+  if (auto& kept = known(account.id).account) {
+    // Only the columns the statement writes; the others stay as stored.
+    const Account stored = *kept;
+    *kept = account;
+    kept->kind = stored.kind;
+    kept->loginKey = stored.loginKey;
+    kept->fechaAlta = stored.fechaAlta;
+  }
+  return platform::base::okStatus();
 }
 
 Result<std::vector<UserStage>> AccountStore::stages(std::int64_t userId) {
-  auto query =
-      _database.prepare(std::string("SELECT ") + kStageColumns + " FROM user_stages WHERE userId = ? ORDER BY stageId");
+  if (const Known& kept = known(userId); kept.stages) return *kept.stages;
+  static const std::string kSql =
+      std::string("SELECT ") + kStageColumns + " FROM user_stages WHERE userId = ? ORDER BY stageId";
+  auto query = _database.prepare(kSql);
   if (!query) {
     return query.error();
   }
@@ -272,6 +299,7 @@ Result<std::vector<UserStage>> AccountStore::stages(std::int64_t userId) {
       return row.error();
     }
     if (!*row) {
+      known(userId).stages = result;
       return result;
     }
     result.push_back(readStage(*query));
@@ -279,21 +307,16 @@ Result<std::vector<UserStage>> AccountStore::stages(std::int64_t userId) {
 }
 
 Result<std::optional<UserStage>> AccountStore::stage(std::int64_t userId, int stageId) {
-  auto query =
-      _database.prepare(std::string("SELECT ") + kStageColumns + " FROM user_stages WHERE userId = ? AND stageId = ?");
-  if (!query) {
-    return query.error();
-  }
-  query->bind(1, userId).bind(2, stageId);
-  auto row = query->step();
-  if (!row) {
-    return row.error();
-  }
-  return *row ? std::optional<UserStage>(readStage(*query)) : std::optional<UserStage>();
+  auto all = stages(userId);
+  if (!all) return all.error();
+  for (const UserStage& stage : *all)
+    if (stage.stageId == stageId) return std::optional<UserStage>(stage);
+  return std::optional<UserStage>();
 }
 
+// One statement, atomic by itself.
 Status AccountStore::saveStage(const UserStage& stage) {
-  return _database.transaction([&]() -> Status {
+  {
     auto update = _database.prepare(
         "UPDATE user_stages SET fechaUltimoAcceso = ?, gananciaAcumulada = ?, gastoAcumulado = ?, "
         "numJugadasPremiadasParaMinijuego = ?, estadoReto = ?, retosConseguidos = ? WHERE userId = ? AND stageId = ?");
@@ -314,12 +337,25 @@ Status AccountStore::saveStage(const UserStage& stage) {
     if (_database.changes() != 1) {
       return Error{storage::DATABASE_ERROR, "stage " + std::to_string(stage.stageId) + " is not unlocked"};
     }
-    return platform::base::okStatus();
-  });
+  }
+  if (auto& kept = known(stage.userId).stages) {
+    for (UserStage& held : *kept)
+      if (held.stageId == stage.stageId) {
+        // Only the columns the statement writes.
+        held.fechaUltimoAcceso = stage.fechaUltimoAcceso;
+        held.gananciaAcumulada = stage.gananciaAcumulada;
+        held.gastoAcumulado = stage.gastoAcumulado;
+        held.numJugadasPremiadasParaMinijuego = stage.numJugadasPremiadasParaMinijuego;
+        held.estadoReto = stage.estadoReto;
+        held.retosConseguidos = stage.retosConseguidos;
+      }
+  }
+  return platform::base::okStatus();
 }
 
+// One statement, atomic by itself.
 Status AccountStore::unlockStage(std::int64_t userId, int stageId, UnlockReason reason) {
-  return _database.transaction([&]() -> Status {
+  {
     auto insert = _database.prepare(
         "INSERT OR IGNORE INTO user_stages (userId, stageId, razonDesbloqueo, fechaDesbloqueo, fechaUltimoAcceso, "
         "gananciaAcumulada, gastoAcumulado, numJugadasPremiadasParaMinijuego, estadoReto, retosConseguidos) "
@@ -328,8 +364,11 @@ Status AccountStore::unlockStage(std::int64_t userId, int stageId, UnlockReason 
       return insert.error();
     }
     insert->bind(1, userId).bind(2, stageId).bind(3, static_cast<int>(reason)).bind(4, _clock.nowSeconds());
-    return insert->run();
-  });
+    if (auto done = insert->run(); !done) return done;
+  }
+  // A new stage is read again when next asked for; `changes()` still tells the caller whether one was added.
+  if (_database.changes() > 0) known(userId).stages.reset();
+  return platform::base::okStatus();
 }
 
 Result<int> AccountStore::unlockByLevel(const Account& account) {

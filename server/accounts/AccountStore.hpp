@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Result.hpp"
@@ -14,8 +15,12 @@
 namespace server::accounts {
 
 /**
- * The players and their stage progress in the database. Every method runs its statements inside a
- * transaction (nested in the caller's when there is one), so a method never applies half of a change.
+ * The players and their stage progress in the database. A method of several statements runs them inside
+ * a transaction (nested in the caller's when there is one), so a method never applies half of a change.
+ *
+ * What was read or written of a player is kept in memory and written through, so a hand reads nothing
+ * it already knows: every write of these tables goes through this store. When the database undoes a
+ * change (a failed request's savepoint, a lost group) everything kept is dropped and read again.
  */
 class AccountStore {
  public:
@@ -47,8 +52,23 @@ class AccountStore {
  private:
   /** An id in the 31-bit range that no account has, drawn at random. */
   platform::base::Result<std::int64_t> freeRandomId();
+
+  /** What is known of one player, as stored. */
+  struct Known {
+    std::optional<Account> account;
+    /** Every unlocked stage, by stage id. */
+    std::optional<std::vector<UserStage>> stages;
+  };
+  /** The player's entry, after dropping everything when a change was undone since it was taken. */
+  Known& known(std::int64_t id);
+
+  /** Players kept at most; past it the memory starts again empty. */
+  static constexpr std::size_t kMaxKnown = 20'000;
+
   storage::Database& _database;
   const core::WallClock& _clock;
+  std::unordered_map<std::int64_t, Known> _known;
+  std::uint64_t _knownSinceUndone = 0;
 };
 
 }  // namespace server::accounts

@@ -33,26 +33,81 @@ json stageObject(const world::Stage& stage) {
 
 }  // namespace
 
-json UserRecord::state(const Account& account, const std::vector<UserStage>& stages, std::int64_t nowSeconds) {
+namespace {
+
+/** The figures of a player's state, as the record gives them. */
+struct StateFigures {
+  world::LevelBand band;
+  int bonusCredit = 0;
+  int secondsToNextBonus = 0;
   int maxActiveStage = 0;
+};
+
+StateFigures figuresOf(const Account& account, const std::vector<UserStage>& stages, std::int64_t nowSeconds) {
+  StateFigures figures;
   for (const UserStage& stage : stages) {
-    maxActiveStage = std::max(maxActiveStage, stage.stageId);
+    figures.maxActiveStage = std::max(figures.maxActiveStage, stage.stageId);
   }
-  const world::LevelBand band = world::Levels::forPoints(account.puntosExperiencia);
+  figures.band = world::Levels::forPoints(account.puntosExperiencia);
+  figures.bonusCredit = 500 + 50 * (figures.band.nivel - 1);
   const std::int64_t dueAt = account.lastBonusAt + Account::BONUS_TIME;
+  figures.secondsToNextBonus = toInt32(std::max<std::int64_t>(0, dueAt - nowSeconds));
+  return figures;
+}
+
+}  // namespace
+
+json UserRecord::state(const Account& account, const std::vector<UserStage>& stages, std::int64_t nowSeconds) {
+  const StateFigures f = figuresOf(account, stages, nowSeconds);
   return json{{"bonusTime", Account::BONUS_TIME},
-              {"bonusCredit", 500 + 50 * (band.nivel - 1)},
-              {"secondsToNextBonus", toInt32(std::max<std::int64_t>(0, dueAt - nowSeconds))},
+              {"bonusCredit", f.bonusCredit},
+              {"secondsToNextBonus", f.secondsToNextBonus},
               {"fichas", toInt32(account.fichas)},
               {"gemas", toInt32(account.gemas)},
-              {"nivelExperiencia", level(band)},
+              {"nivelExperiencia", level(f.band)},
               {"puntosExperiencia", toInt32(account.puntosExperiencia)},
               {"currentStage", account.currentStage},
-              {"maxActiveStage", maxActiveStage},
+              {"maxActiveStage", f.maxActiveStage},
               {"tutorial", account.tutorial},
               {"tutorialDobleNada", account.tutorialDobleNada},
               {"ultimoAcceso", toInt32(account.ultimoAcceso)},
               {"freeBonusGames", account.freeBonusGames}};
+}
+
+std::string UserRecord::stateText(const Account& account, const std::vector<UserStage>& stages,
+                                  std::int64_t nowSeconds) {
+  const StateFigures f = figuresOf(account, stages, nowSeconds);
+  std::string out;
+  out.reserve(320);
+  const auto field = [&out](const char* name, long long value) {
+    out += out.empty() ? "{\"" : ",\"";
+    out += name;
+    out += "\":";
+    out += std::to_string(value);
+  };
+  const auto flag = [&out](const char* name, bool value) {
+    out += ",\"";
+    out += name;
+    out += value ? "\":true" : "\":false";
+  };
+  // The names in their byte order, as a JSON object writes them.
+  field("bonusCredit", f.bonusCredit);
+  field("bonusTime", Account::BONUS_TIME);
+  field("currentStage", account.currentStage);
+  field("fichas", toInt32(account.fichas));
+  field("freeBonusGames", account.freeBonusGames);
+  field("gemas", toInt32(account.gemas));
+  field("maxActiveStage", f.maxActiveStage);
+  out += ",\"nivelExperiencia\":{\"nivel\":" + std::to_string(f.band.nivel) +
+         ",\"puntosDesde\":" + std::to_string(f.band.puntosDesde) +
+         ",\"puntosHasta\":" + std::to_string(f.band.puntosHasta) + "}";
+  field("puntosExperiencia", toInt32(account.puntosExperiencia));
+  field("secondsToNextBonus", f.secondsToNextBonus);
+  flag("tutorial", account.tutorial);
+  flag("tutorialDobleNada", account.tutorialDobleNada);
+  field("ultimoAcceso", toInt32(account.ultimoAcceso));
+  out += "}";
+  return out;
 }
 
 json UserRecord::user(const Account& account, const std::vector<UserStage>& stages, std::int64_t idSession,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "server/accounts/Account.hpp"
@@ -19,6 +20,8 @@ class UserRecord {
   static nlohmann::json user(const Account& account, const std::vector<UserStage>& stages, std::int64_t idSession,
                              std::int64_t nowSeconds);
   static nlohmann::json state(const Account& account, const std::vector<UserStage>& stages, std::int64_t nowSeconds);
+  /** The same state as JSON text, exactly `state(...).dump()`, written without building it: every hand carries it. */
+  static std::string stateText(const Account& account, const std::vector<UserStage>& stages, std::int64_t nowSeconds);
   /** One unlocked-stage item: the stage object and the player's progress on it. */
   static nlohmann::json unlockedStage(const UserStage& stage);
   /** The unlocked-stage items, newest stage first. */

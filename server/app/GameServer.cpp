@@ -8,6 +8,7 @@
 #include "platform/sfs/protocol/MessageDecoder.hpp"
 #include "platform/sfs/protocol/SfsObject.hpp"
 #include "server/accounts/AccountStore.hpp"
+#include "server/app/AnswerXml.hpp"
 #include "server/ext/ServerErrors.hpp"
 #include "server/world/RoomList.hpp"
 
@@ -432,9 +433,13 @@ void GameServer::deliver(Client& client, Outgoing& outgoing) {
 }
 
 void GameServer::sendAnswer(Client& client, const ext::Answer& answer, int fromRoom) {
-  const SfsObject record = toRecord(answer);
-  client.connection->send(_format == core::AnswerFormat::Json ? ExtensionAnswer::toJson(record, fromRoom)
-                                                              : ExtensionAnswer::toXml(record, fromRoom));
+  if (_format == core::AnswerFormat::Json) {
+    client.connection->send(ExtensionAnswer::toJson(toRecord(answer), fromRoom));
+    return;
+  }
+  _answerText.clear();  // keeps its room from one answer to the next
+  appendXmlAnswer(_answerText, answer, fromRoom);
+  client.connection->send(_answerText);
 }
 
 void GameServer::moveTo(Client& client, const world::Room& room) {

@@ -149,6 +149,8 @@ class GameServer final : public net::ConnectionHandler {
   std::map<int, int> _roomUsers;
   /** When the guests of the last minute were created. */
   std::deque<std::int64_t> _recentGuestsMs;
+  /** Where an answer's text is written before it is queued. */
+  std::string _answerText;
   /** Connections refused since the cap was last reached. */
   std::uint64_t _refusedAtCap = 0;
 };

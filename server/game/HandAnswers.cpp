@@ -2,6 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "platform/base/Text.hpp"
+
 namespace server::game {
 
 using platform::base::Error;
@@ -19,18 +26,91 @@ CREATE TABLE IF NOT EXISTS vp_hand_answers (
 );
 )sql";
 
-/** The fields after `_cmd` as a JSON array of [name, value] pairs, in their order. */
+/**
+ * The fields after `_cmd`, in their order, each as its name, a kind letter and its value, every text
+ * led by its length: "2;" then `<length>:<name><kind><length>:<value>`, kinds s (text), n (whole
+ * number), r (real), b (flag) and x (null). Nothing is escaped, so writing it costs a copy. Answers kept
+ * before were a JSON array of [name, value] pairs, which is still read.
+ */
+void appendCounted(std::string& out, std::string_view text) {
+  out += std::to_string(text.size());
+  out.push_back(':');
+  out.append(text);
+}
+
 std::string write(const ext::Answer& answer) {
-  nlohmann::json fields = nlohmann::json::array();
+  std::string out = "2;";
   for (const auto& [name, value] : answer.fields()) {
     if (name == "_cmd") continue;
-    nlohmann::json v = std::visit([](const auto& x) -> nlohmann::json { return x; }, value);
-    fields.push_back({name, v});
+    appendCounted(out, name);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      out.push_back('s');
+      appendCounted(out, *text);
+    } else if (const auto* number = std::get_if<std::int64_t>(&value)) {
+      out.push_back('n');
+      appendCounted(out, std::to_string(*number));
+    } else if (const auto* real = std::get_if<double>(&value)) {
+      std::array<char, 32> digits{};
+      const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), *real).ptr;
+      out.push_back('r');
+      appendCounted(out, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    } else if (const auto* flag = std::get_if<bool>(&value)) {
+      out.push_back('b');
+      appendCounted(out, *flag ? "1" : "0");
+    } else {
+      out.push_back('x');
+      appendCounted(out, "");
+    }
   }
-  return fields.dump();
+  return out;
+}
+
+/** Takes a counted text off the front of `rest`. */
+std::optional<std::string_view> takeCounted(std::string_view& rest) {
+  const std::size_t colon = rest.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon > 9) return std::nullopt;
+  const auto length = platform::base::parseNumber<std::size_t>(rest.substr(0, colon));
+  if (!length || *length > rest.size() - colon - 1) return std::nullopt;
+  const std::string_view text = rest.substr(colon + 1, *length);
+  rest.remove_prefix(colon + 1 + *length);
+  return text;
+}
+
+Result<ext::Answer> readCounted(const std::string& command, std::string_view rest) {
+  const Error unreadable{storage::DATABASE_ERROR, "a stored " + command + " answer is unreadable"};
+  ext::Answer answer(command);
+  while (!rest.empty()) {
+    const auto name = takeCounted(rest);
+    if (!name || rest.empty()) return unreadable;
+    const char kind = rest.front();
+    rest.remove_prefix(1);
+    const auto value = takeCounted(rest);
+    if (!value) return unreadable;
+    switch (kind) {
+      case 's': answer.text(*name, std::string(*value)); break;
+      case 'n': {
+        const auto number = platform::base::parseNumber<std::int64_t>(*value);
+        if (!number) return unreadable;
+        answer.number(*name, *number);
+        break;
+      }
+      case 'r': {
+        double real = 0;
+        const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), real);
+        if (ec != std::errc() || end != value->data() + value->size()) return unreadable;
+        answer.real(*name, real);
+        break;
+      }
+      case 'b': answer.flag(*name, *value == "1"); break;
+      case 'x': answer.null(*name); break;
+      default: return unreadable;
+    }
+  }
+  return answer;
 }
 
 Result<ext::Answer> read(const std::string& command, const std::string& text) {
+  if (text.starts_with("2;")) return readCounted(command, std::string_view(text).substr(2));
   const auto fields = nlohmann::json::parse(text, nullptr, false);
   if (!fields.is_array()) return Error{storage::DATABASE_ERROR, "a stored " + command + " answer is unreadable"};
   ext::Answer answer(command);
@@ -76,16 +156,6 @@ Result<std::optional<ext::Answer>> HandAnswers::find(std::int64_t handId, const 
   auto answer = read(command, query->columnText(0));
   if (!answer) return answer.error();
   return std::optional<ext::Answer>(std::move(*answer));
-}
-
-Result<std::optional<std::int64_t>> HandAnswers::latestHand(std::int64_t userId, int stageId) {
-  auto query = _database.prepare("SELECT MAX(id) FROM vp_hands WHERE userId = ? AND stageId = ?");
-  if (!query) return query.error();
-  query->bind(1, userId).bind(2, stageId);
-  auto row = query->step();
-  if (!row) return row.error();
-  if (!*row || query->columnIsNull(0)) return std::optional<std::int64_t>();
-  return std::optional<std::int64_t>(query->columnInt(0));
 }
 
 }  // namespace server::game

@@ -25,8 +25,6 @@ class HandAnswers {
   platform::base::Status save(std::int64_t handId, const ext::Answer& answer);
   /** The answer the hand was given to command; none when it was never given (or not kept). */
   platform::base::Result<std::optional<ext::Answer>> find(std::int64_t handId, const std::string& command);
-  /** The id of the player's latest hand on the stage; none before the first. */
-  platform::base::Result<std::optional<std::int64_t>> latestHand(std::int64_t userId, int stageId);
 
  private:
   storage::Database& _database;

@@ -29,7 +29,8 @@ void pay(Account& account, std::int64_t credits) {
 }  // namespace
 
 HandEngine::HandEngine(const world::Stage& stage, const PayTable& table, RandomSource& random)
-    : _stage(stage), _table(table), _prizes(table), _random(random), _challenge(stage.tipoReto, stage.retoConfig) {}
+    : _stage(stage), _table(table), _prizes(table), _random(random), _challenge(stage.tipoReto, stage.retoConfig),
+      _handMemory(stage.id) {}
 
 std::int64_t HandEngine::serverRun(const ext::Context& ctx) {
   if (!_serverRun) _serverRun = ctx.clock().nowMs();
@@ -55,7 +56,7 @@ Result<HandEngine::Outcome> HandEngine::deal(ext::Context& ctx, int position) {
   const auto bet = _table.betAt(position);
   if (!bet) return Error{ext::POKER_ENGINE_ERROR, "bet position " + std::to_string(position) + " is not in the ladder"};
 
-  HandStore hands(ctx.database());
+  HandStore hands = this->hands(ctx);
   auto open = hands.findOpen(out.account.id, _stage.id);
   if (!open) return open.error();
   if (*open) {
@@ -121,7 +122,7 @@ Status HandEngine::takeOver(ext::Context& ctx, Outcome& out, HandRecord open) {
   const Status done =
       out.hand.state == HandRecord::State::Dealt ? finishDraw(ctx, out, {}, false) : settleOffer(ctx, out, 0);
   if (!done) return done;
-  if (auto stored = HandStore(ctx.database()).update(out.hand); !stored) return stored;
+  if (auto stored = hands(ctx).update(out.hand); !stored) return stored;
   ctx.log().info("user " + std::to_string(out.account.id) + ": " + handName(out.hand.id) + " left open was closed");
   out.hand = kept.hand;
   out.win.reset();
@@ -132,8 +133,8 @@ Result<HandEngine::Outcome> HandEngine::draw(ext::Context& ctx, std::int64_t han
   auto began = begin(ctx);
   if (!began) return began;
   Outcome out = std::move(*began);
-  HandStore hands(ctx.database());
-  auto hand = hands.find(handId);
+  HandStore hands = this->hands(ctx);
+  auto hand = hands.findOf(out.account.id, _stage.id, handId);
   if (!hand) return hand.error();
   if (!*hand || (*hand)->userId != out.account.id || (*hand)->stageId != _stage.id)
     return Error{ext::PARTIDA_NOT_FOUND, "no " + handName(handId) + " of this player here"};
@@ -189,8 +190,8 @@ Result<HandEngine::Outcome> HandEngine::settle(ext::Context& ctx, std::int64_t h
   auto began = begin(ctx);
   if (!began) return began;
   Outcome out = std::move(*began);
-  HandStore hands(ctx.database());
-  auto hand = hands.find(handId);
+  HandStore hands = this->hands(ctx);
+  auto hand = hands.findOf(out.account.id, _stage.id, handId);
   if (!hand) return hand.error();
   if (!*hand || (*hand)->userId != out.account.id || (*hand)->stageId != _stage.id ||
       (*hand)->state != HandRecord::State::Offered)

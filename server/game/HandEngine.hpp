@@ -10,6 +10,7 @@
 #include "server/accounts/UserStage.hpp"
 #include "server/ext/Context.hpp"
 #include "server/game/HandEvaluator.hpp"
+#include "server/game/HandStore.hpp"
 #include "server/game/HandRecord.hpp"
 #include "server/game/PayTable.hpp"
 #include "server/game/PrizeLookup.hpp"
@@ -54,6 +55,8 @@ class HandEngine {
   platform::base::Result<Outcome> settle(ext::Context& ctx, std::int64_t handId, int steps);
 
   const StageChallenge& challenge() const { return _challenge; }
+  /** The stage's hands, with what the engine keeps of them in memory. */
+  HandStore hands(ext::Context& ctx) { return HandStore(ctx.database(), &_handMemory); }
   const PayTable& table() const { return _table; }
 
  private:
@@ -73,6 +76,7 @@ class HandEngine {
   PrizeLookup _prizes;
   RandomSource& _random;
   StageChallenge _challenge;
+  HandMemory _handMemory;
   /** Tells this run of the server from earlier ones, whose connection numbers start again at 1. */
   std::optional<std::int64_t> _serverRun;
 };

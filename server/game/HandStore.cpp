@@ -110,6 +110,38 @@ void bindFields(Statement& statement, const HandRecord& hand) {
 
 }  // namespace
 
+HandMemory::Player* HandMemory::of(storage::Database& database, std::int64_t userId, int stageId) {
+  if (stageId != _stageId) return nullptr;
+  if (database.undoneChanges() != _sinceUndone || _players.size() >= kMaxPlayers) {
+    _players.clear();
+    _sinceUndone = database.undoneChanges();
+  }
+  return &_players[userId];
+}
+
+namespace {
+
+bool isOpen(const HandRecord& hand) {
+  return hand.state == HandRecord::State::Dealt || hand.state == HandRecord::State::Offered;
+}
+
+}  // namespace
+
+void HandStore::remember(const HandRecord& hand) {
+  HandMemory::Player* player = _memory ? _memory->of(_database, hand.userId, hand.stageId) : nullptr;
+  if (!player) return;
+  if (player->latestKnown && (!player->latest || player->latest->id <= hand.id)) player->latest = hand;
+  if (player->openKnown && player->open && player->open->id == hand.id) {
+    // A player has one open hand on a stage at most: a deal closes the one left open before it stores its own.
+    if (isOpen(hand))
+      player->open = hand;
+    else
+      player->open.reset();
+  } else if (player->openKnown && !player->open && isOpen(hand)) {
+    player->open = hand;
+  }
+}
+
 Status HandStore::createSchema(storage::Database& database) {
   if (auto created = database.exec(kSchema); !created) return created;
   // Tables made before hands knew their server run get the column, every old hand counted as foreign.
@@ -125,7 +157,19 @@ Result<std::int64_t> HandStore::insert(const HandRecord& hand) {
   if (!insert) return insert.error();
   bindFields(*insert, hand);
   if (auto done = insert->run(); !done) return done.error();
-  return _database.lastInsertId();
+  const std::int64_t id = _database.lastInsertId();
+  HandRecord stored = hand;
+  stored.id = id;
+  if (HandMemory::Player* player = _memory ? _memory->of(_database, hand.userId, hand.stageId) : nullptr) {
+    // The newest hand is the latest, and when it is open, the open one (the newest open hand is the one found).
+    player->latestKnown = true;
+    player->latest = stored;
+    if (isOpen(stored)) {
+      player->openKnown = true;
+      player->open = stored;
+    }
+  }
+  return id;
 }
 
 Status HandStore::update(const HandRecord& hand) {
@@ -138,26 +182,65 @@ Status HandStore::update(const HandRecord& hand) {
   update->bind(18, hand.id);
   if (auto done = update->run(); !done) return done;
   if (_database.changes() != 1) return Error{storage::DATABASE_ERROR, "no hand " + std::to_string(hand.id)};
+  remember(hand);
   return platform::base::okStatus();
 }
 
 Result<std::optional<HandRecord>> HandStore::find(std::int64_t id) {
-  auto query = _database.prepare(std::string("SELECT ") + kColumns + " FROM vp_hands WHERE id = ?");
+  static const std::string kSql = std::string("SELECT ") + kColumns + " FROM vp_hands WHERE id = ?";
+  auto query = _database.prepare(kSql);
   if (query) query->bind(1, id);
   return first(std::move(query));
 }
 
+Result<std::optional<HandRecord>> HandStore::findOf(std::int64_t userId, int stageId, std::int64_t id) {
+  if (HandMemory::Player* player = _memory ? _memory->of(_database, userId, stageId) : nullptr) {
+    if (player->latestKnown && player->latest && player->latest->id == id) return player->latest;
+    if (player->openKnown && player->open && player->open->id == id) return player->open;
+  }
+  return find(id);
+}
+
+Result<std::optional<std::int64_t>> HandStore::latestId(std::int64_t userId, int stageId) {
+  HandMemory::Player* player = _memory ? _memory->of(_database, userId, stageId) : nullptr;
+  if (!player || !player->latestKnown) {
+    static const std::string kSql =
+        std::string("SELECT ") + kColumns + " FROM vp_hands WHERE userId = ? AND stageId = ? ORDER BY id DESC LIMIT 1";
+    auto query = _database.prepare(kSql);
+    if (query) query->bind(1, userId).bind(2, stageId);
+    auto latest = first(std::move(query));
+    if (!latest) return latest.error();
+    if (!player) return *latest ? std::optional<std::int64_t>((*latest)->id) : std::nullopt;
+    player = _memory->of(_database, userId, stageId);
+    player->latestKnown = true;
+    player->latest = std::move(*latest);
+  }
+  return player->latest ? std::optional<std::int64_t>(player->latest->id) : std::nullopt;
+}
+
 Result<std::optional<HandRecord>> HandStore::findOpen(std::int64_t userId, int stageId) {
-  auto query = _database.prepare(std::string("SELECT ") + kColumns +
-                                 " FROM vp_hands WHERE userId = ? AND stageId = ? AND state IN (?, ?) ORDER BY id DESC "
-                                 "LIMIT 1");
+  if (HandMemory::Player* player = _memory ? _memory->of(_database, userId, stageId) : nullptr;
+      player && player->openKnown) {
+    return player->open;
+  }
+  static const std::string kSql = std::string("SELECT ") + kColumns +
+                                  " FROM vp_hands WHERE userId = ? AND stageId = ? AND state IN (?, ?) ORDER BY id "
+                                  "DESC LIMIT 1";
+  auto query = _database.prepare(kSql);
   if (query) {
     query->bind(1, userId)
         .bind(2, stageId)
         .bind(3, static_cast<int>(HandRecord::State::Dealt))
         .bind(4, static_cast<int>(HandRecord::State::Offered));
   }
-  return first(std::move(query));
+  auto open = first(std::move(query));
+  if (open) {
+    if (HandMemory::Player* player = _memory ? _memory->of(_database, userId, stageId) : nullptr) {
+      player->openKnown = true;
+      player->open = *open;
+    }
+  }
+  return open;
 }
 
 }  // namespace server::game

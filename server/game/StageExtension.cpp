@@ -116,7 +116,7 @@ Status StageExtension::getSecondHand(ext::Context& ctx) {
 
 // A first hand whose answer was lost is asked for again with the same bet: the open hand is the answer.
 platform::base::Result<bool> StageExtension::answerAgain(ext::Context& ctx, int position) {
-  auto open = HandStore(ctx.database()).findOpen(ctx.session().accountId, _stage.id);
+  auto open = _engine.hands(ctx).findOpen(ctx.session().accountId, _stage.id);
   if (!open) return open.error();
   if (!*open || (*open)->state != HandRecord::State::Dealt || (*open)->betId != position) return false;
   return answerStored(ctx, (*open)->id, "getFirstHand");
@@ -142,11 +142,11 @@ platform::base::Result<bool> StageExtension::settledAgain(ext::Context& ctx, std
 
 platform::base::Result<std::optional<HandRecord>> StageExtension::latestOwnHand(ext::Context& ctx,
                                                                                 std::int64_t handId) {
-  auto hand = HandStore(ctx.database()).find(handId);
-  if (!hand) return hand.error();
   const std::int64_t player = ctx.session().accountId;
+  auto hand = _engine.hands(ctx).findOf(player, _stage.id, handId);
+  if (!hand) return hand.error();
   if (!*hand || (*hand)->userId != player || (*hand)->stageId != _stage.id) return std::optional<HandRecord>();
-  auto latest = HandAnswers(ctx.database()).latestHand(player, _stage.id);
+  auto latest = _engine.hands(ctx).latestId(player, _stage.id);
   if (!latest) return latest.error();
   if (*latest != handId) return std::optional<HandRecord>();
   return std::move(*hand);
@@ -197,7 +197,7 @@ ext::Answer StageExtension::handAnswer(const std::string& command, const ext::Co
   ext::Answer answer(command);
   answer.number("_idPartida", out.hand.id)
       .text("_resultXML", HandDocument::write(doc))
-      .json("_user", accounts::UserRecord::state(out.account, out.stages, ctx.clock().nowSeconds()))
+      .text("_user", accounts::UserRecord::stateText(out.account, out.stages, ctx.clock().nowSeconds()))
       .json("_reto", reto);
   return answer;
 }

@@ -48,37 +48,40 @@ void ClientConnection::send(std::string_view message) {
   if (_closed) {
     return;
   }
-  if (_outboxBytes + message.size() + 1 > _maxOutgoingBytes) {
+  if (_writing.size() + _queued.size() + message.size() + 1 > _maxOutgoingBytes) {
     _log.warn("connection " + std::to_string(_id) + ": over " + std::to_string(_maxOutgoingBytes) +
               " bytes left unread");
     close("the client does not read its answers");
     return;
   }
-  std::string framed(message);
-  framed.push_back('\0');
-  _outboxBytes += framed.size();
-  _outbox.push_back(std::move(framed));
-  if (_outbox.size() == 1) {
-    writeNext();
+  _queued.append(message);
+  _queued.push_back('\0');
+  // Written once this turn of the loop is over, with whatever else the turn sends.
+  if (!_flushPosted && _writing.empty()) {
+    _flushPosted = true;
+    asio::post(_socket.get_executor(), [self = shared_from_this()] {
+      self->_flushPosted = false;
+      self->flush();
+    });
   }
 }
 
-void ClientConnection::writeNext() {
-  asio::async_write(_socket, asio::buffer(_outbox.front()),
-                    [self = shared_from_this()](std::error_code ec, std::size_t) {
-                      if (self->_closed) {
-                        return;
-                      }
-                      if (ec) {
-                        self->finish("write failed: " + ec.message());
-                        return;
-                      }
-                      self->_outboxBytes -= self->_outbox.front().size();
-                      self->_outbox.pop_front();
-                      if (!self->_outbox.empty()) {
-                        self->writeNext();
-                      }
-                    });
+void ClientConnection::flush() {
+  if (_closed || !_writing.empty() || _queued.empty()) {
+    return;
+  }
+  _writing.swap(_queued);
+  asio::async_write(_socket, asio::buffer(_writing), [self = shared_from_this()](std::error_code ec, std::size_t) {
+    if (self->_closed) {
+      return;
+    }
+    if (ec) {
+      self->finish("write failed: " + ec.message());
+      return;
+    }
+    self->_writing.clear();
+    self->flush();
+  });
 }
 
 void ClientConnection::close(std::string_view reason) { finish(reason); }
@@ -92,8 +95,8 @@ void ClientConnection::finish(std::string_view reason) {
   std::error_code ignored;
   _socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   _socket.close(ignored);
-  _outbox.clear();
-  _outboxBytes = 0;
+  _queued.clear();
+  _writing.clear();
   // Told on a later turn, so a handler that closes a connection never sees itself called back inside.
   asio::post(_socket.get_executor(), [self = shared_from_this()] { self->_handler.onClosed(*self); });
 }

@@ -3,7 +3,6 @@
 #include <array>
 #include <asio/ip/tcp.hpp>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +26,8 @@ class ConnectionHandler {
 
 /**
  * One client socket: NUL-framed messages in and out, a bound on the size of one incoming message, one
- * write in flight and a bounded queue behind it. Bad framing closes the connection with a log line. Owned by
+ * write in flight and a bounded buffer behind it. What is sent in one turn of the loop goes out in one
+ * write. Bad framing closes the connection with a log line. Owned by
  * itself (shared) while reads or writes are pending.
  */
 class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
@@ -53,7 +53,8 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
  private:
   void readMore();
   void onRead(std::size_t length);
-  void writeNext();
+  /** Writes what was queued, unless a write is in flight (its end writes it). */
+  void flush();
   void finish(std::string_view reason);
 
   asio::ip::tcp::socket _socket;
@@ -62,8 +63,10 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   core::Logger& _log;
   platform::sfs::protocol::MessageSplitter _splitter{kMaxRequest};
   std::array<char, 4096> _buffer{};
-  std::deque<std::string> _outbox;
-  std::size_t _outboxBytes = 0;
+  /** Queued since the last write began; the bytes of the write in flight. */
+  std::string _queued;
+  std::string _writing;
+  bool _flushPosted = false;
   std::size_t _maxOutgoingBytes;
   bool _closed = false;
 };

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "server/storage/DatabaseHandle.hpp"
 
@@ -20,14 +21,16 @@ Error DatabaseHandle::lastError(std::string_view what) const {
 }
 
 DatabaseHandle::~DatabaseHandle() {
-  for (auto& [sql, statement] : _idle) sqlite3_finalize(statement);
+  for (auto& [sql, statements] : _idle)
+    for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
   sqlite3_close(db);
 }
 
 sqlite3_stmt* DatabaseHandle::take(std::string_view sql) {
-  if (const auto it = _idle.find(sql); it != _idle.end()) {
-    sqlite3_stmt* statement = it->second;
-    _idle.erase(it);
+  if (const auto it = _idle.find(sql); it != _idle.end() && !it->second.empty()) {
+    sqlite3_stmt* statement = it->second.back();
+    it->second.pop_back();
+    --_idleCount;
     return statement;
   }
   sqlite3_stmt* statement = nullptr;
@@ -43,11 +46,15 @@ void DatabaseHandle::giveBack(sqlite3_stmt* statement) {
   if (!statement) return;
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (_idle.size() >= kMaxIdleStatements) {
+  if (_idleCount >= kMaxIdleStatements) {
     sqlite3_finalize(statement);
     return;
   }
-  _idle.emplace(sqlite3_sql(statement), statement);
+  const std::string_view sql = sqlite3_sql(statement);
+  auto it = _idle.find(sql);
+  if (it == _idle.end()) it = _idle.emplace(std::string(sql), std::vector<sqlite3_stmt*>()).first;
+  it->second.push_back(statement);
+  ++_idleCount;
 }
 
 bool DatabaseHandle::consumeFault() {
@@ -147,23 +154,51 @@ Status Database::control(std::string_view sql, bool faultable) {
   return platform::base::okStatus();
 }
 
+namespace {
+
+/** The statements of the savepoint at one depth, written once. */
+struct SavepointTexts {
+  std::string begin, release, rollback;
+};
+
+SavepointTexts savepointTexts(int depth) {
+  const std::string name = "sp" + std::to_string(depth);
+  return {"SAVEPOINT " + name, "RELEASE " + name, "ROLLBACK TO " + name};
+}
+
+/** Those of the usual depths, kept. */
+const std::vector<SavepointTexts>& keptSavepoints() {
+  static const std::vector<SavepointTexts> kTexts = [] {
+    std::vector<SavepointTexts> texts;
+    for (int d = 0; d < 32; ++d) texts.push_back(savepointTexts(d));
+    return texts;
+  }();
+  return kTexts;
+}
+
+}  // namespace
+
 Status Database::transaction(const std::function<Status()>& work) {
   const bool nested = _handle->depth > 0;
-  const std::string savepoint = "sp" + std::to_string(_handle->depth);
-  if (auto begun = nested ? control("SAVEPOINT " + savepoint, true) : control("BEGIN IMMEDIATE", true); !begun) {
+  const auto& kept = keptSavepoints();
+  const auto depth = static_cast<std::size_t>(_handle->depth);
+  const SavepointTexts savepoint = depth < kept.size() ? SavepointTexts{} : savepointTexts(_handle->depth);
+  const SavepointTexts& texts = depth < kept.size() ? kept[depth] : savepoint;
+  if (auto begun = nested ? control(texts.begin, true) : control("BEGIN IMMEDIATE", true); !begun) {
     return begun;
   }
   ++_handle->depth;
   Status result = work();
   --_handle->depth;
   if (result) {
-    result = nested ? control("RELEASE " + savepoint, true) : control("COMMIT", true);
+    result = nested ? control(texts.release, true) : control("COMMIT", true);
   }
   if (!result) {
     // Roll back whatever the work or a failed commit left; the original error is what the caller sees.
+    ++_handle->undone;
     if (nested) {
-      (void)control("ROLLBACK TO " + savepoint, false);
-      (void)control("RELEASE " + savepoint, false);
+      (void)control(texts.rollback, false);
+      (void)control(texts.release, false);
     } else if (inTransaction()) {
       (void)control("ROLLBACK", false);
     }
@@ -181,13 +216,19 @@ Status Database::beginGroup(std::chrono::milliseconds wait) {
 Status Database::endGroup(bool commit) {
   --_handle->depth;
   Status result = commit ? control("COMMIT", true) : platform::base::okStatus();
-  if ((!commit || !result) && inTransaction()) (void)control("ROLLBACK", false);
+  if (!commit || !result) {
+    // Also when the failed commit has rolled the group back by itself.
+    ++_handle->undone;
+    if (inTransaction()) (void)control("ROLLBACK", false);
+  }
   return result;
 }
 
 std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(_handle->db); }
 
 int Database::changes() const { return sqlite3_changes(_handle->db); }
+
+std::uint64_t Database::undoneChanges() const { return _handle->undone; }
 
 void Database::simulateFaultAfter(int steps) { _handle->faultCountdown = steps; }
 

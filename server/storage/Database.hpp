@@ -68,6 +68,11 @@ class Database {
   std::int64_t lastInsertId() const;
   /** Rows changed by the last write. */
   int changes() const;
+  /**
+   * Grows each time changes are undone: a savepoint or transaction rolled back, a group rolled back or
+   * lost with its commit. What a cache took from its own writes is stale once this has grown.
+   */
+  std::uint64_t undoneChanges() const;
 
   /**
    * Test seam in the manner of SQLite's own fault simulation: after `steps` more statement steps, every

@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/Result.hpp"
 
@@ -23,6 +25,8 @@ struct DatabaseHandle {
   sqlite3* db = nullptr;
   int faultCountdown = -1;
   int depth = 0;
+  /** Changes undone so far (savepoints rolled back, transactions or groups rolled back or lost). */
+  std::uint64_t undone = 0;
 
   DatabaseHandle() = default;
   DatabaseHandle(const DatabaseHandle&) = delete;
@@ -37,14 +41,16 @@ struct DatabaseHandle {
   sqlite3_stmt* take(std::string_view sql);
   /** Resets the statement and keeps it for the next `take` of its SQL. */
   void giveBack(sqlite3_stmt* statement);
-  std::size_t idleCount() const { return _idle.size(); }
+  std::size_t idleCount() const { return _idleCount; }
 
  private:
   struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  std::unordered_multimap<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> _idle;
+  /** By SQL, the idle statements compiled from it; a returned statement finds its list without a copy of its SQL. */
+  std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TextHash, std::equal_to<>> _idle;
+  std::size_t _idleCount = 0;
 };
 
 }  // namespace server::storage

@@ -111,6 +111,43 @@ TEST_F(AccountStoreTest, CreditsCannotGoNegative) {
   EXPECT_EQ((*found)->fichas, Account::START_CREDITS);
 }
 
+// What the store remembers of a player is what is stored: a change that a rollback undid (a failed
+// request's savepoint, a lost group) is not given back afterwards.
+TEST_F(AccountStoreTest, AChangeUndoneByARollbackIsNotRemembered) {
+  auto account = _store->create(AccountKind::Guest, std::nullopt);
+  ASSERT_TRUE(account.ok());
+  ASSERT_TRUE(_store->find(account->id).ok());      // remembered from here on
+  ASSERT_TRUE(_store->stages(account->id).ok());
+  const auto outer = _db->transaction([&]() -> platform::base::Status {
+    const auto inner = _db->transaction([&]() -> platform::base::Status {
+      Account changed = *account;
+      changed.fichas = 7;
+      EXPECT_TRUE(_store->save(changed).ok());
+      auto stage = **_store->stage(account->id, 1);
+      stage.gastoAcumulado = 99;
+      EXPECT_TRUE(_store->saveStage(stage).ok());
+      EXPECT_EQ((**_store->find(account->id)).fichas, 7) << "written through";
+      return platform::base::Error{1, "the request fails after its writes"};
+    });
+    EXPECT_FALSE(inner.ok());
+    return platform::base::okStatus();
+  });
+  ASSERT_TRUE(outer.ok());
+  EXPECT_EQ((**_store->find(account->id)).fichas, Account::START_CREDITS);
+  EXPECT_EQ((**_store->stage(account->id, 1)).gastoAcumulado, 0);
+
+  // A whole group lost with its commit is forgotten too.
+  ASSERT_TRUE(_db->beginGroup(std::chrono::milliseconds(0)).ok());
+  Account changed = *account;
+  changed.fichas = 8;
+  ASSERT_TRUE(_store->save(changed).ok());
+  ASSERT_TRUE(_db->endGroup(false).ok());
+  EXPECT_EQ((**_store->find(account->id)).fichas, Account::START_CREDITS);
+  // A stage unlocked later is seen.
+  ASSERT_TRUE(_store->unlockStage(account->id, 2, server::accounts::UNLOCK_LEVEL).ok());
+  EXPECT_EQ(_store->stages(account->id)->size(), 2u);
+}
+
 TEST(UserRecord, StateCarriesTheThirteenFieldsAndTheLevelBand) {
   Account account;
   account.id = 7;
@@ -125,6 +162,28 @@ TEST(UserRecord, StateCarriesTheThirteenFieldsAndTheLevelBand) {
   EXPECT_EQ(state["nivelExperiencia"]["puntosHasta"], 3000);
   EXPECT_EQ(state["secondsToNextBonus"], Account::BONUS_TIME - 600);
   EXPECT_EQ(state["maxActiveStage"], 3);
+}
+
+TEST(UserRecord, TheStateTextIsTheStateRecordWritten) {
+  Account fresh;
+  Account far;
+  far.fichas = Account::MAX_CREDITS + 5;  // clamped as the record clamps it
+  far.gemas = 12;
+  far.puntosExperiencia = 987'654;
+  far.lastBonusAt = 5'000;
+  far.ultimoAcceso = -3;
+  far.currentStage = 4;
+  far.tutorial = false;
+  far.freeBonusGames = 2;
+  server::accounts::UserStage first, fourth;
+  first.stageId = 1;
+  fourth.stageId = 4;
+  for (const auto& [account, stages] : {std::pair{fresh, std::vector<server::accounts::UserStage>{}},
+                                        std::pair{far, std::vector{first, fourth}}}) {
+    for (std::int64_t now : {0LL, 4'000LL, 1'000'000LL})
+      EXPECT_EQ(server::accounts::UserRecord::stateText(account, stages, now),
+                server::accounts::UserRecord::state(account, stages, now).dump());
+  }
 }
 
 TEST(UserRecord, UnlockedStagesComeNewestFirstWithTheirStars) {
