@@ -65,14 +65,17 @@ PrizeLookup::Pattern PrizeLookup::patternOf(const HandEvaluator::Hand& hand) con
     v[slot] = static_cast<std::uint32_t>(facts.sortRank) << 3 | slot;
     suitsSeen |= facts.suitBit;
   }
-  const auto exchange = [&v](std::size_t a, std::size_t b) {
-    const std::uint32_t low = std::min(v[a], v[b]);
-    v[b] = std::max(v[a], v[b]);
-    v[a] = low;
+  // A sorting network for five, on values in registers: each exchange is a pair of conditional moves,
+  // since branches on dealt cards are mispredicted half the time.
+  auto [a, b, c, d, e] = v;
+  const auto exchange = [](std::uint32_t& x, std::uint32_t& y) {
+    const std::uint32_t low = x < y ? x : y;
+    y = x < y ? y : x;
+    x = low;
   };
-  // A sorting network for five.
-  exchange(0, 1), exchange(3, 4), exchange(2, 4), exchange(2, 3), exchange(0, 3);
-  exchange(0, 2), exchange(1, 4), exchange(1, 3), exchange(1, 2);
+  exchange(a, b), exchange(d, e), exchange(c, e), exchange(c, d), exchange(a, d);
+  exchange(a, c), exchange(b, e), exchange(b, d), exchange(b, c);
+  v = {a, b, c, d, e};
   Pattern pattern;
   std::uint32_t index = 0;
   std::uint32_t naturals = 0;
@@ -112,12 +115,11 @@ PrizeLookup::Found PrizeLookup::find(const HandEvaluator::Hand& hand, int column
   const Pattern pattern = patternOf(hand);
   const Entry& e = entry(pattern, hand);
   const auto c = static_cast<std::size_t>(column);
-  Found found{e.prize[c], 0};
-  for (std::size_t place = 0; place < 5; ++place) {
-    if ((e.canonicalSlots[c] >> place) & 1u)
-      found.slotMask = static_cast<std::uint8_t>(found.slotMask | (1u << pattern.slotAt[place]));
-  }
-  return found;
+  // Without branches, as above: each canonical place's bit moves to its slot.
+  const unsigned canonical = e.canonicalSlots[c];
+  unsigned mask = 0;
+  for (std::size_t place = 0; place < 5; ++place) mask |= ((canonical >> place) & 1u) << pattern.slotAt[place];
+  return Found{e.prize[c], static_cast<std::uint8_t>(mask)};
 }
 
 std::optional<HandEvaluator::Win> PrizeLookup::evaluate(const HandEvaluator::Hand& hand, int column) const {
