@@ -1,28 +1,40 @@
 #include "server/game/HandDocument.hpp"
 
-#include <pugixml.hpp>
-
-#include <sstream>
-
 namespace server::game {
 
+namespace {
+
+void element(std::string& out, const char* name, long long value) {
+  out += '<';
+  out += name;
+  out += '>';
+  out += std::to_string(value);
+  out += "</";
+  out += name;
+  out += '>';
+}
+
+}  // namespace
+
+// Written as text, as an XML writer writes it raw: every hand answer carries one.
 std::string HandDocument::write(const Content& content) {
-  pugi::xml_document doc;
-  auto root = doc.append_child("hand");
-  root.append_child("betId").text() = content.betId;
-  root.append_child("totalBet").text() = content.totalBet;
-  root.append_child("credits").text() = static_cast<long long>(content.credits);
-  auto cards = root.append_child("cards");
-  for (int code : content.cards) cards.append_child("card").text() = code;
+  std::string out;
+  out.reserve(256);
+  out += "<hand>";
+  element(out, "betId", content.betId);
+  element(out, "totalBet", content.totalBet);
+  element(out, "credits", static_cast<long long>(content.credits));
+  out += "<cards>";
+  for (int code : content.cards) element(out, "card", code);
+  out += "</cards>";
   if (content.win) {
-    auto premio = root.append_child("premio");
-    premio.append_attribute("credits") = content.win->credits;
-    premio.append_child("combi").append_attribute("id") = content.win->prizeId;
-    for (int slot : content.win->slots) premio.append_child("card").append_attribute("id") = slot;
+    out += "<premio credits=\"" + std::to_string(content.win->credits) + "\"><combi id=\"" +
+           std::to_string(content.win->prizeId) + "\"/>";
+    for (int slot : content.win->slots) out += "<card id=\"" + std::to_string(slot) + "\"/>";
+    out += "</premio>";
   }
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-  return out.str();
+  out += "</hand>";
+  return out;
 }
 
 }  // namespace server::game

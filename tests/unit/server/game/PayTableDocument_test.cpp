@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <sstream>
+
 #include "server/game/HandDocument.hpp"
 #include "server/game/StagePayTables.hpp"
 
@@ -63,6 +65,32 @@ TEST(HandDocument, WinningSlotsStayInsideThePrize) {
 
   content.win.reset();
   EXPECT_FALSE(parse(HandDocument::write(content)).select_node("//premio"));
+}
+
+// The document is written as text; it reads exactly as an XML writer would have written it.
+TEST(HandDocument, IsWhatAnXmlWriterWrites) {
+  const auto reference = [](const HandDocument::Content& content) {
+    pugi::xml_document doc;
+    auto root = doc.append_child("hand");
+    root.append_child("betId").text() = content.betId;
+    root.append_child("totalBet").text() = content.totalBet;
+    root.append_child("credits").text() = static_cast<long long>(content.credits);
+    auto cards = root.append_child("cards");
+    for (int code : content.cards) cards.append_child("card").text() = code;
+    if (content.win) {
+      auto premio = root.append_child("premio");
+      premio.append_attribute("credits") = content.win->credits;
+      premio.append_child("combi").append_attribute("id") = content.win->prizeId;
+      for (int slot : content.win->slots) premio.append_child("card").append_attribute("id") = slot;
+    }
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return out.str();
+  };
+  const HandDocument::Content won{4, 25, 2'147'483'647, {0, 51, 13, 26, 39}, HandEvaluator::Win{9, 0, 4000, {0, 1, 2, 3, 4}}};
+  const HandDocument::Content lost{0, 1, 0, {7, 8, 9, 10, 11}, std::nullopt};
+  const HandDocument::Content emptyWin{1, 2, -5, {1, 2, 3, 4, 5}, HandEvaluator::Win{1, 0, 0, {}}};
+  for (const auto& content : {won, lost, emptyWin}) EXPECT_EQ(HandDocument::write(content), reference(content));
 }
 
 }  // namespace
