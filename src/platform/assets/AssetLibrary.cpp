@@ -137,7 +137,7 @@ class Builder {
               "picture \"" + child.src + "\" is not a path inside the application folder");
       return;
     }
-    auto loaded = display::BitmapData::load((_appFolder / child.src).string());
+    auto loaded = display::BitmapData::loadLater((_appFolder / child.src).string());
     if (!loaded) {
       problem(child.source, def.className, child.name, "picture \"" + child.src + "\": " + loaded.error().message);
       return;

@@ -5,12 +5,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/DisplayObject.hpp"
+#include "platform/display/ImageHeader.hpp"
 #include "platform/display/PixelOps.hpp"
 #include "platform/display/RenderContext.hpp"
+#include "platform/runtime/Trace.hpp"
 
 namespace platform::display {
 
@@ -50,7 +57,12 @@ SDL_Surface* toArgb(SDL_Surface* in) {
 
 bool hasAlpha(const SDL_Surface* s) { return s->format->Amask != 0 || SDL_HasColorKey(const_cast<SDL_Surface*>(s)); }
 
-base::Result<std::shared_ptr<BitmapData>> fromDecoded(SDL_Surface* decoded, std::string_view name) {
+struct Decoded {
+  SDL_Surface* argb = nullptr;
+  bool transparent = false;
+};
+
+base::Result<Decoded> convertDecoded(SDL_Surface* decoded, std::string_view name) {
   if (!decoded) return base::Error{1, "cannot read image '" + std::string(name) + "': " + SDL_GetError()};
   if (decoded->w > kMaxSide || decoded->h > kMaxSide) {
     SDL_FreeSurface(decoded);
@@ -59,7 +71,19 @@ base::Result<std::shared_ptr<BitmapData>> fromDecoded(SDL_Surface* decoded, std:
   const bool transparent = hasAlpha(decoded);
   SDL_Surface* argb = toArgb(decoded);
   if (!argb) return base::Error{1, "cannot convert image '" + std::string(name) + "': " + SDL_GetError()};
-  return BitmapData::adopt(argb, transparent);
+  return Decoded{argb, transparent};
+}
+
+base::Result<std::shared_ptr<BitmapData>> fromDecoded(SDL_Surface* decoded, std::string_view name) {
+  auto converted = convertDecoded(decoded, name);
+  if (!converted) return converted.error();
+  return BitmapData::adopt(converted->argb, converted->transparent);
+}
+
+std::optional<std::vector<unsigned char>> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -88,6 +112,37 @@ base::Result<std::shared_ptr<BitmapData>> BitmapData::load(const std::string& pa
   return fromDecoded(IMG_Load(path.c_str()), path);
 }
 
+base::Result<std::shared_ptr<BitmapData>> BitmapData::loadLater(const std::string& path) {
+  const auto bytes = readFile(path);
+  if (!bytes) return base::Error{1, "cannot read image '" + path + "': the file cannot be opened"};
+  const auto header = readImageHeader(bytes->data(), bytes->size());
+  if (!header) return base::Error{1, "cannot read image '" + path + "': not a PNG or JPEG picture"};
+  if (header->width > kMaxSide || header->height > kMaxSide)
+    return base::Error{1, "image '" + path + "' is too large"};
+  std::shared_ptr<BitmapData> picture(new BitmapData(nullptr, header->transparent));
+  picture->_pending = path;
+  picture->_pendingWidth = header->width;
+  picture->_pendingHeight = header->height;
+  return picture;
+}
+
+void BitmapData::decodePending() const {
+  const std::string path = std::exchange(_pending, {});
+  initImageCodecs();
+  auto converted = convertDecoded(IMG_Load(path.c_str()), path);
+  if (converted && converted->argb->w == _pendingWidth && converted->argb->h == _pendingHeight) {
+    _surface = converted->argb;
+    _transparent = converted->transparent;
+    return;
+  }
+  if (converted) SDL_FreeSurface(converted->argb);
+  runtime::Trace::write(converted ? "image '" + path + "' is not the size its header gave; it shows transparent"
+                                  : converted.error().message + "; it shows transparent");
+  _surface = newSurface(_pendingWidth, _pendingHeight);
+  if (_surface) SDL_FillRect(_surface, nullptr, 0);
+  _transparent = true;
+}
+
 base::Result<std::shared_ptr<BitmapData>> BitmapData::decode(const void* bytes, std::size_t size,
                                                              std::string_view name) {
   initImageCodecs();
@@ -96,16 +151,18 @@ base::Result<std::shared_ptr<BitmapData>> BitmapData::decode(const void* bytes, 
   return fromDecoded(IMG_Load_RW(rw, 1), name);
 }
 
-int BitmapData::width() const { return _surface ? _surface->w : 0; }
-int BitmapData::height() const { return _surface ? _surface->h : 0; }
+int BitmapData::width() const { return !_pending.empty() ? _pendingWidth : _surface ? _surface->w : 0; }
+int BitmapData::height() const { return !_pending.empty() ? _pendingHeight : _surface ? _surface->h : 0; }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
+  decoded();
   if (!_surface || x < 0 || y < 0 || x >= _surface->w || y >= _surface->h) return 0;
   const auto* row = static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch;
   return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+  decoded();
   if (!_surface || x < 0 || y < 0 || x >= _surface->w || y >= _surface->h) return;
   if (!_transparent) argb |= 0xFF000000u;
   auto* row = static_cast<std::uint8_t*>(_surface->pixels) + y * _surface->pitch;
@@ -114,7 +171,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
 }
 
 void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
-  if (!_surface) return;
+  if (!decoded()) return;
   if (!_transparent) argb |= 0xFF000000u;
   const Rectangle r = area.intersection(rect());
   if (r.isEmpty()) return;
@@ -124,7 +181,7 @@ void BitmapData::fillRect(const Rectangle& area, std::uint32_t argb) {
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, Point dest) {
-  if (!_surface || !source._surface) return;
+  if (!decoded() || !source.decoded()) return;
   SDL_Rect from{int(sourceRect.x), int(sourceRect.y), int(sourceRect.width), int(sourceRect.height)};
   SDL_Rect to{int(dest.x), int(dest.y), 0, 0};
   SDL_BlitSurface(source._surface, &from, _surface, &to);
@@ -133,7 +190,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, bool smoothing) {
   (void)smoothing;  // pictures are placed by the matrix; scaled pictures are always filtered
-  if (!_surface || _surface->w == 0 || _surface->h == 0) return;
+  if (!decoded() || _surface->w == 0 || _surface->h == 0) return;
   // Drawing blends onto premultiplied pixels; the result is turned back into straight alpha.
   if (_transparent) pixelops::premultiply(_surface);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(_surface);
@@ -153,13 +210,14 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, bool sm
 }
 
 base::Status BitmapData::savePng(const std::string& path) const {
-  if (!_surface) return base::Error{1, "cannot save '" + path + "': the picture was disposed"};
+  if (!decoded()) return base::Error{1, "cannot save '" + path + "': the picture was disposed"};
   initImageCodecs();
   if (IMG_SavePNG(_surface, path.c_str()) != 0) return base::Error{1, "cannot save '" + path + "': " + SDL_GetError()};
   return base::okStatus();
 }
 
 void BitmapData::dispose() {
+  _pending.clear();
   if (!_surface) return;
   SDL_FreeSurface(_surface);
   _surface = nullptr;

@@ -33,6 +33,13 @@ class BitmapData {
 
   /** Decodes a PNG or JPEG file; a missing or broken file is an error naming it. */
   static base::Result<std::shared_ptr<BitmapData>> load(const std::string& path);
+  /**
+   * A PNG or JPEG file read now only as far as its header (size, transparency), its pixels decoded when
+   * first used: pictures a screen never shows cost no time nor memory. A file whose header cannot be read
+   * is an error naming it; one whose pixels then cannot be decoded shows as a transparent picture of its
+   * size, and the trace says why.
+   */
+  static base::Result<std::shared_ptr<BitmapData>> loadLater(const std::string& path);
   /** Decodes PNG or JPEG bytes; `name` goes into the error text. */
   static base::Result<std::shared_ptr<BitmapData>> decode(const void* bytes, std::size_t size, std::string_view name);
   /** Takes over an SDL surface (any format; converted). */
@@ -61,7 +68,7 @@ class BitmapData {
 
   /** Frees the pixels. */
   void dispose();
-  bool isDisposed() const { return _surface == nullptr; }
+  bool isDisposed() const { return _surface == nullptr && _pending.empty(); }
 
   /** Unique for the life of the process; the renderer keys its textures by it. */
   std::uint64_t id() const { return _id; }
@@ -70,14 +77,23 @@ class BitmapData {
   /** Marks the pixels as changed after writing to `surface()` directly; the bitmaps showing them redraw. */
   void touch();
   /** The pixels (SDL_PIXELFORMAT_ARGB8888), or null after dispose. */
-  SDL_Surface* surface() const { return _surface; }
+  SDL_Surface* surface() const { return decoded(); }
 
  private:
   friend class Bitmap;
   BitmapData(SDL_Surface* surface, bool transparent);
+  /** The pixels, decoded first if they are still in their file. */
+  SDL_Surface* decoded() const {
+    if (!_pending.empty()) decodePending();
+    return _surface;
+  }
+  void decodePending() const;
   std::vector<Bitmap*> _viewers;
-  SDL_Surface* _surface = nullptr;
-  bool _transparent = true;
+  // A picture loaded for later holds its file's path and header until its pixels are first used.
+  mutable SDL_Surface* _surface = nullptr;
+  mutable std::string _pending;
+  int _pendingWidth = 0, _pendingHeight = 0;
+  mutable bool _transparent = true;
   std::uint64_t _id;
   std::uint64_t _version = 1;
 };
