@@ -21,6 +21,7 @@
 #include "games/videopoker/view/tutorial/VideoPokerTutorial.hpp"
 #include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
 #include "games/videopokercontainer/controller/achievements/VideoPokerAchievementUnlockController.hpp"
+#include "games/videopokercontainer/dailybonus/VideoPokerNorvelDailyBonus.hpp"
 #include "games/videopokercontainer/view/commands/ToastViews.hpp"
 #include "games/videopokercontainer/view/hud/HudTutorial.hpp"
 #include "games/videopokercontainer/view/hud/bottombar/BottomBarController.hpp"
@@ -122,6 +123,7 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &games::videopokercontainer::view::windows::HudMachineAlertAchievementsController::SCREEN,
       &games::videopokercontainer::view::windows::HudMOTDController::CLOSE_SCREEN,
       &games::videopokercontainer::controller::achievements::VideoPokerAchievementUnlockController::SCREEN,
+      &games::videopokercontainer::dailybonus::VideoPokerNorvelDailyBonus::SCREEN,
       // The shops.
       &games::videopokercontainer::view::shop::ShopController::SCREEN,
       &games::videopokercontainer::view::shop::ShopController::PHONE_SCREEN,

@@ -13,6 +13,7 @@
 #include "AlertPainter.hpp"
 #include "BarPainter.hpp"
 #include "BonusPainter.hpp"
+#include "DailyBonusPainter.hpp"
 #include "CardPainter.hpp"
 #include "ContainerPainter.hpp"
 #include "HudPainter.hpp"
@@ -268,7 +269,8 @@ int main(int argc, char** argv) {
            synthesizeSounds(options.out / "sounds") && paintContainer(text, options.out / "container") &&
            paintNamed<MiniGamePainter>(text, options.out / "minigame") && paintHud(text, options.out / "hud") &&
            paintSocial(options.out / "social") && paintAlerts(text, options.out / "alerts") &&
-           paintNamed<BonusPainter>(text, options.out / "bonus") && paintBar(text, options.out / "hud" / "bar");
+           paintNamed<BonusPainter>(text, options.out / "bonus") && paintBar(text, options.out / "hud" / "bar") &&
+           paintNamed<DailyBonusPainter>(text, options.out / "dailybonus");
     }
   }
   IMG_Quit();

@@ -247,6 +247,15 @@ void VideoPokerContainerProxy::deliverTo(const std::vector<WaitId>& waits, const
   }
 }
 
+void VideoPokerContainerProxy::answerWaits(const std::string& command) {
+  const ZoneResponse nothing;
+  auto alive = _alive;
+  for (auto& handler : _waits.take(command)) {
+    if (handler) handler(&nothing);
+    if (!*alive) return;
+  }
+}
+
 void VideoPokerContainerProxy::fail(const std::string& command) {
   auto alive = _alive;
   for (auto& handler : _waits.take(command)) {

@@ -139,6 +139,8 @@ class VideoPokerContainerProxy {
   // waits
   void deliver(const std::string& command, const ZoneResponse& response);
   void deliverTo(const std::vector<WaitId>& waits, const std::string& command, const ZoneResponse& response);
+  /** Ends the waits of command with nothing handed over and without `sigResponse`. */
+  void answerWaits(const std::string& command);
   void fail(const std::string& command);
   void failLater(const std::string& command);
   void failAll(bool keepLogin);

@@ -452,7 +452,13 @@ Status VideoPokerContainerProxy::onDailyBonus(const Answer& answer) {
   return platform::base::okStatus();
 }
 
-Status VideoPokerContainerProxy::onCollectDailyBonus(const Answer& answer) { return refreshUser(answer, "user"); }
+// The daily bonus window shows the reward as won on this answer only, so its wait ends here, after
+// the user's new balance is in the model. It is no response for anyone else.
+Status VideoPokerContainerProxy::onCollectDailyBonus(const Answer& answer) {
+  if (auto paid = refreshUser(answer, "user"); !paid) return paid;
+  answerWaits("collectDailyBonus");
+  return platform::base::okStatus();
+}
 
 Status VideoPokerContainerProxy::onPendingReward(const Answer& answer) { return refreshUser(answer, "_user"); }
 

@@ -7,6 +7,7 @@
 #include "games/videopokercontainer/bonus/VideoPokerNorvelBonus.hpp"
 #include "games/videopokercontainer/bonus/VideoPokerNorvelBonusTypes.hpp"
 #include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
+#include "games/videopokercontainer/dailybonus/VideoPokerNorvelDailyBonus.hpp"
 #include "games/videopokercontainer/model/VideoPokerAlertData.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/commands/AlertData.hpp"
@@ -206,6 +207,18 @@ DisplayObjectPtr bonusGame(ShowAlertCommand& command) {
   return window;
 }
 
+/** The daily bonus window for the HUD's record; the offer it sells goes to the HUD's buying. */
+DisplayObjectPtr dailyBonus(ShowAlertCommand& command) {
+  const auto* record = std::any_cast<model::VideoPokerBonusDailyData>(&command.alertData());
+  if (!record) return nullptr;
+  const auto& services = command.services();
+  auto window = std::make_shared<dailybonus::VideoPokerNorvelDailyBonus>(dailybonus::VideoPokerNorvelDailyBonus::Services{
+      command.hud().conn(), services.library, services.loop, services.tweener});
+  window->sigBuy.add([&command](int item) { command.relayBuy(item); });
+  window->show(*record);
+  return closing(window, command);
+}
+
 const std::map<std::string, AlertViews::Maker, std::less<>>& makers() {
   static const std::map<std::string, AlertViews::Maker, std::less<>> table{
       {"xp-level", xpLevel},
@@ -233,6 +246,7 @@ const std::map<std::string, AlertViews::Maker, std::less<>>& makers() {
       {"show-achievement", showAchievement},
       {"motd", messageOfTheDay},
       {"ranking-window", rankingWindow},
+      {"daily-bonus", dailyBonus},
   };
   return table;
 }

@@ -282,14 +282,22 @@ TEST_F(ContainerProxyAnswers, RankingPicturesAreLookedUpAtTheGraphAddressOnceItI
       << "the global ranking and the stage's";
 }
 
+// The collect answer ends its wait (the daily bonus window shows the reward on it) once the user's
+// balance is in the model, and is no response for anyone else.
 TEST_F(ContainerProxyAnswers, CollectedBonusesAndPushedRewardsUpdateTheUser) {
-  await("collectDailyBonus");
+  int responses = 0;
+  proxy->sigResponse.add([&responses](const std::string&, const ZoneResponse&) { ++responses; });
+  proxy->awaitResponse("collectDailyBonus", [this](const ZoneResponse* r) {
+    ended.push_back(r ? "collectDailyBonus:" + std::to_string(r->index()) + ":" + std::to_string(credits())
+                      : "collectDailyBonus:failed");
+  });
   answer(SfsObject().set("_cmd", "collectDailyBonus").set("user", user(17, 1700).dump()));
+  EXPECT_EQ(ended, std::vector<std::string>{"collectDailyBonus:0:1700"});
+  EXPECT_EQ(responses, 0);
   answer(SfsObject().set("_cmd", "pendingRewardUpdated").set("_user", user(17, 1900).dump()).set("_reward", 200));
   answer(SfsObject().set("_cmd", "pendingRewardUpdated").set("_reward", 200));
   EXPECT_EQ(credits(), 1900);
   EXPECT_EQ(updates, (std::vector<std::string>{"user", "user"}));
-  EXPECT_TRUE(ended.empty()) << "the collect answer hands nothing over";
 }
 
 TEST_F(ContainerProxyAnswers, NotificationsArePendingAndSignalled) {
