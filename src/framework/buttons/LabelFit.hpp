@@ -19,6 +19,8 @@ class LabelFit {
   static constexpr double GUTTER = 4;
 
   static void setText(platform::display::TextField& field, std::string_view text);
+  /** The same for a field that wraps its text: the text is made smaller until its lines fit the box's height. */
+  static void setWrappedText(platform::display::TextField& field, std::string_view text);
 };
 
 }  // namespace framework::buttons

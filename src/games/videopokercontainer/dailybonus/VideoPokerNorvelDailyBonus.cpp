@@ -6,6 +6,7 @@
 
 #include "framework/analytics/QuentaAnalytics.hpp"
 #include "framework/buttons/Buttonize.hpp"
+#include "framework/buttons/LabelFit.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/tools/output.hpp"
@@ -117,7 +118,7 @@ void VideoPokerNorvelDailyBonus::fillLabels() {
     auto caption = platform::assets::ScreenBinding(DAY_SCREEN, day(number)).child<TextField>(TXT_LABEL);
     // Today's tile keeps its close caption once it has become the way out.
     if (closing && number == _today) continue;
-    caption->setText(text("IDS_DAILY_BONUS_DAY") + " " + std::to_string(number));
+    framework::buttons::LabelFit::setText(*caption, text("IDS_DAILY_BONUS_DAY") + " " + std::to_string(number));
   }
 }
 
@@ -216,9 +217,10 @@ void VideoPokerNorvelDailyBonus::showReward() {
                         : itemType == DailyBonusType::TYPE_SPIN ? "IDS_DAILY_BONUS_TYPE_SPINS"
                                                                 : nullptr;
   if (kindKey) {
-    _rewardLabel->setText(replaced(replaced(text("IDS_DAILY_BONUS_COLLECTED"), "$1",
-                                            std::to_string(_record->currentAmmount())),
-                                   "$2", text(kindKey)));
+    framework::buttons::LabelFit::setWrappedText(
+        *_rewardLabel,
+        replaced(replaced(text("IDS_DAILY_BONUS_COLLECTED"), "$1", std::to_string(_record->currentAmmount())), "$2",
+                 text(kindKey)));
     kind.gotoAndStop(itemType == DailyBonusType::TYPE_COINS ? TYPE_COINS_FRAME : TYPE_SPINS_FRAME);
   }
   type->setVisible(true);
@@ -233,14 +235,14 @@ void VideoPokerNorvelDailyBonus::showReward() {
 // Nothing is shown as won: the tile says so and becomes the way out.
 void VideoPokerNorvelDailyBonus::showFailure() {
   _step = Step::Failed;
-  _rewardLabel->setText(text("IDS_DAILY_BONUS_ERROR"));
+  framework::buttons::LabelFit::setWrappedText(*_rewardLabel, text("IDS_DAILY_BONUS_ERROR"));
   makeTileClose();
   startCloseTimer();
 }
 
 void VideoPokerNorvelDailyBonus::makeTileClose() {
   auto caption = platform::assets::ScreenBinding(DAY_SCREEN, todayTile()).child<TextField>(TXT_LABEL);
-  caption->setText(text("IDS_DAILY_BONUS_CLOSE"));
+  framework::buttons::LabelFit::setText(*caption, text("IDS_DAILY_BONUS_CLOSE"));
   caption->setTextColor(kBlack);
   _tileClick = todayTile().addEventListener(MouseEvent::CLICK, [this](platform::display::Event&) { close(); });
 }
