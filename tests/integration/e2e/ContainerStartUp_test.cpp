@@ -39,6 +39,7 @@
 #include "games/videopokercontainer/view/states/LoadState.hpp"
 #include "games/videopokercontainer/view/states/LoginState.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
+#include "integration/e2e/DailyBonusSteps.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
@@ -256,6 +257,10 @@ TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheSto
     platform::store::DataFolder::setPath(scratch / ("data-" + std::string(screen)));  // a new guest each time
     start(server->webHost(), {{"screen", screen}});
     ASSERT_TRUE(pumpUntil([&] { return subState<HudLobbyState>() != nullptr; })) << context();
+    // The new guest's first day of the daily bonus comes first.
+    ASSERT_TRUE(e2etest::collectDailyBonus(
+        shell->stage(), [this] { return hud(); }, [this](const auto& done) { return pumpUntil(done); }))
+        << context();
     pumpFor(1500);  // the cross-fades
     EXPECT_EQ(shownCredits(), std::to_string(storedCredits())) << "in the lobby after signing in";
     save("lobby_zone1");

@@ -20,11 +20,9 @@
 #include "framework/crypto/QuentaCrypt.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
-#include "games/videopokercontainer/dailybonus/VideoPokerNorvelDailyBonus.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
-#include "games/videopokercontainer/view/commands/ShowAlertCommand.hpp"
-#include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
+#include "integration/e2e/DailyBonusSteps.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Trace.hpp"
@@ -93,26 +91,9 @@ class DailyBonusRoad : public ::testing::Test {
       if (auto found = std::dynamic_pointer_cast<HudState>(s)) return found;
     return nullptr;
   }
-  /** The daily bonus window the HUD's alert queue shows; none when another alert or nothing is shown. */
-  std::shared_ptr<VideoPokerNorvelDailyBonus> dailyWindow() {
-    auto shown = hud();
-    if (!shown || !shown->alertLayer() || shown->alertLayer()->queue().empty()) return nullptr;
-    return std::dynamic_pointer_cast<VideoPokerNorvelDailyBonus>(shown->alertLayer()->queue().front()->alertView());
-  }
-  void click(const platform::display::DisplayObject& target) {
-    const auto b = target.getBounds(nullptr);
-    auto& stage = shell->stage();
-    stage.pointerMove(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-    stage.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
-  }
-  /** Whether a click at the middle of the object reaches it (nothing lies over it). */
-  bool reachable(const platform::display::DisplayObject& target) {
-    const auto b = target.getBounds(nullptr);
-    for (auto* hit = shell->stage().hitTarget(b.x + b.width / 2, b.y + b.height / 2); hit; hit = hit->parent())
-      if (hit == &target) return true;
-    return false;
-  }
+  std::shared_ptr<VideoPokerNorvelDailyBonus> dailyWindow() { return e2etest::dailyBonusWindow(hud()); }
+  void click(const platform::display::DisplayObject& target) { e2etest::clickAt(shell->stage(), target); }
+  bool reachable(const platform::display::DisplayObject& target) { return e2etest::reachable(shell->stage(), target); }
   int shownCredits() { return hud()->topBar()->credits().target(); }
   int modelCredits() { return VideoPokerNorvelDataModel::me().userData()->userState().fichas(); }
   std::string context() { return log.str().substr(log.str().size() > 6000 ? log.str().size() - 6000 : 0); }

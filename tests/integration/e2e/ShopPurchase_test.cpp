@@ -27,6 +27,7 @@
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/shop/ShopControllerSmall.hpp"
 #include "games/videopokercontainer/view/windows/VideoPokerAlertWindow.hpp"
+#include "integration/e2e/DailyBonusSteps.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Trace.hpp"
@@ -74,6 +75,10 @@ class ShopPurchase : public testsupport::WholeApplicationTest {
   void openShop(const std::string& platform, const std::string& screen = "") {
     start(platform, screen);
     ASSERT_TRUE(pumpUntil([&] { return hud() && hud()->topBar() && ShopData::result; })) << context();
+    // The new guest's first day of the daily bonus comes first.
+    ASSERT_TRUE(e2etest::collectDailyBonus(
+        shell->stage(), [this] { return hud(); }, [this](const auto& done) { return pumpUntil(done); }))
+        << context();
     pumpFor(1500);  // the cross-fade
     hud()->topBar()->onShowShop();
     ASSERT_TRUE(hud()->topBar()->shopWindow());
