@@ -75,10 +75,13 @@ class ShopPurchase : public testsupport::WholeApplicationTest {
   void openShop(const std::string& platform, const std::string& screen = "") {
     start(platform, screen);
     ASSERT_TRUE(pumpUntil([&] { return hud() && hud()->topBar() && ShopData::result; })) << context();
-    // The new guest's first day of the daily bonus comes first.
-    ASSERT_TRUE(e2etest::collectDailyBonus(
-        shell->stage(), [this] { return hud(); }, [this](const auto& done) { return pumpUntil(done); }))
-        << context();
+    // The new guest's first day of the daily bonus comes first; signed in again the same day, none is offered.
+    if (!dailyBonusCollected) {
+      ASSERT_TRUE(e2etest::collectDailyBonus(
+          shell->stage(), [this] { return hud(); }, [this](const auto& done) { return pumpUntil(done); }))
+          << context();
+      dailyBonusCollected = true;
+    }
     pumpFor(1500);  // the cross-fade
     hud()->topBar()->onShowShop();
     ASSERT_TRUE(hud()->topBar()->shopWindow());
@@ -96,6 +99,7 @@ class ShopPurchase : public testsupport::WholeApplicationTest {
   }
 
   testsupport::ServerProcess server{"xml"};
+  bool dailyBonusCollected = false;
 };
 
 TEST_F(ShopPurchase, APackBoughtOnTheWebIsCreditedOnceCountedAndReported) {
