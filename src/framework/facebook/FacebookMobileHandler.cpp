@@ -143,9 +143,10 @@ void FacebookMobileHandler::poke(const std::string& friendId, FacebookCallback c
 }
 
 void FacebookMobileHandler::gift(const std::string& friendId, FacebookCallback callback) {
-  openDialog(Dialog::Gift,
-             {{"title", text("FB_SEND_GIFTS_TITLE")}, {"message", text("FB_SEND_GIFTS_MESSAGE")}, {"to", friendId}},
-             std::move(callback));
+  json parameters = {{"title", text("FB_SEND_GIFTS_TITLE")}, {"message", text("FB_SEND_GIFTS_MESSAGE")}};
+  // Without a friend (the lobby's button passes none) the request dialog lets the player choose them.
+  if (!friendId.empty()) parameters["to"] = friendId;
+  openDialog(Dialog::Gift, parameters, std::move(callback));
 }
 
 void FacebookMobileHandler::openDialog(Dialog kind, const json& parameters, FacebookCallback callback) {

@@ -153,11 +153,18 @@ TEST_F(MobileHandler, DialogsSendTheStringTableTextsAndEndWithTheirResponse) {
   fake(dialog)->go(success(""));  // closed without sending
   handler.gift("100004000000003", nullptr);
   EXPECT_NE(fake(dialog)->loaded.back().find("text%20of%20FB_SEND_GIFTS_MESSAGE"), std::string::npos);
+  EXPECT_NE(fake(dialog)->loaded.back().find("to=100004000000003"), std::string::npos);
   fake(dialog)->failLoad();
+  // The lobby's button names no friend: the dialog asks the player whom to send to.
+  handler.gift("", nullptr);
+  const std::string chooser = fake(dialog)->loaded.back();
+  EXPECT_NE(chooser.find("text%20of%20FB_SEND_GIFTS_MESSAGE"), std::string::npos) << chooser;
+  EXPECT_EQ(chooser.find("to="), std::string::npos) << chooser;
+  fake(dialog)->go(success("?request=11&to%5B0%5D=100004000000002&to%5B1%5D=100004000000003"));
   EXPECT_EQ(invites, 1);
-  EXPECT_EQ(gifts, 1);
-  EXPECT_EQ(busy, 3);
-  EXPECT_EQ(ready, 3) << "a dialog whose page fails still unlocks";
+  EXPECT_EQ(gifts, 2);
+  EXPECT_EQ(busy, 4);
+  EXPECT_EQ(ready, 4) << "a dialog whose page fails still unlocks";
 }
 
 TEST_F(MobileHandler, AnAbandonedDialogEndsAndStopsListeningToTheViewTheNextOneReuses) {
