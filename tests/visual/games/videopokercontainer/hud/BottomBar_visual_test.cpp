@@ -154,8 +154,14 @@ TEST_P(LobbyOverlayLook, AGuestSeesTheLoginButtonAndALinkedPlayerTheGiftAndInvit
   auto lobby = std::dynamic_pointer_cast<HudLobbyState>(hud->holder()->currentState());
   ASSERT_TRUE(lobby);
   auto& overlay = lobby->overlay();
-  // The HUD tutorial's bubble, over the first stage at every entry, is touched away first.
-  if (hud->tutorial()) click(*hud->tutorial());
+  // The HUD tutorial's bubble, over the first stage at every entry, leaves the slot icon and the social
+  // buttons' row in sight; it is touched away first.
+  ASSERT_TRUE(hud->tutorial());
+  const auto bubble = hud->tutorial()->getBounds(nullptr);
+  EXPECT_TRUE(bubble.intersection(overlay.slotIcon()->getBounds(nullptr)).isEmpty()) << "over the slot icon";
+  EXPECT_TRUE(bubble.intersection(overlay.row()->getBounds(nullptr)).isEmpty()) << "over the gift and invite row";
+  shoot("lobby_tutorial");
+  click(*hud->tutorial());
   run(500);
   EXPECT_TRUE(overlay.connect()->visible());
   EXPECT_FALSE(overlay.sendGifts()->visible());
