@@ -59,6 +59,7 @@ class ProxyOnlyController final : public games::videopokercontainer::controller:
   platform::signals::Signal<>& sigClose() override { return _signal; }
   void onLoginOption(const std::string&) override {}
   void handleFBConn() override {}
+  void shareOnFB(const framework::facebook::FacebookLinkData&) override {}
   void buyItem(int) override {}
   void handleError(int code, const std::string&, const std::string&) override { handled.push_back(code); }
   MachineHandle createMachine(platform::display::DisplayObjectPtr, const std::string&, int) override { return {}; }

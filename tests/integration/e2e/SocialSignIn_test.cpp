@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -198,6 +199,28 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
         << "the access token reached the log";
     EXPECT_EQ(server->log().find(VideoPokerNorvelDataModel::me().userFBData()->accessToken), std::string::npos);
 
+    // A new casino shared from its window: the stage's post on the player's feed.
+    auto hud = std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState());
+    ASSERT_TRUE(hud);
+    hud->onAction(games::videopokercontainer::view::hud::VideoPokerMachineActions::SHARE_CASINO,
+                  std::any(VideoPokerNorvelDataModel::me().stageData()->getStageById(1)));
+    const std::string message = framework::language::LangParser::me().getString("SHARE_FB_MSG_NEW_STAGE");
+    const auto feedOf = [&](const std::string& token) {
+      httplib::Client web("127.0.0.1", server->httpPort());
+      auto feed = web.Get("/graph/me/feed", {{"Authorization", "Bearer " + token}});
+      return feed ? nlohmann::json::parse(feed->body, nullptr, false) : nlohmann::json();
+    };
+    const std::string memberToken = VideoPokerNorvelDataModel::me().userFBData()->accessToken;
+    ASSERT_TRUE(pumpUntil([&] {
+      const auto feed = feedOf(memberToken);
+      return feed.is_object() && feed.contains("data") && !feed["data"].empty();
+    })) << context()
+        << server->log();
+    const auto post = feedOf(memberToken)["data"].back();
+    EXPECT_EQ(post.value("message", ""), message);
+    EXPECT_EQ(post.value("name", ""), framework::language::LangParser::me().getString("SHARE_FB_TITLE"));
+    EXPECT_TRUE(post.value("picture", "").ends_with("stage1.jpg")) << post.dump();
+
     // The stage ranking: the friend who plays there, with the picture the social network serves.
     // Where the machine shows its stars at the start, their window stands over it: the player closes it first.
     ASSERT_NO_FATAL_FAILURE(enterFirstStage());
@@ -260,6 +283,19 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
     pumpFor(1500);
     EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->id(), guestId);
     EXPECT_EQ(framework::config::ConfigData::me().getValue("username").text(), "an_" + std::to_string(guestId));
+
+    // Logged out, a shared casino is not posted: the handler reports it, as every post while logged out.
+    std::vector<std::string> failures;
+    const auto failed =
+        controller()->facebook()->sigError().add([&](const auto& error) { failures.push_back(error.type); });
+    const auto posts = feedOf(memberToken)["data"].size();
+    std::dynamic_pointer_cast<HudState>(controller()->mainView()->currentState())
+        ->onAction(games::videopokercontainer::view::hud::VideoPokerMachineActions::SHARE_CASINO,
+                   std::any(VideoPokerNorvelDataModel::me().stageData()->getStageById(1)));
+    pumpFor(500);
+    controller()->facebook()->sigError().remove(failed);
+    EXPECT_EQ(failures, (std::vector<std::string>{"NotLoggedIn"}));
+    EXPECT_EQ(feedOf(memberToken)["data"].size(), posts);
   }
 }
 

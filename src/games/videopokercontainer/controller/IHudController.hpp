@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/facebook/FacebookLinkData.hpp"
 #include "games/videopoker/model/interfaces/IVideoPokerMachine.hpp"
 #include "games/videopokercontainer/model/serverconn/VideoPokerContainerProxy.hpp"
 #include "platform/display/DisplayObject.hpp"
@@ -39,6 +40,8 @@ class IHudController {
   virtual void onLoginOption(const std::string& option) = 0;
   /** Logs out of the social network when linked, else logs in. */
   virtual void handleFBConn() = 0;
+  /** Posts to the player's feed through the social network's handler, which reports a failure itself. */
+  virtual void shareOnFB(const framework::facebook::FacebookLinkData& link) = 0;
   virtual void buyItem(int item) = 0;
   /** Shows an error the container recovers from by its code (14 opens the small out-of-chips shop). */
   virtual void handleError(int code, const std::string& title, const std::string& text) = 0;

@@ -94,6 +94,12 @@ void VideoPokerNorvelController::onPokeAsked(std::string friendId, framework::fa
   if (_facebook) _facebook->poke(friendId, std::move(callback));
 }
 
+void VideoPokerNorvelController::shareOnFB(const framework::facebook::FacebookLinkData& link) {
+  if (!_facebook)
+    return framework::tools::output("VideoPokerNorvelController: no social network, the post is not made");
+  _facebook->shareLink(link);
+}
+
 void VideoPokerNorvelController::onGiftAsked(std::string friendId, framework::facebook::FacebookCallback callback) {
   if (_facebook) _facebook->gift(friendId, std::move(callback));
 }

@@ -106,6 +106,8 @@ class VideoPokerNorvelController final : public IHudController {
   const std::vector<std::string>& loginOptions() const { return _loginOptions; }
   /** Links the social network when not linked, unlinks it otherwise. */
   void handleFBConn() override;
+  /** A feed post through the handler; a post while logged out is reported on the handler's `sigError`. */
+  void shareOnFB(const framework::facebook::FacebookLinkData& link) override;
   /** The social logout, then a forced re-login as the stored guest. */
   void logoutFromFB();
   /** The social-network handler of the platform; none where the social network is not set up. */

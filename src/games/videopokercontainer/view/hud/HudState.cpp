@@ -34,6 +34,19 @@ StagePtr stageOf(const std::any& value) {
   return stage ? *stage : nullptr;
 }
 
+/** The feed post of a newly opened stage: the string table's texts, the stage's own picture. */
+framework::facebook::FacebookLinkData newStagePost(const VideoPokerStage& stage) {
+  const auto& strings = framework::language::LangParser::me();
+  framework::facebook::FacebookLinkData post;
+  post.name = strings.getString("SHARE_FB_TITLE");
+  post.caption = strings.getString("SHARE_FB_CAPTION");
+  post.description = strings.getString("SHARE_FB_DESCRIPTION");
+  post.link = strings.getString("SHARE_FB_LINK");
+  post.message = strings.getString("SHARE_FB_MSG_NEW_STAGE");
+  post.picture = strings.getString("SHARE_FB_IMG_NEW_STAGE") + std::to_string(stage.id()) + ".jpg";
+  return post;
+}
+
 /** An alert's data as text: a text itself, a number or other JSON in its JSON form. */
 std::string textOf(const std::any& value) {
   if (const auto* s = std::any_cast<std::string>(&value)) return *s;
@@ -285,6 +298,8 @@ void HudState::onAction(const std::string& action, const std::any& value) {
   } else if (action == VideoPokerMachineActions::GOTO_NEXT_CASINO) {
     _topBar->closeShop();
     backToLobby();
+  } else if (action == VideoPokerMachineActions::SHARE_CASINO) {
+    if (const auto stage = stageOf(value)) controller.shareOnFB(newStagePost(*stage));
   } else if (action == VideoPokerAlertTypes::TRAVEL_TO_STAGE) {
     notify(VideoPokerAlertTypes::TRAVEL_TO_STAGE, value);
   } else if (action == VideoPokerAlertTypes::BONUS_GAME) {
@@ -297,7 +312,6 @@ void HudState::onAction(const std::string& action, const std::any& value) {
   } else if (action == "rank") {
     notify(VideoPokerAlertTypes::RANKING_WINDOW, std::any(&controller));
   }
-  // "share-casino" posts to the feed through the social network, which is not part of the program yet.
 }
 
 void HudState::onTopBarAction(const std::string& action) {

@@ -87,6 +87,7 @@ class FakeController final : public IHudController {
   platform::signals::Signal<>& sigClose() override { return close; }
   void onLoginOption(const std::string& option) override { logins.push_back(option); }
   void handleFBConn() override { ++fbConn; }
+  void shareOnFB(const framework::facebook::FacebookLinkData& link) override { shares.push_back(link); }
   void buyItem(int item) override { bought.push_back(item); }
   void handleError(int code, const std::string&, const std::string&) override { errors.push_back(code); }
   MachineHandle createMachine(platform::display::DisplayObjectPtr background, const std::string& room,
@@ -109,6 +110,7 @@ class FakeController final : public IHudController {
   platform::signals::Signal<> shop, close;
   platform::signals::Signal<int> buySignal;
   std::vector<std::string> logins;
+  std::vector<framework::facebook::FacebookLinkData> shares;
   std::vector<int> bought, errors;
   int fbConn = 0;
   bool muted = false;

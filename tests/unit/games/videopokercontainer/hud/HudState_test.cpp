@@ -175,6 +175,29 @@ TEST_F(HudStateTest, AStageWhosePictureFailsReturnsToTheLobbyWithItsMessage) {
   EXPECT_EQ(hud->currentSubState(), HudSubStates::LOBBY);
 }
 
+TEST_F(HudStateTest, ShareCasinoPostsTheNewStageAndWithoutAStageNothing) {
+  auto hud = showHud();
+  hud->onAction("share-casino", std::any());
+  EXPECT_TRUE(controller->shares.empty());
+  hud->onAction("share-casino", std::any(record(2)));
+  ASSERT_EQ(controller->shares.size(), 1u);
+  const auto& post = controller->shares[0];
+  const auto& strings = framework::language::LangParser::me();
+  const std::pair<std::string, const char*> fields[] = {
+      {post.name, "SHARE_FB_TITLE"},
+      {post.caption, "SHARE_FB_CAPTION"},
+      {post.description, "SHARE_FB_DESCRIPTION"},
+      {post.link, "SHARE_FB_LINK"},
+      {post.message, "SHARE_FB_MSG_NEW_STAGE"},
+  };
+  for (const auto& [value, key] : fields) {
+    EXPECT_FALSE(strings.getString(key).empty()) << key;
+    EXPECT_EQ(value, strings.getString(key)) << key;
+  }
+  EXPECT_EQ(post.picture, strings.getString("SHARE_FB_IMG_NEW_STAGE") + "2.jpg");
+  EXPECT_TRUE(hud->alerts().empty());
+}
+
 TEST_F(HudStateTest, TheTutorialShowsAtEveryEntryUntilItIsTouchedAndIsRecordedAsPassed) {
   auto& passed = platform::store::LocalStore::getLocal("vpStandalone");
   for (int entry = 1; entry <= 2; ++entry) {  // the second: the new HUD of a re-login
