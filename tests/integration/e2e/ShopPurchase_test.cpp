@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,10 @@ class ShopPurchase : public testsupport::WholeApplicationTest {
 TEST_F(ShopPurchase, APackBoughtOnTheWebIsCreditedOnceCountedAndReported) {
   ASSERT_NO_FATAL_FAILURE(openShop("web"));
   save("chip_shop");
+  const auto reports = shell->page()->callsOf("gaTrackEvent");
+  EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [](const auto& call) {
+    return call.args.size() == 3 && call.args[1] == "Compra" && call.args[2] == "Usuario abre ventana";
+  })) << "the hosting page hears of the shop";
   const auto& renderers = hud()->topBar()->shopWindow()->renderers();
   ASSERT_EQ(renderers.size(), 6u);
   const auto pack = std::find_if(renderers.begin(), renderers.end(), [](const auto& r) { return r->id() == 2; });

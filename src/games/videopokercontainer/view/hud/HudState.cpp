@@ -106,7 +106,7 @@ void HudState::onAddedToStage(platform::display::Event& event) {
   if (event.target() != this || _entered || _closed || !stage()) return;
   _entered = true;
   _topBar = std::make_shared<topbar::TopBarController>(_services.library, _services.loop, _services.tweener,
-                                                       _services.browser);
+                                                       _services.browser, _services.pageCall);
   _bottomBar = std::make_shared<bottombar::BottomBarController>(
       bottombar::BottomBarController::Services{_services.controller, _services.library, _services.loop,
                                                _services.tweener, &_services.loader, _services.pageCall});
@@ -224,8 +224,9 @@ void HudState::setLobbyState() {
 }
 
 void HudState::setMachineState(const StagePtr& stage) {
-  auto machine = std::make_shared<machine::HudMachineSubState>(machine::HudMachineSubState::Services{
-      _services.controller, _services.library, _services.loop, _services.tweener, _services.loader});
+  auto machine = std::make_shared<machine::HudMachineSubState>(
+      machine::HudMachineSubState::Services{_services.controller, _services.library, _services.loop, _services.tweener,
+                                            _services.loader, _services.pageCall});
   fit(*machine);
   machine->sigInteraction.add(this, &HudState::onAction);
   machine->initialize(std::any(stage));

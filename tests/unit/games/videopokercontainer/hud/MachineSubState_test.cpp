@@ -30,7 +30,11 @@ class MachineSubStateTest : public HudFixture {
 
   std::shared_ptr<HudMachineSubState> enter(int id) {
     auto made = std::make_shared<HudMachineSubState>(
-        HudMachineSubState::Services{*controller, *library, loop, tweener, loader});
+        HudMachineSubState::Services{*controller, *library, loop, tweener, loader,
+                                     [this](const std::string& function, const std::vector<std::string>& args) {
+                                       pageCalls.push_back(function);
+                                       for (const auto& arg : args) pageCalls.back() += "," + arg;
+                                     }});
     made->sigError().add([this] { ++errors; });
     made->sigExit().add([this](const std::string& code) { exits.push_back(code); });
     made->sigAlert.add([this](const std::string& type, const std::any&) { alerts.push_back(type); });
@@ -41,10 +45,11 @@ class MachineSubStateTest : public HudFixture {
   }
 
   int errors = 0, loaded = 0;
-  std::vector<std::string> exits, alerts;
+  std::vector<std::string> exits, alerts, pageCalls;
 };
 
 TEST_F(MachineSubStateTest, JoinsTheStageRoomLoadsItsBackgroundAndEmbedsTheMachine) {
+  framework::config::ConfigData::me().setValue("username", "an_17");
   auto state = enter(4);
   run();
   const auto joins = requestsOf("joinRoom");
@@ -52,7 +57,9 @@ TEST_F(MachineSubStateTest, JoinsTheStageRoomLoadsItsBackgroundAndEmbedsTheMachi
   EXPECT_EQ(joins[0].params, (std::vector<std::string>{"9", "en"}));  // the room named after the stage's extension
   EXPECT_EQ(proxy->sfoxConn()->record()->roomToJoin, "VIDEO_POKER_4");
   EXPECT_EQ(loader.requested, (std::vector<std::string>{"assets/machines/stage4.jpg"}));
+  EXPECT_TRUE(pageCalls.empty());
   loader.finishAll();
+  EXPECT_EQ(pageCalls, (std::vector<std::string>{"gaTrackEvent,an_17,Stage Load,4"})) << "the hosting page hears of it";
   ASSERT_TRUE(controller->machine);
   EXPECT_EQ(controller->machineRoom, "VIDEO_POKER_4");
   EXPECT_EQ(controller->currentMachine().machine, controller->machine);

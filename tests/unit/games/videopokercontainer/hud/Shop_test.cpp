@@ -34,11 +34,11 @@ std::string catalogue(int packs) {
 
 class ShopTest : public HudFixture {
  protected:
-  std::shared_ptr<TopBarController> bar() {
+  std::shared_ptr<TopBarController> bar(games::videopokercontainer::view::hud::topbar::PageCall page = {}) {
     auto& model = VideoPokerNorvelDataModel::me();
     model.setUserData(std::make_shared<games::videopoker::model::entities::UserData>());
     model.userData()->updateUserState(userState(1000));
-    auto made = std::make_shared<TopBarController>(*library, loop, tweener, &browser);
+    auto made = std::make_shared<TopBarController>(*library, loop, tweener, &browser, std::move(page));
     made->setPosition(480, 30);
     stage->addChild(made);
     return made;
@@ -122,6 +122,29 @@ TEST_F(ShopTest, OneClickIsOnePurchaseHoweverOftenTheShopOpenedAndTheHudWasBuilt
   ASSERT_TRUE(ShopData::itemData);
   EXPECT_STREQ(ShopData::itemData->document_element().attribute("nameId").value(), "p5");
   EXPECT_TRUE(b->shopWindow()) << "the window stays open";
+}
+
+TEST_F(ShopTest, TheHostingPageHearsOfTheShopAndOfANewLevel) {
+  ASSERT_TRUE(ShopData::parse(catalogue(6)));
+  framework::config::ConfigData::me().setValue("username", "an_17");
+  std::vector<std::string> calls;
+  auto b = bar([&](const std::string& function, const std::vector<std::string>& args) {
+    calls.push_back(function);
+    for (const auto& arg : args) calls.back() += "," + arg;
+  });
+  open(*b);
+  open(*b);
+  open(*b);
+  b->closeShop();
+  b->closeShop();  // closed already: nothing to report
+  VideoPokerNorvelDataModel::me().userData()->updateUserState(
+      {{"nivelExperiencia", {{"nivel", 2}, {"puntosDesde", 1000}, {"puntosHasta", 2000}}}});
+  b->updateUserState();
+  EXPECT_EQ(calls, (std::vector<std::string>{"gaTrackEvent,an_17,Compra,Usuario abre ventana",
+                                             "gaTrackEvent,an_17,Compra,Usuario cierra ventana",
+                                             "gaTrackEvent,an_17,Compra,Usuario abre ventana",
+                                             "gaTrackEvent,an_17,Compra,Usuario cierra ventana -- compra",
+                                             "gaTrackEvent,an_17,Experiencia,Nivel,1"}));
 }
 
 TEST_F(ShopTest, OnTheSocialPageOnlyTheSocialButtonAsksForTheLoginAndCloseOnlyCloses) {

@@ -1,6 +1,5 @@
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
 
-#include "framework/analytics/QuentaAnalytics.hpp"
 #include "framework/buttons/Buttonize.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
@@ -79,11 +78,8 @@ void HudMachineSubState::onBackground(platform::base::Result<platform::net::Byte
   if (_errorListener) _services.controller.conn().sigError.remove(_errorListener);
   _errorListener = 0;
 
-  const std::string stageId = std::to_string(_machineData->id());
-  auto& analytics = framework::analytics::QuentaAnalytics::me();
-  if (analytics.isSupported())
-    analytics.trackEvent({ConfigData::me().getValue("username"), framework::config::ConfigValue("Stage Load"),
-                          framework::config::ConfigValue(stageId)});
+  windows::reportWindowEvent(_services.pageCall, "Stage Load", std::to_string(_machineData->id()), std::nullopt,
+                             /*toPlugin=*/true, /*valueToPage=*/true);
 
   auto& model = VideoPokerNorvelDataModel::me();
   const auto& design = model.originalSize();

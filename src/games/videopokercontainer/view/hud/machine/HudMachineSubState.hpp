@@ -6,6 +6,7 @@
 #include "framework/view/AbstractState.hpp"
 #include "games/videopokercontainer/controller/IHudController.hpp"
 #include "games/videopokercontainer/model/VideoPokerStage.hpp"
+#include "games/videopokercontainer/view/windows/WindowAnalytics.hpp"
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/Bitmap.hpp"
@@ -47,6 +48,8 @@ class HudMachineSubState final : public framework::view::AbstractState {
     platform::runtime::EventLoop& loop;
     platform::tween::Tweener& tweener;
     platform::net::Loader& loader;
+    /** The hosting page, which hears of the stage loaded too; empty where there is none. */
+    windows::PageCall pageCall = {};
   };
 
   explicit HudMachineSubState(Services services);

@@ -15,13 +15,14 @@ using model::VideoPokerNorvelDataModel;
 using platform::display::Sprite;
 
 TopBarController::TopBarController(const platform::assets::AssetLibrary& library, platform::runtime::EventLoop& loop,
-                                   platform::tween::Tweener& tweener, platform::browser::Browser* browser)
-    : _library(library), _loop(loop), _browser(browser), _view(library.create(SYMBOL)) {
+                                   platform::tween::Tweener& tweener, platform::browser::Browser* browser,
+                                   PageCall pageCall)
+    : _library(library), _loop(loop), _browser(browser), _pageCall(std::move(pageCall)), _view(library.create(SYMBOL)) {
   const platform::assets::ScreenBinding bind(SCREEN, *_view);
   addChild(_view);
   _bonus = std::make_unique<TopBarBonusController>(bind.child<Sprite>(MC_BONUS), loop, tweener);
   _credits = std::make_unique<TopBarCreditsController>(bind.child<Sprite>(MC_CREDITS), loop, tweener);
-  _exp = std::make_unique<TopBarExpController>(bind.child<Sprite>(MC_EXP), loop, tweener);
+  _exp = std::make_unique<TopBarExpController>(bind.child<Sprite>(MC_EXP), loop, tweener, _pageCall);
   addEventListener(platform::display::Event::ADDED_TO_STAGE, this, &TopBarController::onAddedToStage);
   shop::ShopController::sigOpen.add(this, &TopBarController::onShowShop);
 }
@@ -71,7 +72,7 @@ void TopBarController::onShowShop() {
   }
   if (_shop) {
     removeShop();
-    trackEvent("Compra", "Usuario cierra ventana");
+    trackEvent(_pageCall, "Compra", "Usuario cierra ventana");
     sigShop.dispatch(false);
     return;
   }
@@ -86,7 +87,7 @@ void TopBarController::onShowShop() {
   // Centred under the bar, whichever window the platform draws.
   const auto bounds = _shop->getBounds(this);
   _shop->setPosition(-(bounds.x + bounds.width / 2), boundsHeight() / scaleY() / 2 + SHOP_GAP - bounds.y);
-  trackEvent("Compra", "Usuario abre ventana");
+  trackEvent(_pageCall, "Compra", "Usuario abre ventana");
   sigShop.dispatch(true);
 }
 
@@ -99,7 +100,7 @@ void TopBarController::removeShop() {
 void TopBarController::closeShop() {
   if (!_shop) return;
   removeShop();
-  trackEvent("Compra", "Usuario cierra ventana -- compra");
+  trackEvent(_pageCall, "Compra", "Usuario cierra ventana -- compra");
 }
 
 double TopBarController::boundsHeight() const {

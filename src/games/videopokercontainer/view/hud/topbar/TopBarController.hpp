@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "games/videopokercontainer/view/hud/topbar/TopBarAnalytics.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarBonusController.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarCreditsController.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarExpController.hpp"
@@ -57,9 +58,10 @@ class TopBarController final : public platform::display::Sprite {
   /** The gap between the bar and the open shop's panel. */
   static constexpr double SHOP_GAP = 24;
 
-  /** `browser`: where the shop's terms open; none: nowhere. */
+  /** `browser`: where the shop's terms open; none: nowhere. `pageCall`: the hosting page, where there is one. */
   TopBarController(const platform::assets::AssetLibrary& library, platform::runtime::EventLoop& loop,
-                   platform::tween::Tweener& tweener, platform::browser::Browser* browser = nullptr);
+                   platform::tween::Tweener& tweener, platform::browser::Browser* browser = nullptr,
+                   PageCall pageCall = {});
   ~TopBarController() override;
 
   /** Shows the signed-in user's state without animation. */
@@ -97,6 +99,7 @@ class TopBarController final : public platform::display::Sprite {
   const platform::assets::AssetLibrary& _library;
   platform::runtime::EventLoop& _loop;
   platform::browser::Browser* _browser;
+  PageCall _pageCall;
   std::shared_ptr<platform::display::Sprite> _view;
   std::shared_ptr<shop::ShopController> _shop;
   std::unique_ptr<TopBarBonusController> _bonus;

@@ -12,8 +12,9 @@ namespace games::videopokercontainer::view::hud::topbar {
 using platform::tween::DisplayProps;
 
 TopBarExpController::TopBarExpController(std::shared_ptr<platform::display::Sprite> clip,
-                                         platform::runtime::EventLoop& loop, platform::tween::Tweener& tweener)
-    : _clip(std::move(clip)), _tweener(tweener) {
+                                         platform::runtime::EventLoop& loop, platform::tween::Tweener& tweener,
+                                         PageCall pageCall)
+    : _clip(std::move(clip)), _tweener(tweener), _pageCall(std::move(pageCall)) {
   _txtLevel = platform::assets::child<platform::display::TextField>(_clip, TXT_LEVEL);
   _progress = platform::assets::child<platform::display::DisplayObject>(_clip, PROGRESS);
   _points = std::make_unique<framework::components::IncrementalDisplay>(
@@ -36,7 +37,7 @@ void TopBarExpController::update(const Level& level, int points) {
   if (_level > -1 && _level != level.nivel) {
     _levelChanged = true;
     sigNextXPLevel.dispatch(level.nivel);
-    trackEvent("Experiencia", "Nivel", std::to_string(_level));
+    trackEvent(_pageCall, "Experiencia", "Nivel", std::to_string(_level));
   }
   _level = level.nivel;
   setRange(level);

@@ -5,6 +5,7 @@
 
 #include "framework/components/IncrementalDisplay.hpp"
 #include "games/videopoker/model/entities/ExperienceLevel.hpp"
+#include "games/videopokercontainer/view/hud/topbar/TopBarAnalytics.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/runtime/EventLoop.hpp"
@@ -28,8 +29,9 @@ class TopBarExpController {
   static constexpr const char* PROGRESS = "mc_level/progress";
   static constexpr double BAR_SECONDS = 0.5;
 
+  /** `pageCall`: the hosting page that hears of a new level too, where there is one. */
   TopBarExpController(std::shared_ptr<platform::display::Sprite> clip, platform::runtime::EventLoop& loop,
-                      platform::tween::Tweener& tweener);
+                      platform::tween::Tweener& tweener, PageCall pageCall = {});
   ~TopBarExpController();
   TopBarExpController(const TopBarExpController&) = delete;
   TopBarExpController& operator=(const TopBarExpController&) = delete;
@@ -53,6 +55,7 @@ class TopBarExpController {
 
   std::shared_ptr<platform::display::Sprite> _clip;
   platform::tween::Tweener& _tweener;
+  PageCall _pageCall;
   std::shared_ptr<platform::display::TextField> _txtLevel;
   std::shared_ptr<platform::display::DisplayObject> _progress;
   std::unique_ptr<framework::components::IncrementalDisplay> _points;
