@@ -430,12 +430,26 @@ TEST_F(ContainerProxyAgainstServer, TheBonusSlotSpinsAFreeSpinAndAPaidOneAndTheS
   EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_TRUE(controller.handled.empty());
 
-  ASSERT_TRUE(stored.setCredits(id, 50));
+  // Spent elsewhere: the operator's refund takes the balance down to 50, through the server as every change.
+  const auto spendable = stored.credits(id);
+  ASSERT_TRUE(spendable);
+  ASSERT_EQ(server->control("payment " + std::to_string(id) + " " + std::to_string(*spendable - 50) + " refund")
+                .rfind("ok push", 0),
+            0u);
+  ASSERT_TRUE(loop.runUntil([&] { return stored.credits(id) == 50; }, std::chrono::seconds(10)));
+  // The player is told of the refund (error 61); that is not the spin's answer.
+  ASSERT_TRUE(loop.runUntil([&] { return !errors.empty(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(errors.front().rfind("61|", 0), 0u) << errors.front();
+  errors.clear();
   const auto shownBefore = shown();
   pull();
-  ASSERT_TRUE(loop.runUntil([&] { return !errors.empty(); }, std::chrono::seconds(10)));
-  EXPECT_EQ(errors.front().rfind("14|", 0), 0u) << errors.front();
-  EXPECT_EQ(slot->currentState(), State::IDLE) << "the slot waits again";
+  // The slot knows the balance from the push and may refuse at once; a spin that reaches the server is refused
+  // there with 14. Either way nothing is charged and the slot waits again.
+  (void)loop.runUntil([&] { return !errors.empty(); }, std::chrono::seconds(3));
+  if (!errors.empty()) {
+    EXPECT_EQ(errors.front().rfind("14|", 0), 0u) << errors.front();
+  }
+  ASSERT_TRUE(loop.runUntil([&] { return slot->currentState() == State::IDLE; }, std::chrono::seconds(10)));
   EXPECT_EQ(slot->messageField()->text(), framework::language::LangParser::me().getString("IDS_BONUS_SLOT_MSG_SPIN"));
   EXPECT_EQ(shown(), shownBefore);
   EXPECT_EQ(stored.credits(id), 50) << "refused, it changes nothing";

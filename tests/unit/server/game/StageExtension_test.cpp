@@ -215,6 +215,7 @@ TEST_F(StageExtensionTest, TheFourthWinOffersTheGameAndItsSettlementPaysTheDoubl
   EXPECT_EQ(account().fichas, before - 5 + 20);
   EXPECT_EQ(refusal("setMiniJuegoResult", {id, "4"}), ext::PARTIDA_NOT_FOUND) << "another count";
   // Once the next hand is dealt, the game is over for good.
+  random->stackDeck({card("20"), card("71"), card("92"), card("J3"), card("K2")});
   ok("getFirstHand", {"0"});
   EXPECT_EQ(refusal("setMiniJuegoResult", {id, "2"}), ext::PARTIDA_NOT_FOUND) << "only the latest hand";
 }
