@@ -9,6 +9,7 @@
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "platform/render/Renderer.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
+#include "visual/games/videopokercontainer/ContainerShots.hpp"
 
 // The bonus slot opened from the HUD at both reference sizes, saved under visual/container/ for a person
 // to look at: waiting, turning and on a win.
@@ -85,11 +86,7 @@ class BonusSlotScreens : public hudtest::HudFixture, public ::testing::WithParam
 
   void shoot(const std::string& name) {
     auto frame = renderer->capture();
-    const auto folder = std::filesystem::path(VP_BINARY_DIR) / "visual" / "container";
-    std::filesystem::create_directories(folder);
-    const auto file = folder / ("bonus_slot_" + name + "_" + std::to_string(GetParam().width) + "x" +
-                                std::to_string(GetParam().height) + ".png");
-    EXPECT_TRUE(frame->savePng(file.string()).ok()) << file;
+    visualtest::saveContainerShot(*frame, "bonus_slot_" + name, GetParam().width, GetParam().height);
   }
 
   void expectOnScreen() {

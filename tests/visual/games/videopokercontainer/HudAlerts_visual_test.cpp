@@ -11,6 +11,7 @@
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "platform/render/Renderer.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
+#include "visual/games/videopokercontainer/ContainerShots.hpp"
 
 // The HUD's alerts at both reference sizes, saved under visual/container/ for a person to look at: a
 // blocker over its backdrop, a passing toast, a server notification and the achievements window with
@@ -61,11 +62,7 @@ class HudAlerts : public hudtest::HudFixture, public ::testing::WithParamInterfa
 
   std::shared_ptr<platform::display::BitmapData> shoot(const std::string& name) {
     auto frame = renderer->capture();
-    const auto folder = std::filesystem::path(VP_BINARY_DIR) / "visual" / "container";
-    std::filesystem::create_directories(folder);
-    const auto file =
-        folder / (name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
-    EXPECT_TRUE(frame->savePng(file.string()).ok()) << file;
+    visualtest::saveContainerShot(*frame, name, GetParam().width, GetParam().height);
     return frame;
   }
 

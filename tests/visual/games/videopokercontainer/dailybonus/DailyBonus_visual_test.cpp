@@ -14,6 +14,7 @@
 #include "platform/display/TextField.hpp"
 #include "platform/render/Renderer.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
+#include "visual/games/videopokercontainer/ContainerShots.hpp"
 
 // The daily bonus window at both reference sizes, saved under visual/container/ for a person to look
 // at: offered on day 3 with the daily offer, today's reward won, and a collection the server refused.
@@ -52,10 +53,8 @@ class DailyBonusWindow : public hudtest::HudFixture, public ::testing::WithParam
                       {"idCiclo", 1},
                       {"numConsecutiveDays", 3},
                       {"dailyBonusItems", json::array({{{"value", 1500}, {"dailyBonusType", "FREE_CREDITS"}}})}};
-    answer(hudtest::SfsObject()
-               .set("_cmd", "getDailyBonus")
-               .set("dailyBonus", record.dump())
-               .set("dailyOfferPackId", 31));
+    answer(
+        hudtest::SfsObject().set("_cmd", "getDailyBonus").set("dailyBonus", record.dump()).set("dailyOfferPackId", 31));
     run(1000);
     window = std::dynamic_pointer_cast<VideoPokerNorvelDailyBonus>(hud->alertLayer()->queue().front()->alertView());
     ASSERT_TRUE(window);
@@ -71,11 +70,7 @@ class DailyBonusWindow : public hudtest::HudFixture, public ::testing::WithParam
 
   void shoot(const std::string& name) {
     auto frame = renderer->capture();
-    const auto folder = std::filesystem::path(VP_BINARY_DIR) / "visual" / "container";
-    std::filesystem::create_directories(folder);
-    const auto file =
-        folder / (name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
-    EXPECT_TRUE(frame->savePng(file.string()).ok()) << file;
+    visualtest::saveContainerShot(*frame, name, GetParam().width, GetParam().height);
   }
 
   /** Every visible text of the window stands inside its field: nothing is cut off. */

@@ -12,6 +12,7 @@
 #include "games/videopokercontainer/view/ranking/RankingWindowController.hpp"
 #include "platform/render/Renderer.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
+#include "visual/games/videopokercontainer/ContainerShots.hpp"
 
 namespace hudtest {
 namespace {
@@ -57,11 +58,7 @@ class BottomBarLook : public HudFixture, public ::testing::WithParamInterface<Si
   }
   void shoot(const std::string& name) {
     auto frame = renderer->capture();
-    const auto folder = std::filesystem::path(VP_BINARY_DIR) / "visual" / "container";
-    std::filesystem::create_directories(folder);
-    const auto file =
-        folder / (name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
-    EXPECT_TRUE(frame->savePng(file.string()).ok()) << file;
+    visualtest::saveContainerShot(*frame, name, GetParam().width, GetParam().height);
   }
   bool onScreen(const platform::display::DisplayObject& object) const {
     const auto b = object.getBounds(nullptr);
