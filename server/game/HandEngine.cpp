@@ -29,7 +29,11 @@ void pay(Account& account, std::int64_t credits) {
 }  // namespace
 
 HandEngine::HandEngine(const world::Stage& stage, const PayTable& table, RandomSource& random)
-    : _stage(stage), _table(table), _prizes(table), _random(random), _challenge(stage.tipoReto, stage.retoConfig),
+    : _stage(stage),
+      _table(table),
+      _prizes(table),
+      _random(random),
+      _challenge(stage.tipoReto, stage.retoConfig),
       _handMemory(stage.id) {}
 
 std::int64_t HandEngine::serverRun(const ext::Context& ctx) {

@@ -24,8 +24,7 @@ void gradientBox(Canvas& canvas, float x, float y, float w, float h, float radiu
 
 std::vector<std::pair<std::string, Canvas>> DailyBonusPainter::paintAll() {
   std::vector<std::pair<std::string, Canvas>> all;
-  all.emplace_back("window.png",
-                   AlertPainter(_text).windowPanel(880, 450, Color::rgb(0x3A0A14), Color::rgb(0x12030A)));
+  all.emplace_back("window.png", AlertPainter(_text).windowPanel(880, 450, Color::rgb(0x3A0A14), Color::rgb(0x12030A)));
   all.emplace_back("day_to_come.png", tile(Color::rgb(0x3B2466), Color::rgb(0x160A2E), kGold.withAlpha(0.7f)));
   all.emplace_back("day_today.png", tile(Color::rgb(0xFFE58A), Color::rgb(0xE0A020), Color::rgb(0xFFFFFF)));
   all.emplace_back("day_collected.png", tile(Color::rgb(0x1E5A34), Color::rgb(0x0A2414), kGold.withAlpha(0.5f)));
@@ -89,7 +88,8 @@ Canvas DailyBonusPainter::offerPanel() {
   c.fillRoundedRect(10, 8, w - 20, 34, 10, Color::rgb(0x000000, 0.28f));
   for (int i = 0; i < 10; ++i) {
     const float a0 = kPi * (0.1f + i * 0.08f), a1 = a0 + 0.035f, cx = w / 2.0f, cy = 150;
-    c.fillPolygon({{cx, cy}, {cx + 300 * std::cos(a0), cy + 300 * std::sin(a0)},
+    c.fillPolygon({{cx, cy},
+                   {cx + 300 * std::cos(a0), cy + 300 * std::sin(a0)},
                    {cx + 300 * std::cos(a1), cy + 300 * std::sin(a1)}},
                   Color::rgb(0xFFE7A0, 0.05f));
   }

@@ -117,8 +117,7 @@ base::Result<std::shared_ptr<BitmapData>> BitmapData::loadLater(const std::strin
   if (!bytes) return base::Error{1, "cannot read image '" + path + "': the file cannot be opened"};
   const auto header = readImageHeader(bytes->data(), bytes->size());
   if (!header) return base::Error{1, "cannot read image '" + path + "': not a PNG or JPEG picture"};
-  if (header->width > kMaxSide || header->height > kMaxSide)
-    return base::Error{1, "image '" + path + "' is too large"};
+  if (header->width > kMaxSide || header->height > kMaxSide) return base::Error{1, "image '" + path + "' is too large"};
   std::shared_ptr<BitmapData> picture(new BitmapData(nullptr, header->transparent));
   picture->_pending = path;
   picture->_pendingWidth = header->width;

@@ -59,15 +59,14 @@ inline std::uint32_t bilinearAt(const SDL_Surface* s, const TexelSpot& at, int x
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const auto pair = [&](std::uint32_t left, std::uint32_t right) {  // b b g g r r a a in 16-bit lanes
-    return _mm_unpacklo_epi8(
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(left)), _mm_cvtsi32_si128(int(right))), zero);
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(left)), _mm_cvtsi32_si128(int(right))), zero);
   };
   const __m128i across = _mm_set1_epi32(int((at.fx << 16) | (256 - at.fx)));
   const __m128 upper = _mm_cvtepi32_ps(_mm_madd_epi16(pair(top[ax], top[bx]), across));
   const __m128 lower = _mm_cvtepi32_ps(_mm_madd_epi16(pair(bottom[ax], bottom[bx]), across));
-  const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(upper, _mm_set1_ps(float(256 - at.fy))),
-                                           _mm_mul_ps(lower, _mm_set1_ps(float(at.fy)))),
-                                _mm_set1_ps(32768.0f));
+  const __m128 sum = _mm_add_ps(
+      _mm_add_ps(_mm_mul_ps(upper, _mm_set1_ps(float(256 - at.fy))), _mm_mul_ps(lower, _mm_set1_ps(float(at.fy)))),
+      _mm_set1_ps(32768.0f));
   const __m128i channels = _mm_cvttps_epi32(_mm_mul_ps(sum, _mm_set1_ps(1.0f / 65536)));
   return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(channels, zero), zero)));
 #else
@@ -594,7 +593,7 @@ struct Sampling {
   }
 };
 
-constexpr double kFixedOne = 4294967296.0;  // 32.32 fixed point
+constexpr double kFixedOne = 4294967296.0;                 // 32.32 fixed point
 constexpr std::int64_t kSpotStep = std::int64_t(1) << 24;  // a 256th of a texel
 
 /**
@@ -642,7 +641,8 @@ void smoothRow(std::uint32_t* dst, int first, int last, const Sampling& s, doubl
   constexpr double kNear = 1.0 / (1 << 20);  // in 256ths of a texel
   for (int x = first; x <= last; ++x, a += m[0], b += m[3], w += m[6]) {
     const double r = 1 / w;
-    const double fu = (s.src.x + (a * r) * s.src.width - 0.5) * 256, fv = (s.src.y + (b * r) * s.src.height - 0.5) * 256;
+    const double fu = (s.src.x + (a * r) * s.src.width - 0.5) * 256,
+                 fv = (s.src.y + (b * r) * s.src.height - 0.5) * 256;
     std::uint32_t texel;
     if (!(std::abs(fu) < double(1 << 30) && std::abs(fv) < double(1 << 30))) {
       texel = s.at(a, b, w);

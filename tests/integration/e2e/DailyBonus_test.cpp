@@ -138,8 +138,7 @@ TEST_F(DailyBonusRoad, ANewGuestCollectsDayOneOnceAndTheTopBarShowsTheStoredBala
   click(window->day(1));
   ASSERT_TRUE(pumpUntil([&] { return window->step() == VideoPokerNorvelDailyBonus::Step::Failed; }))
       << context() << server.log();
-  EXPECT_EQ(window->rewardLabel()->text(),
-            framework::language::LangParser::me().getString("IDS_DAILY_BONUS_ERROR"));
+  EXPECT_EQ(window->rewardLabel()->text(), framework::language::LangParser::me().getString("IDS_DAILY_BONUS_ERROR"));
   EXPECT_EQ(*stored.credits(id), *before + record.currentAmmount());
   EXPECT_EQ(modelCredits(), *stored.credits(id));
   EXPECT_EQ(shownCredits(), *stored.credits(id));

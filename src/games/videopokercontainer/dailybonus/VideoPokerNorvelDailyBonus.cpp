@@ -74,7 +74,7 @@ VideoPokerNorvelDailyBonus::~VideoPokerNorvelDailyBonus() {
 }
 
 std::shared_ptr<platform::display::DisplayObject> VideoPokerNorvelDailyBonus::dayChild(int number,
-                                                                                        const char* path) const {
+                                                                                       const char* path) const {
   return platform::assets::ScreenBinding(DAY_SCREEN, day(number)).child<platform::display::DisplayObject>(path);
 }
 

@@ -59,8 +59,8 @@ class VideoPokerNorvelDailyBonus final : public view::windows::AbstractWindow, p
   static constexpr const char* REWARD = "reward";
   static constexpr const char* REWARD_LABEL = "reward/label";
   static constexpr platform::assets::ChildSpec DAY_CHILDREN[] = {
-      {TXT_LABEL, platform::assets::ChildKind::Text},   {MC_TYPE, platform::assets::ChildKind::Clip},
-      {ITEM_GIFT, platform::assets::ChildKind::Sprite}, {REWARD, platform::assets::ChildKind::Sprite},
+      {TXT_LABEL, platform::assets::ChildKind::Text},    {MC_TYPE, platform::assets::ChildKind::Clip},
+      {ITEM_GIFT, platform::assets::ChildKind::Sprite},  {REWARD, platform::assets::ChildKind::Sprite},
       {REWARD_LABEL, platform::assets::ChildKind::Text},
   };
   static constexpr platform::assets::ScreenSpec DAY_SCREEN{"VideoPokerNorvelDailyBonus day", "", DAY_CHILDREN};

@@ -28,7 +28,8 @@ std::vector<std::uint32_t> pixelsOf(const BitmapData& picture) {
   std::vector<std::uint32_t> out;
   const SDL_Surface* s = picture.surface();
   for (int y = 0; s && y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
     out.insert(out.end(), row, row + s->w);
   }
   return out;

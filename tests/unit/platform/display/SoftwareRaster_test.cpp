@@ -415,11 +415,13 @@ TEST(SoftwareRaster, BlendsPicturesOfEveryAlphaOverEveryBackgroundAsBefore) {
   for (std::uint32_t x = 0; x < 256; ++x) {
     texels[x] = x << 24 | (x * 13 & 255) << 16 | (255 - x) << 8 | (x * 91 & 255);
     texels[256 + x] = (x < 128 ? 0xFF000000u : 0u) | (x * 5 & 255) << 8;  // runs of opaque, then transparent
-    texels[512 + x] = (x % 8 < 4 ? 0xFF000000u : 0x7F000000u) | x;  // mixed within four pixels
+    texels[512 + x] = (x % 8 < 4 ? 0xFF000000u : 0x7F000000u) | x;        // mixed within four pixels
   }
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 3, 32, SDL_PIXELFORMAT_ARGB8888);
   auto* px = static_cast<std::uint32_t*>(target->pixels);
-  const auto background = [](std::uint32_t x) { return (x * 7 & 255) << 24 | (255 - x) << 16 | x << 8 | (x * 3 & 255); };
+  const auto background = [](std::uint32_t x) {
+    return (x * 7 & 255) << 24 | (255 - x) << 16 | x << 8 | (x * 3 & 255);
+  };
   for (const int fade : {255, 1, 128, 254})
     for (const int shift : {0, 1, 3}) {  // the rows' starts off the four-pixel grid
       for (std::uint32_t i = 0; i < 3 * 256; ++i) px[i] = background((i + std::uint32_t(shift)) & 255);

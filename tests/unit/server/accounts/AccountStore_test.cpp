@@ -116,7 +116,7 @@ TEST_F(AccountStoreTest, CreditsCannotGoNegative) {
 TEST_F(AccountStoreTest, AChangeUndoneByARollbackIsNotRemembered) {
   auto account = _store->create(AccountKind::Guest, std::nullopt);
   ASSERT_TRUE(account.ok());
-  ASSERT_TRUE(_store->find(account->id).ok());      // remembered from here on
+  ASSERT_TRUE(_store->find(account->id).ok());  // remembered from here on
   ASSERT_TRUE(_store->stages(account->id).ok());
   const auto outer = _db->transaction([&]() -> platform::base::Status {
     const auto inner = _db->transaction([&]() -> platform::base::Status {
@@ -178,8 +178,8 @@ TEST(UserRecord, TheStateTextIsTheStateRecordWritten) {
   server::accounts::UserStage first, fourth;
   first.stageId = 1;
   fourth.stageId = 4;
-  for (const auto& [account, stages] : {std::pair{fresh, std::vector<server::accounts::UserStage>{}},
-                                        std::pair{far, std::vector{first, fourth}}}) {
+  for (const auto& [account, stages] :
+       {std::pair{fresh, std::vector<server::accounts::UserStage>{}}, std::pair{far, std::vector{first, fourth}}}) {
     for (std::int64_t now : {0LL, 4'000LL, 1'000'000LL})
       EXPECT_EQ(server::accounts::UserRecord::stateText(account, stages, now),
                 server::accounts::UserRecord::state(account, stages, now).dump());

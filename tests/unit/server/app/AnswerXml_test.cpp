@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <variant>
 
 #include "platform/sfs/protocol/ExtensionAnswer.hpp"

@@ -87,7 +87,8 @@ TEST(HandDocument, IsWhatAnXmlWriterWrites) {
     doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
     return out.str();
   };
-  const HandDocument::Content won{4, 25, 2'147'483'647, {0, 51, 13, 26, 39}, HandEvaluator::Win{9, 0, 4000, {0, 1, 2, 3, 4}}};
+  const HandDocument::Content won{
+      4, 25, 2'147'483'647, {0, 51, 13, 26, 39}, HandEvaluator::Win{9, 0, 4000, {0, 1, 2, 3, 4}}};
   const HandDocument::Content lost{0, 1, 0, {7, 8, 9, 10, 11}, std::nullopt};
   const HandDocument::Content emptyWin{1, 2, -5, {1, 2, 3, 4, 5}, HandEvaluator::Win{1, 0, 0, {}}};
   for (const auto& content : {won, lost, emptyWin}) EXPECT_EQ(HandDocument::write(content), reference(content));

@@ -212,8 +212,9 @@ DisplayObjectPtr dailyBonus(ShowAlertCommand& command) {
   const auto* record = std::any_cast<model::VideoPokerBonusDailyData>(&command.alertData());
   if (!record) return nullptr;
   const auto& services = command.services();
-  auto window = std::make_shared<dailybonus::VideoPokerNorvelDailyBonus>(dailybonus::VideoPokerNorvelDailyBonus::Services{
-      command.hud().conn(), services.library, services.loop, services.tweener});
+  auto window =
+      std::make_shared<dailybonus::VideoPokerNorvelDailyBonus>(dailybonus::VideoPokerNorvelDailyBonus::Services{
+          command.hud().conn(), services.library, services.loop, services.tweener});
   window->sigBuy.add([&command](int item) { command.relayBuy(item); });
   window->show(*record);
   return closing(window, command);

@@ -103,7 +103,9 @@ TEST_F(DailyBonusTest, TheTilesShowTheDaysCollectedTodayAndToCome) {
     w->show(record);
     EXPECT_EQ(w->today(), c.today) << c.currentDay;
     for (int day = 1; day <= Window::DAYS; ++day) {
-      const int frame = day < c.today ? Window::DAY_COLLECTED : day == c.today ? Window::DAY_TODAY : Window::DAY_TO_COME;
+      const int frame = day < c.today    ? Window::DAY_COLLECTED
+                        : day == c.today ? Window::DAY_TODAY
+                                         : Window::DAY_TO_COME;
       EXPECT_EQ(w->day(day).currentFrame(), frame) << "day " << day << " of " << c.currentDay;
       EXPECT_FALSE(part(*w, day, Window::MC_TYPE)->visible()) << day;
       EXPECT_EQ(part(*w, day, Window::ITEM_GIFT)->visible(), day >= c.today) << day;
