@@ -1,11 +1,13 @@
 #include "support/ProcessState.hpp"
 
+#include "framework/buttons/Buttonize.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/crypto/QuentaCrypt.hpp"
 #include "framework/facebook/FacebookMobileTweak.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "framework/sfs/SmartfoxStatus.hpp"
+#include "framework/tools/output.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopoker/model/serverdata/TableData.hpp"
 #include "games/videopoker/settings/VideoPokerSettings.hpp"
@@ -37,17 +39,26 @@ void resetShopHub() {
   ShopData::creditRefused.removeAll();
 }
 
+void resetStatusChecker() {
+  auto& status = framework::sfs::SmartfoxStatus::me();
+  status.useServices(nullptr, nullptr);
+  status.sigReady.removeAll();
+  status.sigAction.removeAll();
+}
+
 }  // namespace
 
 void ProcessStateGuard::resetAll() {
   // The client first: it may still hold a session that reads the rest.
   framework::sfs::SmartfoxFactory::reset();
-  framework::sfs::SmartfoxStatus::me().useServices(nullptr, nullptr);
+  resetStatusChecker();
   games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
   games::videopoker::model::serverdata::TableData::reset();
   games::videopoker::settings::VideoPokerSettings::resetForTests();
   games::videopokercontainer::settings::VideoPokerNorvelSettings::resetForTests();
   resetShopHub();
+  framework::buttons::Buttonize::me().setFilters(std::nullopt);
+  framework::buttons::Buttonize::me().setColors(std::nullopt);
   framework::facebook::FacebookMobileTweak::reset();
   platform::social::BrowserBridge::me().reset();
   platform::social::DesktopFacade::me().reset();
@@ -60,6 +71,7 @@ void ProcessStateGuard::resetAll() {
   platform::net::AppFolder::reset();
   platform::runtime::Trace::setSink({});
   platform::runtime::Trace::clearSecrets();
+  framework::tools::setPageConsole({});
 }
 
 }  // namespace testsupport

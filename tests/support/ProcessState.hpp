@@ -5,9 +5,10 @@ namespace testsupport {
 /**
  * Puts the process-wide state back to a fresh start when it is made and again when it goes: the
  * settings, the connection file's values, the string table, the pay table, the shop hub, the
- * container's data model and settings, the status checker's services, the local stores and the data and application folders, the cipher key, the log's sink and
- * secrets, and the game-server client. One fixture member replaces a fixture's own list of resets,
- * so no test sees what an earlier one left.
+ * container's data model and settings, the buttons' looks, the status checker's services and
+ * listeners, the local stores and the data and application folders, the cipher key, the log's sink,
+ * secrets and page console, and the game-server client. One fixture member replaces a fixture's own
+ * list of resets, so no test sees what an earlier one left.
  *
  * @warning Declare it after the event loop the game-server client runs on, so it goes first.
  */

@@ -51,9 +51,6 @@ class DailyBonusRoad : public ::testing::Test {
     platform::store::DataFolder::setPath(scratch / "data");
     framework::sfs::SmartfoxFactory::init(loop);
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server.cipherKey()).ok());
-    framework::config::ConfigData::unload();
-    framework::language::LangParser::reset();
-    VideoPokerNorvelDataModel::reset();
     shells::ContainerShell::Options options;
     options.headless = true;
     options.webHost = server.webHost();

@@ -9,6 +9,7 @@
 #include "platform/display/Stage.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
+#include "support/ProcessState.hpp"
 
 namespace {
 
@@ -42,11 +43,9 @@ class ButtonLooksTest : public ::testing::Test {
   ButtonLooksTest() {
     clip->setPosition(40, 30);
     stage->addChild(clip);
-    Buttonize::me().setColors(std::nullopt);
     Buttonize::me().setFilters(ButtonizeFilter{ButtonizeFilterCatalog::DROP_SHADOW(), nullptr, nullptr, nullptr});
     Buttonize::me().create(clip, nullptr);
   }
-  ~ButtonLooksTest() override { Buttonize::me().setFilters(std::nullopt); }
 
   // The stage as a picture, saved for a person to look at.
   std::shared_ptr<BitmapData> shoot(const std::string& name) {
@@ -61,6 +60,7 @@ class ButtonLooksTest : public ::testing::Test {
 
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop, 200, 110);
   std::shared_ptr<platform::display::MovieClip> clip = std::make_shared<platform::display::MovieClip>(buttonTimeline());
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/config/ConfigData.hpp"
+#include "support/ProcessState.hpp"
 
 using framework::analytics::QuentaAnalytics;
 using framework::config::ConfigData;
@@ -28,8 +29,7 @@ struct RecordingService : platform::analytics::AnalyticsService {
 };
 
 struct QuentaAnalyticsTest : ::testing::Test {
-  void SetUp() override { ConfigData::unload(); }
-  void TearDown() override { ConfigData::unload(); }
+  testsupport::ProcessStateGuard processState;
   std::shared_ptr<RecordingService> service = std::make_shared<RecordingService>();
 };
 

@@ -12,6 +12,7 @@
 #include "platform/display/Stage.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
+#include "support/ProcessState.hpp"
 
 namespace {
 
@@ -42,9 +43,6 @@ bool isGrey(const platform::display::DisplayObject& o) {
 class ButtonizeTest : public ::testing::Test {
  protected:
   ButtonizeTest() {
-    Buttonize::me().setFilters(std::nullopt);
-    Buttonize::me().setColors(std::nullopt);
-    framework::config::ConfigData::unload();
     clip->graphics().beginFill(0x884422);
     clip->graphics().drawRect(0, 0, 100, 40);
     label->setName("label");
@@ -55,7 +53,6 @@ class ButtonizeTest : public ::testing::Test {
     clip->setPosition(100, 100);
     stage->addChild(clip);
   }
-  ~ButtonizeTest() override { framework::config::ConfigData::unload(); }
 
   void setPlatform(const char* name) { framework::config::ConfigData::me().setValue("platform", name); }
   double centredY() const { return std::trunc((clip->height() - label->textHeight()) / 2); }
@@ -64,6 +61,7 @@ class ButtonizeTest : public ::testing::Test {
 
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop, 960, 640);
   std::shared_ptr<MovieClip> clip = std::make_shared<MovieClip>(std::make_shared<platform::display::Timeline>(2));
   std::shared_ptr<TextField> label = std::make_shared<TextField>();

@@ -8,6 +8,7 @@
 #include "fakes/platform/net/FakeLoader.hpp"
 #include "fakes/platform/runtime/TraceCapture.hpp"
 #include "framework/tools/output.hpp"
+#include "support/ProcessState.hpp"
 
 using framework::config::ConfigData;
 using framework::config::ConfigValue;
@@ -15,8 +16,7 @@ using framework::config::ConfigValue;
 namespace {
 
 struct ConfigDataTest : ::testing::Test {
-  void SetUp() override { ConfigData::unload(); }
-  void TearDown() override { ConfigData::unload(); }
+  testsupport::ProcessStateGuard processState;
 
   ConfigData& cfg() { return ConfigData::me(); }
 

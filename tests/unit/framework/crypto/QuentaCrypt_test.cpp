@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/Trace.hpp"
+#include "support/ProcessState.hpp"
 
 using framework::crypto::QuentaCrypt;
 using platform::settings::DeploymentSettings;
@@ -17,11 +18,7 @@ constexpr const char* kKey = "8f3a1c5e7b9d02468ace13579bdf0246";
 
 class QuentaCryptTest : public ::testing::Test {
  protected:
-  void SetUp() override { QuentaCrypt::clearKey(); }
-  void TearDown() override {
-    QuentaCrypt::clearKey();
-    platform::runtime::Trace::clearSecrets();
-  }
+  testsupport::ProcessStateGuard processState;
 };
 
 std::string unhex(const std::string& hex) {

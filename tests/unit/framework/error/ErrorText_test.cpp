@@ -4,6 +4,7 @@
 
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
+#include "support/ProcessState.hpp"
 
 namespace {
 
@@ -12,10 +13,7 @@ using framework::error::ErrorText;
 using framework::language::LangParser;
 
 struct ErrorTextTest : ::testing::Test {
-  void TearDown() override {
-    ConfigData::unload();
-    ASSERT_TRUE(LangParser::me().readTable("<xliff><file><body/></file></xliff>").ok());
-  }
+  testsupport::ProcessStateGuard processState;
 };
 
 TEST_F(ErrorTextTest, ThePlayersStringTableWinsOverTheBuiltInText) {

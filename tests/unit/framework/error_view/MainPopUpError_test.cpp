@@ -15,6 +15,7 @@
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
+#include "support/ProcessState.hpp"
 
 namespace {
 
@@ -47,11 +48,6 @@ class MainPopUpErrorTest : public ::testing::Test {
     fs::remove_all(dataFolder);
     fs::create_directories(dataFolder);
     platform::store::DataFolder::setPath(dataFolder);
-    platform::store::LocalStore::closeAll();
-  }
-  ~MainPopUpErrorTest() override {
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
   }
 
   std::shared_ptr<MainPopUpError> place(int code) {
@@ -70,6 +66,7 @@ class MainPopUpErrorTest : public ::testing::Test {
 
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(loop, 960, 640);
   std::shared_ptr<AssetLibrary> library = frameworkLibrary();
   fs::path dataFolder;

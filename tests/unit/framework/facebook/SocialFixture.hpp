@@ -76,9 +76,9 @@ class SocialFixture : public ::testing::Test {
                        [&](const platform::net::HttpRequest& r) { return r.url.find(token) != std::string::npos; });
   }
 
-  testsupport::ProcessStateGuard processState;
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock, 15};
+  testsupport::ProcessStateGuard processState;
   platform::display::Stage stage{loop, 960, 640};
   std::shared_ptr<platform::display::Sprite> view = std::make_shared<platform::display::Sprite>();
   fakes::FakeSocialSdk sdk;

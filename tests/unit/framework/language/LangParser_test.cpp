@@ -7,6 +7,7 @@
 #include "framework/events/QuentaEventType.hpp"
 #include "platform/net/AppFolder.hpp"
 #include "platform/net/UrlLoader.hpp"
+#include "support/ProcessState.hpp"
 
 using framework::events::QuentaEvent;
 using framework::events::QuentaEventType;
@@ -22,7 +23,6 @@ struct LangParserTest : ::testing::Test {
     parser.addEventListener(QuentaEventType::COMPLETED, [this](const QuentaEvent&) { events.push_back("completed"); });
     parser.addEventListener(QuentaEventType::ERROR, [this](const QuentaEvent&) { events.push_back("error"); });
   }
-  void TearDown() override { platform::net::AppFolder::reset(); }
 
   // The container's start-up: allowed codes, an empty map, the wished language, the table.
   void start(const std::string& wish) {
@@ -37,6 +37,7 @@ struct LangParserTest : ::testing::Test {
 
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   platform::net::UrlLoader loader{loop};
   LangParser parser;
   std::vector<std::string> events;

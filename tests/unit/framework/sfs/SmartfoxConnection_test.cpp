@@ -16,6 +16,7 @@
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
+#include "support/ProcessState.hpp"
 
 using framework::crypto::QuentaCrypt;
 using framework::sfs::SmartfoxConnection;
@@ -33,7 +34,6 @@ constexpr const char* kKey = "8f3a1c5e7b9d02468ace13579bdf0246";
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QuentaCrypt::clearKey();
     ASSERT_TRUE(QuentaCrypt::setKey(kKey).ok());
     dataDir = std::filesystem::temp_directory_path() / ("vp-session-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
@@ -58,13 +58,8 @@ class SessionTest : public ::testing::Test {
   void TearDown() override {
     sessions.clear();
     server.reset();
-    SmartfoxFactory::reset();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
+    processState.resetAll();  // the stores close before their folder goes
     std::filesystem::remove_all(dataDir);
-    platform::runtime::Trace::setSink({});
-    platform::runtime::Trace::clearSecrets();
-    QuentaCrypt::clearKey();
   }
 
   SmartfoxConnection& open() {
@@ -104,6 +99,7 @@ class SessionTest : public ::testing::Test {
 
   platform::runtime::VirtualClock clock;
   platform::runtime::Scheduler scheduler{clock};
+  testsupport::ProcessStateGuard processState;
   fakes::sfs::FakeTransport* fake = nullptr;
   std::unique_ptr<ScriptedServer> server;
   std::shared_ptr<SmartfoxObject> record = std::make_shared<SmartfoxObject>();

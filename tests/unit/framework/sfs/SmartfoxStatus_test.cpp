@@ -9,6 +9,7 @@
 #include "platform/native/ScriptedNativeAlert.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
+#include "support/ProcessState.hpp"
 
 using framework::sfs::SmartfoxStatus;
 
@@ -35,14 +36,10 @@ TEST(SmartfoxStatusNumber, ReadsTheWholeTextAsADecimalNumber) {
 class SmartfoxStatusTest : public ::testing::Test {
  protected:
   void SetUp() override { status.useServices(&loader, &alert); }
-  void TearDown() override {
-    status.useServices(nullptr, nullptr);
-    status.sigReady.removeAll();
-    status.sigAction.removeAll();
-  }
 
   platform::runtime::VirtualClock clock;
   platform::runtime::EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   fakes::FakeLoader loader;
   platform::native::ScriptedNativeAlert alert{loop};
   SmartfoxStatus& status = SmartfoxStatus::me();

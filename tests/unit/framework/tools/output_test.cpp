@@ -4,6 +4,7 @@
 
 #include "fakes/platform/runtime/TraceCapture.hpp"
 #include "platform/runtime/Trace.hpp"
+#include "support/ProcessState.hpp"
 
 using framework::tools::output;
 using platform::runtime::Trace;
@@ -11,10 +12,7 @@ using platform::runtime::Trace;
 namespace {
 
 struct OutputTest : ::testing::Test {
-  void TearDown() override {
-    framework::tools::setPageConsole({});
-    Trace::clearSecrets();
-  }
+  testsupport::ProcessStateGuard processState;
   fakes::TraceCapture trace;
 };
 

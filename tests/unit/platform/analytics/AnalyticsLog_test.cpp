@@ -8,6 +8,7 @@
 
 #include "fakes/platform/runtime/TraceCapture.hpp"
 #include "platform/runtime/Trace.hpp"
+#include "support/ProcessState.hpp"
 
 using platform::analytics::AnalyticsLog;
 namespace fs = std::filesystem;
@@ -53,6 +54,7 @@ TEST(AnalyticsLog, WritesPageViewsAndEventsAsJsonLines) {
 }
 
 TEST(AnalyticsLog, UnsupportedSendsNothingAndSecretsAreMasked) {
+  testsupport::ProcessStateGuard processState;
   const auto dir = tempFolder();
   AnalyticsLog off(dir / "off.log", false);
   off.trackPage("T", "start");
@@ -65,7 +67,6 @@ TEST(AnalyticsLog, UnsupportedSendsNothingAndSecretsAreMasked) {
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0]["category"], "zv_***");
   EXPECT_EQ(hits[0]["label"], "***");
-  platform::runtime::Trace::clearSecrets();
   fs::remove_all(dir);
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/net/AppFolder.hpp"
+#include "support/ProcessState.hpp"
 
 using platform::net::AppFolder;
 using platform::net::Bytes;
@@ -21,7 +22,6 @@ const std::string kFixtures = std::string(VP_SOURCE_DIR) + "/tests/fixtures/net"
 
 struct UrlLoaderTest : ::testing::Test {
   void SetUp() override { AppFolder::setPath(kFixtures); }
-  void TearDown() override { AppFolder::reset(); }
 
   // Starts a text load and turns the loop until it completes (or real time runs out).
   std::optional<platform::base::Result<std::string>> text(const std::string& location) {
@@ -34,6 +34,7 @@ struct UrlLoaderTest : ::testing::Test {
 
   VirtualClock clock;
   EventLoop loop{clock};
+  testsupport::ProcessStateGuard processState;
   UrlLoader loader{loop, UrlLoader::Options{.timeoutMs = 5000}};
 };
 

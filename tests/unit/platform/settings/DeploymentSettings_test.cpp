@@ -9,6 +9,7 @@
 #include "fakes/platform/runtime/TraceCapture.hpp"
 #include "platform/runtime/Trace.hpp"
 #include "platform/settings/DeviceLocale.hpp"
+#include "support/ProcessState.hpp"
 
 using platform::settings::DeploymentSettings;
 
@@ -117,11 +118,11 @@ TEST(DeploymentSettings, LoadsTheFileOrReportsItsAbsenceThroughTheKey) {
 }
 
 TEST(DeploymentSettings, TheCipherKeyIsMaskedInTheTraceOnceRead) {
+  testsupport::ProcessStateGuard processState;
   fakes::TraceCapture trace;
   ASSERT_TRUE(DeploymentSettings::parse(std::string("cipherKey=") + kKey));
   platform::runtime::Trace::write(std::string("key is ") + kKey);
   EXPECT_EQ(trace.lines.at(0), "key is ***");
-  platform::runtime::Trace::clearSecrets();
 }
 
 TEST(DeviceLocale, TakesTheLanguageOfTheFirstLocaleVariableSet) {

@@ -10,6 +10,7 @@
 
 #include "fakes/platform/runtime/TraceCapture.hpp"
 #include "platform/store/DataFolder.hpp"
+#include "support/ProcessState.hpp"
 
 using platform::store::DataFolder;
 using platform::store::LocalStore;
@@ -25,8 +26,7 @@ struct LocalStoreTest : ::testing::Test {
     fs::create_directories(folder);
   }
   void TearDown() override {
-    LocalStore::closeAll();
-    DataFolder::reset();
+    processState.resetAll();  // the stores close before their folder goes
     fs::remove_all(folder);
   }
   static std::string contents(const fs::path& p) {
@@ -40,6 +40,7 @@ struct LocalStoreTest : ::testing::Test {
     return out;
   }
 
+  testsupport::ProcessStateGuard processState;
   fs::path folder;
   fakes::TraceCapture trace;
 };

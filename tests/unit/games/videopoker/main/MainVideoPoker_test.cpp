@@ -179,7 +179,7 @@ class MainVideoPokerTest : public ::testing::Test {
     machine.reset();
     session.reset();
     server.reset();
-    framework::sfs::SmartfoxFactory::reset();
+    processState.resetAll();  // the client goes before the server it talks to
   }
 
   MainVideoPoker::Services services(std::string graphUrl = {}) {

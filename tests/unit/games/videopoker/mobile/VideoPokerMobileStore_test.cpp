@@ -55,15 +55,7 @@ class MobileStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    for (auto* s :
-         {&ShopData::refresh, &ShopData::buy, &ShopData::getStoreInfo, &ShopData::credited, &ShopData::creditRefused})
-      s->removeAll();
-    ShopData::completed.removeAll();
-    ShopData::error.removeAll();
-    ShopData::result.reset();
-    ShopData::itemData.reset();
-    ShopData::itemId = -1;
-    ShopData::platform = "web";
+    processState.resetAll();  // the stores close before their folder goes
     std::filesystem::remove_all(scratch);
   }
   void start(const std::string& platform, bool withStoreKit = true) {

@@ -7,6 +7,7 @@
 #include "fakes/platform/net/FakeLoader.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
+#include "support/ProcessState.hpp"
 #include "unit/games/videopoker/model/ModelFixtures.hpp"
 
 namespace {
@@ -26,17 +27,16 @@ class RankingUserListTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(_folder);
     platform::store::DataFolder::setPath(_folder);
-    platform::store::LocalStore::closeAll();
   }
   void TearDown() override {
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
+    processState.resetAll();  // the stores close before their folder goes
     std::filesystem::remove_all(_folder);
   }
   static void store(const char* key, json value) {
     platform::store::LocalStore::getLocal("sovideopokernorvel").set(key, std::move(value));
   }
 
+  testsupport::ProcessStateGuard processState;
   std::filesystem::path _folder;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "games/videopoker/model/serverdata/ShopItem.hpp"
+#include "support/ProcessState.hpp"
 #include "unit/games/videopoker/model/ModelFixtures.hpp"
 
 namespace {
@@ -17,12 +18,7 @@ framework::payment::StoreProduct product(const char* id, const char* price, cons
 class ShopDataTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(ShopData::parse(model_fixtures::text("shop_catalogue.xml")).ok()); }
-  void TearDown() override {
-    ShopData::result.reset();
-    ShopData::itemData.reset();
-    ShopData::itemId = -1;
-    ShopData::platform = "web";
-  }
+  testsupport::ProcessStateGuard processState;
 };
 
 TEST_F(ShopDataTest, ReadsTheCatalogueItemsWhereverTheyStand) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ProcessState.hpp"
 #include "unit/games/videopoker/model/ModelFixtures.hpp"
 
 namespace {
@@ -10,7 +11,7 @@ using games::videopoker::model::serverdata::TableData;
 
 class TableDataTest : public ::testing::Test {
  protected:
-  void TearDown() override { TableData::reset(); }
+  testsupport::ProcessStateGuard processState;
 };
 
 TEST_F(TableDataTest, PlaceholderShowsNoPrizesAndNoBets) {

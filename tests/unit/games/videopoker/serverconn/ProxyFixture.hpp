@@ -131,8 +131,7 @@ class ProxyFixture : public ::testing::Test {
     proxy.reset();
     session.reset();
     server.reset();
-    framework::sfs::SmartfoxFactory::reset();
-    testsupport::ProcessStateGuard::resetAll();  // the stores close before their folder goes
+    processState.resetAll();  // the stores close before their folder goes
     std::filesystem::remove_all(dataDir);
   }
 

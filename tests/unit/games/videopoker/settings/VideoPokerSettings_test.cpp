@@ -6,6 +6,7 @@
 #include "framework/buttons/ButtonizeFilterCatalog.hpp"
 #include "games/videopokercontainer/settings/VideoPokerNorvelSettings.hpp"
 #include "games/videopokercontainer/settings/VideoPokerNorvelSmartPhoneSettings.hpp"
+#include "support/ProcessState.hpp"
 
 namespace {
 
@@ -25,12 +26,6 @@ bool same(const BitmapFilterPtr& a, const BitmapFilterPtr& b) {
 
 class VideoPokerSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    VideoPokerSettings::resetForTests();
-    VideoPokerNorvelSettings::resetForTests();
-    Buttonize::me().setFilters(std::nullopt);
-    Buttonize::me().setColors(std::nullopt);
-  }
   void expectNoneFilters() {
     const auto& f = Buttonize::me().filters();
     ASSERT_TRUE(f.has_value());
@@ -44,6 +39,8 @@ class VideoPokerSettingsTest : public ::testing::Test {
     EXPECT_EQ(c->rollOver, over);
     EXPECT_EQ(c->rollOut, out);
   }
+
+  testsupport::ProcessStateGuard processState;
 };
 
 TEST_F(VideoPokerSettingsTest, StandaloneMachineRunFillsTheStandaloneLook) {

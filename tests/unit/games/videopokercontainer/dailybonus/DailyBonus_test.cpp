@@ -51,9 +51,6 @@ class DailyBonusTest : public HudFixture {
     signIn(userState(1000, 5), json::array({stageJson(1, 1)}));
   }
   void TearDown() override {
-    ShopData::result.reset();
-    ShopData::itemData.reset();
-    ShopData::itemId = -1;
     hud.reset();
     HudFixture::TearDown();
   }

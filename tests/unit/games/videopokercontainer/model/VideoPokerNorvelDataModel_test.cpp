@@ -7,6 +7,7 @@
 #include "framework/config/ConfigData.hpp"
 #include "platform/store/DataFolder.hpp"
 #include "platform/store/LocalStore.hpp"
+#include "support/ProcessState.hpp"
 
 namespace {
 
@@ -25,13 +26,9 @@ class DataModelTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(_folder);
     platform::store::DataFolder::setPath(_folder);
-    nextRun();
   }
   void TearDown() override {
-    VideoPokerNorvelDataModel::reset();
-    platform::store::LocalStore::closeAll();
-    platform::store::DataFolder::reset();
-    ConfigData::unload();
+    processState.resetAll();  // the stores close before their folder goes
     std::filesystem::remove_all(_folder);
   }
   /** A new process: nothing in memory, only what was flushed to the device. */
@@ -40,6 +37,7 @@ class DataModelTest : public ::testing::Test {
     platform::store::LocalStore::closeAll();
   }
 
+  testsupport::ProcessStateGuard processState;
   std::filesystem::path _folder;
 };
 

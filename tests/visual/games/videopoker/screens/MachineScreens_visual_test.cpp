@@ -35,7 +35,6 @@ class MachineScreens : public machinetest::MachineViewTest, public ::testing::Wi
   void TearDown() override {
     renderer.reset();
     MachineViewTest::TearDown();
-    TableData::reset();
   }
 
   /** The machine of a stage with its pay table filled, on the given platform. */

@@ -61,7 +61,6 @@ class DailyBonusWindow : public hudtest::HudFixture, public ::testing::WithParam
   }
 
   void TearDown() override {
-    ShopData::result.reset();
     renderer.reset();
     window.reset();
     hud.reset();
