@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/Trace.hpp"
@@ -34,6 +35,18 @@ void JsonLinesFile::append(const nlohmann::json& line) {
     _failureSaid = true;
     runtime::Trace::write("cannot write " + _file.string() + ": " + std::strerror(error) + "; lines are dropped");
   }
+}
+
+base::Result<std::string> JsonLinesFile::lastLine() const {
+  std::error_code ec;
+  if (!std::filesystem::exists(_file, ec)) return std::string();
+  std::ifstream in(_file, std::ios::binary);
+  if (!in) return base::Error{1, "cannot read " + _file.string()};
+  std::string last;
+  for (std::string line; std::getline(in, line);)
+    if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+  if (in.bad()) return base::Error{1, "cannot read " + _file.string()};
+  return last;
 }
 
 }  // namespace platform::analytics

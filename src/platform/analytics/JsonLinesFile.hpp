@@ -5,6 +5,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/base/Result.hpp"
+
 namespace platform::analytics {
 
 /**
@@ -16,6 +18,8 @@ class JsonLinesFile {
   explicit JsonLinesFile(std::filesystem::path file) : _file(std::move(file)) {}
 
   void append(const nlohmann::json& line);
+  /** The last line's text ("" when the file is missing or empty); an error when it cannot be read. */
+  base::Result<std::string> lastLine() const;
   const std::filesystem::path& file() const { return _file; }
 
   /** Milliseconds since the epoch, for the lines' "time". */
