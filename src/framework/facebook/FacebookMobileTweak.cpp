@@ -213,13 +213,51 @@ std::string FacebookMobileTweak::accKey() {
 }
 
 bool FacebookMobileTweak::hasNext(const json& result) {
-  return result.is_object() && result.contains("paging") && result["paging"].is_object() &&
-         result["paging"].contains("next") && !result["paging"]["next"].is_null();
+  return !platform::social::GraphCore::pageAddress(result, platform::social::GraphCore::Page::Next).empty();
 }
 
 bool FacebookMobileTweak::hasPrevious(const json& result) {
-  return result.is_object() && result.contains("paging") && result["paging"].is_object() &&
-         result["paging"].contains("previous") && !result["paging"]["previous"].is_null();
+  return !platform::social::GraphCore::pageAddress(result, platform::social::GraphCore::Page::Previous).empty();
+}
+
+platform::social::GraphCore FacebookMobileTweak::core() {
+  const auto& sdk = SocialSdk::services();
+  return {*sdk.http, sdk.addresses.graph, accKey()};
+}
+
+json FacebookMobileTweak::getRawResult(const json& result) { return platform::social::GraphCore::rawResult(result); }
+
+std::optional<platform::social::GraphRequest> FacebookMobileTweak::nextPage(const json& result, Callback callback) {
+  return core().page(result, platform::social::GraphCore::Page::Next, std::move(callback));
+}
+
+std::optional<platform::social::GraphRequest> FacebookMobileTweak::previousPage(const json& result, Callback callback) {
+  return core().page(result, platform::social::GraphCore::Page::Previous, std::move(callback));
+}
+
+void FacebookMobileTweak::deleteObject(const std::string& path, Callback callback) {
+  core().deleteObject(path, std::move(callback));
+}
+
+void FacebookMobileTweak::fqlQuery(const std::string& query, Callback callback) {
+  core().fqlQuery(query, std::move(callback));
+}
+
+void FacebookMobileTweak::fqlMultiQuery(const json& queries, Callback callback) {
+  core().fqlMultiQuery(queries, std::move(callback));
+}
+
+void FacebookMobileTweak::batchRequest(const json& parts, Callback callback) {
+  core().batchRequest(parts, std::move(callback));
+}
+
+void FacebookMobileTweak::callRestAPI(const std::string& methodName, Callback callback, const json& values,
+                                      const std::string& requestMethod) {
+  core().callRestAPI(methodName, values, requestMethod, std::move(callback));
+}
+
+std::string FacebookMobileTweak::getImageUrl(const std::string& id, const std::string& type) {
+  return platform::social::GraphCore::imageUrl(SocialSdk::services().addresses.graph, id, type);
 }
 
 }  // namespace framework::facebook

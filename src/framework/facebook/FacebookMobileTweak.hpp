@@ -11,6 +11,7 @@
 #include "framework/facebook/DialogWindow.hpp"
 #include "platform/base/Result.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/social/GraphCore.hpp"
 #include "platform/social/MobileLoginWindow.hpp"
 #include "platform/social/SocialSdk.hpp"
 
@@ -60,6 +61,19 @@ class FacebookMobileTweak {
   static std::string accKey();
   static bool hasNext(const nlohmann::json& result);
   static bool hasPrevious(const nlohmann::json& result);
+
+  // The core's further operations, handed on with the session's token (see `platform::social::GraphCore`).
+  static nlohmann::json getRawResult(const nlohmann::json& result);
+  /** None, after the callback heard why, when the list has no such page or its address is not the Graph's. */
+  static std::optional<platform::social::GraphRequest> nextPage(const nlohmann::json& result, Callback callback);
+  static std::optional<platform::social::GraphRequest> previousPage(const nlohmann::json& result, Callback callback);
+  static void deleteObject(const std::string& path, Callback callback);
+  static void fqlQuery(const std::string& query, Callback callback);
+  static void fqlMultiQuery(const nlohmann::json& queries, Callback callback);
+  static void batchRequest(const nlohmann::json& parts, Callback callback);
+  static void callRestAPI(const std::string& methodName, Callback callback, const nlohmann::json& values = nullptr,
+                          const std::string& requestMethod = "GET");
+  static std::string getImageUrl(const std::string& id, const std::string& type = "");
   /** Whether a login or a dialog waits for its answer. */
   static bool loginWaiting() { return static_cast<bool>(getInstance()._loginCallback); }
   static bool dialogWaiting() { return static_cast<bool>(getInstance()._dialogCallback); }
@@ -78,6 +92,7 @@ class FacebookMobileTweak {
   void handleDialog(const nlohmann::json& result, const nlohmann::json& failure);
   static void answer(Callback& waiting, const nlohmann::json& result, const nlohmann::json& failure);
   static nlohmann::json sessionJson(const platform::social::SessionRecord& session);
+  static platform::social::GraphCore core();
 
   std::optional<std::string> _applicationId;
   bool _manageSession = false;

@@ -16,16 +16,19 @@ std::vector<std::pair<std::string, std::string>> pairsOf(const nlohmann::json& p
   return pairs;
 }
 
-void send(net::HttpClient& http, net::HttpRequest request, const std::string& token, Outcome done) {
+net::RequestId send(net::HttpClient& http, net::HttpRequest request, const std::string& token, Outcome done,
+                    GraphApi::Shape shape) {
   if (!token.empty()) {
     // Masked in every line the program writes, whoever writes it.
     runtime::Trace::addSecret(token);
     request.headers.emplace_back("Authorization", "Bearer " + token);
   }
-  http.send(request, [done = std::move(done)](base::Result<net::HttpResponse> answer) {
+  return http.send(request, [done = std::move(done), shape](base::Result<net::HttpResponse> answer) {
     if (!answer) return done(nullptr, failureOf(-1, "NetworkError", answer.error().message));
     auto body = nlohmann::json::parse(answer->body, nullptr, false);
-    if (answer->status == 200 && body.is_object() && !body.contains("error")) return done(body, nullptr);
+    const bool failed = body.is_discarded() || (body.is_object() && body.contains("error"));
+    if (answer->status == 200 && !failed && (body.is_object() || shape == GraphApi::Shape::AnyJson))
+      return done(body, nullptr);
     if (answer->status >= 300 && answer->status < 400) return done(nlohmann::json::object(), nullptr);
     if (body.is_object() && body.contains("error") && body["error"].is_object()) return done(nullptr, body);
     done(nullptr, failureOf(answer->status, "HttpError", "HTTP " + std::to_string(answer->status)));
@@ -34,21 +37,23 @@ void send(net::HttpClient& http, net::HttpRequest request, const std::string& to
 
 }  // namespace
 
-void GraphApi::call(net::HttpClient& http, const std::string& graph, const std::string& path, const std::string& token,
-                    const nlohmann::json& params, const std::string& method, Outcome done) {
+net::HttpRequest GraphApi::build(const std::string& graph, const std::string& path, const nlohmann::json& params,
+                                 const std::string& method) {
   const std::string url = graph + (path.rfind('/', 0) == 0 ? "" : "/") + path;
   const std::string query = net::buildQuery(pairsOf(params));
-  net::HttpRequest request;
-  if (method == "POST") {
-    request = {"POST", url, {{"Content-Type", "application/x-www-form-urlencoded"}}, query};
-  } else {
-    request = {"GET", query.empty() ? url : url + "?" + query, {}, {}};
-  }
-  send(http, std::move(request), token, std::move(done));
+  if (method == "POST") return {"POST", url, {{"Content-Type", "application/x-www-form-urlencoded"}}, query};
+  return {"GET", query.empty() ? url : url + "?" + query, {}, {}};
 }
 
-void GraphApi::get(net::HttpClient& http, const std::string& url, const std::string& token, Outcome done) {
-  send(http, net::HttpRequest{"GET", url, {}, {}}, token, std::move(done));
+net::RequestId GraphApi::call(net::HttpClient& http, const std::string& graph, const std::string& path,
+                              const std::string& token, const nlohmann::json& params, const std::string& method,
+                              Outcome done, Shape shape) {
+  return send(http, build(graph, path, params, method), token, std::move(done), shape);
+}
+
+net::RequestId GraphApi::get(net::HttpClient& http, const std::string& url, const std::string& token, Outcome done,
+                             Shape shape) {
+  return send(http, net::HttpRequest{"GET", url, {}, {}}, token, std::move(done), shape);
 }
 
 }  // namespace platform::social
