@@ -173,8 +173,18 @@ void SocialNetwork::revoke(std::string_view token) {
 
 std::string SocialNetwork::post(FeedPost post) {
   const std::lock_guard lock(_mutex);
+  post.id = post.playerId + "_" + std::to_string(++_postsMade);
   _posts.push_back(std::move(post));
-  return _posts.back().playerId + "_" + std::to_string(_posts.size());
+  return _posts.back().id;
+}
+
+SocialNetwork::Removal SocialNetwork::removePost(std::string_view postId, std::string_view memberId) {
+  const std::lock_guard lock(_mutex);
+  const auto it = std::find_if(_posts.begin(), _posts.end(), [postId](const FeedPost& p) { return p.id == postId; });
+  if (it == _posts.end()) return Removal::NotFound;
+  if (it->playerId != memberId) return Removal::NotOwner;
+  _posts.erase(it);
+  return Removal::Removed;
 }
 
 std::vector<FeedPost> SocialNetwork::posts() const {

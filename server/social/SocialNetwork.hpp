@@ -30,6 +30,8 @@ struct SocialPlayer {
 struct FeedPost {
   std::string playerId;
   std::map<std::string, std::string> fields;
+  /** "<member>_<n>", given when posted; it stays the post's after others are deleted. */
+  std::string id;
 };
 
 /**
@@ -71,6 +73,9 @@ class SocialNetwork {
   /** Keeps a post; gives its id ("<member>_<n>"). */
   std::string post(FeedPost post);
   std::vector<FeedPost> posts() const;
+  enum class Removal { Removed, NotFound, NotOwner };
+  /** Deletes a post of the member's own. */
+  Removal removePost(std::string_view postId, std::string_view memberId);
   /** Counts a request dialog's sending; gives the request id. */
   std::string request();
 
@@ -90,6 +95,7 @@ class SocialNetwork {
   std::map<std::string, Token, std::less<>> _tokens;
   std::vector<FeedPost> _posts;
   std::uint64_t _requests = 0;
+  std::uint64_t _postsMade = 0;
   Clock::duration _offset{};
 };
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/web/GraphService.hpp"
+
 namespace server::web {
 
 using nlohmann::json;
@@ -60,15 +62,6 @@ std::string cookieToken(const httplib::Request& request) {
     at = end;
   }
   return {};
-}
-
-/** The Graph's member behind the request's token; answers the error itself when there is none. */
-std::optional<social::SocialPlayer> graphCaller(const SocialNetwork& network, const httplib::Request& request,
-                                                httplib::Response& response) {
-  const auto owner = network.ownerOf(bearerToken(request));
-  if (auto player = owner ? network.player(*owner) : std::nullopt) return player;
-  sendError(response, 400, 190, "OAuthException", "Invalid OAuth access token.");
-  return std::nullopt;
 }
 
 std::string hostOf(const httplib::Request& request) {
@@ -159,46 +152,23 @@ void addRequestDialog(httplib::Server& http, SocialNetwork& network) {
   });
 }
 
-void addGraph(httplib::Server& http, SocialNetwork& network, const std::filesystem::path& pictures) {
-  http.Get("/graph/me", [&network](const httplib::Request& request, httplib::Response& response) {
-    const auto me = graphCaller(network, request, response);
-    if (!me) return;
-    response.set_content(
-        json{{"id", me->id}, {"name", me->name}, {"email", me->email}, {"birthday", me->birthday}}.dump(),
-        "application/json");
-  });
-  http.Get("/graph/me/friends", [&network](const httplib::Request& request, httplib::Response& response) {
-    const auto me = graphCaller(network, request, response);
-    if (!me) return;
-    json data = json::array();
-    for (const auto& other : network.friendsOf(me->id)) data.push_back({{"id", other.id}, {"name", other.name}});
-    response.set_content(json{{"data", data}}.dump(), "application/json");
-  });
-  http.Get("/graph/me/feed", [&network](const httplib::Request& request, httplib::Response& response) {
-    const auto me = graphCaller(network, request, response);
-    if (!me) return;
-    json data = json::array();
-    int n = 0;
-    for (const auto& post : network.posts()) {
-      ++n;
-      if (post.playerId != me->id) continue;
-      json item{{"id", me->id + "_" + std::to_string(n)}};
-      for (const auto& [field, value] : post.fields) item[field] = value;
-      data.push_back(std::move(item));
-    }
-    response.set_content(json{{"data", data}}.dump(), "application/json");
-  });
-  http.Post("/graph/me/feed", [&network](const httplib::Request& request, httplib::Response& response) {
-    const auto me = graphCaller(network, request, response);
-    if (!me) return;
+/** The Graph's answer to one HTTP request: its variables from the address and, for a POST, the form. */
+void answerGraph(const GraphService& graph, const httplib::Request& request, httplib::Response& response) {
+  GraphService::Variables variables;
+  for (const auto& [name, value] : request.params) variables.emplace(name, value);
+  if (request.method == "POST") {
     httplib::Params form;
     httplib::detail::parse_query_text(request.body, form);
-    social::FeedPost post{me->id, {}};
-    for (const char* field : {"message", "link", "caption", "name", "description", "picture"}) {
-      if (const auto it = form.find(field); it != form.end()) post.fields[field] = it->second.substr(0, 1000);
-    }
-    response.set_content(json{{"id", network.post(std::move(post))}}.dump(), "application/json");
-  });
+    for (const auto& [name, value] : form) variables.insert_or_assign(name, value);
+  }
+  const std::string path = request.matches.size() > 1 ? std::string(request.matches[1]) : std::string();
+  const GraphAnswer answer = graph.handle(request.method, path.empty() ? "/" : path, variables, bearerToken(request),
+                                          hostOf(request) + "/graph");
+  response.status = answer.status;
+  response.set_content(answer.body.dump(), "application/json");
+}
+
+void addGraph(httplib::Server& http, SocialNetwork& network, const std::filesystem::path& pictures) {
   http.Get(R"(/graph/([0-9]{1,20})/picture)", [&network](const httplib::Request& request, httplib::Response& response) {
     const auto player = network.player(std::string(request.matches[1]));
     const bool silhouette = !player || player->picture.empty();
@@ -219,6 +189,14 @@ void addGraph(httplib::Server& http, SocialNetwork& network, const std::filesyst
              }
              response.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
            });
+  // Everything else of the Graph, after the pictures (the first route that matches serves).
+  auto service = std::make_shared<GraphService>(network);
+  const auto serve = [service](const httplib::Request& request, httplib::Response& response) {
+    answerGraph(*service, request, response);
+  };
+  http.Get(R"(/graph(/.*)?)", serve);
+  http.Post(R"(/graph(/.*)?)", serve);
+  http.Delete(R"(/graph(/.*)?)", serve);
 }
 
 }  // namespace

@@ -28,9 +28,10 @@ namespace server::web {
  * - "/social/m/logout.php" ends the token of its Authorization header and goes to `next`.
  *
  * Redirects go only to loopback addresses. The Graph service, under "/graph", reads the token from the
- * Authorization header ("Bearer <token>"), never from the address: "/me", "/me/friends", "/me/feed"
- * (GET lists the member's posts, POST posts), "/<id>/picture" (JSON with the picture's address when `redirect=false`) and the pictures
- * themselves under "/graph/pictures/".
+ * Authorization header ("Bearer <token>"), never from the address: "/<id>/picture" (JSON with the
+ * picture's address when `redirect=false`) and the pictures themselves under "/graph/pictures/";
+ * everything else is `GraphService`'s (the member, friends a page at a time, the feed, deleting a
+ * post, FQL, batches, REST methods).
  */
 void addSocialPages(httplib::Server& http, social::SocialNetwork& network, std::filesystem::path pictures);
 

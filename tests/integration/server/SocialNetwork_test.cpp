@@ -148,4 +148,96 @@ TEST_F(SocialStandIn, TheGameServerTrustsASocialIdOnlyWithItsOwnToken) {
   EXPECT_EQ(web.Get("/graph/me", bearer(ana))->status, 400);
 }
 
+TEST_F(SocialStandIn, FriendsComeAPageAtATimeWithPagingAddressesOnTheGraphAndNoToken) {
+  const std::string token = tokenOf(kAna);
+  const std::string graph = "http://127.0.0.1:" + std::to_string(server.httpPort()) + "/graph";
+  const json first = json::parse(web.Get("/graph/me/friends?limit=2", bearer(token))->body);
+  ASSERT_EQ(first["data"].size(), 2u);
+  EXPECT_EQ(first["data"][0]["id"], kBruno);
+  EXPECT_FALSE(first["paging"].contains("previous"));
+  const std::string next = first["paging"]["next"];
+  EXPECT_EQ(next, graph + "/me/friends?limit=2&offset=2");
+  const json second = json::parse(web.Get(next.substr(next.find("/graph")), bearer(token))->body);
+  ASSERT_EQ(second["data"].size(), 1u);
+  EXPECT_FALSE(second["paging"].contains("next"));
+  EXPECT_EQ(second["paging"]["previous"], graph + "/me/friends?limit=2&offset=0");
+  EXPECT_EQ(json::parse(web.Get("/graph/me/friends", bearer(token))->body)["data"].size(), 3u)
+      << "a short list is one page";
+  EXPECT_EQ(first.dump().find(token), std::string::npos);
+}
+
+TEST_F(SocialStandIn, AMemberDeletesOnlyHisOwnPosts) {
+  const std::string ana = tokenOf(kAna);
+  const std::string bruno = tokenOf(kBruno);
+  const auto postOne = [&] {
+    return json::parse(web.Post("/graph/me/feed", bearer(ana), "message=hi", "application/x-www-form-urlencoded")->body)
+        .value("id", "");
+  };
+  const std::string first = postOne();
+  const std::string second = postOne();
+  EXPECT_EQ(web.Delete("/graph/" + first, bearer(bruno))->status, 403) << "another member's post";
+  auto removed = web.Delete("/graph/" + first, bearer(ana));
+  ASSERT_EQ(removed->status, 200);
+  EXPECT_EQ(json::parse(removed->body)["success"], true);
+  EXPECT_EQ(web.Delete("/graph/" + first, bearer(ana))->status, 404) << "gone";
+  const json feed = json::parse(web.Get("/graph/me/feed", bearer(ana))->body)["data"];
+  ASSERT_EQ(feed.size(), 1u);
+  EXPECT_EQ(feed[0]["id"], second) << "the other post keeps its id";
+  EXPECT_EQ(web.Post("/graph/" + second, bearer(ana), "method=delete", "application/x-www-form-urlencoded")->status,
+            200)
+      << "the form's way of deleting";
+}
+
+TEST_F(SocialStandIn, QueriesBatchesAndRestMethodsAnswerForTheTokensMember) {
+  const std::string token = tokenOf(kAna);
+  const auto get = [&](const std::string& path) {
+    auto answer = web.Get(path, bearer(token));
+    return std::make_pair(answer->status, json::parse(answer->body, nullptr, false));
+  };
+  const std::string friendsQuery = "SELECT uid2 FROM friend WHERE uid1 = me()";
+  auto [status, fql] = get("/graph/fql?q=" + httplib::detail::encode_query_param(
+                                                 "SELECT name FROM user WHERE uid IN (" + friendsQuery + ")"));
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(fql["data"].size(), 3u);
+  const json named{{"me", "SELECT name FROM user WHERE uid = me()"}, {"friends", friendsQuery}};
+  auto [multiStatus, multi] = get("/graph/fql?q=" + httplib::detail::encode_query_param(named.dump()));
+  ASSERT_EQ(multiStatus, 200);
+  ASSERT_EQ(multi["data"].size(), 2u);
+  EXPECT_EQ(multi["data"][1]["name"], "me");
+  EXPECT_EQ(multi["data"][1]["fql_result_set"][0]["name"], "Ana Ferrer");
+  auto [badStatus, bad] = get("/graph/fql?q=" + httplib::detail::encode_query_param("SELECT name FROM user"));
+  EXPECT_EQ(badStatus, 400);
+  EXPECT_EQ(bad["error"]["code"], 601);
+
+  const json parts =
+      json::array({{{"method", "GET"}, {"relative_url", "me"}},
+                   {{"method", "GET"}, {"relative_url", "me/friends?limit=1"}},
+                   {{"method", "POST"}, {"relative_url", "me/feed"}, {"body", "message=from%20a%20batch"}},
+                   {{"method", "GET"}, {"relative_url", "nowhere"}}});
+  auto batch = web.Post("/graph/", bearer(token), "batch=" + httplib::detail::encode_query_param(parts.dump()),
+                        "application/x-www-form-urlencoded");
+  ASSERT_EQ(batch->status, 200);
+  const json answers = json::parse(batch->body);
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(json::parse(answers[0]["body"].get<std::string>())["id"], kAna);
+  EXPECT_EQ(json::parse(answers[1]["body"].get<std::string>())["data"].size(), 1u);
+  EXPECT_EQ(answers[2]["code"], 200);
+  EXPECT_EQ(answers[3]["code"], 404);
+  EXPECT_EQ(json::parse(get("/graph/me/feed").second.dump())["data"][0]["message"], "from a batch");
+
+  EXPECT_EQ(get("/graph/method/users.getLoggedInUser?format=json").second, kAna);
+  EXPECT_EQ(get("/graph/method/friends.get?format=json").second.size(), 3u);
+  const json info =
+      get("/graph/method/users.getInfo?format=json&fields=name&uids=" + std::string(kBruno) + ",100004000000005")
+          .second;
+  EXPECT_EQ(info, json::parse(R"([{"uid":"100004000000002","name":"Bruno Sala"}])")) << "a stranger is not shown";
+  EXPECT_EQ(get("/graph/method/admin.getAll?format=json").first, 400);
+
+  EXPECT_EQ(web.Get("/graph/method/friends.get?format=json")->status, 400) << "no token, no answer";
+  EXPECT_EQ(web.Post("/graph/", httplib::Headers{}, "batch=" + httplib::detail::encode_query_param(parts.dump()),
+                     "application/x-www-form-urlencoded")
+                ->status,
+            400);
+}
+
 }  // namespace
