@@ -1,5 +1,6 @@
 #include "BonusPainter.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tools::assetgen {
@@ -15,7 +16,11 @@ std::vector<std::pair<std::string, Canvas>> BonusPainter::paintAll() {
   std::vector<std::pair<std::string, Canvas>> all;
   all.emplace_back("cabinet.png", cabinet());
   for (int i = 0; i < kFigures; ++i) all.emplace_back("figure" + std::to_string(i) + ".png", figure(i));
-  all.emplace_back("spin_strip.png", spinStrip());
+  all.emplace_back("prize_table.png", prizeTable());
+  for (int row = 0; row < 3; ++row)
+    for (int frame = 0; frame < kSpinFrames; ++frame)
+      all.emplace_back("spin_row" + std::to_string(row + 1) + "_" + std::to_string(frame + 1) + ".png",
+                       spinFrame(row, frame));
   return all;
 }
 
@@ -28,17 +33,16 @@ Canvas BonusPainter::cabinet() {
   });
   c.strokeRoundedRect(4, 4, 952, 612, 26, 6, kGold);
   c.strokeRoundedRect(14, 14, 932, 592, 20, 2, kLightGold);
-  _text.drawCentred(c, "DejaVuSans-Bold", 34, "BONUS SLOT", kLightGold, 333, 52);
-  // The reels' window, the prize table's panel and the displays' wells.
-  c.fillRoundedRect(34, 96, 598, 424, 14, Color::rgb(0x000000, 0.55f));
-  c.fillRect(40, 102, 586, 412, Color::rgb(0xF7F1E1));
-  for (int i = 1; i < 3; ++i) c.fillRect(40.0f + 200.0f * i - 14.0f, 102, 14, 412, Color::rgb(0x2A0A10));
-  c.fillRect(40, 300, 586, 3, Color::rgb(0xC8102E, 0.6f));  // the pay line
-  c.fillRoundedRect(646, 96, 240, 304, 12, Color::rgb(0x000000, 0.5f));
-  c.strokeRoundedRect(646, 96, 240, 304, 12, 2, kGold);
+  _text.drawCentred(c, "DejaVuSans-Bold", 30, "BONUS SLOT", kLightGold, 333, 38);
+  // The reels' window holds the whole height of the reels' rows, still or turning (reel y -27 to 421
+  // under the reel holder at y 104), so nothing of a reel shows on the cabinet around it.
+  c.fillRoundedRect(34, 70, 598, 464, 14, Color::rgb(0x000000, 0.55f));
+  c.fillRect(40, 76, 586, 452, Color::rgb(0xF7F1E1));
+  for (int i = 1; i < 3; ++i) c.fillRect(40.0f + 200.0f * i - 14.0f, 76, 14, 452, Color::rgb(0x2A0A10));
+  c.fillRect(40, 303, 586, 3, Color::rgb(0xC8102E, 0.6f));  // the pay line, through the middle row
   c.fillRoundedRect(646, 414, 240, 46, 8, Color::rgb(0x101010));
-  c.fillRoundedRect(34, 532, 598, 56, 10, Color::rgb(0x101010));
-  c.strokeRoundedRect(34, 532, 598, 56, 10, 2, kGold);
+  c.fillRoundedRect(34, 544, 598, 52, 10, Color::rgb(0x101010));
+  c.strokeRoundedRect(34, 544, 598, 52, 10, 2, kGold);
   // The lever's slot.
   c.fillRoundedRect(905, 110, 30, 380, 14, Color::rgb(0x1A0508));
   return c;
@@ -100,15 +104,34 @@ Canvas BonusPainter::figure(int index) {
   return c;
 }
 
-Canvas BonusPainter::spinStrip() {
-  // Streaks of colour that move down a turning reel; the clip scrolls it a frame at a time.
-  Canvas c(kFigureWidth, 120);
-  const unsigned colours[] = {0xE3192F, 0x14141C, 0xF2B705, 0xC8102E, 0xF5E32B, 0xF28C1B, 0x6B2A8C};
-  for (int i = 0; i < 4; ++i) {
-    const float y = 4.0f + 29.0f * i;
-    c.fillRoundedRect(30, y, 90, 22, 10, Color::rgb(colours[i % 7], 0.55f));
-    c.fillRoundedRect(45, y + 4, 60, 14, 7, Color::rgb(colours[(i + 3) % 7], 0.35f));
+Canvas BonusPainter::prizeTable() {
+  Canvas c(kPrizeTableWidth, kPrizeTableHeight);
+  c.fillRoundedRect(0, 0, kPrizeTableWidth, kPrizeTableHeight, 12, Color::rgb(0x000000, 0.5f));
+  c.strokeRoundedRect(0, 0, kPrizeTableWidth, kPrizeTableHeight, 12, 2, kGold);
+  return c;
+}
+
+Canvas BonusPainter::spinFrame(int row, int frame) {
+  // Two figures of the row's strip, a figure's height apart, run down the row's box and wrap around it;
+  // each frame moves them by a quarter of the strip, so the four frames loop. Each figure is smeared
+  // downwards as a turning reel blurs it. The box is the still figures' own, so a turning reel covers
+  // no more than a standing one.
+  Canvas c(kFigureWidth, kFigureHeight);
+  constexpr int kPeriod = 2 * kFigureHeight;
+  constexpr int kSmear = 40;
+  for (int j = 0; j < 2; ++j) {
+    SDL_Surface* picture = figure((row + 3 * j) % kFigures).toSurface();
+    const int top = (j * kFigureHeight + frame * kPeriod / kSpinFrames) % kPeriod - kFigureHeight;
+    for (int d = 0; d < kSmear; d += 4)
+      for (int wrap : {-kPeriod, 0, kPeriod}) c.draw(picture, 0, top + d + wrap, false, 0.16f);
+    SDL_FreeSurface(picture);
   }
+  // The strip fades out towards the box's top and bottom, as the reel's curve turns it away.
+  constexpr float kFade = 24.0f;
+  c.shade([](float, float y, Color current) {
+    const float edge = std::min(y, kFigureHeight - y) / kFade;
+    return current.withAlpha(current.a * std::clamp(edge, 0.0f, 1.0f));
+  });
   return c;
 }
 

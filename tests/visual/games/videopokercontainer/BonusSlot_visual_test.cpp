@@ -97,6 +97,27 @@ class BonusSlotScreens : public hudtest::HudFixture, public ::testing::WithParam
     EXPECT_LE(bounds.y + bounds.height, GetParam().height + 1);
   }
 
+  /**
+   * The reels draw nothing outside their window (the frame its highlight outlines): the screen is the
+   * same there with the reels hidden.
+   */
+  void expectReelsInsideTheirWindow(const char* moment) {
+    const auto cabinet = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(slot->view());
+    const auto window = cabinet->getChildByName("rodillosHighlight")->getBounds(stage.get());
+    const auto withReels = renderer->capture();
+    slot->rollers().setVisible(false);
+    const auto withoutReels = renderer->capture();
+    slot->rollers().setVisible(true);
+    int outside = 0;
+    for (int y = 0; y < withReels->height(); ++y)
+      for (int x = 0; x < withReels->width(); ++x) {
+        const bool inWindow = x >= window.x - 1 && x <= window.x + window.width + 1 && y >= window.y - 1 &&
+                              y <= window.y + window.height + 1;
+        if (!inWindow && withReels->getPixel32(x, y) != withoutReels->getPixel32(x, y)) ++outside;
+      }
+    EXPECT_EQ(outside, 0) << "pixels of the reels outside their window, " << moment;
+  }
+
   std::unique_ptr<platform::render::Renderer> renderer;
   std::shared_ptr<HudState> hud;
   std::shared_ptr<VideoPokerBonusSlotController> slot;
@@ -105,9 +126,15 @@ class BonusSlotScreens : public hudtest::HudFixture, public ::testing::WithParam
 TEST_P(BonusSlotScreens, IdleSpinningAndOnAWin) {
   shoot("idle");
   expectOnScreen();
+  expectReelsInsideTheirWindow("standing");
   slot->doSpin();
   run(400);
   shoot("spinning");
+  // Every frame of the turning strips, each row started on its own.
+  for (int frame = 0; frame < 4; ++frame) {
+    expectReelsInsideTheirWindow("turning");
+    run(40);
+  }
   // The server's state after the spin that used the one free spin.
   auto won = hudtest::userState(17500, 5, 300, 1);
   won["freeBonusGames"] = 0;
