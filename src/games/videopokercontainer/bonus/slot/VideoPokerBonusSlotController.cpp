@@ -152,6 +152,20 @@ void VideoPokerBonusSlotController::fillPrizeTable() {
     _rowHighlights[i] = _view->getChildByName("mcPremio" + std::to_string(row) + "Highlight");
     if (_rowHighlights[i]) _rowHighlights[i]->setVisible(false);
   }
+  if (framework::config::ConfigData::me().getValue("platform").text() != "web")
+    drawAsOnePicture(*bind.child<Sprite>("taulaPremis"));
+}
+
+void VideoPokerBonusSlotController::drawAsOnePicture(Sprite& table) {
+  const auto bounds = table.getBounds(&table);
+  const int width = std::max(1, static_cast<int>(std::ceil(bounds.width)));
+  const int height = std::max(1, static_cast<int>(std::ceil(bounds.height)));
+  auto pixels = std::make_shared<platform::display::BitmapData>(width, height, true, 0x00000000);
+  pixels->draw(table, platform::display::Matrix::translation(-bounds.x, -bounds.y), true);
+  auto picture = std::make_shared<platform::display::Bitmap>(std::move(pixels), true);
+  picture->setPosition(bounds.x, bounds.y);
+  table.removeChildren();
+  table.addChild(picture);
 }
 
 int VideoPokerBonusSlotController::currentBet() const {

@@ -138,7 +138,10 @@ class VideoPokerBonusSlotController final : public IBonusGame {
 
  private:
   void createDisplays();
+  /** Fills the prize table's rows; off the web the whole table then becomes one picture. */
   void fillPrizeTable();
+  /** Replaces the table's children by one transparent picture of them, where they stood. */
+  static void drawAsOnePicture(platform::display::Sprite& table);
   void trackSpinMouse(platform::display::Event& event);
   void onPullMove(platform::display::Event& event);
   void onPullEnd(platform::display::Event& event);

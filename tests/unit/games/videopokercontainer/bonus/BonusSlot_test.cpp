@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "games/videopokercontainer/bonus/VideoPokerNorvelBonus.hpp"
 #include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
 #include "games/videopokercontainer/model/VideoPokerBonusData.hpp"
+#include "platform/display/Bitmap.hpp"
+#include "platform/display/BitmapData.hpp"
 #include "platform/display/MovieClip.hpp"
+#include "platform/display/TextField.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
 
 namespace {
@@ -263,6 +268,48 @@ TEST_F(BonusSlot, ClosingWhileAPlayIsPendingClosesAtOnceAndTheLateAnswerShowsNot
   run(3000);
   EXPECT_EQ(slot->currentState(), State::SPINNING) << "the late answer reaches no game";
   EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->userState().fichas(), 900) << "but the model has it";
+}
+
+// Off the web the prize table is one picture in place of its panel and nine rows, showing exactly what
+// they show on the web.
+TEST_F(BonusSlot, OffTheWebThePrizeTableIsOnePictureOfItsRows) {
+  using platform::display::BitmapData;
+  using platform::display::Sprite;
+  const auto tableOf = [this] {
+    return std::dynamic_pointer_cast<Sprite>(slot->view())->getChildByName<Sprite>("taulaPremis");
+  };
+  framework::config::ConfigData::me().setValue("platform", "web");
+  open(stateWith(1000));
+  auto table = tableOf();
+  ASSERT_EQ(table->numChildren(), 1 + VideoPokerBonusSlotController::PRIZE_ROWS) << "the panel and the rows";
+  EXPECT_EQ(table->getChildByName<platform::display::TextField>("txtPremio0")->text(), "777 x500");
+  const auto bounds = table->getBounds(table.get());
+  BitmapData rows(static_cast<int>(std::ceil(bounds.width)), static_cast<int>(std::ceil(bounds.height)), true, 0);
+  rows.draw(*table, platform::display::Matrix::translation(-bounds.x, -bounds.y), true);
+
+  for (const char* platformName : {"android", "ios", "ipad", "desktop"}) {
+    SCOPED_TRACE(platformName);
+    framework::config::ConfigData::me().setValue("platform", platformName);
+    open(stateWith(1000));
+    table = tableOf();
+    ASSERT_EQ(table->numChildren(), 1);
+    const auto picture = std::dynamic_pointer_cast<platform::display::Bitmap>(table->getChildAt(0));
+    ASSERT_TRUE(picture && picture->bitmapData());
+    EXPECT_EQ(picture->x(), bounds.x);
+    EXPECT_EQ(picture->y(), bounds.y);
+    const auto& pixels = *picture->bitmapData();
+    ASSERT_EQ(pixels.width(), rows.width());
+    ASSERT_EQ(pixels.height(), rows.height());
+    EXPECT_TRUE(pixels.transparent());
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < rows.height(); ++y)
+      for (int x = 0; x < rows.width(); ++x) {
+        differing += pixels.getPixel32(x, y) != rows.getPixel32(x, y);
+        drawn += (pixels.getPixel32(x, y) >> 24) != 0;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, rows.width() * rows.height() / 2) << "the panel and its rows are in the picture";
+  }
 }
 
 TEST_F(BonusSlot, AReelHoldsOnlyThePicturesOfItsLastStop) {
