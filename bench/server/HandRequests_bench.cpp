@@ -117,7 +117,8 @@ class HandServer {
             return;
           }
           next(player, *out);
-        });
+        },
+        server::storage::GroupCommit::Undo::ByTheWork);
   }
 
   void deal(Player& player) {

@@ -186,8 +186,9 @@ void GameServer::releaseHeld(std::uint64_t connectionId) {
   }
 }
 
-void GameServer::store(storage::GroupCommit::Work work, storage::GroupCommit::Done done) {
-  _commits.submit(std::move(work), std::move(done));
+void GameServer::store(storage::GroupCommit::Work work, storage::GroupCommit::Done done,
+                       storage::GroupCommit::Undo undo) {
+  _commits.submit(std::move(work), std::move(done), undo);
 }
 
 void GameServer::pushStored(std::int64_t accountId, std::function<Result<ext::Answer>()> change,
@@ -320,7 +321,9 @@ void GameServer::login(Client& client, const SystemMessage& message) {
         }
         sendAnswer(client, (*outcome)->answer, -1);
         releaseHeld(id);
-      });
+      },
+      // The login keeps its change whole in its own transaction.
+      storage::GroupCommit::Undo::ByTheWork);
 }
 
 void GameServer::getRmList(Client& client, const SystemMessage&) {
@@ -394,7 +397,9 @@ void GameServer::onRequest(Client& client, const platform::sfs::protocol::Extens
         }
         deliver(client, *result);
         releaseHeld(id);
-      });
+      },
+      // The dispatcher runs each handler in its own transaction.
+      storage::GroupCommit::Undo::ByTheWork);
 }
 
 Result<Outgoing> GameServer::notStored(const Client& client, const platform::sfs::protocol::ExtensionRequest& request,

@@ -83,11 +83,21 @@ Result<Database> configure(Result<Database> database, bool durable) {
   return database;
 }
 
+/**
+ * Before the library's first use: no statistics of SQLite's allocations, which would take a process-wide
+ * lock on every one of them. Refused harmlessly when the library is in use already.
+ */
+void configureLibraryOnce() {
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)configured;
+}
+
 }  // namespace
 
 Database::Database(sqlite3* db) : _handle(std::make_unique<DatabaseHandle>()) { _handle->db = db; }
 
 Result<Database> Database::open(const std::filesystem::path& file) {
+  configureLibraryOnce();
   // The players' records are the owner's only; SQLite gives its journal files the database's mode.
   if (const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
     ::fchmod(fd, 0600);
@@ -106,6 +116,7 @@ Result<Database> Database::open(const std::filesystem::path& file) {
 }
 
 Result<Database> Database::openInMemory() {
+  configureLibraryOnce();
   sqlite3* db = nullptr;
   if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
     sqlite3_close(db);

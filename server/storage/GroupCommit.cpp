@@ -27,8 +27,8 @@ GroupCommit::~GroupCommit() {
   }
 }
 
-void GroupCommit::submit(Work work, Done done) {
-  _waiting.push_back(Request{std::move(work), std::move(done)});
+void GroupCommit::submit(Work work, Done done, Undo undo) {
+  _waiting.push_back(Request{std::move(work), std::move(done), undo});
   if (_phase == Phase::Gathering && _waiting.size() >= _gatherTarget) {
     _gatherTimer.cancel();
     start();
@@ -66,7 +66,8 @@ void GroupCommit::onBegun(const Status& begun) {
 void GroupCommit::runGroup() {
   _group = std::move(_waiting);
   _waiting.clear();
-  for (Request& request : _group) request.outcome = _database.transaction(request.work);
+  for (Request& request : _group)
+    request.outcome = request.undo == Undo::Savepoint ? _database.transaction(request.work) : request.work();
   _phase = Phase::Committing;
   _commitStarted = std::chrono::steady_clock::now();
   offLoop([this] { return _database.endGroup(true); }, &GroupCommit::onCommitted);

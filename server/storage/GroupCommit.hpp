@@ -21,7 +21,7 @@ namespace server::storage {
  * only once the transaction holding its change is durable.
  *
  * Each request's work runs on the loop's thread, in its own savepoint of the group's transaction (a work
- * that fails undoes only its own part). Taking the write lock and the commit with its sync run on a
+ * that fails undoes only its own part), or bare when it keeps itself whole (`Undo::ByTheWork`). Taking the write lock and the commit with its sync run on a
  * thread of their own: while they run the loop serves whatever needs no storage, and requests that need
  * it wait for the next group. Under load a group's answers bring their clients' next requests back within
  * a fraction of a sync, so the next group gathers for a while before it begins: until as many requests
@@ -38,13 +38,23 @@ class GroupCommit {
   using Work = std::function<platform::base::Status()>;
   /** Told on the loop once the change is durable (success) or lost (the error). */
   using Done = std::function<void(const platform::base::Status&)>;
+  /** How a request's failed work is undone. */
+  enum class Undo {
+    /** The group runs the work in a savepoint of its own, rolled back when the work fails. */
+    Savepoint,
+    /**
+     * The work keeps its change whole itself (in its own `Database::transaction`) and tells its failure
+     * through its own result, never through its status: the group adds no savepoint around it.
+     */
+    ByTheWork,
+  };
 
   GroupCommit(asio::io_context& io, Database& database, std::chrono::milliseconds lockWait);
   ~GroupCommit();
   GroupCommit(const GroupCommit&) = delete;
   GroupCommit& operator=(const GroupCommit&) = delete;
 
-  void submit(Work work, Done done);
+  void submit(Work work, Done done, Undo undo = Undo::Savepoint);
 
   /** Groups committed so far. */
   std::uint64_t groupsCommitted() const { return _committed; }
@@ -56,6 +66,7 @@ class GroupCommit {
   struct Request {
     Work work;
     Done done;
+    Undo undo = Undo::Savepoint;
     platform::base::Status outcome = platform::base::okStatus();
   };
 

@@ -118,6 +118,29 @@ TEST_F(GroupCommitTest, AFailingRequestUndoesOnlyItsOwnChange) {
   expectLedgerHolds();
 }
 
+// A work that keeps itself whole runs without a savepoint of the group's: its own transaction undoes its
+// failed part, and the group's other requests are kept.
+TEST_F(GroupCommitTest, AWorkThatKeepsItselfWholeUndoesOnlyItsOwnPart) {
+  play(1);
+  bool undone = false;
+  _commits->submit(
+      [&]() -> Status {
+        undone = !_db->transaction([&]() -> Status {
+                    if (auto s = _db->exec("UPDATE balance SET v = v + 1000"); !s) return s;
+                    return _db->exec("INSERT INTO hands (id, credits) VALUES (1, 1000)");  // hand 1 is taken
+                  }).ok();
+        return Status(platform::base::okStatus());
+      },
+      [this](const Status& outcome) { _outcomes.emplace_back(99, outcome.ok()); }, GroupCommit::Undo::ByTheWork);
+  play(2);
+  ASSERT_TRUE(runUntil([&] { return _outcomes.size() == 3 && settled(); }));
+  EXPECT_TRUE(undone);
+  EXPECT_EQ(_commits->groupsCommitted(), 1u);
+  EXPECT_EQ(single("SELECT v FROM balance"), 20);
+  EXPECT_TRUE(stored(1));
+  EXPECT_TRUE(stored(2));
+}
+
 // The disk fails at every step of a group in turn: the requests of a failed group all hear the error and
 // none of their changes is kept; what was told success is stored once; the ledger always holds.
 TEST_F(GroupCommitTest, AFailureAtAnyStepLosesNothingToldAndKeepsNothingUntold) {
