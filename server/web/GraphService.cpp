@@ -52,6 +52,12 @@ json userRecord(const SocialPlayer& p) {
   return {{"id", p.id}, {"name", p.name}, {"email", p.email}, {"birthday", p.birthday}};
 }
 
+/** A text member of a record, `fallback` when it is missing; "" when the member is no text. */
+std::string textOf(const json& record, const char* name, const char* fallback) {
+  if (!record.is_object() || !record.contains(name)) return record.is_object() ? fallback : "";
+  return record[name].is_string() ? record[name].get<std::string>() : "";
+}
+
 GraphService::Variables variablesOf(const std::string& query) {
   httplib::Params params;
   httplib::detail::parse_query_text(query, params);
@@ -168,8 +174,8 @@ GraphAnswer GraphService::batch(const Variables& variables, const std::string& t
   if (parts.size() > MAX_BATCH) return failure(400, 100, "GraphBatchException", "A batch holds at most 50 requests");
   json answers = json::array();
   for (const json& part : parts) {
-    const std::string method = part.is_object() ? part.value("method", "GET") : "";
-    const std::string relative = part.is_object() ? part.value("relative_url", "") : "";
+    const std::string method = textOf(part, "method", "GET");
+    const std::string relative = textOf(part, "relative_url", "");
     const auto question = relative.find('?');
     std::string path = "/" + relative.substr(0, question);
     Variables partVariables = variablesOf(question == std::string::npos ? "" : relative.substr(question + 1));

@@ -131,7 +131,9 @@ GraphRequest GraphCore::batchRequest(const json& parts, Outcome done) const {
         results.push_back(nullptr);  // a part the Graph could not run
         continue;
       }
-      results.push_back({{"code", part.value("code", 0)}, {"body", decodedOrText(part.value("body", json()))}});
+      const json code = part.value("code", json());
+      results.push_back(
+          {{"code", code.is_number_integer() ? code : json(0)}, {"body", decodedOrText(part.value("body", json()))}});
     }
     done(results, nullptr);
   };

@@ -213,16 +213,18 @@ TEST_F(SocialStandIn, QueriesBatchesAndRestMethodsAnswerForTheTokensMember) {
       json::array({{{"method", "GET"}, {"relative_url", "me"}},
                    {{"method", "GET"}, {"relative_url", "me/friends?limit=1"}},
                    {{"method", "POST"}, {"relative_url", "me/feed"}, {"body", "message=from%20a%20batch"}},
-                   {{"method", "GET"}, {"relative_url", "nowhere"}}});
+                   {{"method", "GET"}, {"relative_url", "nowhere"}},
+                   {{"method", 7}, {"relative_url", json::array()}}});
   auto batch = web.Post("/graph/", bearer(token), "batch=" + httplib::detail::encode_query_param(parts.dump()),
                         "application/x-www-form-urlencoded");
   ASSERT_EQ(batch->status, 200);
   const json answers = json::parse(batch->body);
-  ASSERT_EQ(answers.size(), 4u);
+  ASSERT_EQ(answers.size(), 5u);
   EXPECT_EQ(json::parse(answers[0]["body"].get<std::string>())["id"], kAna);
   EXPECT_EQ(json::parse(answers[1]["body"].get<std::string>())["data"].size(), 1u);
   EXPECT_EQ(answers[2]["code"], 200);
   EXPECT_EQ(answers[3]["code"], 404);
+  EXPECT_EQ(answers[4]["code"], 400) << "a malformed part is refused on its own";
   EXPECT_EQ(json::parse(get("/graph/me/feed").second.dump())["data"][0]["message"], "from a batch");
 
   EXPECT_EQ(get("/graph/method/users.getLoggedInUser?format=json").second, kAna);

@@ -127,12 +127,13 @@ TEST_F(MobileFacade, DeleteFqlBatchAndRestGoToTheGraphAndDecodeTheirAnswers) {
   EXPECT_EQ(sdk.http.next().url, "http://s/graph/");
   EXPECT_EQ(sdk.http.next().body.rfind("batch=%5B%7B", 0), 0u) << sdk.http.next().body;
   EXPECT_TRUE(sentWithToken(sdk.http.next()));
-  answer(R"([{"code":200,"body":"{\"id\":\"1\"}"},{"code":400,"body":"not json"},null])");
+  answer(R"([{"code":200,"body":"{\"id\":\"1\"}"},{"code":400,"body":"not json"},null,{"code":"x"}])");
   ASSERT_TRUE(result.is_array());
   EXPECT_EQ(result[0]["body"]["id"], "1") << "a JSON body is decoded";
   EXPECT_EQ(result[1]["code"], 400);
   EXPECT_EQ(result[1]["body"], "not json");
   EXPECT_TRUE(result[2].is_null());
+  EXPECT_EQ(result[3]["code"], 0) << "a malformed part is read, not thrown on";
 
   FacebookMobileTweak::callRestAPI("friends.get", keep());
   EXPECT_EQ(sdk.http.next().url, "http://s/graph/method/friends.get?format=json");
