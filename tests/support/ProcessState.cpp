@@ -74,4 +74,11 @@ void ProcessStateGuard::resetAll() {
   framework::tools::setPageConsole({});
 }
 
+void ProcessStateGuard::restartProgram() {
+  framework::config::ConfigData::unload();
+  framework::language::LangParser::reset();
+  games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+  platform::store::LocalStore::closeAll();
+}
+
 }  // namespace testsupport

@@ -25,7 +25,6 @@
 
 #include "framework/config/ConfigData.hpp"
 #include "framework/crypto/QuentaCrypt.hpp"
-#include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopoker/MainVideoPoker.hpp"
 #include "games/videopoker/minijuego/VideoPokerMiniGame.hpp"
@@ -45,7 +44,6 @@
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
-#include "platform/store/LocalStore.hpp"
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
 #include "support/ProcessState.hpp"
@@ -153,9 +151,7 @@ TEST_F(ContainerStartUp, ReachesTheLoginScreenAtBothDesignSizes) {
   server = std::make_unique<testsupport::ServerProcess>("xml");
   for (const char* platform : {"android", "web"}) {
     SCOPED_TRACE(platform);
-    framework::config::ConfigData::unload();
-    framework::language::LangParser::reset();
-    games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+    processState.restartProgram();
     start(server->webHost(), {{"platform", platform}});
     EXPECT_EQ(shell->stage().stageWidth(), std::string(platform) == "web" ? 1024 : 960);
     ASSERT_TRUE(controller());
@@ -222,7 +218,7 @@ TEST_F(ContainerStartUp, ANewGuestSignsInIsKnownAgainAndALostServerEndsInAWindow
   // A second start of the program signs in as the same guest.
   shell->container().proxy()->disconnect();
   shell.reset();
-  fresh();
+  processState.restartProgram();
   start(server->webHost());
   ASSERT_TRUE(pumpUntil([&] { return signedIn(); })) << context();
   EXPECT_EQ(VideoPokerNorvelDataModel::me().userData()->id(), id);
@@ -253,7 +249,7 @@ TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheSto
   besideTheApplication();
   for (const char* screen : {"960x640", "1024x768"}) {
     SCOPED_TRACE(screen);
-    fresh();
+    processState.restartProgram();
     platform::store::DataFolder::setPath(scratch / ("data-" + std::string(screen)));  // a new guest each time
     start(server->webHost(), {{"screen", screen}});
     ASSERT_TRUE(pumpUntil([&] { return subState<HudLobbyState>() != nullptr; })) << context();

@@ -17,9 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "framework/config/ConfigData.hpp"
 #include "framework/crypto/QuentaCrypt.hpp"
-#include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopoker/model/serverdata/ShopItem.hpp"
@@ -32,7 +30,6 @@
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
-#include "platform/store/LocalStore.hpp"
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
 #include "support/ProcessState.hpp"
@@ -87,10 +84,7 @@ class MobileStore : public ::testing::TestWithParam<Road> {
   void stop() {
     if (shell && shell->container().proxy()) shell->container().proxy()->disconnect();
     shell.reset();
-    framework::config::ConfigData::unload();
-    framework::language::LangParser::reset();
-    VideoPokerNorvelDataModel::reset();
-    platform::store::LocalStore::closeAll();
+    processState.restartProgram();
   }
 
   /**

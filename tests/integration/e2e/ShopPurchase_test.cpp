@@ -19,9 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "framework/config/ConfigData.hpp"
 #include "framework/crypto/QuentaCrypt.hpp"
-#include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
@@ -33,7 +31,6 @@
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
-#include "platform/store/LocalStore.hpp"
 #include "shells/ContainerShell.hpp"
 #include "shells/RegisteredScreens.hpp"
 #include "support/ProcessState.hpp"
@@ -59,9 +56,7 @@ class ShopPurchase : public testsupport::WholeApplicationTest {
   }
 
   void start(const std::string& platform, const std::string& screen = "") {
-    framework::config::ConfigData::unload();
-    framework::language::LangParser::reset();
-    VideoPokerNorvelDataModel::reset();
+    processState.restartProgram();
     shells::ContainerShell::Options options;
     options.webHost = server.webHost();
     options.parameters = {{"lang", "en"}, {"platform", platform}};

@@ -159,7 +159,7 @@ TEST_P(SocialSignIn, AGuestLinksTheSocialNetworkKeepsItsProgressSeesFriendsAndLo
     ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server->cipherKey()).ok());
     zonePort = server->port();
     seedPlayingFriend("100004000000002");
-    fresh();
+    processState.restartProgram();
     start(server->webHost(), {{"platform", platform}});
     ASSERT_TRUE(pumpUntil([&] { return signedIn(); })) << context();
     const int guestId = VideoPokerNorvelDataModel::me().userData()->id();

@@ -29,7 +29,6 @@
 #include "games/videopoker/minijuego/view/MiniGameViewController.hpp"
 #include "games/videopoker/model/constants/VideoPokerStatus.hpp"
 #include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
-#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
@@ -278,7 +277,6 @@ TEST_F(StandaloneMachine, ATutorialSkippedOnceDoesNotComeBackAtTheNextStart) {
   auto& store = platform::store::LocalStore::getLocal(MainVideoPoker::STANDALONE_STORE);
   store.remove("passed");  // a new player
   ASSERT_TRUE(store.flush());
-  framework::config::ConfigData::unload();
   const auto firstTable = [this] {
     auto& machine = shell->machine();
     return machine.gamemachine && machine.gamemachine->currentLadder() >= 0;
@@ -303,9 +301,7 @@ TEST_F(StandaloneMachine, ATutorialSkippedOnceDoesNotComeBackAtTheNextStart) {
   // The program started again: a new client, settings and data model; the stores stay on disk.
   shell.reset();
   framework::sfs::SmartfoxFactory::reset();
-  platform::store::LocalStore::closeAll();
-  framework::config::ConfigData::unload();
-  games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
+  processState.restartProgram();
   framework::sfs::SmartfoxFactory::init(loop);
   start(false);
   ASSERT_TRUE(pumpUntil(firstTable, std::chrono::seconds(30))) << context();

@@ -4,15 +4,11 @@
 
 #include <fstream>
 
-#include "framework/config/ConfigData.hpp"
-#include "framework/language/LangParser.hpp"
 #include "framework/sfs/SmartfoxFactory.hpp"
-#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
-#include "platform/store/LocalStore.hpp"
 #include "shells/RegisteredScreens.hpp"
 
 namespace testsupport {
@@ -55,13 +51,6 @@ void WholeApplicationTest::launch(shells::ContainerShell::Options options, int z
     options.script = (scratch / "start.script").string();
   }
   shell = std::make_unique<shells::ContainerShell>(loop, options);
-}
-
-void WholeApplicationTest::fresh() {
-  framework::config::ConfigData::unload();
-  framework::language::LangParser::reset();
-  games::videopokercontainer::model::VideoPokerNorvelDataModel::reset();
-  platform::store::LocalStore::closeAll();
 }
 
 bool WholeApplicationTest::pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit) {

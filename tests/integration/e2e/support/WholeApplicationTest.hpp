@@ -52,9 +52,6 @@ class WholeApplicationTest : public ::testing::Test {
    * input script.
    */
   void launch(shells::ContainerShell::Options options, int zonePort, const std::string& script = "");
-  /** A new process: the settings, the string table, the model and the stores read again. */
-  static void fresh();
-
   /** Turns the loop, the clock 10 ms a turn but still while an answer is awaited from the server. */
   bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = kStepLimit);
   void pumpFor(std::int64_t ms);

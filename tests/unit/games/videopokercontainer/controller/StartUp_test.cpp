@@ -71,10 +71,7 @@ class StartUpTest : public ::testing::Test {
   /** A first start of the process: fresh settings, model, string tables and local stores. */
   void fresh() {
     stopController();
-    framework::language::LangParser::reset();
-    VideoPokerNorvelDataModel::reset();
-    ConfigData::unload();
-    platform::store::LocalStore::closeAll();
+    processState.restartProgram();
     ConfigData::me().setValue("platform", "android");
     ConfigData::me().setValue("version", 111);
     ConfigData::me().setValue("lang", "en");

@@ -31,11 +31,6 @@ class DataModelTest : public ::testing::Test {
     processState.resetAll();  // the stores close before their folder goes
     std::filesystem::remove_all(_folder);
   }
-  /** A new process: nothing in memory, only what was flushed to the device. */
-  static void nextRun() {
-    VideoPokerNorvelDataModel::reset();
-    platform::store::LocalStore::closeAll();
-  }
 
   testsupport::ProcessStateGuard processState;
   std::filesystem::path _folder;
@@ -60,7 +55,7 @@ TEST_F(DataModelTest, StoredValuesSurviveTheNextRun) {
   ASSERT_TRUE(model.saveToSO("voted", true).ok());
   model.setLastMapPosition({120.5, -40});
   model.setLastMapZoom(1.25);
-  nextRun();
+  processState.restartProgram();  // only what was flushed to the device stays
   auto& again = VideoPokerNorvelDataModel::me();
   EXPECT_EQ(again.getFromSO("tmp_uid"), json("4711"));
   EXPECT_EQ(again.getFromSO("voted"), json(true));
@@ -113,7 +108,6 @@ TEST_F(DataModelTest, PurchasePermissionAndMobileByPlatform) {
 }
 
 TEST_F(DataModelTest, UnsetSocialIdDoesNotBlockBuyingOnTheWeb) {
-  ConfigData::unload();
   ConfigData::me().setValue("platform", "web");
   EXPECT_TRUE(VideoPokerNorvelDataModel::me().canBuy());
 }
