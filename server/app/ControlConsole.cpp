@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::size_t kMaxLine = 4096;
 
-std::optional<std::int64_t> wholeNumber(const std::string& text) {
-  std::int64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 ControlConsole::ControlConsole(asio::io_context& io, int fd, GameServer& server, core::Logger& log, ReplyFn reply)
@@ -94,7 +87,7 @@ void ControlConsole::push(const std::string& command, const std::string& argumen
   std::string first;
   std::string second;
   words >> user >> first >> second;
-  const auto userId = wholeNumber(user);
+  const auto userId = platform::base::parseNumber<std::int64_t>(user);
   if (!userId) return reply("error " + command + " needs a user id");
   if (command == "notify") {
     // A bare picture name is one of the web host's notification pictures.
@@ -105,7 +98,7 @@ void ControlConsole::push(const std::string& command, const std::string& argumen
     if (!answer) return reply("error " + answer.error().message);
     return reply("ok push " + std::to_string(_server.push(*userId, *answer)));
   }
-  const auto credits = wholeNumber(first);
+  const auto credits = platform::base::parseNumber<std::int64_t>(first);
   if (!credits) return reply("error " + command + " needs a number of credits");
   _server.pushStored(
       *userId,

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -95,10 +94,9 @@ Result<ext::Answer> readCounted(const std::string& command, std::string_view res
         break;
       }
       case 'r': {
-        double real = 0;
-        const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), real);
-        if (ec != std::errc() || end != value->data() + value->size()) return unreadable;
-        answer.real(*name, real);
+        const auto real = platform::base::parseNumber<double>(*value);
+        if (!real) return unreadable;
+        answer.real(*name, *real);
         break;
       }
       case 'b': answer.flag(*name, *value == "1"); break;

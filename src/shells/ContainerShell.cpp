@@ -1,7 +1,8 @@
 #include "shells/ContainerShell.hpp"
 
-#include <cstdio>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "framework/audio/SoundManager.hpp"
 #include "framework/config/ConfigData.hpp"
@@ -10,6 +11,7 @@
 #include "games/videopoker/NorvelVideoPoker.hpp"
 #include "games/videopoker/view/screens/MachineScreens.hpp"
 #include "platform/ads/VideoScreen.hpp"
+#include "platform/base/Text.hpp"
 #include "platform/billing/StoreSheet.hpp"
 #include "platform/browser/SystemBrowser.hpp"
 #include "platform/native/SdlNativeAlert.hpp"
@@ -27,6 +29,16 @@ std::string parameter(const std::map<std::string, std::string>& parameters, cons
   return it == parameters.end() || it->second.empty() ? fallback : it->second;
 }
 
+/** "WIDTHxHEIGHT" as two numbers, or nothing. */
+std::optional<std::pair<int, int>> sizeOf(std::string_view text) {
+  const auto x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto width = platform::base::parseNumber<int>(text.substr(0, x));
+  const auto height = platform::base::parseNumber<int>(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return std::pair{*width, *height};
+}
+
 }  // namespace
 
 std::pair<int, int> ContainerShell::windowSize(const std::map<std::string, std::string>& parameters) {
@@ -34,11 +46,9 @@ std::pair<int, int> ContainerShell::windowSize(const std::map<std::string, std::
   const std::string platform = parameter(parameters, "platform", "android");
   const bool phone = platform == "android" || platform == "ios";
   std::pair<int, int> size = phone ? std::pair{960, 640} : std::pair{1024, 768};
-  int w = 0, h = 0;
-  char tail = 0;
-  const std::string screen = parameter(parameters, "screen", "");
-  if (std::sscanf(screen.c_str(), "%dx%d%c", &w, &h, &tail) == 2 && w >= 320 && h >= 240 && w <= 4096 && h <= 4096)
-    size = {w, h};
+  const auto screen = sizeOf(parameter(parameters, "screen", ""));
+  if (screen && screen->first >= 320 && screen->second >= 240 && screen->first <= 4096 && screen->second <= 4096)
+    size = *screen;
   return size;
 }
 

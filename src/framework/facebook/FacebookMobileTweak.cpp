@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/base/Text.hpp"
 #include "platform/social/GraphApi.hpp"
 #include "platform/store/LocalStore.hpp"
 
@@ -128,7 +129,8 @@ void FacebookMobileTweak::handleLogin(const json& result, const json& failure) {
   if (result.is_null()) return answer(_loginCallback, nullptr, json{{"reason", "User Cancelled"}});
   std::string token = result.value("access_token", "");
   if (const std::string hashed = result.value("#access_token", ""); !hashed.empty()) token = hashed;
-  const double expiresIn = std::stod(result.value("expires_in", "0"));
+  // The address the login page reached says it: a text that is no number means no expiry.
+  const double expiresIn = platform::base::parseNumber<double>(result.value("expires_in", "0")).value_or(0);
   std::optional<double> expiry;
   if (expiresIn != 0) expiry = std::ceil(static_cast<double>(std::time(nullptr))) + expiresIn;
   _session = SessionRecord{"", nullptr, token, expiry};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Text.hpp"
 #include "platform/social/GraphApi.hpp"
 
 namespace platform::social {
@@ -37,7 +38,8 @@ void PopupSession::login(display::Stage* stage, const std::string& appId, const 
       return done(std::nullopt, failure.is_null() ? nlohmann::json{{"reason", "User Cancelled"}} : failure);
     }
     const std::string token = result.value("access_token", "");
-    const double expiresIn = std::stod(result.value("expires_in", "0"));
+    // The address the login page reached says it: a text that is no number means no expiry.
+    const double expiresIn = platform::base::parseNumber<double>(result.value("expires_in", "0")).value_or(0);
     const auto& services = SocialSdk::services();
     GraphApi::call(*services.http, services.addresses.graph, "/me", token, nullptr, "GET",
                    [this, done, token, expiresIn, alive](const nlohmann::json& me, const nlohmann::json& failed) {

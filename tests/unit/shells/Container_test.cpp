@@ -100,6 +100,8 @@ TEST(WindowSizeTest, PhonesOpenAt960x640AndTheOtherPlatformsAt1024x768UnlessTheS
       {{{"platform", "desktop"}}, {1024, 768}},
       {{{"platform", "desktop"}, {"screen", "1280x800"}}, {1280, 800}},
       {{{"platform", "android"}, {"screen", "100x100"}}, {960, 640}},
+      {{{"platform", "desktop"}, {"screen", "1280x800x2"}}, {1024, 768}},
+      {{{"platform", "desktop"}, {"screen", "1280"}}, {1024, 768}},
   };
   for (const auto& [parameters, size] : cases) {
     SCOPED_TRACE(parameters.empty() ? "default" : parameters.begin()->second);

@@ -102,6 +102,21 @@ TEST_F(Dialogs, TheFacadeServesTheLoginBeforeTheStartAndReadsTokensAsGiven) {
   EXPECT_FALSE(FacebookMobileTweak::hasPrevious({{"paging", {{"next", "x"}}}}));
 }
 
+// The address the login page reached is outside input: an expiry that is no number is no expiry.
+TEST_F(Dialogs, ALoginWhoseExpiryIsNoNumberHoldsItsTokenWithoutAnExpiry) {
+  FacebookMobileTweak::init("app-1", [](const json&, const json&) {});
+  network();  // nothing stored: "/me" fails
+  for (const char* expires : {"soon", "12s", "1e999"}) {
+    SCOPED_TRACE(expires);
+    auto view = std::make_shared<fakes::FakeWebView>();
+    ASSERT_TRUE(FacebookMobileTweak::login([](const json&, const json&) {}, &stage, {"publish_stream"}, view));
+    view->go(success(std::string("#access_token=T1&expires_in=") + expires));
+    ASSERT_TRUE(FacebookMobileTweak::getSession());
+    EXPECT_EQ(FacebookMobileTweak::getSession()->accessToken, "T1");
+    EXPECT_FALSE(FacebookMobileTweak::getSession()->expireDate);
+  }
+}
+
 TEST_F(Dialogs, TheFacadeLogsInOnlyAfterItsStart) {
   EXPECT_FALSE(FacebookMobileTweak::login([](const json&, const json&) {}, &stage, {}, nullptr));
 }

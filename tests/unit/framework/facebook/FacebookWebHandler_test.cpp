@@ -45,6 +45,15 @@ TEST_F(WebHandler, ALoginOnThePageSignsInOnceHoweverOftenItStarts) {
   EXPECT_TRUE(popup->disposed());
 }
 
+TEST_F(WebHandler, ALoginWhoseExpiryIsNoNumberStillSignsIn) {
+  handler.init();
+  sdk.lastView()->go(success("#access_token=T1&expires_in=soon"));
+  network();
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_EQ(logins[0].accessToken, "T1");
+  EXPECT_TRUE(handler.loggedIn());
+}
+
 TEST_F(WebHandler, AnAuthResponseUpdateSignsTheHandlerIn) {
   handler.init();
   sdk.lastView()->go(success("?error_reason=user_denied"));

@@ -5,6 +5,7 @@
 #include "games/videopoker/model/entities/LenientNumber.hpp"
 #include "games/videopoker/model/entities/ServerXml.hpp"
 #include "games/videopoker/model/serverdata/ShopItem.hpp"
+#include "platform/base/Text.hpp"
 
 namespace games::videopoker::model::serverdata {
 
@@ -21,7 +22,7 @@ ShopItem ShopItem::from(pugi::xml_node item) {
   read.quantity = ServerXml::intOf(item.child("quantity"));
   read.prizeTag = item.child("prize_tag").child_value();
   const std::string sale = item.child("sale").child_value();
-  if (sale.find_first_not_of(" \t\r\n") != std::string::npos) read.sale = entities::LenientNumber::toInt(sale);
+  if (!platform::base::trim(sale).empty()) read.sale = entities::LenientNumber::toInt(sale);
   read.prize = item.child("prize").child_value();
   return read;
 }
