@@ -3,10 +3,10 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <regex>
 
+#include "platform/base/Text.hpp"
 #include "server/social/Fql.hpp"
 
 namespace server::web {
@@ -30,12 +30,7 @@ std::string variable(const GraphService::Variables& variables, const std::string
 
 /** A whole number in [low, high], or `fallback` when the text is none. */
 int number(const std::string& text, int fallback, int low, int high) {
-  int value = fallback;
-  if (!text.empty()) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) value = fallback;
-  }
-  return std::clamp(value, low, high);
+  return std::clamp(platform::base::parseNumber<int>(text).value_or(fallback), low, high);
 }
 
 std::vector<std::string> commaList(const std::string& text) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/Text.hpp"
 #include "platform/runtime/Trace.hpp"
 #include "platform/store/DataFolder.hpp"
 
@@ -44,7 +45,7 @@ base::Result<std::string> JsonLinesFile::lastLine() const {
   if (!in) return base::Error{1, "cannot read " + _file.string()};
   std::string last;
   for (std::string line; std::getline(in, line);)
-    if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+    if (!base::trim(line).empty()) last = line;
   if (in.bad()) return base::Error{1, "cannot read " + _file.string()};
   return last;
 }

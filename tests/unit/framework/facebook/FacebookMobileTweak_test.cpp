@@ -14,12 +14,10 @@ using nlohmann::json;
 class MobileFacade : public SocialFixture {
  protected:
   MobileFacade() {
-    FacebookMobileTweak::reset();
     FacebookMobileTweak::init(
         "app-1", [](const json&, const json&) {}, "T1");
     network();  // "/me" confirms the token
   }
-  ~MobileFacade() override { FacebookMobileTweak::reset(); }
 
   /** A callback that keeps what it heard. */
   FacebookMobileTweak::Callback keep() {
