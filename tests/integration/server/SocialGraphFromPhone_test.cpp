@@ -32,7 +32,8 @@ class PhoneGraph : public ::testing::Test {
     services.makeWebView = [] { return nullptr; };
     platform::social::SocialSdk::install(std::move(services));
     FacebookMobileTweak::reset();
-    FacebookMobileTweak::init("app-1", keep(), tokenOf(kAna));
+    token = tokenOf(kAna);
+    FacebookMobileTweak::init("app-1", keep(), token);
     EXPECT_TRUE(wait()) << "the session check";
   }
   ~PhoneGraph() override {
@@ -75,6 +76,7 @@ class PhoneGraph : public ::testing::Test {
   platform::net::UrlLoader loader{loop};
   bool heard = false;
   json result, failure;
+  std::string token;
 };
 
 TEST_F(PhoneGraph, TheFriendsListPagesBothWaysOnTheGraphOnly) {
@@ -130,6 +132,7 @@ TEST_F(PhoneGraph, PostsDeleteQueriesBatchesRestAndPicturesReachTheStandIn) {
   auto answer = web.Get(picture.substr(picture.find("/graph/")) + "&redirect=false");
   ASSERT_TRUE(answer);
   EXPECT_NE(json::parse(answer->body)["data"]["url"].get<std::string>().find("_small.png"), std::string::npos);
+  EXPECT_EQ(server.log().find(token), std::string::npos) << "the token reached the server's log";
 }
 
 }  // namespace
