@@ -214,8 +214,11 @@ void HudState::setLobbyState() {
   const auto& design = VideoPokerNorvelDataModel::me().originalSize();
   // What of the lobby's design width is on screen, in the lobby's own coordinates.
   bounds.x = std::floor((design.width - _stageCanvas.width) / 2);
+  // The zones end above the top-gainers strip, which the bottom bar shows over the holder's foot (its
+  // explore button rises a few pixels above the strip's origin).
+  const double stripTop = bounds.height + bottombar::BottomBarController::STRIP_SHOWN_Y - STRIP_CLEARANCE;
   auto lobby = std::make_shared<lobby::HudLobbyState>(bounds, _services.library, _services.loop, _services.tweener,
-                                                      &_alertServices);
+                                                      &_alertServices, stripTop);
   place(*lobby);
   lobby->sigInteraction.add(this, &HudState::onAction);
   lobby->sigAlert.add(this, &HudState::onGamePlayAlert);

@@ -50,6 +50,8 @@ class HudState final : public framework::view::AbstractState, public commands::I
   static constexpr const char* TUTORIAL_ROOT = HudTutorial::TEXT_ROOT;
   /** Where the HUD tutorial stands. */
   static constexpr double TUTORIAL_X = 80, TUTORIAL_Y = 90;
+  /** The lobby's zones end this far above the top-gainers strip's origin. */
+  static constexpr double STRIP_CLEARANCE = 5;
   /** The message of a click on a stage the server has not opened yet. */
   static constexpr const char* CASINO_LOCKED_KEY = "IDS_CASINO_LOCKED";
 

@@ -64,7 +64,8 @@ TEST_F(MachineSubStateTest, JoinsTheStageRoomLoadsItsBackgroundAndEmbedsTheMachi
   EXPECT_EQ(controller->machineRoom, "VIDEO_POKER_4");
   EXPECT_EQ(controller->currentMachine().machine, controller->machine);
   EXPECT_FALSE(controller->machine->visible());
-  EXPECT_DOUBLE_EQ(controller->machineBackground->y(), -68);  // a phone
+  ASSERT_TRUE(controller->machineBackground);
+  EXPECT_EQ(controller->machineBackground, state->background());
   // Ready: the sub-state's steps, then the controller's wiring hands over session, pay table and user.
   controller->machine->ready.dispatch();
   EXPECT_TRUE(controller->machine->visible());
@@ -74,6 +75,51 @@ TEST_F(MachineSubStateTest, JoinsTheStageRoomLoadsItsBackgroundAndEmbedsTheMachi
   EXPECT_EQ(controller->machine->users, 1);
   EXPECT_EQ(controller->machine->stars, 0);
   EXPECT_TRUE(controller->machine->commands.empty());  // no first-win tutorial assets off stage 1
+}
+
+// The background as each platform lays it out (the design's height, centred but on the iPad, 68 above the
+// machine's top on devices and 78 elsewhere) where that covers what the screen shows of the sub-state.
+// Mended: where it does not (the whole 960 x 640 stage here), it is scaled, in its laid-out proportions,
+// just enough to cover the screen, and centred on it: no bare corners or sides.
+TEST_F(MachineSubStateTest, TheBackgroundStandsAsLaidOutOrIsScaledToCoverTheScreen) {
+  struct Case {
+    const char* platform;
+    double x, y;
+  };
+  VideoPokerNorvelDataModel::me().setOriginalSize(platform::display::Rectangle{0, 0, 960, 640});
+  for (const Case& c : {Case{"android", -32, -68}, Case{"ios", -32, -68}, Case{"web", -32, -68}, Case{"ipad", 0, -68},
+                        Case{"desktop", -32, -78}}) {
+    SCOPED_TRACE(c.platform);
+    framework::config::ConfigData::me().setValue("platform", c.platform);
+    for (const double scale : {2.0, 1.0}) {
+      auto state = enter(4);
+      state->setScale(scale);  // at 2 the screen shows the design's upper left quarter
+      run();
+      loader.finishAll();
+      ASSERT_TRUE(state->background());
+      const auto& picture = *state->background();
+      const double stretch = 640.0 / 768;  // the 1024 x 768 picture at the design's height
+      if (scale == 2) {
+        EXPECT_DOUBLE_EQ(picture.x(), c.x);
+        EXPECT_DOUBLE_EQ(picture.y(), c.y);
+        EXPECT_DOUBLE_EQ(picture.height(), 640);
+        EXPECT_DOUBLE_EQ(picture.width(), 1024);
+      } else {
+        const auto box = picture.getBounds(nullptr);
+        EXPECT_LE(box.x, 0);
+        EXPECT_LE(box.y, 0);
+        EXPECT_GE(box.right(), 960);
+        EXPECT_GE(box.bottom(), 640);
+        EXPECT_NEAR(box.x + box.width / 2, 480, 0.5) << "centred";
+        EXPECT_NEAR(box.y + box.height / 2, 320, 0.5) << "centred";
+        EXPECT_NEAR(picture.scaleY() / picture.scaleX(), stretch, 1e-9) << "its laid-out proportions";
+        EXPECT_NEAR(box.height, 642, 0.5) << "no larger than covering takes";
+      }
+      state->close();
+      stage->removeChild(state.get());
+      loader.answer(HudMachineSubState::backgroundPath(4), jpeg());
+    }
+  }
 }
 
 // Mended: an answer to another request no longer counts as the join answer.

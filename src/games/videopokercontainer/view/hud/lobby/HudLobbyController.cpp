@@ -9,11 +9,12 @@ namespace games::videopokercontainer::view::hud::lobby {
 HudLobbyController::HudLobbyController(platform::display::Sprite& lobby,
                                        std::vector<std::shared_ptr<platform::display::Sprite>> zones,
                                        const platform::assets::AssetLibrary& library, platform::tween::Tweener& tweener,
-                                       const platform::display::Rectangle& visible)
+                                       const platform::display::Rectangle& visible, double floor)
     : _zones(std::move(zones)), _tweener(tweener), _world(std::make_shared<platform::display::Sprite>()) {
   const auto platform = framework::config::ConfigData::me().getValue("platform").text();
   const bool phone = platform == "android" || platform == "ios";
   _world->setPosition(phone ? PHONE_MARGIN_X : MARGIN_X, phone ? PHONE_MARGIN_Y : MARGIN_Y);
+  fitZones(floor);
   for (std::size_t i = 1; i < _zones.size(); ++i) _zones[i]->setX(_zones[i - 1]->x() + _zones[i - 1]->width());
   lobby.addChild(_world);
   _panButtons = std::make_unique<HudLobbyPanButtonsController>(lobby, library, visible);
@@ -22,6 +23,19 @@ HudLobbyController::HudLobbyController(platform::display::Sprite& lobby,
 }
 
 HudLobbyController::~HudLobbyController() = default;
+
+void HudLobbyController::fitZones(double floor) {
+  double tallest = 0, widest = 0;
+  for (std::size_t i = 1; i < _zones.size(); ++i) {
+    tallest = std::max(tallest, _zones[i]->height());
+    widest = std::max(widest, _zones[i]->width());
+  }
+  const double room = floor - _world->y();
+  if (tallest <= 0 || room >= tallest) return;
+  _zoneScale = std::max(room, 0.0) / tallest;
+  for (std::size_t i = 1; i < _zones.size(); ++i) _zones[i]->setScale(_zoneScale);
+  _inset = widest * (1 - _zoneScale) / 2;
+}
 
 double HudLobbyController::widthBefore(int n) const {
   double sum = 0;
@@ -34,7 +48,7 @@ void HudLobbyController::showZone(int n) {
   _currentZone = n;
   _zones[n]->setAlpha(1);
   _world->addChild(_zones[n]);
-  _world->setX(-widthBefore(n));  // the x margin gives way; the y margin stays
+  _world->setX(_inset - widthBefore(n));  // the x margin gives way; the y margin stays
   _world->setCacheAsBitmap(true);
   _panButtons->setCurrentStep(n);
 }

@@ -34,7 +34,7 @@ const platform::assets::ScreenSpec& zoneScreen(int zone) {
 
 HudLobbyState::HudLobbyState(const platform::display::Rectangle& bounds, const platform::assets::AssetLibrary& library,
                              platform::runtime::EventLoop& loop, platform::tween::Tweener& tweener,
-                             const commands::AlertServices* poll)
+                             const commands::AlertServices* poll, std::optional<double> worldFloor)
     : AbstractState(tweener, STATE_ID), _bounds(bounds), _loop(loop), _poll(poll), _library(library) {
   _bg = library.create(BACKGROUND);
   addChild(_bg);
@@ -52,7 +52,8 @@ HudLobbyState::HudLobbyState(const platform::display::Rectangle& bounds, const p
   }
   // The arrows stand at the edges of what is on screen, which starts left of the design area on a wider screen.
   _controller = std::make_unique<HudLobbyController>(
-      *this, _zones, library, tweener, platform::display::Rectangle{bounds.x, 0, bounds.width, bounds.height});
+      *this, _zones, library, tweener, platform::display::Rectangle{bounds.x, 0, bounds.width, bounds.height},
+      worldFloor.value_or(bounds.bottom()));
   fillZones();
   addOverlay();
   _loadedTask = _loop.setTimeout(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/view/AbstractState.hpp"
@@ -67,10 +68,12 @@ class HudLobbyState final : public framework::view::AbstractState {
   /**
    * `bounds` is what the lobby shows, in its own coordinates. `poll` is what the rate-the-app poll asks
    * with (the device's message box, chance, store pages); none: no poll. Both must outlive the lobby.
+   * `worldFloor` is the y above which the zones end (what the HUD shows under the lobby starts there);
+   * none: the bottom of `bounds`.
    */
   HudLobbyState(const platform::display::Rectangle& bounds, const platform::assets::AssetLibrary& library,
                 platform::runtime::EventLoop& loop, platform::tween::Tweener& tweener,
-                const commands::AlertServices* poll = nullptr);
+                const commands::AlertServices* poll = nullptr, std::optional<double> worldFloor = std::nullopt);
   ~HudLobbyState() override;
 
   platform::signals::Signal<>* sigLoaded() override { return &_sigLoaded; }

@@ -1,5 +1,7 @@
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
 
+#include <algorithm>
+
 #include "framework/buttons/Buttonize.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
@@ -9,6 +11,7 @@
 #include "games/videopokercontainer/view/hud/HudActions.hpp"
 #include "platform/display/BitmapData.hpp"
 #include "platform/display/MouseEvent.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/store/LocalStore.hpp"
 
 namespace games::videopokercontainer::view::hud::machine {
@@ -18,7 +21,11 @@ using games::videopoker::model::constants::VideoPokerAlertTypes;
 using model::VideoPokerNorvelDataModel;
 
 HudMachineSubState::HudMachineSubState(Services services)
-    : AbstractState(services.tweener, STATE_ID), _services(services) {}
+    : AbstractState(services.tweener, STATE_ID), _services(services) {
+  addEventListener(platform::display::Event::ADDED_TO_STAGE, [this](platform::display::Event& event) {
+    if (event.target() == this) coverShownArea();
+  });
+}
 
 // What the sub-state listens to may be gone already: its listeners check that it lives.
 HudMachineSubState::~HudMachineSubState() { *_alive = false; }
@@ -91,6 +98,7 @@ void HudMachineSubState::onBackground(platform::base::Result<platform::net::Byte
   const bool device =
       platformName == "android" || platformName == "ios" || platformName == "ipad" || platformName == "web";
   _backgroundImage->setY(device ? -68 : -78);
+  coverShownArea();
 
   _machine =
       _services.controller.createMachine(_backgroundImage, _machineData->entensionName(), _machineData->roomId());
@@ -110,6 +118,32 @@ void HudMachineSubState::onBackground(platform::base::Result<platform::net::Byte
   const double k = std::max(std::abs(design.height / canvasHeight), std::abs(design.width / canvasWidth));
   _btnExit->setX(design.width / 2 - (canvasWidth / 2) * k);
   addChild(_btnExit);
+}
+
+platform::display::Rectangle HudMachineSubState::shownArea() const {
+  const auto* on = stage();
+  const double top = parent() ? std::max(0.0, parent()->localToGlobal({0, 0}).y) : 0.0;
+  const auto from = globalToLocal({0, top});
+  const auto to = globalToLocal({static_cast<double>(on->stageWidth()), static_cast<double>(on->stageHeight())});
+  return {from.x, from.y, to.x - from.x, to.y - from.y};
+}
+
+void HudMachineSubState::coverShownArea() {
+  if (!_backgroundImage || !stage()) return;
+  auto area = shownArea();
+  auto& picture = *_backgroundImage;
+  const platform::display::Rectangle box{picture.x(), picture.y(), picture.width(), picture.height()};
+  if (box.width <= 0 || box.height <= 0) return;
+  constexpr double kEpsilon = 1e-6;
+  if (box.x <= area.x + kEpsilon && box.y <= area.y + kEpsilon && box.right() >= area.right() - kEpsilon &&
+      box.bottom() >= area.bottom() - kEpsilon)
+    return;
+  // A pixel more on every side, so that no seam of the screen shows beside a picture at a fractional place.
+  area = {area.x - 1, area.y - 1, area.width + 2, area.height + 2};
+  const double k = std::max({1.0, area.width / box.width, area.height / box.height});
+  picture.setScaleX(picture.scaleX() * k);
+  picture.setScaleY(picture.scaleY() * k);
+  picture.setPosition(area.x + (area.width - picture.width()) / 2, area.y + (area.height - picture.height()) / 2);
 }
 
 void HudMachineSubState::onMachineReady() {

@@ -63,6 +63,13 @@ class HudMachineSubState final : public framework::view::AbstractState {
   const std::shared_ptr<model::VideoPokerStage>& getAchievementAlertData() const { return _machineData; }
   /** The background's address in the application folder: "assets/machines/stage<id>.jpg". */
   static std::string backgroundPath(int stageId);
+  /**
+   * The background as the stage's layout places it leaves bare what it does not reach of the screen
+   * under the top bar (the lower corners, and the sides where the machine is scaled down): then it is
+   * scaled, keeping its laid-out proportions, just enough to cover what the screen shows of this
+   * sub-state, and centred on it. Run when the picture is laid out and when the sub-state reaches the stage.
+   */
+  void coverShownArea();
 
   platform::signals::Signal<>* sigLoaded() override { return &_sigLoaded; }
   platform::signals::Signal<>& sigError() { return _sigError; }
@@ -79,6 +86,8 @@ class HudMachineSubState final : public framework::view::AbstractState {
   void onMachineAlert(const std::string& type, const nlohmann::json& data);
   void onUserState(const videopoker::model::entities::UserState& state);
   void onSlot();
+  /** What the screen shows of this sub-state, in its own space: the stage from the holder's top down. */
+  platform::display::Rectangle shownArea() const;
   void fail(const std::string& why);
   void disarm();
 

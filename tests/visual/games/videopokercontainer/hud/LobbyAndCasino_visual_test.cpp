@@ -1,0 +1,149 @@
+// The lobby and a casino as each platform shows them, at its own screen size, saved under
+// visual/container/ for a person to look at: the lobby's zone with its stage plates ends above the
+// top-gainers strip, and a casino's stage background leaves no part of the screen under the top bar bare.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "games/videopokercontainer/view/hud/HudState.hpp"
+#include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
+#include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
+#include "platform/render/Renderer.hpp"
+#include "unit/games/videopokercontainer/hud/HudFixture.hpp"
+#include "visual/games/videopokercontainer/ContainerShots.hpp"
+
+namespace hudtest {
+namespace {
+
+using games::videopokercontainer::view::hud::HudState;
+using games::videopokercontainer::view::hud::lobby::HudLobbyState;
+using games::videopokercontainer::view::hud::machine::HudMachineSubState;
+using platform::display::Rectangle;
+
+/** A platform at its screen size, with the design size its shell sets. */
+struct Screen {
+  const char* platform;
+  int width, height;
+  int designWidth, designHeight;
+};
+
+std::string nameOf(const Screen& screen) {
+  return std::string(screen.platform) + "_" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
+class LobbyAndCasinoLook : public HudFixture, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override {
+    HudFixture::SetUp();
+    const auto& screen = GetParam();
+    framework::config::ConfigData::me().setValue("platform", screen.platform);
+    auto& model = VideoPokerNorvelDataModel::me();
+    model.setOriginalSize(Rectangle{0, 0, double(screen.designWidth), double(screen.designHeight)});
+    model.setCanvasSize(Rectangle{0, 0, double(screen.width), double(screen.height)});
+    stage = std::make_shared<platform::display::Stage>(loop, screen.width, screen.height);
+    auto made = platform::render::Renderer::create(*stage, {.headless = true});
+    ASSERT_TRUE(made.ok()) << made.error().message;
+    renderer = std::move(*made);
+    json unlocked = json::array();
+    for (int id = 1; id <= 4; ++id) unlocked.push_back(stageJson(id, id == 3 ? 9 : 1));
+    signIn(userState(25000, 4, 300), unlocked);
+    std::ifstream in(std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg", std::ios::binary);
+    loader.answer(HudMachineSubState::backgroundPath(1), std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  void TearDown() override {
+    renderer.reset();
+    HudFixture::TearDown();
+  }
+  void shoot(const std::string& name) {
+    auto frame = renderer->capture();
+    visualtest::saveContainerShot(*frame, name + "_" + GetParam().platform, GetParam().width, GetParam().height);
+  }
+  /** A new HUD in the lobby, its top gainers and daily bonus answered, its tutorial touched away. */
+  std::shared_ptr<HudState> enterLobby() {
+    auto hud = std::make_shared<HudState>(HudState::Services{*controller, *library, loop, tweener, loader});
+    stage->addChild(hud);
+    run(100);
+    json gainers = json::array({{{"rankPosition", 1}, {"rankValue", 4200}, {"idUser", 3}, {"nombre", "Bruno"}}});
+    answer(SfsObject().set("_cmd", "getGlobalRanking").set("_globalRanking", gainers.dump()));
+    answer(SfsObject().set("_cmd", "getDailyBonus").set("dailyBonus", "null"));
+    run(1500);
+    if (hud->tutorial()) click(*hud->tutorial());
+    run(500);
+    return hud;
+  }
+  std::unique_ptr<platform::render::Renderer> renderer;
+};
+
+// Mended: on a 960 x 640 phone the strip covered the bottom of the stage plates and of the zone's frame.
+TEST_P(LobbyAndCasinoLook, TheLobbysZoneAndItsStagesEndAboveTheTopGainersStrip) {
+  auto hud = enterLobby();
+  auto lobby = std::dynamic_pointer_cast<HudLobbyState>(hud->holder()->currentState());
+  ASSERT_TRUE(lobby);
+  ASSERT_TRUE(hud->bottomBar()->ranking());
+  const double stripTop = hud->bottomBar()->ranking()->getBounds(nullptr).y;
+  for (int zone = 1; zone <= HudLobbyState::ZONES; ++zone) {
+    SCOPED_TRACE("zone " + std::to_string(zone));
+    if (zone > 1) {
+      click(*lobby->world().panButtons().right());
+      run(600);
+    }
+    ASSERT_EQ(lobby->world().currentZone(), zone);
+    const auto frame = lobby->zones()[zone]->getBounds(nullptr);
+    EXPECT_LE(frame.bottom(), stripTop + 0.5) << "the zone's frame under the strip";
+    EXPECT_GE(frame.x, -0.5);
+    EXPECT_LE(frame.right(), GetParam().width + 0.5);
+    for (int id = 3 * zone - 2; id <= std::min(3 * zone, HudLobbyState::STAGES); ++id) {
+      SCOPED_TRACE("stage " + std::to_string(id));
+      const auto box = lobby->slot(id)->getBounds(nullptr);
+      EXPECT_LE(box.bottom(), stripTop) << "a stage plate under the strip";
+      EXPECT_GE(box.y, hud->topBar()->getBounds(nullptr).bottom() - 0.5) << "a stage plate under the top bar";
+    }
+  }
+  // What fitted already keeps its size: 1024 x 768 is shown as it was drawn.
+  if (GetParam().height >= 768) {
+    EXPECT_DOUBLE_EQ(lobby->world().zoneScale(), 1);
+  }
+  click(*lobby->world().panButtons().left());
+  run(600);
+  click(*lobby->world().panButtons().left());
+  run(600);
+  shoot("lobby_zone");
+}
+
+// Mended: the stage background left the screen's lower corners bare, and at 960 x 640 also its sides.
+TEST_P(LobbyAndCasinoLook, ACasinosBackgroundCoversTheScreenUnderTheTopBar) {
+  auto hud = enterLobby();
+  hud->onAction("play", std::any(VideoPokerNorvelDataModel::me().stageData()->getStageById(1)));
+  run(100);
+  loader.finishAll();
+  run(1500);
+  auto machine = std::dynamic_pointer_cast<HudMachineSubState>(hud->holder()->currentState());
+  ASSERT_TRUE(machine);
+  ASSERT_TRUE(machine->background());
+  ASSERT_TRUE(controller->machine);
+  // The machine's view shows its background under everything else, as the real machine does.
+  controller->machine->addChildAt(machine->background(), 0);
+  controller->machine->ready.dispatch();
+  run(100);
+  const auto picture = machine->background()->getBounds(nullptr);
+  const double top = hud->topBar()->getBounds(nullptr).bottom();
+  EXPECT_LE(picture.x, 0);
+  EXPECT_LE(picture.y, top);
+  EXPECT_GE(picture.right(), GetParam().width);
+  EXPECT_GE(picture.bottom(), GetParam().height);
+  // Scaled no more than covering takes: one side meets the screen's edges.
+  EXPECT_TRUE(picture.width <= GetParam().width + 6 || picture.height <= GetParam().height - top + 6)
+      << picture.width << " x " << picture.height;
+  shoot("casino");
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, LobbyAndCasinoLook,
+                         ::testing::Values(Screen{"android", 960, 640, 960, 640}, Screen{"ios", 960, 640, 960, 640},
+                                           Screen{"ipad", 1024, 768, 960, 640}, Screen{"web", 1024, 768, 1024, 768}),
+                         [](const auto& info) { return nameOf(info.param); });
+
+}  // namespace
+}  // namespace hudtest
