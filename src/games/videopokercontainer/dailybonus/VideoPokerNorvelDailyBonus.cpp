@@ -70,6 +70,7 @@ VideoPokerNorvelDailyBonus::~VideoPokerNorvelDailyBonus() {
   ShopData::refresh.remove(this, &VideoPokerNorvelDailyBonus::fillLabels);
   framework::buttons::Buttonize::me().removeSimple(_offer);
   if (_closeTimer) _services.loop.clearTimeout(_closeTimer);
+  if (_answerWatchdog) _services.loop.clearTimeout(_answerWatchdog);
   if (_wait) _services.controller.conn().cancelResponse(_wait);
 }
 
@@ -190,10 +191,22 @@ void VideoPokerNorvelDailyBonus::onCollect() {
         onCollectAnswer(response != nullptr);
       },
       this);
+  // A server that stays connected but never answers would otherwise leave the window waiting for ever.
+  _answerWatchdog = _services.loop.setTimeout(
+      [this, alive = std::weak_ptr(_alive)] {
+        if (alive.expired()) return;
+        _answerWatchdog = 0;
+        if (!_wait) return;
+        _services.controller.conn().cancelResponse(std::exchange(_wait, 0));
+        log("no answer to the collection in " + std::to_string(ANSWER_WAIT_MS) + " ms");
+        onCollectAnswer(false);
+      },
+      ANSWER_WAIT_MS);
   proxy.sendMessage(COLLECT_COMMAND, {std::to_string(_record->idBonus())});
 }
 
 void VideoPokerNorvelDailyBonus::onCollectAnswer(bool paid) {
+  if (_answerWatchdog) _services.loop.clearTimeout(std::exchange(_answerWatchdog, 0));
   if (!paid) log("today's bonus was not paid");
   _paid = paid;
   showOutcome();

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "framework/sfs/SmartfoxConnection.hpp"
 #include "games/videopokercontainer/controller/IHudController.hpp"
 #include "games/videopokercontainer/model/VideoPokerBonusDailyData.hpp"
 #include "games/videopokercontainer/view/windows/AbstractWindow.hpp"
@@ -26,8 +27,10 @@ namespace games::videopokercontainer::dailybonus {
  * to come) beside the shop's discounted daily offer.
  *
  * Clicking today's tile sends "collectDailyBonus" with the bonus id and plays the gift's exit; what was
- * won is shown only once the server has paid it. An error answer (or a request that could not be
- * sent) shows that the bonus could not be collected, with nothing won on screen. Either way the tile
+ * won is shown only once the server has paid it. An error answer, a request that could not be sent,
+ * or no answer within `ANSWER_WAIT_MS` (a server that stays connected but keeps silent) shows that the
+ * bonus could not be collected, with nothing won on screen; a payment that still comes later reaches
+ * the top bar all the same. Either way the tile
  * then closes the window, and so does a timer 5 s after the outcome is shown. A day past the fifth is
  * shown on the fifth tile, so there is always a tile to collect and close with.
  *
@@ -99,6 +102,8 @@ class VideoPokerNorvelDailyBonus final : public view::windows::AbstractWindow, p
   static constexpr double BOUNCE_SETTLE_SECONDS = 0.3;
   static constexpr int REWARD_BOUNCES = 4;
   static constexpr std::int64_t CLOSE_DELAY_MS = 5000;
+  /** How long the collection's answer is waited for: as long as the session waits for its login answer. */
+  static constexpr std::int64_t ANSWER_WAIT_MS = framework::sfs::SmartfoxConnection::CONST_TIMEOUT_SFS;
 
   struct Services {
     controller::IHudController& controller;
@@ -165,6 +170,8 @@ class VideoPokerNorvelDailyBonus final : public view::windows::AbstractWindow, p
   platform::signals::Signal<> _sigBounceEnd;
   platform::signals::ListenerId _bounceEndListener = 0;
   platform::runtime::TaskId _closeTimer = 0;
+  /** Ends the wait for the collection's answer when none has come in time. */
+  platform::runtime::TaskId _answerWatchdog = 0;
   controller::IHudController::Proxy::WaitId _wait = 0;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

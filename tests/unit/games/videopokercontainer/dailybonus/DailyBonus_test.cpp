@@ -193,6 +193,30 @@ TEST_F(DailyBonusTest, AnUnpaidCollectionShowsAnErrorAndTheTileStillCloses) {
   }
 }
 
+// Mended: a server that stays connected but never answers the collection no longer leaves the window
+// waiting for ever: after the answer's wait it shows the same error as a refusal and can be closed; a
+// payment that still comes later reaches the top bar, and the window stays as it is.
+TEST_F(DailyBonusTest, ACollectionLeftUnansweredEndsInTheErrorAfterItsWait) {
+  auto w = offered(dailyBonus(1));
+  ASSERT_TRUE(w);
+  click(w->day(1));
+  run(Window::ANSWER_WAIT_MS - 1);
+  EXPECT_EQ(w->step(), Window::Step::Collecting) << "still waiting";
+  EXPECT_EQ(reward(*w), "");
+  run(1);
+  EXPECT_EQ(w->step(), Window::Step::Failed);
+  EXPECT_EQ(reward(*w), framework::language::LangParser::me().getString("IDS_DAILY_BONUS_ERROR"));
+  EXPECT_EQ(caption(*w, 1), "Close");
+  EXPECT_EQ(credits(), 1000);
+
+  pay(2000);
+  EXPECT_EQ(w->step(), Window::Step::Failed) << "a late answer changes the window no more";
+  EXPECT_EQ(hud->topBar()->credits().target(), 2000) << "but the top bar counts to the paid balance";
+  click(w->day(1));
+  EXPECT_EQ(window(), nullptr) << "the tile closes the window";
+  run(Window::CLOSE_DELAY_MS);
+}
+
 TEST_F(DailyBonusTest, AClickDuringTheBouncesClosesAtOnceAndStartsNoTimer) {
   auto w = offered(dailyBonus(1));
   ASSERT_TRUE(w);
