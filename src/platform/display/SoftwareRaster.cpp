@@ -40,7 +40,7 @@ inline std::uint32_t fetch(const SDL_Surface* s, int x, int y) {
 }
 
 /** The texel weights of a bilinear sample: 1/256ths of a texel right of (ix, iy) and below it. */
-struct TexelSpot {
+struct TexelSpot {  // four 32-bit lanes, read as one vector by sampleSpotsSse2
   int ix, iy;
   std::uint32_t fx, fy;
 };
@@ -576,7 +576,116 @@ void drawRuns(SDL_Surface* t, const Runs& runs, int dx, int dy) {
 
 namespace {
 
-/** What a row of a smoothed picture samples and how it lands. */
+/** A row's pixels are sampled this many at a time into a buffer, which is then blended over the row. */
+constexpr int kBatch = 256;
+
+#if defined(__SSE2__)
+/**
+ * bilinearAt() of each spot, four at a time in 16-bit lanes: across each row texel * (256 - fx) +
+ * next * fx (below 2^16, moved by -2^15 into signed lanes), then down the two rows' sums weighed by
+ * 256 - fy and fy in 32 bits, the move taken back with the rounding: the same sums, so the same texels.
+ * Returns how many spots it did (a multiple of four).
+ */
+int sampleSpotsSse2(const SDL_Surface* s, const TexelSpot* spots, int count, int x0, int y0, int x1, int y1,
+                    std::uint32_t* out) {
+  const auto* pixels = static_cast<const std::uint8_t*>(s->pixels);
+  const int pitch = s->pitch;
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(256), signedMove = _mm_set1_epi16(short(0x8000));
+  const __m128i rounding = _mm_set1_epi32(32768 * 256 + 32768);
+  // The texels round a spot, as bilinearAt() clamps them, in the 32-bit lanes of two vectors: its top
+  // left and right in the first and second lane of one, its bottom left and right in the other's.
+  const auto corners = [&](const TexelSpot& at, __m128i& top, __m128i& bottom) {
+    const int ax = std::clamp(at.ix, x0, x1), bx = std::clamp(at.ix + 1, x0, x1);
+    const auto* upper = reinterpret_cast<const std::int32_t*>(pixels + std::clamp(at.iy, y0, y1) * pitch);
+    const auto* lower = reinterpret_cast<const std::int32_t*>(pixels + std::clamp(at.iy + 1, y0, y1) * pitch);
+    top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(upper[ax]), _mm_cvtsi32_si128(upper[bx]));
+    bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(lower[ax]), _mm_cvtsi32_si128(lower[bx]));
+  };
+  // Within the texels it may read, a spot's four texels are two pairs side by side: no clamping.
+  const auto inner = [&](const TexelSpot& at, __m128i& top, __m128i& bottom) {
+    const auto* upper = reinterpret_cast<const std::uint32_t*>(pixels + at.iy * pitch) + at.ix;
+    top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper));
+    bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + pitch / 4));
+  };
+  const __m128i lowest = _mm_set_epi32(y0 - 1, x0 - 1, y0 - 1, x0 - 1), highest = _mm_set_epi32(y1, x1, y1, x1);
+  const auto within = [&](__m128i spotPair) {  // (ix, iy) of two spots inside [x0, x1 - 1] x [y0, y1 - 1]
+    return _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi32(spotPair, lowest), _mm_cmpgt_epi32(highest, spotPair))) ==
+           0xFFFF;
+  };
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const auto spot = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(spots + i + k)); };
+    const __m128i s0 = spot(0), s1 = spot(1), s2 = spot(2), s3 = spot(3);
+    __m128i top0, top1, top2, top3, bottom0, bottom1, bottom2, bottom3;
+    if (within(_mm_unpacklo_epi64(s0, s1)) && within(_mm_unpacklo_epi64(s2, s3))) {
+      inner(spots[i], top0, bottom0);
+      inner(spots[i + 1], top1, bottom1);
+      inner(spots[i + 2], top2, bottom2);
+      inner(spots[i + 3], top3, bottom3);
+    } else {
+      corners(spots[i], top0, bottom0);
+      corners(spots[i + 1], top1, bottom1);
+      corners(spots[i + 2], top2, bottom2);
+      corners(spots[i + 3], top3, bottom3);
+    }
+    // (tl0 tr0 tl1 tr1) -> lefts and rights of four pixels.
+    const __m128i topA = _mm_unpacklo_epi64(top0, top1), topB = _mm_unpacklo_epi64(top2, top3);
+    const __m128i bottomA = _mm_unpacklo_epi64(bottom0, bottom1), bottomB = _mm_unpacklo_epi64(bottom2, bottom3);
+    const auto lefts = [](__m128i a, __m128i b) {
+      return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), 0x88));
+    };
+    const auto rights = [](__m128i a, __m128i b) {
+      return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), 0xDD));
+    };
+    const __m128i tl = lefts(topA, topB), tr = rights(topA, topB);
+    const __m128i bl = lefts(bottomA, bottomB), br = rights(bottomA, bottomB);
+    // The spots' (ix, iy, fx, fy) are four 32-bit lanes: their fx and fy gathered into a vector each.
+    const __m128i s01 = _mm_unpackhi_epi32(s0, s1), s23 = _mm_unpackhi_epi32(s2, s3);
+    const __m128i fx = _mm_unpacklo_epi64(s01, s23), fy = _mm_unpackhi_epi64(s01, s23);
+    // Each pixel's weights across in the lanes of its four channels: pixels 0 and 1 in one vector, 2 and 3
+    // in the next.
+    const __m128i fx16 = _mm_packs_epi32(fx, fx), ifx16 = _mm_packs_epi32(_mm_sub_epi32(full, fx), zero);
+    const __m128i right = _mm_unpacklo_epi16(fx16, fx16), left = _mm_unpacklo_epi16(ifx16, ifx16);
+    const __m128i right01 = _mm_unpacklo_epi32(right, right), right23 = _mm_unpackhi_epi32(right, right);
+    const __m128i left01 = _mm_unpacklo_epi32(left, left), left23 = _mm_unpackhi_epi32(left, left);
+    // Each pixel's weights down, (256 - fy, fy), in one 32-bit element.
+    const __m128i down =
+        _mm_unpacklo_epi16(_mm_packs_epi32(_mm_sub_epi32(full, fy), zero), _mm_packs_epi32(fy, zero));
+    const auto across = [&](__m128i l, __m128i r, __m128i lw, __m128i rw) {
+      return _mm_xor_si128(_mm_add_epi16(_mm_mullo_epi16(l, lw), _mm_mullo_epi16(r, rw)), signedMove);
+    };
+    const __m128i top01 = across(_mm_unpacklo_epi8(tl, zero), _mm_unpacklo_epi8(tr, zero), left01, right01);
+    const __m128i bottom01 = across(_mm_unpacklo_epi8(bl, zero), _mm_unpacklo_epi8(br, zero), left01, right01);
+    const __m128i top23 = across(_mm_unpackhi_epi8(tl, zero), _mm_unpackhi_epi8(tr, zero), left23, right23);
+    const __m128i bottom23 = across(_mm_unpackhi_epi8(bl, zero), _mm_unpackhi_epi8(br, zero), left23, right23);
+    const auto downward = [&](__m128i pairs, __m128i weights) {
+      return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, weights), rounding), 16);
+    };
+    const __m128i t0 = downward(_mm_unpacklo_epi16(top01, bottom01), _mm_shuffle_epi32(down, 0x00));
+    const __m128i t1 = downward(_mm_unpackhi_epi16(top01, bottom01), _mm_shuffle_epi32(down, 0x55));
+    const __m128i t2 = downward(_mm_unpacklo_epi16(top23, bottom23), _mm_shuffle_epi32(down, 0xAA));
+    const __m128i t3 = downward(_mm_unpackhi_epi16(top23, bottom23), _mm_shuffle_epi32(down, 0xFF));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packus_epi16(_mm_packs_epi32(t0, t1), _mm_packs_epi32(t2, t3)));
+  }
+  return i;
+}
+#endif
+
+/** bilinearAt() of each spot into `out`. */
+void sampleSpots(const SDL_Surface* s, const TexelSpot* spots, int count, int x0, int y0, int x1, int y1,
+                 std::uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  i = sampleSpotsSse2(s, spots, count, x0, y0, x1, y1, out);
+#endif
+  for (; i < count; ++i) out[i] = bilinearAt(s, spots[i], x0, y0, x1, y1);
+}
+
+/**
+ * What a row of a picture samples and how it lands. The texels of a row's pixels are gathered into a
+ * buffer first and then blended over the row together, as blend() does each one.
+ */
 struct Sampling {
   const SDL_Surface* picture;
   Rectangle src;
@@ -584,12 +693,25 @@ struct Sampling {
   int alpha;
   bool opaque;
 
-  std::uint32_t at(double a, double b, double w) const {
-    return bilinear(picture, src.x + (a / w) * src.width, src.y + (b / w) * src.height, px0, py0, px1, py1);
+  /** Where bilinear() samples the picture at unit-square (a, b) over w. */
+  TexelSpot spotAt(double a, double b, double w) const {
+    return spotOf(src.x + (a / w) * src.width, src.y + (b / w) * src.height);
   }
-  void put(std::uint32_t* dst, int x, std::uint32_t s) const {
-    const std::uint32_t sa = opaque ? 255u : s >> 24;
-    dst[x] = blend(dst[x], s, alpha == 255 ? sa : div255(sa * std::uint32_t(alpha)));
+  /** The nearest texel at picture (u, v) in 16.16 fixed point. */
+  std::uint32_t nearest(long long u, long long v) const {
+    return fetch(picture, std::clamp(int(u >> 16), px0, px1), std::clamp(int(v >> 16), py0, py1));
+  }
+  void sample(const TexelSpot* spots, int count, std::uint32_t* out) const {
+    sampleSpots(picture, spots, count, px0, py0, px1, py1, out);
+  }
+  /**
+   * The texels blended over dst[0, count), each by its alpha (an opaque picture's as opaque) times the
+   * fade: what blend(dst, texel, fade of its alpha) makes of each.
+   */
+  void land(std::uint32_t* dst, std::uint32_t* texels, int count) const {
+    if (opaque)
+      for (int i = 0; i < count; ++i) texels[i] |= 0xFF000000u;
+    blendPixels(dst, texels, count, std::uint32_t(alpha));
   }
 };
 
@@ -599,8 +721,8 @@ constexpr std::int64_t kSpotStep = std::int64_t(1) << 24;  // a 256th of a texel
 /**
  * A row of a smoothed picture without perspective (w constant): the sampling spot steps by constants in
  * 32.32 fixed point, no division. Where a spot lands within the stepping's error of a 256th of a texel,
- * it is found again from the exact unit-square coordinates (stepped alongside as drawQuad steps them),
- * so the pixels are those bilinear() makes, to the last one.
+ * it is found again from the exact unit-square coordinates (stepped as drawQuad steps them, as far as
+ * such a spot needs), so the pixels are those bilinear() makes, to the last one.
  */
 void smoothAffineRow(std::uint32_t* dst, int first, int last, const Sampling& s, double a, double b, double w,
                      const double* m) {
@@ -608,55 +730,171 @@ void smoothAffineRow(std::uint32_t* dst, int first, int last, const Sampling& s,
   const double du = m[0] / w * s.src.width, dv = m[3] / w * s.src.height;
   const int n = last - first + 1;
   constexpr double kRange = double(1 << 28);
-  if (!(std::abs(u0) < kRange && std::abs(v0) < kRange && std::abs(u0 + du * n) < kRange &&
-        std::abs(v0 + dv * n) < kRange)) {
-    for (int x = first; x <= last; ++x, a += m[0], b += m[3]) s.put(dst, x, s.at(a, b, w));
-    return;
+  const bool fixed = std::abs(u0) < kRange && std::abs(v0) < kRange && std::abs(u0 + du * n) < kRange &&
+                     std::abs(v0 + dv * n) < kRange;
+  std::int64_t u = 0, v = 0, stepU = 0, stepV = 0;
+  if (fixed) {
+    u = std::llround(u0 * kFixedOne);
+    v = std::llround(v0 * kFixedOne);
+    stepU = std::llround(du * kFixedOne);
+    stepV = std::llround(dv * kFixedOne);
   }
-  std::int64_t u = std::llround(u0 * kFixedOne), v = std::llround(v0 * kFixedOne);
-  const std::int64_t stepU = std::llround(du * kFixedOne), stepV = std::llround(dv * kFixedOne);
   const std::int64_t slack = std::int64_t(n) + 4096;
   const auto near = [slack](std::int64_t f) {
     const std::int64_t r = f & (kSpotStep - 1);
     return r <= slack || r >= kSpotStep - slack;
   };
-  for (int x = first; x <= last; ++x, a += m[0], b += m[3], u += stepU, v += stepV) {
-    std::uint32_t texel;
-    if (near(u) || near(v)) {
-      texel = s.at(a, b, w);
-    } else {
-      const TexelSpot spot{int(u >> 32), int(v >> 32), std::uint32_t(u >> 24) & 255u, std::uint32_t(v >> 24) & 255u};
-      texel = bilinearAt(s.picture, spot, s.px0, s.py0, s.px1, s.py1);
+  int stepped = 0;  // the pixels a and b have been stepped over
+  const auto exactAt = [&](int k) {
+    for (; stepped < k; ++stepped) {
+      a += m[0];
+      b += m[3];
     }
-    s.put(dst, x, texel);
+    return s.spotAt(a, b, w);
+  };
+  const auto spotAt = [&](int k, std::int64_t fu, std::int64_t fv) {
+    return !fixed || near(fu) || near(fv) ? exactAt(k)
+                                          : TexelSpot{int(fu >> 32), int(fv >> 32), std::uint32_t(fu >> 24) & 255u,
+                                                      std::uint32_t(fv >> 24) & 255u};
+  };
+  TexelSpot spots[kBatch];
+  std::uint32_t texels[kBatch];
+  for (int from = 0; from < n; from += kBatch) {
+    const int count = std::min(kBatch, n - from);
+    int i = 0;
+#if defined(__SSE2__)
+    if (fixed && slack < kSpotStep / 4) {
+      // Two pixels at a time: (u, v) of each in 64-bit lanes; a pair with a spot near a 256th is done one by one.
+      __m128i us = _mm_set_epi64x(u + stepU, u), vs = _mm_set_epi64x(v + stepV, v);
+      const __m128i stepUs = _mm_set1_epi64x(2 * stepU), stepVs = _mm_set1_epi64x(2 * stepV);
+      const __m128i fraction = _mm_set1_epi32(int(kSpotStep - 1)), nearLow = _mm_set1_epi32(int(slack + 1)),
+                    nearHigh = _mm_set1_epi32(int(kSpotStep - slack - 1));
+      const auto dwords = [](__m128i a, __m128i b, int order) {
+        return _mm_castps_si128(order == 0 ? _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), 0x88)
+                                           : _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), 0xDD));
+      };
+      for (; i + 2 <= count; i += 2, u += 2 * stepU, v += 2 * stepV) {
+        const __m128i lows = dwords(us, vs, 0), highs = dwords(us, vs, 1);  // u0 u1 v0 v1
+        us = _mm_add_epi64(us, stepUs);
+        vs = _mm_add_epi64(vs, stepVs);
+        const __m128i r = _mm_and_si128(lows, fraction);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(nearLow, r), _mm_cmpgt_epi32(r, nearHigh))) != 0) {
+          spots[i] = spotAt(from + i, u, v);
+          spots[i + 1] = spotAt(from + i + 1, u + stepU, v + stepV);
+          continue;
+        }
+        // (u >> 32, v >> 32, (u >> 24) & 255, (v >> 24) & 255) of each pixel.
+        const __m128i texel = _mm_shuffle_epi32(highs, 0xD8), weight = _mm_shuffle_epi32(_mm_srli_epi32(lows, 24), 0xD8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(spots + i), _mm_unpacklo_epi64(texel, weight));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(spots + i + 1), _mm_unpackhi_epi64(texel, weight));
+      }
+    }
+#endif
+    for (; i < count; ++i, u += stepU, v += stepV) spots[i] = spotAt(from + i, u, v);
+    s.sample(spots, count, texels);
+    s.land(dst + first + from, texels, count);
   }
 }
 
+constexpr double kNear = 1.0 / (1 << 20);  // how near a 256th of a texel the reciprocal's rounding may land
+
 /**
- * A row of a smoothed picture under perspective: one division a pixel (w's reciprocal) rather than two;
- * a spot within that rounding's reach of a 256th of a texel is found again with bilinear()'s divisions.
+ * The spot of a pixel under perspective from its unit-square (a, b) over w: with w's reciprocal rather
+ * than two divisions, found again with bilinear()'s divisions where that rounding may have moved it
+ * across a 256th of a texel.
  */
+TexelSpot perspectiveSpot(const Sampling& s, double a, double b, double w) {
+  const double r = 1 / w;
+  const double fu = (s.src.x + (a * r) * s.src.width - 0.5) * 256, fv = (s.src.y + (b * r) * s.src.height - 0.5) * 256;
+  if (!(std::abs(fu) < double(1 << 30) && std::abs(fv) < double(1 << 30))) return s.spotAt(a, b, w);
+  const double iu = std::floor(fu), iv = std::floor(fv);
+  if (fu - iu < kNear || fu - iu > 1 - kNear || fv - iv < kNear || fv - iv > 1 - kNear) return s.spotAt(a, b, w);
+  const int tu = int(iu), tv = int(iv);
+  return {tu >> 8, tv >> 8, std::uint32_t(tu) & 255u, std::uint32_t(tv) & 255u};
+}
+
+#if defined(__SSE2__)
+/**
+ * perspectiveSpot() of two pixels at once, (a0, b0, w0) and (a1, b1, w1), in the two lanes of double
+ * vectors: the same operations in the same order, so the same spots. False, with nothing written, where
+ * either pixel needs perspectiveSpot()'s care (past the range, or near a 256th of a texel).
+ */
+bool perspectiveSpots(const Sampling& s, double a0, double a1, double b0, double b1, double w0, double w1,
+                      TexelSpot* out) {
+  const __m128d r = _mm_div_pd(_mm_set1_pd(1), _mm_set_pd(w1, w0));
+  const __m128d half = _mm_set1_pd(0.5), scale = _mm_set1_pd(256);
+  const __m128d fu = _mm_mul_pd(
+      _mm_sub_pd(_mm_add_pd(_mm_set1_pd(s.src.x), _mm_mul_pd(_mm_mul_pd(_mm_set_pd(a1, a0), r), _mm_set1_pd(s.src.width))),
+                 half),
+      scale);
+  const __m128d fv = _mm_mul_pd(
+      _mm_sub_pd(_mm_add_pd(_mm_set1_pd(s.src.y), _mm_mul_pd(_mm_mul_pd(_mm_set_pd(b1, b0), r), _mm_set1_pd(s.src.height))),
+                 half),
+      scale);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL)), range = _mm_set1_pd(double(1 << 30));
+  const __m128d inRange =
+      _mm_and_pd(_mm_cmplt_pd(_mm_and_pd(fu, magnitude), range), _mm_cmplt_pd(_mm_and_pd(fv, magnitude), range));
+  if (_mm_movemask_pd(inRange) != 3) return false;
+  // floor(): truncated, less one where that went up (below zero); exact within the range.
+  const auto floorOf = [](__m128d x, __m128i& whole) {
+    const __m128i t = _mm_cvttpd_epi32(x);
+    const __m128d td = _mm_cvtepi32_pd(t);
+    const __m128d up = _mm_cmpgt_pd(td, x);
+    whole = _mm_add_epi32(t, _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(up), _mm_castpd_ps(up), 0x88)));
+    return _mm_sub_pd(td, _mm_and_pd(up, _mm_set1_pd(1)));
+  };
+  __m128i tu, tv;
+  const __m128d du = _mm_sub_pd(fu, floorOf(fu, tu)), dv = _mm_sub_pd(fv, floorOf(fv, tv));
+  const __m128d low = _mm_set1_pd(kNear), high = _mm_set1_pd(1 - kNear);
+  const __m128d near = _mm_or_pd(_mm_or_pd(_mm_cmplt_pd(du, low), _mm_cmpgt_pd(du, high)),
+                                 _mm_or_pd(_mm_cmplt_pd(dv, low), _mm_cmpgt_pd(dv, high)));
+  if (_mm_movemask_pd(near) != 0) return false;
+  // (tu >> 8, tv >> 8, tu & 255, tv & 255) of each pixel.
+  const __m128i texel = _mm_unpacklo_epi32(_mm_srai_epi32(tu, 8), _mm_srai_epi32(tv, 8));
+  const __m128i weight = _mm_unpacklo_epi32(_mm_and_si128(tu, _mm_set1_epi32(255)), _mm_and_si128(tv, _mm_set1_epi32(255)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(texel, weight));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), _mm_unpackhi_epi64(texel, weight));
+  return true;
+}
+#endif
+
+/** A row of a smoothed picture under perspective: its pixels' spots as perspectiveSpot() finds them. */
 void smoothRow(std::uint32_t* dst, int first, int last, const Sampling& s, double a, double b, double w,
                const double* m) {
-  constexpr double kNear = 1.0 / (1 << 20);  // in 256ths of a texel
-  for (int x = first; x <= last; ++x, a += m[0], b += m[3], w += m[6]) {
-    const double r = 1 / w;
-    const double fu = (s.src.x + (a * r) * s.src.width - 0.5) * 256,
-                 fv = (s.src.y + (b * r) * s.src.height - 0.5) * 256;
-    std::uint32_t texel;
-    if (!(std::abs(fu) < double(1 << 30) && std::abs(fv) < double(1 << 30))) {
-      texel = s.at(a, b, w);
-    } else {
-      const double iu = std::floor(fu), iv = std::floor(fv);
-      if (fu - iu < kNear || fu - iu > 1 - kNear || fv - iv < kNear || fv - iv > 1 - kNear) {
-        texel = s.at(a, b, w);
-      } else {
-        const int tu = int(iu), tv = int(iv);
-        texel = bilinearAt(s.picture, {tu >> 8, tv >> 8, std::uint32_t(tu) & 255u, std::uint32_t(tv) & 255u}, s.px0,
-                           s.py0, s.px1, s.py1);
-      }
+  TexelSpot spots[kBatch];
+  std::uint32_t texels[kBatch];
+  const int n = last - first + 1;
+  for (int from = 0; from < n; from += kBatch) {
+    const int count = std::min(kBatch, n - from);
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= count; i += 2) {
+      // The unit-square coordinates step pixel by pixel, as the former drawing stepped them.
+      const double a0 = a, b0 = b, w0 = w;
+      const double a1 = a0 + m[0], b1 = b0 + m[3], w1 = w0 + m[6];
+      a = a1 + m[0];
+      b = b1 + m[3];
+      w = w1 + m[6];
+      if (perspectiveSpots(s, a0, a1, b0, b1, w0, w1, spots + i)) continue;
+      spots[i] = perspectiveSpot(s, a0, b0, w0);
+      spots[i + 1] = perspectiveSpot(s, a1, b1, w1);
     }
-    s.put(dst, x, texel);
+#endif
+    for (; i < count; ++i, a += m[0], b += m[3], w += m[6]) spots[i] = perspectiveSpot(s, a, b, w);
+    s.sample(spots, count, texels);
+    s.land(dst + first + from, texels, count);
+  }
+}
+
+/** A row of a picture without perspective nor smoothing: the nearest texels, stepped in 16.16 fixed point. */
+void nearestAffineRow(std::uint32_t* dst, int first, int last, const Sampling& s, long long u, long long v,
+                      long long du, long long dv) {
+  std::uint32_t texels[kBatch];
+  const int n = last - first + 1;
+  for (int from = 0; from < n; from += kBatch) {
+    const int count = std::min(kBatch, n - from);
+    for (int i = 0; i < count; ++i, u += du, v += dv) texels[i] = s.nearest(u, v);
+    s.land(dst + first + from, texels, count);
   }
 }
 
@@ -687,6 +925,7 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
   const int y1 = std::min(clip.y + clip.h - 1, int(std::floor(maxY - 0.5)));
   const double* m = inv.m;
   const bool affine = std::abs(m[6]) < 1e-12 && std::abs(m[7]) < 1e-12;
+  const Sampling sampling{p, src, px0, py0, px1, py1, alpha, opaque};
   for (int y = y0; y <= y1; ++y) {
     const double cy = y + 0.5;
     double sx0, sx1;
@@ -716,16 +955,11 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
         copyRow(dst, first, x1, p, int(u >> 16), std::clamp(int(v >> 16), py0, py1), px0, px1, alpha, opaque);
         continue;
       }
-      for (int x = first; x <= x1; ++x, u += du, v += dv) {
-        const std::uint32_t s = fetch(p, std::clamp(int(u >> 16), px0, px1), std::clamp(int(v >> 16), py0, py1));
-        const std::uint32_t sa = opaque ? 255u : s >> 24;
-        dst[x] = blend(dst[x], s, alpha == 255 ? sa : div255(sa * std::uint32_t(alpha)));
-      }
+      nearestAffineRow(dst, first, x1, sampling, u, v, du, dv);
       continue;
     }
     for (int x = x0; x < first; ++x, a += m[0], b += m[3], w += m[6]) {}
     if (smoothing) {
-      const Sampling sampling{p, src, px0, py0, px1, py1, alpha, opaque};
       if (m[6] == 0 && m[7] == 0)
         smoothAffineRow(dst, first, x1, sampling, a, b, w, m);
       else
@@ -734,13 +968,8 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
     }
     for (int x = first; x <= x1; ++x, a += m[0], b += m[3], w += m[6]) {
       const double u = src.x + (a / w) * src.width, v = src.y + (b / w) * src.height;
-      std::uint32_t s;
-      if (smoothing) {
-        s = bilinear(p, u, v, px0, py0, px1, py1);
-      } else {
-        s = fetch(p, std::clamp(int(std::floor(u + kSnap)), px0, px1),
-                  std::clamp(int(std::floor(v + kSnap)), py0, py1));
-      }
+      const std::uint32_t s =
+          fetch(p, std::clamp(int(std::floor(u + kSnap)), px0, px1), std::clamp(int(std::floor(v + kSnap)), py0, py1));
       const std::uint32_t sa = opaque ? 255u : s >> 24;
       const std::uint32_t fa = alpha == 255 ? sa : div255(sa * std::uint32_t(alpha));
       dst[x] = blend(dst[x], s, fa);

@@ -210,7 +210,11 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
 }  // namespace beforeQuad
 
 struct Surface {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 97, 83, 32, SDL_PIXELFORMAT_ARGB8888);
+  explicit Surface(int width = 97, int height = 83)
+      : s(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {}
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  SDL_Surface* s;
   ~Surface() { SDL_FreeSurface(s); }
   std::vector<std::uint32_t> pixels() const {
     std::vector<std::uint32_t> out;
@@ -403,6 +407,33 @@ TEST(SoftwareRaster, SmoothsTurnedScaledAndProjectedPicturesAsTheFormerDrawingDi
     }
     const int alpha = round % 3 == 0 ? 255 : 1 + int(unit(random) * 254);
     expectAsBefore(picture, src, q, alpha, true, round % 4 < 2, round % 4 == 1, round);
+  }
+  SDL_FreeSurface(picture);
+}
+
+// Rows far longer than the batches their pixels are sampled in, turned a little, stretched or shrunk, in
+// perspective or not, smoothed or not, starting past the target's left edge or not: the same pixels as
+// the former drawing, across every batch's end.
+TEST(SoftwareRaster, DrawsLongRowsAsTheFormerDrawingDid) {
+  SDL_Surface* picture = patternedPicture();
+  std::mt19937 random(1407);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 24; ++round) {
+    Surface mine(1300, 24), reference(1300, 24);
+    for (auto* target : {mine.s, reference.s}) SDL_FillRect(target, nullptr, 0x80336699u);
+    const double x = unit(random) * 40 - (round % 3 == 0 ? 60 : 0), y = unit(random) * 8 - 4;
+    const double width = 600 + unit(random) * 700, height = 6 + unit(random) * 30, lean = unit(random) * 6 - 3;
+    Point q[4] = {{x, y}, {x + width, y + lean}, {x + width - lean, y + lean + height}, {x - lean, y + height}};
+    if (round % 2 == 1) {  // the right side nearer
+      q[1].y -= 4;
+      q[2].y += 4;
+    }
+    const Rectangle src{double(round % 5), 1, 30, 20};
+    const int alpha = round % 4 == 0 ? 255 : 37 + round * 9;
+    const bool smoothing = round % 6 != 5, opaque = round % 4 == 1;
+    raster::drawQuad(mine.s, picture, src, q, alpha, smoothing, opaque);
+    beforeQuad::drawQuad(reference.s, picture, src, q, alpha, smoothing, opaque);
+    ASSERT_EQ(mine.pixels(), reference.pixels()) << "round " << round;
   }
   SDL_FreeSurface(picture);
 }
