@@ -43,6 +43,12 @@ VideoPokerContainer::VideoPokerContainer(Options options) : _options(std::move(o
 
 VideoPokerContainer::~VideoPokerContainer() {
   if (_options.page) _options.page->addCallback("externalCommand", nullptr);
+  // The screens and their windows close first: they let go of their waits through the controller.
+  if (_view) {
+    while (!_view->states().empty()) _view->remove(0);
+    removeChild(_view.get());
+    _view.reset();
+  }
   _controller.reset();
   _proxy.reset();
 }
