@@ -93,7 +93,7 @@ Canvas BonusPainter::figure(int index) {
       c.fillPolygon({{cx, cy - 42}, {cx + 26, cy - 56}, {cx + 10, cy - 36}}, Color::rgb(0x2F7D1F));
       break;
     default:
-      c.fill(cx - 44, cy - 50, cx + 44, cy + 50, Color::rgb(0x6B2A8C), [cx, cy](float x, float y) {
+      c.fill(cx - 44, cy - 46, cx + 44, cy + 54, Color::rgb(0x6B2A8C), [cx, cy](float x, float y) {
         const float dx = (x - cx) / 42.0f, dy = (y - cy - 4) / 48.0f;
         return dx * dx + dy * dy <= 1.0f;
       });

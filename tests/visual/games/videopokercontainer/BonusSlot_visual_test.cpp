@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "framework/config/ConfigData.hpp"
 #include "games/videopokercontainer/bonus/VideoPokerNorvelBonus.hpp"
 #include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
 #include "games/videopokercontainer/view/commands/ShowAlertCommand.hpp"
@@ -11,8 +12,9 @@
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
 #include "visual/games/videopokercontainer/ContainerShots.hpp"
 
-// The bonus slot opened from the HUD at both reference sizes, saved under visual/container/ for a person
-// to look at: waiting, turning and on a win.
+// The bonus slot opened from the HUD at both reference sizes, on a phone, the iPad and the web (where the
+// prize table stays nine text rows), saved under visual/container/ for a person to look at: waiting,
+// turning and on a win.
 
 namespace {
 
@@ -24,6 +26,7 @@ using hudtest::json;
 struct Size {
   int width;
   int height;
+  const char* platform;
 };
 
 json reelStates(int a, int b, int c) {
@@ -37,6 +40,7 @@ class BonusSlotScreens : public hudtest::HudFixture, public ::testing::WithParam
  protected:
   void SetUp() override {
     HudFixture::SetUp();
+    framework::config::ConfigData::me().setValue("platform", GetParam().platform);
     stage = std::make_shared<platform::display::Stage>(loop, GetParam().width, GetParam().height);
     auto made = platform::render::Renderer::create(*stage, {.headless = true});
     ASSERT_TRUE(made.ok()) << made.error().message;
@@ -86,7 +90,9 @@ class BonusSlotScreens : public hudtest::HudFixture, public ::testing::WithParam
 
   void shoot(const std::string& name) {
     auto frame = renderer->capture();
-    visualtest::saveContainerShot(*frame, "bonus_slot_" + name, GetParam().width, GetParam().height);
+    const std::string platform = GetParam().platform;
+    visualtest::saveContainerShot(*frame, "bonus_slot_" + (platform == "android" ? "" : platform + "_") + name,
+                                  GetParam().width, GetParam().height);
   }
 
   void expectOnScreen() {
@@ -153,9 +159,12 @@ TEST_P(BonusSlotScreens, IdleSpinningAndOnAWin) {
   EXPECT_EQ(slot->freeSpinsDisplay().value(), 0) << "as the server's state counts them";
 }
 
-INSTANTIATE_TEST_SUITE_P(ReferenceSizes, BonusSlotScreens, ::testing::Values(Size{960, 640}, Size{1024, 768}),
+INSTANTIATE_TEST_SUITE_P(ReferenceSizes, BonusSlotScreens,
+                         ::testing::Values(Size{960, 640, "android"}, Size{1024, 768, "android"},
+                                           Size{1024, 768, "ipad"}, Size{1024, 768, "web"}),
                          [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                           return std::string(info.param.platform) + "_" + std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
                          });
 
 }  // namespace
