@@ -104,6 +104,12 @@ TEST_P(BottomBarLook, TheLobbyStripTheMenuAndTheRankingWindow) {
   answer(SfsObject().set("_cmd", "getRanking").set("_ranking", topGainers().dump()));
   run(1000);
   EXPECT_EQ(window->clip()->currentFrame(), 2);
+  // The back button stands inside the board's inner frame (drawn 14 px in from its edge), below the rows.
+  const auto board = window->clip()->getChildByName("board")->getBounds(nullptr);
+  const auto back = window->clip()->getChildByName("btnBack")->getBounds(nullptr);
+  const auto row = window->clip()->getChildByName("userRankItem4")->getBounds(nullptr);
+  EXPECT_LE(back.bottom(), board.bottom() - 14 * board.height / 620);
+  EXPECT_GE(back.y, row.bottom());
   shoot("ranking_page");
 }
 
