@@ -31,14 +31,9 @@ class PhoneGraph : public ::testing::Test {
                                                                server.webHost() + "/social", server.webHost());
     services.makeWebView = [] { return nullptr; };
     platform::social::SocialSdk::install(std::move(services));
-    FacebookMobileTweak::reset();
     token = tokenOf(kAna);
     FacebookMobileTweak::init("app-1", keep(), token);
     EXPECT_TRUE(wait()) << "the session check";
-  }
-  ~PhoneGraph() override {
-    FacebookMobileTweak::reset();
-    platform::social::SocialSdk::install({});
   }
 
   /** The member's token from the stand-in's login page. */
@@ -69,11 +64,12 @@ class PhoneGraph : public ::testing::Test {
     return result;
   }
 
-  testsupport::ProcessStateGuard processState;
   testsupport::ServerProcess server;
   platform::runtime::RealClock clock;
   platform::runtime::EventLoop loop{clock};
   platform::net::UrlLoader loader{loop};
+  // After the loader the social services use, so the facade and the services go while it stands.
+  testsupport::ProcessStateGuard processState;
   bool heard = false;
   json result, failure;
   std::string token;
