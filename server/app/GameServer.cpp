@@ -1,6 +1,9 @@
 #include "server/app/GameServer.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <thread>
 #include <variant>
 
 #include "platform/base/Text.hpp"
@@ -32,6 +35,9 @@ SfsObject toRecord(const ext::Answer& answer) {
   return record;
 }
 
+/** Enough threads for the sockets of a busy server, leaving most cores to the others. */
+std::size_t ioThreadCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 4, 1, 3); }
+
 std::unique_ptr<zone::ZoneExtension> makeZone(const platform::cipher::Aes128Ecb& cipher) {
   return std::make_unique<zone::ZoneExtension>(cipher);
 }
@@ -41,7 +47,8 @@ std::unique_ptr<zone::ZoneExtension> makeZone(const platform::cipher::Aes128Ecb&
 GameServer::GameServer(asio::io_context& io, storage::Database& database, core::Logger& log,
                        const core::WallClock& clock, platform::cipher::Aes128Ecb cipher, core::AnswerFormat format,
                        core::ServerLimits limits)
-    : _log(log),
+    : _io(io),
+      _log(log),
       _clock(clock),
       _cipher(std::move(cipher)),
       _format(format),
@@ -51,7 +58,8 @@ GameServer::GameServer(asio::io_context& io, storage::Database& database, core::
       _commits(io, database, std::chrono::milliseconds(limits.storageWaitMs)),
       _zone(nullptr),
       _dispatcher(_extensions, std::string(zone::ZoneExtension::NAME), _accounts, clock, log, _cipher),
-      _listener(io, log) {
+      _listener(io, log),
+      _ioThreads(ioThreadCount()) {
   auto zone = makeZone(_cipher);
   _zone = zone.get();
   _zone->setGuestGate([this](const ext::Session& session) { return allowGuest(session); });
@@ -62,7 +70,11 @@ GameServer::GameServer(asio::io_context& io, storage::Database& database, core::
               {"joinRoom", &GameServer::joinRoom},   {"logout", &GameServer::logout}};
 }
 
-GameServer::~GameServer() { stop(); }
+GameServer::~GameServer() {
+  stop();
+  // Every socket's close is posted to its thread by now; once they have run, the connections hold no socket.
+  _ioThreads.join();
+}
 
 Status GameServer::prepare() {
   if (auto schema = accounts::AccountStore::createSchema(_accounts.database()); !schema) {
@@ -120,9 +132,20 @@ void GameServer::accept(asio::ip::tcp::socket socket) {
     socket.close(ignored);
     return;
   }
+  // The socket moves to the I/O thread that will read and write it.
+  asio::ip::tcp::socket handedOver(_ioThreads.next());
+  std::error_code ec;
+  const auto protocol = socket.local_endpoint(ec).protocol();
+  const int descriptor = ec ? -1 : socket.release(ec);
+  if (!ec) handedOver.assign(protocol, descriptor, ec);
+  if (ec) {
+    if (descriptor >= 0 && !handedOver.is_open()) ::close(descriptor);
+    _log.warn("a new connection could not be handed to its thread: " + ec.message());
+    return;
+  }
   const std::uint64_t id = _nextConnectionId++;
-  auto connection =
-      std::make_shared<net::ClientConnection>(std::move(socket), id, *this, _log, _limits.maxOutgoingBytes);
+  auto connection = std::make_shared<net::ClientConnection>(std::move(handedOver), _io, id, *this, _log,
+                                                            _limits.maxOutgoingBytes);
   Client client{connection, ext::Session{}, _clock.nowMs(), 0};
   client.session.connectionId = id;
   _clients.emplace(id, std::move(client));

@@ -24,6 +24,7 @@
 #include "server/ext/ExtensionRegistry.hpp"
 #include "server/ext/Session.hpp"
 #include "server/net/ClientConnection.hpp"
+#include "server/net/IoThreads.hpp"
 #include "server/net/Listener.hpp"
 #include "server/storage/GroupCommit.hpp"
 #include "server/zone/ZoneExtension.hpp"
@@ -130,6 +131,7 @@ class GameServer final : public net::ConnectionHandler {
   platform::base::Status allowGuest(const ext::Session& session);
   void watchIdle();
 
+  asio::io_context& _io;
   core::Logger& _log;
   const core::WallClock& _clock;
   platform::cipher::Aes128Ecb _cipher;
@@ -142,6 +144,8 @@ class GameServer final : public net::ConnectionHandler {
   zone::ZoneExtension* _zone;
   ExtensionDispatcher _dispatcher;
   net::Listener _listener;
+  /** Reads and writes the sockets; outlives the connections, whose sockets are its own. */
+  net::IoThreads _ioThreads;
   std::map<std::uint64_t, Client> _clients;
   std::map<std::string, SystemAction, std::less<>> _actions;
   std::uint64_t _nextConnectionId = 1;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <array>
+#include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sfs/protocol/MessageSplitter.hpp"
 #include "server/core/Logger.hpp"
@@ -27,18 +31,26 @@ class ConnectionHandler {
 /**
  * One client socket: NUL-framed messages in and out, a bound on the size of one incoming message, one
  * write in flight and a bounded buffer behind it. What is sent in one turn of the loop goes out in one
- * write. Bad framing closes the connection with a log line. Owned by
- * itself (shared) while reads or writes are pending.
+ * write. Bad framing closes the connection with a log line. Owned by itself (shared) while reads or
+ * writes are pending.
+ *
+ * Two threads share it: the socket is read and written on an I/O thread (see `IoThreads`), and
+ * everything else (the handler's calls, `send`, `close`, the log) happens on the server's loop thread.
+ * They hand each other messages and bytes by posting; only the count of bytes not yet written is shared.
  */
 class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
  public:
   /** No request is near this; answers are not limited by it. */
   static constexpr std::size_t kMaxRequest = 64 * 1024;
 
-  /** A client that leaves more than `maxOutgoingBytes` unread is closed. */
-  ClientConnection(asio::ip::tcp::socket socket, std::uint64_t id, ConnectionHandler& handler, core::Logger& log,
-                   std::size_t maxOutgoingBytes);
+  /**
+   * `socket` belongs to the I/O thread's context, `loop` is the server's. A client that leaves more than
+   * `maxOutgoingBytes` unread is closed.
+   */
+  ClientConnection(asio::ip::tcp::socket socket, asio::io_context& loop, std::uint64_t id, ConnectionHandler& handler,
+                   core::Logger& log, std::size_t maxOutgoingBytes);
 
+  // On the loop's thread.
   void start();
   /**
    * Queues a message; a NUL is added. Nothing happens once the connection is closed; a message that
@@ -51,24 +63,43 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   std::uint64_t id() const { return _id; }
 
  private:
-  void readMore();
-  void onRead(std::size_t length);
-  /** Writes what was queued, unless a write is in flight (its end writes it). */
-  void flush();
+  // On the loop's thread.
+  /** Gives what this turn queued to the I/O thread, in one piece. */
+  void handOff();
+  void deliver(std::vector<std::string> messages);
   void finish(std::string_view reason);
 
-  asio::ip::tcp::socket _socket;
+  // On the I/O thread.
+  void readMore();
+  void onRead(std::size_t length);
+  void write(std::string bytes);
+  void writeQueued();
+  /** Ends the socket and tells the loop why, once. */
+  void fail(std::string reason);
+  void closeSocket();
+
   std::uint64_t _id;
+  asio::io_context& _loop;
   ConnectionHandler& _handler;
   core::Logger& _log;
+  std::size_t _maxOutgoingBytes;
+  /** Bytes given to the I/O thread and not yet written to the socket. */
+  std::atomic<std::size_t> _unwritten{0};
+
+  // The loop's.
+  bool _closed = false;
+  /** Queued in this turn, not yet given to the I/O thread. */
+  std::string _outbox;
+  bool _handOffPosted = false;
+
+  // The I/O thread's. The socket is let go on that thread, so nothing of its context outlives it.
+  asio::any_io_executor _ioExecutor;
+  std::optional<asio::ip::tcp::socket> _socket;
   platform::sfs::protocol::MessageSplitter _splitter{kMaxRequest};
   std::array<char, 4096> _buffer{};
-  /** Queued since the last write began; the bytes of the write in flight. */
-  std::string _queued;
   std::string _writing;
-  bool _flushPosted = false;
-  std::size_t _maxOutgoingBytes;
-  bool _closed = false;
+  std::string _queued;
+  bool _socketClosed = false;
 };
 
 }  // namespace server::net

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace server::net {
+
+/**
+ * Threads that read and write the client sockets, so that the server's loop thread spends itself on the
+ * requests and not on the system calls of the sockets. Each thread runs an `io_context` of its own;
+ * connections are dealt to them in turn.
+ */
+class IoThreads {
+ public:
+  explicit IoThreads(std::size_t count);
+  /** Joins the threads (see `join`). */
+  ~IoThreads();
+  IoThreads(const IoThreads&) = delete;
+  IoThreads& operator=(const IoThreads&) = delete;
+
+  /** The context of the thread the next connection goes to. */
+  asio::io_context& next();
+  /**
+   * Lets each thread finish what it was given and joins it: every socket must be closed (or its close
+   * posted) before, or its reads would keep the thread running.
+   */
+  void join();
+
+ private:
+  using Guard = asio::executor_work_guard<asio::io_context::executor_type>;
+
+  std::vector<std::unique_ptr<asio::io_context>> _contexts;
+  std::vector<Guard> _guards;
+  std::vector<std::thread> _threads;
+  std::size_t _next = 0;
+};
+
+}  // namespace server::net
