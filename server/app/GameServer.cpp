@@ -144,8 +144,8 @@ void GameServer::accept(asio::ip::tcp::socket socket) {
     return;
   }
   const std::uint64_t id = _nextConnectionId++;
-  auto connection = std::make_shared<net::ClientConnection>(std::move(handedOver), _io, id, *this, _log,
-                                                            _limits.maxOutgoingBytes);
+  auto connection =
+      std::make_shared<net::ClientConnection>(std::move(handedOver), _io, id, *this, _log, _limits.maxOutgoingBytes);
   Client client{connection, ext::Session{}, _clock.nowMs(), 0};
   client.session.connectionId = id;
   _clients.emplace(id, std::move(client));

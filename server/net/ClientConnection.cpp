@@ -52,9 +52,8 @@ void ClientConnection::handOff() {
     return;
   }
   _unwritten.fetch_add(_outbox.size(), std::memory_order_relaxed);
-  asio::post(_ioExecutor, [self = shared_from_this(), bytes = std::move(_outbox)]() mutable {
-    self->write(std::move(bytes));
-  });
+  asio::post(_ioExecutor,
+             [self = shared_from_this(), bytes = std::move(_outbox)]() mutable { self->write(std::move(bytes)); });
   _outbox.clear();
 }
 

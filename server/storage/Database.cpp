@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +24,9 @@ Error DatabaseHandle::lastError(std::string_view what) const {
 DatabaseHandle::~DatabaseHandle() {
   for (auto& [sql, statements] : _idle)
     for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+  sqlite3_close(checkpointer);
   sqlite3_close(db);
+  if (walFd >= 0) ::close(walFd);
 }
 
 sqlite3_stmt* DatabaseHandle::take(std::string_view sql) {
@@ -74,9 +77,12 @@ Result<Database> configure(Result<Database> database, bool durable) {
   if (!database) {
     return database;
   }
-  // Foreign keys hold the rows together; WAL with full syncs keeps every commit across a crash.
-  const char* pragmas =
-      durable ? "PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;" : "PRAGMA foreign_keys=ON;";
+  // Foreign keys hold the rows together. A file is kept in WAL mode; SQLite writes each commit to the log
+  // and this class syncs the log itself (`syncLog`), which lets a group's sync run while the next group is
+  // written. The log is copied into the database by `syncLog` too, never inside a commit.
+  const char* pragmas = durable ? "PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                                  "PRAGMA wal_autocheckpoint=0;"
+                                : "PRAGMA foreign_keys=ON;";
   if (auto status = database->exec(pragmas); !status) {
     return status.error();
   }
@@ -112,7 +118,24 @@ Result<Database> Database::open(const std::filesystem::path& file) {
     return Error{DATABASE_ERROR, "cannot open " + file.string() + ": " + message};
   }
   sqlite3_busy_timeout(db, 5000);
-  return configure(Database(db), true);
+  auto database = configure(Database(db), true);
+  if (!database) return database;
+  DatabaseHandle& handle = *database->_handle;
+  handle.walPath = file.string() + "-wal";
+  sqlite3_wal_hook(
+      db,
+      [](void* frames, sqlite3*, const char*, int count) {
+        static_cast<std::atomic<int>*>(frames)->store(count, std::memory_order_relaxed);
+        return SQLITE_OK;
+      },
+      &handle.walFrames);
+  if (sqlite3_open_v2(file.c_str(), &handle.checkpointer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_exec(handle.checkpointer, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return Error{DATABASE_ERROR, "cannot open " + file.string() + " a second time: " +
+                                     (handle.checkpointer ? sqlite3_errmsg(handle.checkpointer) : "out of memory")};
+  }
+  return database;
 }
 
 Result<Database> Database::openInMemory() {
@@ -203,6 +226,8 @@ Status Database::transaction(const std::function<Status()>& work) {
   --_handle->depth;
   if (result) {
     result = nested ? control(texts.release, true) : control("COMMIT", true);
+    // A transaction of its own is durable when it returns, as a group is once its log is synced.
+    if (result && !nested) result = syncLog();
   }
   if (!result) {
     // Roll back whatever the work or a failed commit left; the original error is what the caller sees.
@@ -222,6 +247,36 @@ Status Database::beginGroup(std::chrono::milliseconds wait) {
   Status begun = control("BEGIN IMMEDIATE", true);
   if (begun) ++_handle->depth;
   return begun;
+}
+
+Status Database::syncLog() {
+  DatabaseHandle& handle = *_handle;
+  if (handle.walPath.empty()) return platform::base::okStatus();
+  const std::lock_guard lock(handle.syncing);
+  if (handle.walFd < 0) {
+    handle.walFd = ::open(handle.walPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle.walFd < 0) return Error{DATABASE_ERROR, "cannot open " + handle.walPath + " to sync it"};
+    // The log's name in its folder must last as well as its contents.
+    const std::string folder = std::filesystem::path(handle.walPath).parent_path().string();
+    if (const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  if (handle.syncFault.load() || ::fdatasync(handle.walFd) != 0) {
+    return Error{DATABASE_ERROR, "cannot sync " + handle.walPath};
+  }
+  if (handle.walFrames.load(std::memory_order_relaxed) >= kCheckpointFrames) {
+    // Passive: it copies what it can without waiting for the writer, which goes on meanwhile.
+    int logged = 0;
+    int copied = 0;
+    if (sqlite3_wal_checkpoint_v2(handle.checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) ==
+            SQLITE_OK &&
+        logged == copied) {
+      handle.walFrames.store(0, std::memory_order_relaxed);
+    }
+  }
+  return platform::base::okStatus();
 }
 
 Status Database::endGroup(bool commit) {
@@ -244,5 +299,7 @@ std::uint64_t Database::undoneChanges() const { return _handle->undone; }
 void Database::simulateFaultAfter(int steps) { _handle->faultCountdown = steps; }
 
 void Database::clearFault() { _handle->faultCountdown = -1; }
+
+void Database::simulateSyncFailure(bool failing) { _handle->syncFault = failing; }
 
 }  // namespace server::storage

@@ -24,11 +24,14 @@ inline constexpr int DATABASE_ERROR = 6;
 /**
  * An open SQLite database: the server's only store. Writes go through `transaction`, so a change made
  * of several statements is applied whole or not at all, also when the process dies half-way (the file
- * is opened in write-ahead-log mode with full syncs). Failures come back as `Error{DATABASE_ERROR, ...}`
+ * is opened in write-ahead-log mode, and a transaction returns once its log is synced). Failures come back as `Error{DATABASE_ERROR, ...}`
  * carrying SQLite's message.
  */
 class Database {
  public:
+  /** Frames of the log past which `syncLog` copies it into the database. */
+  static constexpr int kCheckpointFrames = 1000;
+
   /** Opens (creating it when missing) the database file. */
   static platform::base::Result<Database> open(const std::filesystem::path& file);
   /** A private database in memory, for tests. */
@@ -55,12 +58,18 @@ class Database {
   /**
    * The outer transaction of a group of requests (see `GroupCommit`): `beginGroup` takes the write lock,
    * waiting at most `wait` for another connection to let it go; until `endGroup` every `transaction` is a
-   * savepoint inside it. `endGroup` commits (and syncs) the group, or rolls it back when asked or when
-   * the commit fails. Each may run on a thread other than the loop's while the loop leaves the database
-   * alone.
+   * savepoint inside it. `endGroup` commits the group, or rolls it back when asked or when the commit
+   * fails; the group is durable once `syncLog` has returned after it. `beginGroup` may run on a thread
+   * other than the loop's while the loop leaves the database alone.
    */
   platform::base::Status beginGroup(std::chrono::milliseconds wait);
   platform::base::Status endGroup(bool commit);
+  /**
+   * Makes every commit so far durable: syncs the write-ahead log to the disk (a crash after it loses
+   * none of them; one before it loses only commits that were not synced, whole, never part of one), and
+   * copies a long log into the database. Safe on another thread while the loop writes the next group.
+   */
+  platform::base::Status syncLog();
 
   /** Compiled statements kept idle for reuse (every `prepare` of the same SQL reuses one). */
   std::size_t preparedCount() const;
@@ -80,6 +89,8 @@ class Database {
    */
   void simulateFaultAfter(int steps);
   void clearFault();
+  /** Test seam: while set, every sync of the log fails as a failing disk makes it fail. */
+  void simulateSyncFailure(bool failing);
 
  private:
   explicit Database(sqlite3* db);

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,9 +26,20 @@ struct DatabaseHandle {
 
   sqlite3* db = nullptr;
   int faultCountdown = -1;
+  /** Test seam: the log's syncs fail while it is set. */
+  std::atomic<bool> syncFault{false};
   int depth = 0;
   /** Changes undone so far (savepoints rolled back, transactions or groups rolled back or lost). */
   std::uint64_t undone = 0;
+  /** The write-ahead log's file (none for a database in memory), opened when first synced. */
+  std::string walPath;
+  int walFd = -1;
+  /** A second connection to the file, only to copy the log into the database off the loop's thread. */
+  sqlite3* checkpointer = nullptr;
+  /** Frames in the log after the last commit, as SQLite tells it; read by the thread that syncs. */
+  std::atomic<int> walFrames{0};
+  /** Held by `syncLog`, which the loop's thread and the storage thread may both call. */
+  std::mutex syncing;
 
   DatabaseHandle() = default;
   DatabaseHandle(const DatabaseHandle&) = delete;

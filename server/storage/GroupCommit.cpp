@@ -2,6 +2,8 @@
 
 #include <asio/post.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace server::storage {
@@ -13,7 +15,7 @@ GroupCommit::GroupCommit(asio::io_context& io, Database& database, std::chrono::
 
 namespace {
 
-/** The longest a group gathers, whatever the commits take. */
+/** The longest a group gathers, whatever the syncs take. */
 constexpr auto kMaxGather = std::chrono::milliseconds(5);
 
 }  // namespace
@@ -21,28 +23,32 @@ constexpr auto kMaxGather = std::chrono::milliseconds(5);
 GroupCommit::~GroupCommit() {
   *_alive = false;
   _storageThread.join();
-  if (_phase == Phase::Committing || _phase == Phase::Beginning) {
-    // Stopped with a group in flight: the storage thread has finished with it; it is not kept.
+  if (_phase == Phase::Beginning) {
+    // Stopped while the lock was waited for: the storage thread has finished with it; nothing of it is kept.
     if (_database.inTransaction()) (void)_database.endGroup(false);
   }
 }
 
 void GroupCommit::submit(Work work, Done done, Undo undo) {
   _waiting.push_back(Request{std::move(work), std::move(done), undo});
-  if (_phase == Phase::Gathering && _waiting.size() >= _gatherTarget) {
-    _gatherTimer.cancel();
-    start();
-    return;
-  }
-  if (_phase != Phase::Idle) return;
+  const bool gathered = _phase == Phase::Gathering && _waiting.size() >= _gatherTarget;
+  if (_phase != Phase::Idle && !gathered) return;
   // Started on a later turn, so every request read in this turn of the loop joins the group.
   _phase = Phase::Starting;
   asio::post(_io, [this, alive = _alive] {
-    if (*alive) start();
+    if (*alive && _phase == Phase::Starting) start();
   });
 }
 
 void GroupCommit::start() {
+  _gatherTimer.cancel();
+  if (!_broken) {
+    Group group = std::move(_waiting);
+    _waiting.clear();
+    _phase = Phase::Idle;
+    tell(group, _broken);
+    return;
+  }
   // Taking the lock without waiting costs no trip to the storage thread; only a held lock is waited for there.
   _phase = Phase::Beginning;
   if (_database.beginGroup(std::chrono::milliseconds(0))) {
@@ -55,55 +61,105 @@ void GroupCommit::start() {
 
 void GroupCommit::onBegun(const Status& begun) {
   if (!begun) {
-    _group = std::move(_waiting);
+    Group group = std::move(_waiting);
     _waiting.clear();
-    finishGroup(begun);
+    _phase = Phase::Starting;  // what the callbacks submit waits for `next`
+    tell(group, begun);
+    next(group.size());
     return;
   }
   runGroup();
 }
 
 void GroupCommit::runGroup() {
-  _group = std::move(_waiting);
+  Group group = std::move(_waiting);
   _waiting.clear();
-  for (Request& request : _group)
+  for (Request& request : group)
     request.outcome = request.undo == Undo::Savepoint ? _database.transaction(request.work) : request.work();
-  _phase = Phase::Committing;
-  _commitStarted = std::chrono::steady_clock::now();
-  offLoop([this] { return _database.endGroup(true); }, &GroupCommit::onCommitted);
-}
-
-void GroupCommit::onCommitted(const Status& committed) {
-  if (committed) ++_committed;
-  _lastCommit = std::chrono::steady_clock::now() - _commitStarted;
-  finishGroup(committed);
-}
-
-void GroupCommit::finishGroup(const Status& groupStatus) {
-  std::vector<Request> group = std::move(_group);
-  _group.clear();
-  // What the callbacks submit joins the requests that came during the commit, in the next group.
+  // Written to the log, not yet synced: its requests hear nothing until a sync begun after this returns.
+  const Status committed = _database.endGroup(true);
+  const std::size_t size = group.size();
   _phase = Phase::Starting;
-  for (Request& request : group) request.done(groupStatus ? request.outcome : groupStatus);
-  gather(group.size());
+  if (committed) {
+    ++_committed;
+    _unsynced.push_back(std::move(group));
+    if (!_syncInFlight) startSync();
+  } else {
+    tell(group, committed);
+  }
+  next(size);
 }
 
-void GroupCommit::gather(std::size_t lastGroupSize) {
-  if (_waiting.size() >= lastGroupSize) {
+void GroupCommit::next(std::size_t lastGroupSize) {
+  // While a sync runs, one group at most is written ahead of it: more would only cost commits.
+  const bool mayRunAhead = _unsynced.empty();
+  if (_syncInFlight && (!mayRunAhead || _waiting.size() < lastGroupSize)) {
+    // More come while the sync runs; the group begins when it is as large as the last, or when the sync ends.
+    _phase = Phase::Gathering;
+    _gatherTarget = mayRunAhead ? lastGroupSize : SIZE_MAX;
+    return;
+  }
+  if (_waiting.empty()) {
+    _phase = Phase::Idle;
+    return;
+  }
+  _phase = Phase::Starting;
+  asio::post(_io, [this, alive = _alive] {
+    if (*alive && _phase == Phase::Starting) start();
+  });
+}
+
+void GroupCommit::startSync() {
+  _syncing = std::move(_unsynced);
+  _unsynced.clear();
+  _syncInFlight = true;
+  _syncStarted = std::chrono::steady_clock::now();
+  offLoop([this] { return _database.syncLog(); }, &GroupCommit::onSynced);
+}
+
+void GroupCommit::onSynced(const Status& synced) {
+  _syncInFlight = false;
+  _lastSync = std::chrono::steady_clock::now() - _syncStarted;
+  if (!synced && _broken) _broken = synced;
+  std::vector<Group> durable = std::move(_syncing);
+  _syncing.clear();
+  // The group written ahead is synced next, while the loop runs the one after it.
+  if (!_unsynced.empty()) startSync();
+  // What the callbacks submit waits, and joins the requests that came during the sync, in the next group.
+  const bool waitingForSync = _phase == Phase::Gathering || _phase == Phase::Idle;
+  if (waitingForSync) _phase = Phase::Starting;
+  std::size_t count = 0;
+  for (Group& group : durable) {
+    count += group.size();
+    tell(group, synced);
+  }
+  if (waitingForSync) gather(count);
+}
+
+void GroupCommit::gather(std::size_t durableCount) {
+  if (_waiting.size() >= durableCount && !_waiting.empty()) {
     start();
     return;
   }
+  if (_waiting.empty() && !_syncInFlight) {
+    _phase = Phase::Idle;
+    return;
+  }
   _phase = Phase::Gathering;
-  _gatherTarget = lastGroupSize;
-  _gatherTimer.expires_after(std::min<std::chrono::steady_clock::duration>(_lastCommit / 2, kMaxGather));
+  _gatherTarget = std::max<std::size_t>(durableCount, 1);
+  _gatherTimer.expires_after(std::min<std::chrono::steady_clock::duration>(_lastSync / 2, kMaxGather));
   _gatherTimer.async_wait([this](std::error_code ec) {
     if (ec || _phase != Phase::Gathering) return;
     if (_waiting.empty()) {
-      _phase = Phase::Idle;
+      if (!_syncInFlight) _phase = Phase::Idle;
       return;
     }
     start();
   });
+}
+
+void GroupCommit::tell(Group& group, const Status& groupStatus) {
+  for (Request& request : group) request.done(groupStatus ? request.outcome : groupStatus);
 }
 
 void GroupCommit::offLoop(std::function<Status()> step, void (GroupCommit::*then)(const Status&)) {

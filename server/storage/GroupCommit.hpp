@@ -21,16 +21,20 @@ namespace server::storage {
  * only once the transaction holding its change is durable.
  *
  * Each request's work runs on the loop's thread, in its own savepoint of the group's transaction (a work
- * that fails undoes only its own part), or bare when it keeps itself whole (`Undo::ByTheWork`). Taking the write lock and the commit with its sync run on a
- * thread of their own: while they run the loop serves whatever needs no storage, and requests that need
- * it wait for the next group. Under load a group's answers bring their clients' next requests back within
- * a fraction of a sync, so the next group gathers for a while before it begins: until as many requests
- * wait as the last group held, or for at most half the time the last commit took. A request that comes
- * to an idle group commit begins a group at once. A lock held from outside is waited for at most `lockWait`; then the
- * waiting requests fail. When the commit fails, every request of the group fails and none of its
- * changes is kept.
+ * that fails undoes only its own part), or bare when it keeps itself whole (`Undo::ByTheWork`). The
+ * group is committed on the loop too, which only writes it to the log; the log's sync (`Database::syncLog`)
+ * runs on a thread of its own, and one sync makes durable every group committed before it began. While a
+ * sync runs the loop goes on: it serves whatever needs no storage, and it runs and commits the next group
+ * once as many requests wait as the last group held, so the next group's work overlaps this group's sync.
+ * Under load a sync's answers bring their clients' next requests back within a fraction of a sync, so
+ * after a sync the next group gathers for a while before it begins: until as many requests wait as the
+ * sync made durable, or for at most half the time the sync took. A request that comes while nothing is in flight begins a group at once.
+ * Taking the write lock is tried on the loop without waiting; only a lock held from outside is waited for,
+ * on the storage thread, at most `lockWait`; then the waiting requests fail. When the commit fails, every
+ * request of the group fails and none of its changes is kept. When a sync fails, the requests of the
+ * groups it was to make durable fail, and so does every later request: the disk can no longer be trusted.
  *
- * While a group is open or in flight only the group commit may touch the database.
+ * While a group is open only the group commit may touch the database.
  */
 class GroupCommit {
  public:
@@ -58,25 +62,29 @@ class GroupCommit {
 
   /** Groups committed so far. */
   std::uint64_t groupsCommitted() const { return _committed; }
-  /** Whether a group is being begun, run or committed. */
-  bool busy() const { return _phase != Phase::Idle; }
+  /** Whether a group is being begun or run, or committed groups wait for their sync. */
+  bool busy() const { return _phase != Phase::Idle || _syncInFlight || !_unsynced.empty(); }
 
  private:
-  enum class Phase { Idle, Starting, Gathering, Beginning, Committing };
+  enum class Phase { Idle, Starting, Gathering, Beginning };
   struct Request {
     Work work;
     Done done;
     Undo undo = Undo::Savepoint;
     platform::base::Status outcome = platform::base::okStatus();
   };
+  using Group = std::vector<Request>;
 
   void start();
   void onBegun(const platform::base::Status& begun);
   void runGroup();
-  void onCommitted(const platform::base::Status& committed);
-  void finishGroup(const platform::base::Status& groupStatus);
-  /** After a group: begins the next once enough requests wait, or once the gathering time is up. */
-  void gather(std::size_t lastGroupSize);
+  /** What follows a group's commit, or its failure: the next group is started or gathered. */
+  void next(std::size_t lastGroupSize);
+  void startSync();
+  void onSynced(const platform::base::Status& synced);
+  /** After a sync: begins the next group once as many requests wait as it made durable, or once the gathering time is up. */
+  void gather(std::size_t durableCount);
+  static void tell(Group& group, const platform::base::Status& groupStatus);
   /** Runs `step` on the storage thread and gives its status to `then` on the loop. */
   void offLoop(std::function<platform::base::Status()> step, void (GroupCommit::*then)(const platform::base::Status&));
 
@@ -87,14 +95,20 @@ class GroupCommit {
   /** Shared with the callbacks posted back to the loop; false once this object is gone. */
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   Phase _phase = Phase::Idle;
-  std::vector<Request> _waiting;
-  std::vector<Request> _group;
-  asio::steady_timer _gatherTimer;
+  Group _waiting;
+  /** Committed groups the sync in flight does not cover; the next sync makes them durable. */
+  std::vector<Group> _unsynced;
+  /** Those the sync in flight makes durable. */
+  std::vector<Group> _syncing;
+  bool _syncInFlight = false;
+  /** Once a sync has failed, what every later request hears. */
+  platform::base::Status _broken = platform::base::okStatus();
   /** While gathering, how many waiting requests begin the group at once. */
   std::size_t _gatherTarget = 0;
-  /** How long the last commit (with its sync) took. */
-  std::chrono::steady_clock::duration _lastCommit{};
-  std::chrono::steady_clock::time_point _commitStarted{};
+  asio::steady_timer _gatherTimer;
+  /** How long the last sync took. */
+  std::chrono::steady_clock::duration _lastSync{};
+  std::chrono::steady_clock::time_point _syncStarted{};
   std::uint64_t _committed = 0;
 };
 

@@ -126,9 +126,10 @@ TEST_F(GroupCommitTest, AWorkThatKeepsItselfWholeUndoesOnlyItsOwnPart) {
   _commits->submit(
       [&]() -> Status {
         undone = !_db->transaction([&]() -> Status {
-                    if (auto s = _db->exec("UPDATE balance SET v = v + 1000"); !s) return s;
-                    return _db->exec("INSERT INTO hands (id, credits) VALUES (1, 1000)");  // hand 1 is taken
-                  }).ok();
+                       if (auto s = _db->exec("UPDATE balance SET v = v + 1000"); !s) return s;
+                       return _db->exec("INSERT INTO hands (id, credits) VALUES (1, 1000)");  // hand 1 is taken
+                     })
+                      .ok();
         return Status(platform::base::okStatus());
       },
       [this](const Status& outcome) { _outcomes.emplace_back(99, outcome.ok()); }, GroupCommit::Undo::ByTheWork);
@@ -162,6 +163,24 @@ TEST_F(GroupCommitTest, AFailureAtAnyStepLosesNothingToldAndKeepsNothingUntold) 
   ASSERT_TRUE(runUntil([&] { return _outcomes.size() == static_cast<std::size_t>(id) && settled(); }));
   EXPECT_TRUE(stored(id));
   expectLedgerHolds();
+}
+
+// A sync that fails leaves the disk untrusted (what it dropped may be lost although later syncs succeed):
+// the requests it was to make durable hear the failure, and so does every later one.
+TEST_F(GroupCommitTest, AFailedSyncFailsItsRequestsAndEveryLaterOne) {
+  play(1);
+  ASSERT_TRUE(runUntil([&] { return _outcomes.size() == 1 && settled(); }));
+  EXPECT_TRUE(stored(1));
+  _db->simulateSyncFailure(true);
+  play(2);
+  play(3);
+  ASSERT_TRUE(runUntil([&] { return _outcomes.size() == 3 && settled(); }));
+  EXPECT_FALSE(stored(2));
+  EXPECT_FALSE(stored(3));
+  _db->simulateSyncFailure(false);
+  play(4);
+  ASSERT_TRUE(runUntil([&] { return _outcomes.size() == 4 && settled(); }));
+  EXPECT_FALSE(stored(4));
 }
 
 // Another program holding the write lock (a backup, the sqlite3 shell) makes the requests wait a bounded
