@@ -48,15 +48,23 @@ class DamageTracker {
 
  private:
   struct Entry {
-    PixelBox box;
+    PixelBox box;    ///< on the screen
+    PixelBox whole;  ///< before clipping to the screen
     std::uint64_t key = 0;
     std::size_t order = 0;
+    std::uint64_t picture = 0;  ///< the watched picture it is a part of, by serial (0: none)
+    bool watched = false;       ///< a picture whose parts are watched
   };
   void collect(const DisplayObject& object, const RenderContext& ctx, const struct Transform3D& t, double alpha);
-  void record(const DisplayObject& object, const PixelBox& box, std::uint64_t key);
+  void collectParts(const DisplayObject& picture, const RenderContext& ctx, const struct Transform3D& t);
+  void record(std::uint64_t serial, const PixelBox& box, std::uint64_t key, bool watched = false);
+  void tellPicture(const Entry& part, const PixelBox& area);
+  void tellPictures(std::uint64_t serial, const Entry& now, const Entry* was);
 
-  std::unordered_map<std::uint64_t, Entry> _last, _now;  // by the object's serial
-  std::vector<std::uint64_t> _order;                     // this frame's serials, in drawing order
+  std::unordered_map<std::uint64_t, Entry> _last, _now;              // by the object's serial
+  std::unordered_map<std::uint64_t, const DisplayObject*> _watched;  // this frame's watched pictures
+  std::uint64_t _picture = 0;                                        // the one whose parts are being collected
+  std::vector<std::uint64_t> _order;                                 // this frame's serials, in drawing order
   PixelBox _screen;
   bool _fresh = true;
 };

@@ -78,6 +78,15 @@ BitmapFilter::Pixels read(const SDL_Surface* s) {
   return p;
 }
 
+void straightenArea(SDL_Surface* s, int x, int y, int w, int h) {
+  if (!s || !s->pixels) return;
+  const int x0 = std::max(0, x), y0 = std::max(0, y), x1 = std::min(s->w, x + w), y1 = std::min(s->h, y + h);
+  for (int row = y0; row < y1; ++row) {
+    auto* px = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + row * s->pitch);
+    for (int col = x0; col < x1; ++col) px[col] = straight(px[col]);
+  }
+}
+
 void writeStraight(const BitmapFilter::Pixels& p, SDL_Surface* s) {
   if (!s || !s->pixels || s->w != p.width || s->h != p.height) return;
   for (int y = 0; y < s->h; ++y) {

@@ -14,6 +14,8 @@ void unpremultiply(SDL_Surface* s);
 
 /** A premultiplied copy of an ARGB8888 surface that already holds premultiplied pixels. */
 BitmapFilter::Pixels read(const SDL_Surface* s);
+/** Turns an area of premultiplied pixels of an ARGB8888 surface into straight alpha, in place. */
+void straightenArea(SDL_Surface* s, int x, int y, int w, int h);
 /** Writes premultiplied pixels back as straight alpha. */
 void writeStraight(const BitmapFilter::Pixels& p, SDL_Surface* s);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/BitmapData.hpp"
+#include "platform/display/DamageTracker.hpp"
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/Rectangle.hpp"
 #include "platform/display/SoftwareRaster.hpp"
@@ -36,6 +37,16 @@ struct DisplayObject::RenderCache {
     std::uint64_t version = 0;  ///< the object's content version it was drawn at
     double scale = 0;           ///< picture pixels per unit of the object's space
     bool drawn = false;
+    /**
+     * A picture of a bitmap cache drawn pixel for pixel on the output (`at`) is brought up to date part by
+     * part: the damage tracker that watches it (`keeper`, the one of the renderer that drew it last)
+     * lists the output areas where its parts changed since (`changed`), or says those areas are not known
+     * (`changedUnknown`: it moved, or was not watched all along), and then the whole picture is drawn again.
+     */
+    PixelBox at;
+    const void* keeper = nullptr;
+    std::vector<PixelBox> changed;
+    bool changedUnknown = false;
   };
   /**
    * The object's own colour fills, filled once into layers of output pixels that are then blended in

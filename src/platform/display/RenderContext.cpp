@@ -52,6 +52,19 @@ DisplayObject::RenderCache& cacheOf(const DisplayObject& object) {
   return *object.renderCache();
 }
 
+/**
+ * The whole pixel where texel 0 of a picture drawn one texel a pixel without smoothing lands when its
+ * edge is at `origin`: the first pixel whose centre is past the edge. False where the centre lies so
+ * close to a texel's edge that the sampling's rounding may pick either.
+ */
+bool nearestShift(double origin, int& out) {
+  if (!(std::abs(origin) < double(1 << 24))) return false;
+  const double first = std::ceil(origin - 0.5);
+  if (first + 0.5 - origin > 1 - 1.0 / 1024) return false;
+  out = int(first);
+  return true;
+}
+
 bool wholePixels(double delta, int& out) {
   if (delta != std::floor(delta) || std::abs(delta) > double(1 << 24)) return false;
   out = int(delta);
@@ -106,11 +119,72 @@ void RenderContext::drawChildren(const DisplayObject& object, const Transform3D&
     drawObject(*child, child->localTransform().within(transform), alpha, true);
 }
 
+bool RenderContext::blitsPicture(const DisplayObject& object, const Transform3D& t, PixelBox& at) const {
+  if (!object.cacheAsBitmap() || !object.filters().empty() || !t.isFlat() || t.m[0] != 1 || t.m[5] != 1 ||
+      t.m[1] != 0 || t.m[4] != 0 || pictureScale(t) != 1 || _output.a != 1 || _output.d != 1 || _output.b != 0 ||
+      _output.c != 0)
+    return false;
+  const Rectangle bounds = object.localBounds();
+  if (bounds.isEmpty()) return false;
+  const Point origin = toScreen(t, bounds.x, bounds.y);
+  const int pw = std::min(kMaxPicture, int(std::ceil(bounds.width))),
+            ph = std::min(kMaxPicture, int(std::ceil(bounds.height)));
+  int x = 0, y = 0;
+  if (!nearestShift(origin.x, x) || !nearestShift(origin.y, y)) return false;
+  at = {x, y, x + pw, y + ph};
+  return true;
+}
+
+bool RenderContext::redrawChangedParts(const DisplayObject& object, DisplayObject::RenderCache& kept,
+                                       const PixelBox& at) {
+  auto& cache = kept.effects;
+  SDL_Surface* surface = cache.picture ? cache.picture->surface() : nullptr;
+  if (!_tracker || cache.keeper != _tracker || cache.changedUnknown || !(cache.at == at) || !surface ||
+      surface->w != at.x1 - at.x0 || surface->h != at.y1 - at.y0)
+    return false;
+  const Rectangle bounds = object.localBounds();
+  if (!(cache.placement.x == bounds.x && cache.placement.y == bounds.y)) return false;
+  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+  if (!soft) return false;
+  {
+    // Each changed area is cleared and drawn again alone, as the whole picture would have drawn it there.
+    RenderContext sub(soft, {surface->w / 2.0, surface->h / 2.0, _projection.focalLength}, {}, surface);
+    sub.setKeepFills(_keepFills);
+    sub._frame = _frame;
+    const Matrix place{1, 0, 0, 1, -bounds.x, -bounds.y};
+    for (const PixelBox& changed : mergeAreas(cache.changed, DamageTracker::kMaxAreas)) {
+      const PixelBox area = changed.intersection(at);
+      if (area.isEmpty()) continue;
+      const PixelBox inPicture{area.x0 - at.x0, area.y0 - at.y0, area.x1 - at.x0, area.y1 - at.y0};
+      const SDL_Rect r{inPicture.x0, inPicture.y0, inPicture.x1 - inPicture.x0, inPicture.y1 - inPicture.y0};
+      SDL_FillRect(surface, &r, 0);
+      sub.setClip(&inPicture);
+      sub.drawObject(object, Transform3D::fromMatrix(place), 1.0, false);
+      sub.setClip(nullptr);
+      pixelops::straightenArea(surface, r.x, r.y, r.w, r.h);
+    }
+    sub.endFrame();
+  }
+  SDL_DestroyRenderer(soft);
+  cache.picture->touch();
+  cache.version = object.contentVersion();
+  cache.changed.clear();
+  return true;
+}
+
 void RenderContext::drawWithEffects(const DisplayObject& object, const Transform3D& transform, double alpha) {
   const double scale = pictureScale(transform);
   auto& cache = cacheOf(object).effects;
-  if (!cache.drawn || cache.version != object.contentVersion() || cache.scale != scale) {
+  PixelBox at;
+  const bool blitted = blitsPicture(object, transform, at);
+  if (cache.drawn && cache.version == object.contentVersion() && cache.scale == scale) {
+    cache.changed.clear();  // nothing to bring up to date
+  } else if (blitted && cache.drawn && cache.scale == scale && redrawChangedParts(object, cacheOf(object), at)) {
+    // up to date where its parts changed
+  } else {
     cache = {};
+    cache.at = blitted ? at : PixelBox{};
+    cache.keeper = _tracker;
     cache.drawn = true;
     cache.version = object.contentVersion();
     cache.scale = scale;

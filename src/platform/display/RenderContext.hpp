@@ -58,6 +58,16 @@ class RenderContext {
   void setProjection(const Projection& p) { _projection = p; }
   const Projection& projection() const { return _projection; }
   void setOutput(const Matrix& m) { _output = m; }
+  /**
+   * The damage tracker that finds this context's frame areas. Bitmap caches drawn pixel for pixel are
+   * then drawn again only where it saw their parts change (see RenderCache), not whole.
+   */
+  void setDamageTracker(const DamageTracker* tracker) { _tracker = tracker; }
+  /**
+   * Whether the object is drawn as a bitmap cache without filters, texel for pixel on the output (scale 1,
+   * not turned, unsmoothed), and where its texel 0 lands (`at`): its parts can then be watched one by one.
+   */
+  bool blitsPicture(const DisplayObject& object, const Transform3D& t, PixelBox& at) const;
   /** Whether colour fills are kept as layers (on by default; off draws every fill, for comparisons). */
   void setKeepFills(bool on) { _keepFills = on; }
 
@@ -109,6 +119,7 @@ class RenderContext {
   Point toScreen(const Transform3D& t, double x, double y) const;
   bool outsideClip(const Transform3D& t, const Rectangle& local) const;
   void drawWithEffects(const DisplayObject& object, const Transform3D& transform, double alpha);
+  bool redrawChangedParts(const DisplayObject& object, DisplayObject::RenderCache& kept, const PixelBox& at);
   void drawChildren(const DisplayObject& object, const Transform3D& transform, double alpha);
   bool drawKeptFills(const DisplayObject& owner, const std::vector<ColourFill>& fills, const Transform3D& t,
                      double alpha);
@@ -128,6 +139,7 @@ class RenderContext {
   bool _keepFills = true;
   std::uint64_t _keptFillsDrawn = 0;
   const DisplayObject* _current = nullptr;  ///< the object whose own content is being drawn
+  const DamageTracker* _tracker = nullptr;
 };
 
 }  // namespace platform::display

@@ -53,6 +53,7 @@ base::Status Renderer::open() {
   }
   _context = std::make_unique<display::RenderContext>(_renderer, _stage.stageProjection(), display::Matrix{}, _surface);
   _context->setKeepFills(_options.keepFills);
+  _context->setDamageTracker(&_damage);
   _renderListener = _stage.loop().sigRender.add([this] { render(); });
   if (_options.screenshot)
     _screenshotTask = _stage.loop().setTimeout([this] { takeScheduledScreenshot(); },

@@ -246,6 +246,82 @@ TEST_F(Headless, CachedAndFilteredPicturesFollowChangesInside) {
   EXPECT_EQ(rgb(g->getPixel32(125, 125)), 0x000000u);
 }
 
+namespace {
+
+/**
+ * A bitmap cache standing still, as the lobby's world does, with what may change inside: a ground, a
+ * translucent panel, a dot that moves, a part past the stage's right edge, a filtered child.
+ */
+struct CachedWorld {
+  VirtualClock clock;
+  EventLoop loop{clock};
+  std::shared_ptr<Stage> stage = std::make_shared<Stage>(loop, 960, 640);
+  std::shared_ptr<Sprite> world = std::make_shared<Sprite>();
+  std::shared_ptr<Sprite> dot = rect(0xFFFF00, 40, 40, 12, 12, 0.7);
+  std::shared_ptr<Sprite> panel = rect(0x3366FF, 60, 30, 120, 80, 0.5);
+  std::shared_ptr<Sprite> beyond = rect(0x00FF00, 780, 60, 200, 40);
+  std::shared_ptr<Sprite> glowing = rect(0xFF00FF, 220, 150, 40, 30);
+  std::shared_ptr<Sprite> extra = rect(0xFFFFFF, 300, 40, 30, 30, 0.4);
+
+  explicit CachedWorld(double y) {
+    world->addChild(rect(0x202020, 0, 0, 1000, 400));
+    for (const auto& part : {panel, dot, beyond, glowing}) world->addChild(part);
+    glowing->setFilters({std::make_shared<GlowFilter>(0x00FFFF, 1, 6, 6, 2, 1)});
+    world->setPosition(30, y);
+    world->setCacheAsBitmap(true);
+    stage->addChild(world);
+  }
+  /** The scene at frame `i`: the dot moves every frame; other changes now and then. */
+  void at(int i) {
+    dot->setPosition(40 + 9 * i, 40 + 4 * i + (i % 7 == 3 ? 0.5 : 0));
+    if (i == 8) panel->setAlpha(0.8);
+    if (i == 10) world->addChild(extra);
+    if (i == 14) world->removeChild(extra.get());
+    if (i >= 16 && i < 19) beyond->setX(780 + 5 * (i - 15));  // its part past the edge changes too
+    if (i == 20) glowing->setY(170);
+    if (i == 24) world->setX(-90);  // what was past the edge comes on
+    if (i == 27) world->setAlpha(0.6);
+  }
+  static bool onlyTheDotMoved(int i) { return i >= 4 && i != 8 && i != 10 && i != 14 && i != 20 && i < 24; }
+};
+
+}  // namespace
+
+// A bitmap cache whose parts change is drawn again only where they changed, on the screen and in its
+// picture, and every frame equals, pixel for pixel, the same scene drawn whole from a picture drawn
+// whole: a moving part, a fading one, parts added and taken away, a part changing off the screen and then
+// brought on, a filtered part moving, the cache moving and fading; on whole pixels and between them
+// (drawn texel for texel there too, as the lobby's world below the top bar is).
+TEST(CachedPicture, IsDrawnAgainOnlyWhereItsPartsChangedWithTheSamePixels) {
+  for (const double y : {100.0, 100.25, 100.5, 100.75}) {
+    CachedWorld tracked(y), whole(y);
+    auto made = Renderer::create(*tracked.stage, {.headless = true});
+    ASSERT_TRUE(made.ok()) << made.error().message;
+    auto mine = std::move(*made);
+    made = Renderer::create(*whole.stage, {.headless = true});
+    ASSERT_TRUE(made.ok()) << made.error().message;
+    auto full = std::move(*made);
+    const double worldArea = 930.0 * 400;
+    for (int i = 0; i < 30; ++i) {
+      tracked.at(i);
+      whole.at(i);
+      const auto before = mine->pixelsDrawn();
+      auto drawn = mine->capture();
+      const double redrawn = double(mine->pixelsDrawn() - before);
+      full->render(true);
+      auto reference = full->capture();
+      int differing = 0;
+      for (int py = 0; py < 640; ++py)
+        for (int px = 0; px < 960; ++px) differing += drawn->getPixel32(px, py) != reference->getPixel32(px, py);
+      ASSERT_EQ(differing, 0) << "at y " << y << ", frame " << i;
+      // Once the picture is watched part by part, a frame where only the dot moves redraws a small area.
+      if (CachedWorld::onlyTheDotMoved(i)) {
+        EXPECT_LT(redrawn, worldArea / 20) << "at y " << y << ", frame " << i;
+      }
+    }
+  }
+}
+
 // Draws root into a fresh surface, through our rasterizer (target given) or SDL's own renderer.
 std::shared_ptr<BitmapData> drawn(const DisplayObject& root, int w, int h, bool ours, const Projection& proj) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
