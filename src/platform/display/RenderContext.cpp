@@ -174,6 +174,12 @@ bool RenderContext::redrawChangedParts(const DisplayObject& object, DisplayObjec
 
 void RenderContext::drawWithEffects(const DisplayObject& object, const Transform3D& transform, double alpha) {
   const double scale = pictureScale(transform);
+  if (!_keepPictures) {
+    Rectangle placement;
+    if (const auto fresh = drawPicture(object, scale, placement))
+      placePicture(*fresh, placement, scale, transform, alpha);
+    return;
+  }
   auto& cache = cacheOf(object).effects;
   PixelBox at;
   const bool blitted = blitsPicture(object, transform, at);
@@ -188,36 +194,45 @@ void RenderContext::drawWithEffects(const DisplayObject& object, const Transform
     cache.drawn = true;
     cache.version = object.contentVersion();
     cache.scale = scale;
-    const Rectangle bounds = object.localBounds();
-    const BitmapFilter::Margin margin = marginOf(object);
-    const int pw = std::min(kMaxPicture, int(std::ceil(bounds.width * scale)) + margin.left + margin.right);
-    const int ph = std::min(kMaxPicture, int(std::ceil(bounds.height * scale)) + margin.top + margin.bottom);
-    if (!bounds.isEmpty() && pw > 0 && ph > 0) {
-      auto picture = std::make_shared<BitmapData>(pw, ph, true, 0);
-      SDL_Surface* surface = picture->surface();
-      if (SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {
-        const Matrix place{scale, 0, 0, scale, margin.left - bounds.x * scale, margin.top - bounds.y * scale};
-        {
-          RenderContext sub(soft, {pw / 2.0, ph / 2.0, _projection.focalLength}, {}, surface);
-          sub.setKeepFills(_keepFills);
-          sub._frame = _frame;
-          sub.drawObject(object, Transform3D::fromMatrix(place), 1.0, false);
-          sub.endFrame();
-        }
-        SDL_DestroyRenderer(soft);
-      }
-      BitmapFilter::Pixels px = pixelops::read(surface);
-      for (const auto& f : object.filters()) f->apply(px);
-      pixelops::writeStraight(px, surface);
-      picture->touch();
-      cache.picture = std::move(picture);
-      cache.placement = {bounds.x - margin.left / scale, bounds.y - margin.top / scale, pw / scale, ph / scale};
-    }
+    cache.picture = drawPicture(object, scale, cache.placement);
   }
-  if (!cache.picture) return;
+  if (cache.picture) placePicture(*cache.picture, cache.placement, scale, transform, alpha);
+}
+
+void RenderContext::placePicture(const BitmapData& picture, const Rectangle& placement, double scale,
+                                 const Transform3D& transform, double alpha) {
   const bool exact = scale == 1 && transform.isFlat() && transform.m[0] == 1 && transform.m[5] == 1 &&
                      transform.m[1] == 0 && transform.m[4] == 0;
-  drawImage(*cache.picture, cache.picture->rect(), cache.placement, transform, alpha, !exact);
+  drawImage(picture, picture.rect(), placement, transform, alpha, !exact);
+}
+
+std::shared_ptr<BitmapData> RenderContext::drawPicture(const DisplayObject& object, double scale,
+                                                       Rectangle& placement) {
+  const Rectangle bounds = object.localBounds();
+  const BitmapFilter::Margin margin = marginOf(object);
+  const int pw = std::min(kMaxPicture, int(std::ceil(bounds.width * scale)) + margin.left + margin.right);
+  const int ph = std::min(kMaxPicture, int(std::ceil(bounds.height * scale)) + margin.top + margin.bottom);
+  if (bounds.isEmpty() || pw <= 0 || ph <= 0) return nullptr;
+  auto picture = std::make_shared<BitmapData>(pw, ph, true, 0);
+  SDL_Surface* surface = picture->surface();
+  if (SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {
+    const Matrix place{scale, 0, 0, scale, margin.left - bounds.x * scale, margin.top - bounds.y * scale};
+    {
+      RenderContext sub(soft, {pw / 2.0, ph / 2.0, _projection.focalLength}, {}, surface);
+      sub.setKeepFills(_keepFills);
+      sub.setKeepPictures(_keepPictures);
+      sub._frame = _frame;
+      sub.drawObject(object, Transform3D::fromMatrix(place), 1.0, false);
+      sub.endFrame();
+    }
+    SDL_DestroyRenderer(soft);
+  }
+  BitmapFilter::Pixels px = pixelops::read(surface);
+  for (const auto& f : object.filters()) f->apply(px);
+  pixelops::writeStraight(px, surface);
+  picture->touch();
+  placement = {bounds.x - margin.left / scale, bounds.y - margin.top / scale, pw / scale, ph / scale};
+  return picture;
 }
 
 Rectangle RenderContext::pictureArea(const DisplayObject& object, const Transform3D& t) const {

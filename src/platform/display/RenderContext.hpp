@@ -70,6 +70,11 @@ class RenderContext {
   bool blitsPicture(const DisplayObject& object, const Transform3D& t, PixelBox& at) const;
   /** Whether colour fills are kept as layers (on by default; off draws every fill, for comparisons). */
   void setKeepFills(bool on) { _keepFills = on; }
+  /**
+   * Whether pictures of filters and bitmap caches are kept on their objects (on by default; off draws
+   * each afresh every time and keeps nothing, for comparisons with what is kept).
+   */
+  void setKeepPictures(bool on) { _keepPictures = on; }
 
   /** Draws the object placed by its concatenated transform (the whole stage for a stage). */
   void drawTree(const DisplayObject& root);
@@ -119,6 +124,10 @@ class RenderContext {
   Point toScreen(const Transform3D& t, double x, double y) const;
   bool outsideClip(const Transform3D& t, const Rectangle& local) const;
   void drawWithEffects(const DisplayObject& object, const Transform3D& transform, double alpha);
+  /** Draws the object's whole picture at `scale`, and where it goes in the object's space (`placement`). */
+  std::shared_ptr<BitmapData> drawPicture(const DisplayObject& object, double scale, Rectangle& placement);
+  void placePicture(const BitmapData& picture, const Rectangle& placement, double scale, const Transform3D& transform,
+                    double alpha);
   bool redrawChangedParts(const DisplayObject& object, DisplayObject::RenderCache& kept, const PixelBox& at);
   void drawChildren(const DisplayObject& object, const Transform3D& transform, double alpha);
   bool drawKeptFills(const DisplayObject& owner, const std::vector<ColourFill>& fills, const Transform3D& t,
@@ -137,6 +146,7 @@ class RenderContext {
   bool _clipped = false;
   PixelBox _clip;
   bool _keepFills = true;
+  bool _keepPictures = true;
   std::uint64_t _keptFillsDrawn = 0;
   const DisplayObject* _current = nullptr;  ///< the object whose own content is being drawn
   const DamageTracker* _tracker = nullptr;

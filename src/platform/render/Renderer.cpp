@@ -53,6 +53,7 @@ base::Status Renderer::open() {
   }
   _context = std::make_unique<display::RenderContext>(_renderer, _stage.stageProjection(), display::Matrix{}, _surface);
   _context->setKeepFills(_options.keepFills);
+  _context->setKeepPictures(_options.keepPictures);
   _context->setDamageTracker(&_damage);
   _renderListener = _stage.loop().sigRender.add([this] { render(); });
   if (_options.screenshot)

@@ -48,6 +48,8 @@ class Renderer {
     std::int64_t screenshotAfterMs = 0;
     /** Keeps still shapes' fills as layers of pixels (off: every fill drawn each time, for comparisons). */
     bool keepFills = true;
+    /** Keeps pictures of filters and bitmap caches between frames (off: each drawn afresh, for comparisons). */
+    bool keepPictures = true;
   };
 
   /** Opens the window or the off-screen surface; an error when no window can be opened. */
