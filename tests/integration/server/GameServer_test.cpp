@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/sfs/protocol/ExtensionAnswer.hpp"
 #include "platform/sfs/protocol/SystemMessage.hpp"
 #include "support/RawClient.hpp"
 #include "support/ServerProcess.hpp"
+#include "support/StoredAccounts.hpp"
 
 namespace {
 
@@ -294,6 +299,65 @@ TEST(GameServerStorage, AnOutsideLockStallsNoOtherClient) {
   player.request(kZone, "joinRoom", {"2", "es"}, 1);
   EXPECT_FALSE(answerOf(player.receive()).data.has("_err"));
   EXPECT_NE(server.log().find("not stored"), std::string::npos);
+}
+
+// The server killed outright while its players play: every balance its answers showed is the stored one,
+// or the one the request left unanswered at the kill made, never a mix and never a hand paid twice.
+TEST(GameServerStorage, AKilledServerKeepsEveryAnsweredHand) {
+  ServerProcess server("xml");
+  struct Player {
+    std::unique_ptr<RawClient> client;
+    std::int64_t id = 0;
+    std::int64_t answeredCredits = 0;
+  };
+  std::vector<Player> players(4);
+  for (Player& player : players) {
+    player.client = std::make_unique<RawClient>(server.port(), server.cipherKey());
+    RawClient& client = *player.client;
+    EXPECT_EQ(systemOf(client.versionCheck()).action, "apiOK");
+    player.id = jsonField(answerOf(client.login("an_")), "user")["id"].get<std::int64_t>();
+    client.send(SystemMessage::autoJoin(-1));
+    EXPECT_EQ(systemOf(client.receive()).action, "joinOK");
+    client.request(kZone, "joinRoom", {"2", "es"}, 1);
+    EXPECT_FALSE(answerOf(client.receive()).data.has("_err"));
+    EXPECT_EQ(systemOf(client.receive()).action, "joinOK");
+  }
+  std::map<std::int64_t, std::int64_t> bets;
+  for (int hand = 0; hand < 5; ++hand) {
+    for (Player& player : players) player.client->request("VIDEO_POKER_1", "getFirstHand", {"0"}, 2);
+    std::vector<std::string> handIds;
+    for (Player& player : players) {
+      const auto first = answerOf(player.client->receive());
+      ASSERT_FALSE(first.data.has("_err")) << first.data.getText("_errDescription");
+      if (hand > 0) bets[player.id] = player.answeredCredits - jsonField(first, "_user")["fichas"].get<std::int64_t>();
+      handIds.push_back(first.data.getText("_idPartida"));
+      player.client->request("VIDEO_POKER_1", "getSecondHand", {handIds.back(), ""}, 2);
+    }
+    for (std::size_t i = 0; i < players.size(); ++i) {
+      Player& player = players[i];
+      auto last = answerOf(player.client->receive());
+      ASSERT_FALSE(last.data.has("_err")) << last.data.getText("_errDescription");
+      if (last.data.getText("_minijuego").find("miniJuegoData") != std::string::npos) {
+        // A double-or-nothing game on offer: stood on, so no hand is left open.
+        player.client->request("VIDEO_POKER_1", "setMiniJuegoResult", {handIds[i], "0"}, 2);
+        last = answerOf(player.client->receive());
+        ASSERT_FALSE(last.data.has("_err")) << last.data.getText("_errDescription");
+      }
+      player.answeredCredits = jsonField(last, "_user")["fichas"].get<std::int64_t>();
+    }
+  }
+  // One more deal each, left unanswered: the kill comes while it is served.
+  for (Player& player : players) player.client->request("VIDEO_POKER_1", "getFirstHand", {"0"}, 2);
+  ASSERT_EQ(::kill(server.pid(), SIGKILL), 0);
+  ::waitpid(server.pid(), nullptr, 0);
+
+  testsupport::StoredAccounts stored(server.dataDir());
+  for (const Player& player : players) {
+    const auto credits = stored.credits(player.id);
+    ASSERT_TRUE(credits.has_value());
+    EXPECT_TRUE(*credits == player.answeredCredits || *credits == player.answeredCredits - bets[player.id])
+        << "player " << player.id << ": stored " << *credits << ", last answered " << player.answeredCredits;
+  }
 }
 
 }  // namespace
