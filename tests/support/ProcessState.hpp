@@ -22,10 +22,10 @@ class ProcessStateGuard {
   static void resetAll();
 
   /**
-   * The program started again on the same device: what a process reads once and keeps in memory (the
-   * settings, the string table, the container's data model, the open local stores) goes; the stores'
-   * files and what the fixture set around the program (folders, log sink, cipher key, game-server
-   * client) stay.
+   * The program started again on the same device: what a process reads once and keeps in memory
+   * (the settings, the string table, the container's data model, the open local stores) goes; the
+   * stores' files and what the fixture set around the program (folders, log sink, cipher key,
+   * game-server client) stay.
    */
   static void restartProgram();
 };
