@@ -563,7 +563,11 @@ void MainVideoPoker::miniGameEndStep() {
   gamemachine->endMiniGame(stepsPlayed());
 }
 
-void MainVideoPoker::settlementStep() {
+void MainVideoPoker::settlementStep() { showSettlement(true); }
+
+void MainVideoPoker::settledAgainStep() { showSettlement(false); }
+
+void MainVideoPoker::showSettlement(bool hideGame) {
   auto& machine = *gamemachine;
   command(M::HIDE_BUSY);
   statusText(machine.currentState());
@@ -571,8 +575,10 @@ void MainVideoPoker::settlementStep() {
   _sigUserState.dispatch(machine.miniGameResult().userState());
   if (!*alive) return;
   data(VideoPokerMainDataTypes::MINIJUEGO_PROGRESS, 0);
-  if (isWebOrIpad()) command(M::HIDE_COVER);
-  command(M::HIDE_MINIGAME);
+  if (hideGame) {
+    if (isWebOrIpad()) command(M::HIDE_COVER);
+    command(M::HIDE_MINIGAME);
+  }
   const auto settled = machine.miniGameResult();
   if (!settled.reto().is_null()) takeChallenge(settled);
   if (!*alive) return;
@@ -611,8 +617,9 @@ void MainVideoPoker::onHandFailed() {
   statusText(status);
 }
 
-// The stage's room answers again (after a reconnect): a deal or draw whose answer was lost goes again.
+// The stage's room answers again (after a reconnect): a deal, draw or settlement whose answer was lost goes again.
 void MainVideoPoker::onStageInfo() {
+  if (gamemachine && gameview && gamemachine->settlementAnswerLost()) return settleAgain();
   if (!gamemachine || !gameview || !gamemachine->pendingAnswerLost() || gamemachine->_gameFinished) return;
   const auto& status = gamemachine->currentState();
   if (status != VideoPokerStatus::BET && status != VideoPokerStatus::HOLD) return;
@@ -620,6 +627,19 @@ void MainVideoPoker::onStageInfo() {
                            std::string(status == VideoPokerStatus::BET ? "deal" : "draw") + " goes again");
   deal();
   statusText(gamemachine->currentState());
+}
+
+// While its hand still stands on the table, the settlement goes again once, with the same count: the
+// server answers a repeat as it settled it, so the balance shown becomes the stored one and nothing is
+// paid twice. Play waits for it as for any hand request; a failure switches play on again.
+void MainVideoPoker::settleAgain() {
+  if (gamemachine->currentState() != VideoPokerStatus::NEW_GAME) return;
+  framework::tools::output("MainVideoPoker: the server is back; the double-or-nothing settlement goes again");
+  command(M::DISABLE_BET);
+  command(M::DISABLE_DEAL);
+  command(M::SHOW_BUSY);
+  gamemachine->sigEndMiniGame.addOnce(this, &MainVideoPoker::settledAgainStep);
+  gamemachine->settleAgain();
 }
 
 // After the result and the settlement: the bar's progress, then the unlocked stage, then the model.

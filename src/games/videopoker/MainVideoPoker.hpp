@@ -161,8 +161,13 @@ class MainVideoPoker : public platform::display::Sprite, public model::interface
   void resultStep();
   void miniGameEndStep();
   void settlementStep();
+  /** The settlement's answer, sent again after its first was lost: the mini-game has gone already. */
+  void settledAgainStep();
+  /** Shows a settlement: the balance, the challenge and the prize; `hideGame` takes the mini-game away first. */
+  void showSettlement(bool hideGame);
   void onHandFailed();
   void onStageInfo();
+  void settleAgain();
   void showResultNow();
   void unlockedStageRule(const nlohmann::json& newUnlockedStage);
   void takeChallenge(const model::serverdata::FirstHandResult& result);

@@ -187,6 +187,33 @@ class StandaloneMachine : public ::testing::Test {
     return query->columnText(0);
   }
 
+  /** Hands, keeping the cards whose rank comes twice or more, until the server offers the double-or-nothing game. */
+  void playUntilOffered() {
+    using games::videopoker::model::constants::VideoPokerStatus;
+    auto& machine = shell->machine();
+    auto deal =
+        platform::assets::child<platform::display::DisplayObject>(*machine.gameview->layout(), "bottomBarUI/btnDeal");
+    const auto state = [&] { return machine.gamemachine->currentState(); };
+    for (int hand = 0; hand < 80 && !miniGame(); ++hand) {
+      const auto settled = [&] { return state() == VideoPokerStatus::NEW_GAME || state() == VideoPokerStatus::BET; };
+      ASSERT_TRUE(pumpUntil([&] { return deal->mouseEnabled() && settled(); }, std::chrono::seconds(30))) << context();
+      clickOn(*deal);
+      ASSERT_TRUE(pumpUntil([&] { return state() == VideoPokerStatus::HOLD && deal->mouseEnabled(); },
+                            std::chrono::seconds(30)))
+          << context();
+      const auto cards = machine.gamemachine->firstHand().cards();
+      for (std::size_t slot = 0; slot < cards.size(); ++slot) {
+        const auto same = std::count_if(cards.begin(), cards.end(), [&](int c) { return c % 13 == cards[slot] % 13; });
+        if (same > 1) clickOn(*machine.gameview->cards[slot]);
+      }
+      clickOn(*deal);
+      ASSERT_TRUE(
+          pumpUntil([&] { return state() == VideoPokerStatus::NEW_GAME && (deal->mouseEnabled() || miniGame()); },
+                    std::chrono::seconds(30)))
+          << context();
+    }
+  }
+
   /** The double-or-nothing game on the screen, or null. */
   std::shared_ptr<games::videopoker::minijuego::VideoPokerMiniGame> miniGame() {
     auto& view = shell->machine().gameview;
@@ -324,26 +351,8 @@ TEST_F(StandaloneMachine, ADoubleOrNothingGameIsPlayedToItsSettlement) {
   auto& machine = shell->machine();
   const auto& layout = *machine.gameview->layout();
   auto deal = platform::assets::child<platform::display::DisplayObject>(layout, "bottomBarUI/btnDeal");
-  const auto state = [&] { return machine.gamemachine->currentState(); };
 
-  for (int hand = 0; hand < 80 && !miniGame(); ++hand) {
-    const auto settled = [&] { return state() == VideoPokerStatus::NEW_GAME || state() == VideoPokerStatus::BET; };
-    ASSERT_TRUE(pumpUntil([&] { return deal->mouseEnabled() && settled(); }, std::chrono::seconds(30))) << context();
-    clickOn(*deal);
-    ASSERT_TRUE(
-        pumpUntil([&] { return state() == VideoPokerStatus::HOLD && deal->mouseEnabled(); }, std::chrono::seconds(30)))
-        << context();
-    // Keep the cards whose rank comes twice or more.
-    const auto cards = machine.gamemachine->firstHand().cards();
-    for (std::size_t slot = 0; slot < cards.size(); ++slot) {
-      const auto same = std::count_if(cards.begin(), cards.end(), [&](int c) { return c % 13 == cards[slot] % 13; });
-      if (same > 1) clickOn(*machine.gameview->cards[slot]);
-    }
-    clickOn(*deal);
-    ASSERT_TRUE(pumpUntil([&] { return state() == VideoPokerStatus::NEW_GAME && (deal->mouseEnabled() || miniGame()); },
-                          std::chrono::seconds(30)))
-        << context();
-  }
+  playUntilOffered();
   auto game = miniGame();
   ASSERT_TRUE(game) << "no offer in 80 hands";
   const std::int64_t before = storedCredits();
@@ -507,6 +516,48 @@ TEST_F(StandaloneMachine, ADrawWhoseAnswerWasLostIsShownAfterTheReconnect) {
   EXPECT_EQ(storedCredits(), drawnCredits) << "nothing paid twice";
   EXPECT_EQ(*shell->shownCredits(), storedCredits());
   EXPECT_NE(server->log().find("asked for again"), std::string::npos) << server->log();
+}
+
+// The connection is cut once the server has settled a double-or-nothing game, before its answer is out:
+// the player reconnects from the pop-up, the settlement goes again by itself with the same count, and the
+// server answers it as it was settled. The balance shown is the stored one, and the prize is paid once.
+TEST_F(StandaloneMachine, ASettlementWhoseAnswerWasLostIsSentAgainAfterTheReconnect) {
+  using games::videopoker::model::constants::VideoPokerStatus;
+  signedIn();
+  auto& main = shell->machine();
+  auto& machine = *main.gamemachine;
+  playUntilOffered();
+  auto game = miniGame();
+  ASSERT_TRUE(game) << "no offer in 80 hands";
+  const std::int64_t offered = storedCredits();
+  ASSERT_TRUE(pumpUntil([&] { return miniGameChoosing(); }, std::chrono::seconds(30))) << context();
+
+  EXPECT_EQ(server->control("cut setMiniJuegoResult"), "ok cut setMiniJuegoResult");
+  int settlements = 0;
+  machine.sigEndMiniGame.add([&] { ++settlements; });
+  clickOn(game->view().buttonClose());  // the player takes the prize as it is
+  ASSERT_TRUE(pumpUntil([&] { return shell->errorPopUp() != nullptr; }, std::chrono::seconds(20))) << context();
+  EXPECT_EQ(settlements, 0);
+  const std::int64_t settled = storedCredits();
+  EXPECT_GT(settled, offered) << "the server settled before the connection went";
+  EXPECT_NE(*shell->shownCredits(), settled) << "the answer was lost";
+
+  auto popUp = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(shell->errorPopUp()->getChildAt(0));
+  ASSERT_TRUE(popUp);
+  clickOn(*popUp->getChildByName("btnReconnect"));
+  ASSERT_TRUE(pumpUntil([&] { return settlements == 1; }, std::chrono::seconds(30))) << context();
+  pass(1000);
+  const int pf = machine.miniGameResult().pf();
+  EXPECT_EQ(offered + pf, settled);
+  EXPECT_EQ(storedCredits(), settled) << "paid once";
+  EXPECT_EQ(*shell->shownCredits(), storedCredits());
+  EXPECT_EQ(machine.currentState(), VideoPokerStatus::NEW_GAME);
+  EXPECT_NE(server->log().find("setMiniJuegoResult answered as before"), std::string::npos) << server->log();
+
+  // Play goes on: the next hand is dealt on the new connection.
+  clickButton("btnDeal");
+  ASSERT_TRUE(pumpUntilStatus(VideoPokerStatus::HOLD)) << context();
+  EXPECT_EQ(*shell->shownCredits(), storedCredits());
 }
 
 // The ranking the server keeps from the stage's stored results reaches the pop-up of the bar's ranking

@@ -1,5 +1,7 @@
 #include "games/videopoker/controller/VideoPokerMachine.hpp"
 
+#include <utility>
+
 #include "framework/error/Errors.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/tools/output.hpp"
@@ -143,6 +145,7 @@ bool VideoPokerMachine::startGame() {
 void VideoPokerMachine::send(Request request) {
   _sent = std::move(request);
   if (_sent.command == std::string_view(Proxy::GET_FIRST_HAND)) {
+    _lostSettlement.reset();  // a new hand: the last one's settlement is not sent again
     arm(Proxy::GET_FIRST_HAND, &VideoPokerMachine::onFirstHand);
     _gameconn->getFirstHand(_sent.position);
   } else {
@@ -181,8 +184,21 @@ void VideoPokerMachine::giveUp(const char* status) {
 }
 
 void VideoPokerMachine::endMiniGame(int stepsPlayed) {
+  _settlementSteps = stepsPlayed;
+  _settlingAgain = false;
+  _lostSettlement.reset();
   arm(Proxy::SET_MINI_JUEGO_RESULT, &VideoPokerMachine::onMiniGame);
   _gameconn->setMiniJuegoResult(stepsPlayed);
+}
+
+void VideoPokerMachine::settleAgain() {
+  if (!_lostSettlement) return;
+  const int steps = *std::exchange(_lostSettlement, std::nullopt);
+  framework::tools::output("VideoPokerMachine: the settlement of " + std::to_string(steps) + " steps goes again");
+  _settlementSteps = steps;
+  _settlingAgain = true;
+  arm(Proxy::SET_MINI_JUEGO_RESULT, &VideoPokerMachine::onMiniGame);
+  _gameconn->setMiniJuegoResult(steps);
 }
 
 void VideoPokerMachine::onFirstHand(const Proxy::Response* response) {
@@ -236,9 +252,13 @@ void VideoPokerMachine::onMiniGame(const Proxy::Response* response) {
   const auto* result = response ? std::get_if<MiniGameResult>(response) : nullptr;
   if (!result) {
     framework::tools::output("VideoPokerMachine: the mini-game settlement failed");
+    // The server may have settled all the same: a settlement whose answer was lost can go again, once.
+    if (_gameconn->lastFailure().answerLost && !_settlingAgain) _lostSettlement = _settlementSteps;
+    _settlingAgain = false;
     sigHandFailed.dispatch();
     return;
   }
+  _settlingAgain = false;
   _miniGameResult = *result;
   _userState = result->userState();
   _knowsUserState = true;

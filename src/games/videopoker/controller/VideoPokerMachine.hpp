@@ -31,6 +31,10 @@ namespace games::videopoker::controller {
  * request again (same bet position, same hand id and discards), which the server answers with the
  * hand as it stands. A server that still says the hand is open (15) or already drawn (17) is asked
  * once more by itself; a second such answer gives the hand up rather than loop.
+ *
+ * A double-or-nothing settlement whose answer could not come (the connection went) is kept, with its
+ * count, until the player moves on to a new hand: `settleAgain` sends it once more, and the server
+ * answers a repeat as it settled it, paying nothing twice.
  */
 class VideoPokerMachine {
  public:
@@ -79,9 +83,17 @@ class VideoPokerMachine {
   bool pendingAnswerLost() const { return _pending && _pendingLost; }
   /** Asks the server to settle the double-or-nothing game with the steps played. */
   void endMiniGame(int stepsPlayed);
+  /** A settlement failed because no answer could come: it can be sent again (`settleAgain`). */
+  bool settlementAnswerLost() const { return _lostSettlement.has_value(); }
+  /** Sends the lost settlement again, once, with the same count; its answer or failure comes as for the first. */
+  void settleAgain();
   void finishGame() { _gameFinished = false; }
   void restart() { _currentState = model::constants::VideoPokerStatus::NEW_GAME; }
-  void newGame() { _currentState = model::constants::VideoPokerStatus::BET; }
+  /** The player moves on: a lost settlement is no longer sent again (the next hand's answer brings the balance). */
+  void newGame() {
+    _currentState = model::constants::VideoPokerStatus::BET;
+    _lostSettlement.reset();
+  }
 
   const std::string& currentState() const { return _currentState; }
   void setCurrentState(std::string state) { _currentState = std::move(state); }
@@ -167,6 +179,10 @@ class VideoPokerMachine {
   std::optional<Request> _pending;
   bool _pendingLost = false;
   bool _askedAgain = false;
+  /** The count of the settlement last sent; whether it is the lost one sent again. */
+  int _settlementSteps = 0;
+  bool _settlingAgain = false;
+  std::optional<int> _lostSettlement;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -104,6 +104,16 @@ SfsObject secondHand(int id, int credits, int prize = 0, const std::string& mini
   return answer;
 }
 
+/** The settlement of a double-or-nothing game offered 5 and stood on: 5 paid, the new balance. */
+SfsObject settlement(int id, int credits) {
+  return SfsObject()
+      .set("_cmd", "setMiniJuegoResult")
+      .set("_idPartida", id)
+      .set("_resultXML", "<r/>")
+      .set("_user", userState(credits))
+      .set("_minijuego", R"({"porcentajeObjetivo":0,"miniJuegoData":{"pi":5,"dat":2,"mjRes":{"pf":5}}})");
+}
+
 /** Every analytics event, for the facade that the machine reports to. */
 class RecordingAnalytics : public platform::analytics::AnalyticsService {
  public:
@@ -515,12 +525,7 @@ TEST_F(MainVideoPokerTest, AWinShowsItsPrizeAndAnOfferGoesThroughTheDoubleOrNoth
   EXPECT_EQ(settle[0].params, (std::vector<std::string>{"42", "0"}));
   EXPECT_FALSE(enabled("btnDeal"));
   EXPECT_FALSE(enabled("btnBet"));
-  answer(SfsObject()
-             .set("_cmd", "setMiniJuegoResult")
-             .set("_idPartida", 42)
-             .set("_resultXML", "<r/>")
-             .set("_user", userState(1008))
-             .set("_minijuego", R"({"porcentajeObjetivo":0,"miniJuegoData":{"pi":5,"dat":2,"mjRes":{"pf":5}}})"));
+  answer(settlement(42, 1008));
   EXPECT_EQ(states, (std::vector<int>{1003, 1003, 1008}));
   EXPECT_EQ(view().prizeInfo()->wonCredits, 5);
   EXPECT_TRUE(enabled("btnDeal"));
@@ -553,6 +558,64 @@ TEST_F(MainVideoPokerTest, AFailedSettlementOnTheWebLeavesNoCoverOverThePlay) {
   EXPECT_EQ(covers(), 0);
   EXPECT_TRUE(enabled("btnDeal"));
   EXPECT_TRUE(enabled("btnBet"));
+}
+
+// Mended: a settlement whose answer was lost (the connection went) goes again, once, when the stage's room
+// answers again after the reconnect: the same hand and count, play waiting for it; its answer shows the
+// balance the server settled. A refused settlement, or one the player has moved on from, stays as it is.
+TEST_F(MainVideoPokerTest, StandaloneASettlementWhoseAnswerWasLostGoesAgainOnceAfterTheReconnect) {
+  const std::string offer = R"({"porcentajeObjetivo":0,"miniJuegoData":{"id":3,"claseMiniJuego":1,"pi":5,"dat":2}})";
+  // A hand won and offered the game; without a mini-game screen its settlement goes out at once.
+  const auto offered = [&](int id) {
+    click("btnDeal");
+    run(800);  // a finished hand's table clears first
+    answer(firstHand(id, 999));
+    run(1600);
+    click("btnDeal");
+    answer(secondHand(id, 999, 5, offer));
+    run(1700);
+  };
+  const auto reconnected = [&] {
+    machine->reconnect();  // the error pop-up's button
+    run(200);
+  };
+  standaloneMachine();
+  stageInfo();
+  offered(41);
+  ASSERT_EQ(requestsOf("setMiniJuegoResult").size(), 1u);
+  fake->hangUp("reset by peer");
+  run();
+  EXPECT_TRUE(enabled("btnDeal")) << "play is not left waiting";
+  reconnected();
+  stageInfo();
+  auto settle = requestsOf("setMiniJuegoResult");
+  ASSERT_EQ(settle.size(), 2u);
+  EXPECT_EQ(settle[1].params, (std::vector<std::string>{"41", "0"}));
+  EXPECT_FALSE(enabled("btnDeal"));
+  EXPECT_TRUE(busy());
+  answer(settlement(41, 1004));
+  EXPECT_EQ(states.back(), 1004);
+  EXPECT_EQ(view().prizeInfo()->wonCredits, 5);
+  EXPECT_TRUE(enabled("btnDeal"));
+  EXPECT_FALSE(busy());
+  stageInfo();
+  EXPECT_EQ(requestsOf("setMiniJuegoResult").size(), 2u) << "sent again once";
+
+  // Refused by the server: not sent again.
+  offered(42);
+  answer(SfsObject().set("_cmd", "setMiniJuegoResult").set("_err", 16));
+  stageInfo();
+  EXPECT_EQ(requestsOf("setMiniJuegoResult").size(), 3u);
+
+  // Lost, but the player clears the table for a new hand before the stage's room answers: not sent again.
+  offered(43);
+  ASSERT_EQ(requestsOf("setMiniJuegoResult").size(), 4u);
+  fake->hangUp("reset by peer");
+  run();
+  reconnected();
+  click("btnBet");
+  stageInfo();
+  EXPECT_EQ(requestsOf("setMiniJuegoResult").size(), 4u);
 }
 
 TEST_F(MainVideoPokerTest, TheChallengeObjectReachesTheBarAndTheModelAndUnlocksStages) {
