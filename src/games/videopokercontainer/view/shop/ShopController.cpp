@@ -37,6 +37,9 @@ bool phone() {
   return platform == "android" || platform == "ios";
 }
 
+/** The phones' window is drawn for the phone settings' grid, which the iPad's shell applies too. */
+bool phoneWindow() { return phone() || videopoker::settings::VideoPokerSettings::me().shopSettings() != nullptr; }
+
 std::string text(const char* key) { return framework::language::LangParser::me().getString(key); }
 
 }  // namespace
@@ -45,7 +48,7 @@ ShopController::ShopController(const platform::assets::AssetLibrary& library, st
                                platform::browser::Browser* browser)
     : _library(library),
       _view(view ? std::move(view)
-                 : std::dynamic_pointer_cast<MovieClip>(library.create(phone() ? PHONE_SYMBOL : SYMBOL))),
+                 : std::dynamic_pointer_cast<MovieClip>(library.create(phoneWindow() ? PHONE_SYMBOL : SYMBOL))),
       _catalogue(ShopData::result),
       _terms(browser) {
   addChild(_view);
@@ -128,6 +131,8 @@ void ShopController::fillRenderers() {
   _terms.arm(terms);
   if (framework::config::ConfigData::me().getValue("platform").text() != "web") {
     terms->setX(130);
+    // Its box follows its text, so that the window, centred on what it holds, stands centred.
+    terms->setAutoSize(platform::display::TextFieldAutoSize::Left);
     platform::assets::child<platform::display::DisplayObject>(_view, "mcCards")->setVisible(false);
   }
 }

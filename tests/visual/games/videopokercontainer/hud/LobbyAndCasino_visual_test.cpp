@@ -1,6 +1,7 @@
-// The lobby and a casino as each platform shows them, at its own screen size, saved under
+// The lobby, a casino and the chip shop as each platform shows them, at its own screen size, saved under
 // visual/container/ for a person to look at: the lobby's zone with its stage plates ends above the
-// top-gainers strip, and a casino's stage background leaves no part of the screen under the top bar bare.
+// top-gainers strip, a casino's stage background leaves no part of the screen under the top bar bare,
+// and the chip shop stands centred with its packs inside its window.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,12 @@
 #include <fstream>
 #include <string>
 
+#include "games/videopoker/model/serverdata/ShopData.hpp"
+#include "games/videopokercontainer/settings/VideoPokerNorvelSmartPhoneSettings.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
+#include "platform/assets/Child.hpp"
 #include "platform/render/Renderer.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
 #include "visual/games/videopokercontainer/ContainerShots.hpp"
@@ -40,6 +44,9 @@ class LobbyAndCasinoLook : public HudFixture, public ::testing::WithParamInterfa
     HudFixture::SetUp();
     const auto& screen = GetParam();
     framework::config::ConfigData::me().setValue("platform", screen.platform);
+    // As the mobile shells do, the iPad's among them.
+    if (std::string(screen.platform) != "web")
+      games::videopokercontainer::settings::VideoPokerNorvelSmartPhoneSettings::run();
     auto& model = VideoPokerNorvelDataModel::me();
     model.setOriginalSize(Rectangle{0, 0, double(screen.designWidth), double(screen.designHeight)});
     model.setCanvasSize(Rectangle{0, 0, double(screen.width), double(screen.height)});
@@ -138,6 +145,33 @@ TEST_P(LobbyAndCasinoLook, ACasinosBackgroundCoversTheScreenUnderTheTopBar) {
   EXPECT_TRUE(picture.width <= GetParam().width + 6 || picture.height <= GetParam().height - top + 6)
       << picture.width << " x " << picture.height;
   shoot("casino");
+}
+
+// Mended: on the iPad the packs were laid out for the phones' window over the other one, and on the
+// phones the terms line's wide box pushed the window left of the screen's middle.
+TEST_P(LobbyAndCasinoLook, TheChipShopStandsCentredWithItsPacksInsideItsWindow) {
+  using games::videopoker::model::serverdata::ShopData;
+  std::string packs;
+  for (int id = 1; id <= 6; ++id)
+    packs += "<item id=\"" + std::to_string(id) + "\" type=\"1\" nameId=\"p\"><quantity>" + std::to_string(id * 1000) +
+             "</quantity><prize_tag>" + std::to_string(id) + ",99 €</prize_tag><sale>10</sale></item>";
+  ASSERT_TRUE(ShopData::parse("<shop><packs>" + packs + "</packs><offers/></shop>"));
+  auto hud = enterLobby();
+  hud->topBar()->onShowShop();
+  run(1000);
+  const auto& shop = hud->topBar()->shopWindow();
+  ASSERT_TRUE(shop);
+  const auto window =
+      platform::assets::child<platform::display::DisplayObject>(shop->view(), "panel")->getBounds(nullptr);
+  EXPECT_NEAR(window.x + window.width / 2, GetParam().width / 2.0, 6) << "centred";
+  EXPECT_GE(window.x, 0);
+  EXPECT_LE(window.right(), GetParam().width);
+  ASSERT_EQ(shop->renderers().size(), 6u);
+  for (const auto& pack : shop->renderers()) {
+    const auto box = pack->clip()->getBounds(nullptr);
+    EXPECT_TRUE(window.intersection(box) == box) << "pack " << pack->id() << " outside the window";
+  }
+  shoot("chip_shop");
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, LobbyAndCasinoLook,
