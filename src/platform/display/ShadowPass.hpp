@@ -22,6 +22,10 @@ struct ShadowPass {
 
   BitmapFilter::Margin margin() const;
   void apply(BitmapFilter::Pixels& pixels) const;
+
+ private:
+  /** An inner shadow's pixel of the result, from the picture's pixel and the shadow's (of alpha shadowA). */
+  std::uint32_t innerPixel(std::uint32_t src, std::uint32_t shadow, double shadowA) const;
 };
 
 }  // namespace platform::display
