@@ -31,8 +31,12 @@ struct PixelBox {
  */
 class DamageTracker {
  public:
-  /** Areas are merged while few; past this share of the screen, the whole screen is redrawn. */
-  static constexpr double kFullShare = 0.6;
+  /**
+   * Areas are merged while few; past this share of the screen, the whole screen is redrawn. Drawing
+   * the areas costs their pixels and a pass over the tree each, so only a screen nearly all changed is
+   * drawn whole (a window opening over most of it is not).
+   */
+  static constexpr double kFullShare = 0.85;
   static constexpr std::size_t kMaxAreas = 6;
 
   /**
