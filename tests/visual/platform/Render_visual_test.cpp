@@ -19,6 +19,7 @@
 #include "platform/display/TextField.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/runtime/EventLoop.hpp"
+#include "support/PixelDifference.hpp"
 
 using namespace platform::display;
 using platform::render::Renderer;
@@ -310,10 +311,7 @@ TEST(CachedPicture, IsDrawnAgainOnlyWhereItsPartsChangedWithTheSamePixels) {
       const double redrawn = double(mine->pixelsDrawn() - before);
       full->render(true);
       auto reference = full->capture();
-      int differing = 0;
-      for (int py = 0; py < 640; ++py)
-        for (int px = 0; px < 960; ++px) differing += drawn->getPixel32(px, py) != reference->getPixel32(px, py);
-      ASSERT_EQ(differing, 0) << "at y " << y << ", frame " << i;
+      ASSERT_EQ(testsupport::pixelDifference(*drawn, *reference).count, 0) << "at y " << y << ", frame " << i;
       // Once the picture is watched part by part, a frame where only the dot moves redraws a small area.
       if (CachedWorld::onlyTheDotMoved(i)) {
         EXPECT_LT(redrawn, worldArea / 20) << "at y " << y << ", frame " << i;

@@ -4,6 +4,7 @@
 
 #include "games/videopoker/view/VideoPokerMainActions.hpp"
 #include "platform/render/Renderer.hpp"
+#include "support/PixelDifference.hpp"
 #include "unit/games/videopoker/view/MachineViewFixture.hpp"
 
 // Frames drawn only where something changed must equal, pixel for pixel, the same frames drawn in full:
@@ -50,16 +51,11 @@ class DamageTracking : public machinetest::MachineViewTest, public ::testing::Wi
     auto mine = tracked->capture();
     full->render(true);
     auto whole = full->capture();
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < mine->height(); ++y)
-      for (int x = 0; x < mine->width(); ++x)
-        if (mine->getPixel32(x, y) != whole->getPixel32(x, y) && differing++ == 0) {
-          firstX = x;
-          firstY = y;
-        }
+    const auto difference = testsupport::pixelDifference(*mine, *whole);
     ++compared;
-    if (differing == 0) return;
-    ADD_FAILURE() << moment << ": " << differing << " pixels differ, the first at " << firstX << "," << firstY;
+    if (difference.count == 0) return;
+    ADD_FAILURE() << moment << ": " << difference.count << " pixels differ, the first at " << difference.firstX << ","
+                  << difference.firstY;
     EXPECT_TRUE(mine->savePng(VP_BINARY_DIR "/visual/machine/damage_tracked.png").ok());
     EXPECT_TRUE(whole->savePng(VP_BINARY_DIR "/visual/machine/damage_full.png").ok());
   }

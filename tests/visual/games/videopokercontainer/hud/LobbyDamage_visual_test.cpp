@@ -6,6 +6,7 @@
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "platform/render/Renderer.hpp"
+#include "support/PixelDifference.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
 
 // Frames of the lobby drawn only where something changed must equal, pixel for pixel, the same frames
@@ -58,16 +59,11 @@ class LobbyDamage : public HudFixture {
     auto mine = tracked->capture();
     full->render(true);
     auto whole = full->capture();
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < mine->height(); ++y)
-      for (int x = 0; x < mine->width(); ++x)
-        if (mine->getPixel32(x, y) != whole->getPixel32(x, y) && differing++ == 0) {
-          firstX = x;
-          firstY = y;
-        }
+    const auto difference = testsupport::pixelDifference(*mine, *whole);
     ++compared;
-    if (differing == 0) return;
-    ADD_FAILURE() << moment << ": " << differing << " pixels differ, the first at " << firstX << "," << firstY;
+    if (difference.count == 0) return;
+    ADD_FAILURE() << moment << ": " << difference.count << " pixels differ, the first at " << difference.firstX << ","
+                  << difference.firstY;
     EXPECT_TRUE(mine->savePng(VP_BINARY_DIR "/visual/container/lobby_damage_tracked.png").ok());
     EXPECT_TRUE(whole->savePng(VP_BINARY_DIR "/visual/container/lobby_damage_full.png").ok());
   }
