@@ -1,8 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <string>
 
 #include "platform/display/BitmapData.hpp"
+#include "platform/render/Renderer.hpp"
 
 namespace testsupport {
 
@@ -25,6 +29,23 @@ inline PixelDifference pixelDifference(const platform::display::BitmapData& a, c
         difference.firstY = y;
       }
   return difference;
+}
+
+/**
+ * Fails when the frame `tracked` holds differs from the one `full` draws whole now, naming the moment and
+ * saving both frames as `<savedAs>_tracked.png` and `<savedAs>_full.png`.
+ */
+inline void expectSameAsWholeFrame(platform::render::Renderer& tracked, platform::render::Renderer& full,
+                                   const std::string& moment, const std::string& savedAs) {
+  auto mine = tracked.capture();
+  full.render(true);
+  auto whole = full.capture();
+  const auto difference = pixelDifference(*mine, *whole);
+  if (difference.count == 0) return;
+  ADD_FAILURE() << moment << ": " << difference.count << " pixels differ, the first at " << difference.firstX << ","
+                << difference.firstY;
+  EXPECT_TRUE(mine->savePng(savedAs + "_tracked.png").ok());
+  EXPECT_TRUE(whole->savePng(savedAs + "_full.png").ok());
 }
 
 }  // namespace testsupport

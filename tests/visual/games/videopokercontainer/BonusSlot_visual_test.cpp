@@ -41,10 +41,7 @@ class BonusSlotScreens : public hudtest::HudFixture, public ::testing::WithParam
   void SetUp() override {
     HudFixture::SetUp();
     framework::config::ConfigData::me().setValue("platform", GetParam().platform);
-    stage = std::make_shared<platform::display::Stage>(loop, GetParam().width, GetParam().height);
-    auto made = platform::render::Renderer::create(*stage, {.headless = true});
-    ASSERT_TRUE(made.ok()) << made.error().message;
-    renderer = std::move(*made);
+    ASSERT_NO_FATAL_FAILURE(visualtest::openHeadlessScreen(loop, GetParam().width, GetParam().height, stage, renderer));
     loader.answer("assets/machines/stage1.jpg",
                   bytes(std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg"));
     auto state = hudtest::userState(12500, 5, 300, 1);

@@ -31,10 +31,7 @@ class HudAlerts : public hudtest::HudFixture, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     HudFixture::SetUp();
-    stage = std::make_shared<platform::display::Stage>(loop, GetParam().width, GetParam().height);
-    auto made = platform::render::Renderer::create(*stage, {.headless = true});
-    ASSERT_TRUE(made.ok()) << made.error().message;
-    renderer = std::move(*made);
+    ASSERT_NO_FATAL_FAILURE(visualtest::openHeadlessScreen(loop, GetParam().width, GetParam().height, stage, renderer));
     loader.answer("assets/machines/stage1.jpg",
                   bytes(std::filesystem::path(VP_APP_DIR) / "assets/machines/stage1.jpg"));
     json unlocked = json::array({hudtest::stageJson(1, 1), hudtest::stageJson(2, 7)});

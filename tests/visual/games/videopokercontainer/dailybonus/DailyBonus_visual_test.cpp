@@ -37,10 +37,7 @@ class DailyBonusWindow : public hudtest::HudFixture, public ::testing::WithParam
  protected:
   void SetUp() override {
     HudFixture::SetUp();
-    stage = std::make_shared<platform::display::Stage>(loop, GetParam().width, GetParam().height);
-    auto made = platform::render::Renderer::create(*stage, {.headless = true});
-    ASSERT_TRUE(made.ok()) << made.error().message;
-    renderer = std::move(*made);
+    ASSERT_NO_FATAL_FAILURE(visualtest::openHeadlessScreen(loop, GetParam().width, GetParam().height, stage, renderer));
     loader.answer("assets/machines/stage1.jpg", "not a picture");
     ASSERT_TRUE(ShopData::parse("<shop><offers><item id=\"31\" type=\"3\" nameId=\"o\"><quantity>1500</quantity>"
                                 "<prize_tag>0,99 €</prize_tag><sale>50</sale></item></offers></shop>")

@@ -42,10 +42,7 @@ class BottomBarLook : public HudFixture, public ::testing::WithParamInterface<Si
  protected:
   void SetUp() override {
     HudFixture::SetUp();
-    stage = std::make_shared<platform::display::Stage>(loop, GetParam().width, GetParam().height);
-    auto made = platform::render::Renderer::create(*stage, {.headless = true});
-    ASSERT_TRUE(made.ok()) << made.error().message;
-    renderer = std::move(*made);
+    ASSERT_NO_FATAL_FAILURE(visualtest::openHeadlessScreen(loop, GetParam().width, GetParam().height, stage, renderer));
     signIn(userState(25000, 4, 300), json::array({stageJson(1, 1), stageJson(2, 3)}));
     auto user = std::make_shared<games::videopoker::model::entities::UserData>(json{{"id", 17}});
     user->updateUserState(userState(25000, 4, 300));

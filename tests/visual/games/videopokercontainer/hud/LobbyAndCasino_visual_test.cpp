@@ -50,10 +50,7 @@ class LobbyAndCasinoLook : public HudFixture, public ::testing::WithParamInterfa
     auto& model = VideoPokerNorvelDataModel::me();
     model.setOriginalSize(Rectangle{0, 0, double(screen.designWidth), double(screen.designHeight)});
     model.setCanvasSize(Rectangle{0, 0, double(screen.width), double(screen.height)});
-    stage = std::make_shared<platform::display::Stage>(loop, screen.width, screen.height);
-    auto made = platform::render::Renderer::create(*stage, {.headless = true});
-    ASSERT_TRUE(made.ok()) << made.error().message;
-    renderer = std::move(*made);
+    ASSERT_NO_FATAL_FAILURE(visualtest::openHeadlessScreen(loop, screen.width, screen.height, stage, renderer));
     json unlocked = json::array();
     for (int id = 1; id <= 4; ++id) unlocked.push_back(stageJson(id, id == 3 ? 9 : 1));
     signIn(userState(25000, 4, 300), unlocked);

@@ -56,16 +56,8 @@ class LobbyDamage : public HudFixture {
 
   /** Compares the frame the tracking renderer has with a frame drawn in full now. */
   void compare(const std::string& moment) {
-    auto mine = tracked->capture();
-    full->render(true);
-    auto whole = full->capture();
-    const auto difference = testsupport::pixelDifference(*mine, *whole);
     ++compared;
-    if (difference.count == 0) return;
-    ADD_FAILURE() << moment << ": " << difference.count << " pixels differ, the first at " << difference.firstX << ","
-                  << difference.firstY;
-    EXPECT_TRUE(mine->savePng(VP_BINARY_DIR "/visual/container/lobby_damage_tracked.png").ok());
-    EXPECT_TRUE(whole->savePng(VP_BINARY_DIR "/visual/container/lobby_damage_full.png").ok());
+    testsupport::expectSameAsWholeFrame(*tracked, *full, moment, VP_BINARY_DIR "/visual/container/lobby_damage");
   }
 
   /** Runs the loop frame by frame, comparing every frame. */
