@@ -1,7 +1,6 @@
 #include "shells/ContainerShell.hpp"
 
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 
 #include "framework/audio/SoundManager.hpp"
@@ -15,12 +14,9 @@
 #include "platform/billing/StoreSheet.hpp"
 #include "platform/browser/SystemBrowser.hpp"
 #include "platform/native/SdlNativeAlert.hpp"
-#include "platform/net/AppFolder.hpp"
 #include "platform/settings/DeviceLocale.hpp"
 
 namespace shells {
-
-using framework::tools::output;
 
 namespace {
 
@@ -53,27 +49,10 @@ std::pair<int, int> ContainerShell::windowSize(const std::map<std::string, std::
 }
 
 ContainerShell::ContainerShell(platform::runtime::EventLoop& loop, Options options)
-    : _loop(loop), _options(std::move(options)), _platform(parameter(_options.parameters, "platform", "android")) {
-  const auto app = platform::net::AppFolder::path();
-  auto library = platform::assets::AssetLibrary::load(app / "ui", app);
-  if (!library) throw std::runtime_error(library.error().message);
-  _library = *library;
-  if (_options.screens)
-    if (auto drawn = _options.screens->check(*_library); !drawn) throw std::runtime_error(drawn.error().message);
-
-  const auto [width, height] = windowSize(_options.parameters);
-  _stage = std::make_shared<platform::display::Stage>(_loop, width, height);
-  platform::render::Renderer::Options view;
-  view.headless = _options.headless;
-  view.screenshot = _options.screenshot;
-  view.screenshotAfterMs = _options.screenshotAfter;
-  auto renderer = platform::render::Renderer::create(*_stage, view);
-  if (!renderer) throw std::runtime_error(renderer.error().message);
-  _renderer = std::move(*renderer);
-
-  _sound = std::make_unique<ShellSound>(_loop, _options.headless);
-  _loader = std::make_unique<platform::net::UrlLoader>(_loop);
-  _tweener = std::make_unique<platform::tween::Tweener>(_loop);
+    : _loop(loop),
+      _options(std::move(options)),
+      _platform(parameter(_options.parameters, "platform", "android")),
+      _runtime(_loop, _options, windowSize(_options.parameters)) {
   if (_options.headless) {
     auto scripted = std::make_unique<platform::native::ScriptedNativeAlert>(_loop);
     _scripted = scripted.get();
@@ -90,26 +69,24 @@ ContainerShell::ContainerShell(platform::runtime::EventLoop& loop, Options optio
   }
   if (_platform == "web") {
     _page = std::make_unique<platform::page::HostingPage>(_loop, _options.pageDomain);
-    if (!_options.webHost.empty()) _page->usePaymentService(*_loader, _options.webHost + "/payments/web/charge");
+    if (!_options.webHost.empty()) _page->usePaymentService(_runtime.loader(), _options.webHost + "/payments/web/charge");
     framework::tools::setPageConsole(
         [page = _page.get()](std::string_view line) { page->call("console.log", {std::string(line)}); });
   }
-  framework::sfs::SmartfoxStatus::me().useServices(_loader.get(), _alert.get());
+  framework::sfs::SmartfoxStatus::me().useServices(&_runtime.loader(), _alert.get());
   _social =
-      std::make_unique<SocialNetworkSetup>(*_loader, *_alert, _options.webHost, _options.graphUrl, _options.socialUrl);
+      std::make_unique<SocialNetworkSetup>(_runtime.loader(), *_alert, _options.webHost, _options.graphUrl, _options.socialUrl);
 
   startMobileShell();
   startContainer();
-  if (_options.script) startScript();
-  if (_options.quitAfter) _quitTask = _loop.setTimeout([this] { _loop.quit(); }, *_options.quitAfter);
+  _runtime.startInput([this](const std::string& verb, const std::string& rest) { return hostCommand(verb, rest); });
 }
 
 ContainerShell::~ContainerShell() {
-  _loop.clearTimeout(_quitTask);
-  _script.reset();
+  _runtime.stopInput();
   framework::sfs::SmartfoxStatus::me().useServices(nullptr, nullptr);
   framework::tools::setPageConsole(nullptr);
-  _stage->removeChildren();
+  _runtime.stage().removeChildren();
   _storeSheet.reset();
   _videoScreen.reset();
   _container.reset();
@@ -120,20 +97,18 @@ ContainerShell::~ContainerShell() {
   _storeKit.reset();
   _googlePlay.reset();
   _social.reset();
-  _tweener.reset();
-  _sound.reset();
 }
 
 void ContainerShell::startContainer() {
-  if (_container) _stage->removeChild(_container.get());
+  if (_container) _runtime.stage().removeChild(_container.get());
   _container.reset();
   ++_starts;
-  const int width = _stage->stageWidth(), height = _stage->stageHeight();
+  const int width = _runtime.stage().stageWidth(), height = _runtime.stage().stageHeight();
   VideoPokerContainer::Options options{
       .services = {.loop = _loop,
-                   .library = *_library,
-                   .loader = *_loader,
-                   .tweener = *_tweener,
+                   .library = _runtime.library(),
+                   .loader = _runtime.loader(),
+                   .tweener = _runtime.tweener(),
                    .webHost = _options.webHost,
                    .parameters = _options.parameters,
                    .storePages = _options.storePages,
@@ -158,9 +133,9 @@ void ContainerShell::startContainer() {
   options.services.createMachine = [this](platform::display::DisplayObjectPtr background, const std::string& room,
                                           int roomId) {
     games::videopoker::MainVideoPoker::Services services{_loop,
-                                                         *_library,
-                                                         *_loader,
-                                                         *_tweener,
+                                                         _runtime.library(),
+                                                         _runtime.loader(),
+                                                         _runtime.tweener(),
                                                          _options.applicationUrl,
                                                          games::videopoker::view::screens::machineScreens(),
                                                          _options.graphUrl};
@@ -174,25 +149,25 @@ void ContainerShell::startContainer() {
   _container->setName(CONTAINER);
   framework::config::ConfigData::me().setValue("platform", _platform);
   if (_mobile) _mobile->attach(*_container);
-  _stage->addChild(_container);
+  _runtime.stage().addChild(_container);
 }
 
 void ContainerShell::startMobileShell() {
   if (_platform != "android" && _platform != "ios" && _platform != "ipad") return;
   const auto sheet = [this](const std::string& storeName, const platform::billing::StoreListing& offer, bool shown) {
     showOverlay(_storeSheet,
-                shown ? std::make_shared<platform::billing::StoreSheet>(*_library, storeName, offer) : nullptr);
+                shown ? std::make_shared<platform::billing::StoreSheet>(_runtime.library(), storeName, offer) : nullptr);
   };
-  const platform::billing::HostedStore::Services store{_loop.scheduler(), *_loader, _options.webHost, *_alert, sheet};
+  const platform::billing::HostedStore::Services store{_loop.scheduler(), _runtime.loader(), _options.webHost, *_alert, sheet};
   _googlePlay = std::make_unique<platform::billing::HostedGooglePlayBilling>(store);
   _storeKit = std::make_unique<platform::billing::HostedStoreKit>(store);
   _productStore = std::make_unique<platform::billing::HostedProductStore>(store);
   _tracker = std::make_unique<platform::analytics::InstallTrackerLog>(_options.trackerLog);
-  _toast = std::make_unique<platform::native::DrawnToast>(*_stage, *_library, _loop.scheduler());
+  _toast = std::make_unique<platform::native::DrawnToast>(_runtime.stage(), _runtime.library(), _loop.scheduler());
   _video = std::make_unique<platform::ads::HostedRewardedVideo>(
-      _loop, *_loader, _options.webHost, [this](bool shown, int left) {
+      _loop, _runtime.loader(), _options.webHost, [this](bool shown, int left) {
         if (!shown) return showOverlay(_videoScreen, nullptr);
-        if (!_videoScreen) showOverlay(_videoScreen, std::make_shared<platform::ads::VideoScreen>(*_library));
+        if (!_videoScreen) showOverlay(_videoScreen, std::make_shared<platform::ads::VideoScreen>(_runtime.library()));
         static_cast<platform::ads::VideoScreen&>(*_videoScreen).setSecondsLeft(left);
       });
   MobileDevice device{.loop = _loop,
@@ -219,24 +194,12 @@ void ContainerShell::startMobileShell() {
 
 void ContainerShell::showOverlay(std::shared_ptr<platform::display::Sprite>& slot,
                                  std::shared_ptr<platform::display::Sprite> screen) {
-  if (slot) _stage->removeChild(slot.get());
+  if (slot) _runtime.stage().removeChild(slot.get());
   slot = std::move(screen);
   if (!slot) return;
-  slot->setX(_stage->stageWidth() / 2.0);
-  slot->setY(_stage->stageHeight() / 2.0);
-  _stage->addChild(slot);
-}
-
-void ContainerShell::startScript() {
-  auto script = platform::input::InputScript::load(*_options.script);
-  if (!script) throw std::runtime_error(script.error().message);
-  _script = std::make_unique<platform::input::InputScriptPlayer>(*_stage, std::move(*script));
-  _script->hostCommands = [this](const std::string& verb, const std::string& rest) { return hostCommand(verb, rest); };
-  _script->sigError.add([this](const std::string& what) {
-    output("videopoker: input script: " + what);
-    _scriptFailed = true;
-  });
-  _script->start();
+  slot->setX(_runtime.stage().stageWidth() / 2.0);
+  slot->setY(_runtime.stage().stageHeight() / 2.0);
+  _runtime.stage().addChild(slot);
 }
 
 platform::base::Status ContainerShell::hostCommand(const std::string& verb, const std::string& rest) {
@@ -249,11 +212,6 @@ platform::base::Status ContainerShell::hostCommand(const std::string& verb, cons
     return _page->sendLine(rest);
   }
   return platform::base::Error{1, "unknown host command \"" + verb + "\""};
-}
-
-int ContainerShell::run() {
-  _loop.run();
-  return _scriptFailed ? 1 : 0;
 }
 
 }  // namespace shells

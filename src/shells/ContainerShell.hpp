@@ -11,23 +11,19 @@
 #include "platform/ads/HostedRewardedVideo.hpp"
 #include "platform/analytics/InstallTracker.hpp"
 #include "platform/assets/AssetLibrary.hpp"
-#include "platform/assets/ScreenRegistry.hpp"
 #include "platform/billing/HostedGooglePlayBilling.hpp"
 #include "platform/billing/HostedProductStore.hpp"
 #include "platform/billing/HostedStoreKit.hpp"
 #include "platform/browser/RecordingBrowser.hpp"
 #include "platform/display/Stage.hpp"
-#include "platform/input/InputScriptPlayer.hpp"
 #include "platform/native/DrawnToast.hpp"
 #include "platform/native/NativeAlert.hpp"
 #include "platform/native/ScriptedNativeAlert.hpp"
 #include "platform/net/UrlLoader.hpp"
 #include "platform/page/HostingPage.hpp"
 #include "platform/random/SystemRandomSource.hpp"
-#include "platform/render/Renderer.hpp"
 #include "platform/runtime/EventLoop.hpp"
-#include "platform/tween/Tweener.hpp"
-#include "shells/ShellSound.hpp"
+#include "shells/ShellRuntime.hpp"
 #include "shells/SocialNetworkSetup.hpp"
 #include "shells/VideoPokerContainer.hpp"
 #include "shells/VideoPokerContainerMobile.hpp"
@@ -46,18 +42,9 @@ namespace shells {
  */
 class ContainerShell {
  public:
-  struct Options {
-    bool headless = false;
-    std::optional<std::string> screenshot;
-    std::int64_t screenshotAfter = 0;
-    std::optional<std::string> script;
-    std::optional<std::int64_t> quitAfter;
-    std::map<std::string, std::string> parameters;
-    std::string applicationUrl;
+  struct Options : ShellOptions {
     /** Deployment settings: the maker's web host, the page's domain, the social id, the store pages. */
     std::string webHost;
-    /** The social network's Graph API base address for ranking pictures (a deployment setting); empty: none. */
-    std::string graphUrl;
     /** The social network's web site (a deployment setting); empty: beside the Graph address. */
     std::string socialUrl;
     /** The maker's web site (its privacy policy); a deployment setting. */
@@ -73,8 +60,6 @@ class ContainerShell {
     games::videopoker::mobile::VideoPokerAdColony::Settings ads;
     /** Where the install tracker writes its reports. */
     std::filesystem::path trackerLog;
-    /** The program's screens: the library is checked against them once loaded (none: not checked). */
-    const platform::assets::ScreenRegistry* screens = nullptr;
   };
 
   static constexpr const char* CONTAINER = "container";
@@ -88,11 +73,11 @@ class ContainerShell {
   ContainerShell& operator=(const ContainerShell&) = delete;
 
   /** Runs the loop until the window closes or the quit time; 0, or 1 when the input script failed. */
-  int run();
+  int run() { return _runtime.run(); }
 
-  platform::display::Stage& stage() { return *_stage; }
+  platform::display::Stage& stage() { return _runtime.stage(); }
   VideoPokerContainer& container() { return *_container; }
-  platform::render::Renderer& renderer() { return *_renderer; }
+  platform::render::Renderer& renderer() { return _runtime.renderer(); }
   /** The native alerts of a headless run (null in a window). */
   platform::native::ScriptedNativeAlert* scriptedAlerts() const { return _scripted; }
   /** The addresses a headless run was asked to open (null in a window, where the desktop opens them). */
@@ -103,13 +88,12 @@ class ContainerShell {
   VideoPokerContainerMobile* mobile() const { return _mobile.get(); }
   /** Containers built so far: 1, and one more for every restart. */
   int starts() const { return _starts; }
-  bool scriptFailed() const { return _scriptFailed; }
+  bool scriptFailed() const { return _runtime.scriptFailed(); }
 
   /** The window's size for the start-up parameters. */
   static std::pair<int, int> windowSize(const std::map<std::string, std::string>& parameters);
 
  private:
-  void startScript();
   void startContainer();
   void startMobileShell();
   /** Puts a screen of the phone itself (the store's sheet, the video) over everything, centred; null takes it away. */
@@ -119,12 +103,8 @@ class ContainerShell {
   platform::runtime::EventLoop& _loop;
   Options _options;
   std::string _platform;
-  std::shared_ptr<platform::assets::AssetLibrary> _library;
-  std::shared_ptr<platform::display::Stage> _stage;
-  std::unique_ptr<platform::render::Renderer> _renderer;
-  std::unique_ptr<ShellSound> _sound;
-  std::unique_ptr<platform::net::UrlLoader> _loader;
-  std::unique_ptr<platform::tween::Tweener> _tweener;
+  /** Before everything that draws on its stage or loads through it: made first, gone last. */
+  ShellRuntime _runtime;
   std::unique_ptr<platform::native::NativeAlert> _alert;
   platform::random::SystemRandomSource _random;
   std::unique_ptr<SocialNetworkSetup> _social;
@@ -142,10 +122,7 @@ class ContainerShell {
   std::shared_ptr<platform::display::Sprite> _storeSheet;
   std::shared_ptr<platform::display::Sprite> _videoScreen;
   std::shared_ptr<VideoPokerContainer> _container;
-  std::unique_ptr<platform::input::InputScriptPlayer> _script;
-  bool _scriptFailed = false;
   int _starts = 0;
-  platform::runtime::TaskId _quitTask = 0;
 };
 
 }  // namespace shells

@@ -1,7 +1,5 @@
 #include "shells/StandaloneShell.hpp"
 
-#include <stdexcept>
-
 #include "framework/audio/SoundManager.hpp"
 #include "framework/error/Errors.hpp"
 #include "framework/error/view/MainPopUpError.hpp"
@@ -12,7 +10,6 @@
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "platform/assets/ScreenBinding.hpp"
 #include "platform/display/MouseEvent.hpp"
-#include "platform/net/AppFolder.hpp"
 
 namespace shells {
 
@@ -55,33 +52,16 @@ bool isButtonOf(const platform::display::Sprite& popUp, const Event& event) {
 }  // namespace
 
 StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options options)
-    : _loop(loop), _options(std::move(options)) {
-  const auto app = platform::net::AppFolder::path();
-  auto library = platform::assets::AssetLibrary::load(app / "ui", app);
-  if (!library) throw std::runtime_error(library.error().message);
-  _library = *library;
-  if (_options.screens)
-    if (auto drawn = _options.screens->check(*_library); !drawn) throw std::runtime_error(drawn.error().message);
-
-  _stage = std::make_shared<platform::display::Stage>(_loop, _options.width, _options.height + BAR_HEIGHT);
-  platform::render::Renderer::Options view;
-  view.headless = _options.headless;
-  view.screenshot = _options.screenshot;
-  view.screenshotAfterMs = _options.screenshotAfter;
-  auto renderer = platform::render::Renderer::create(*_stage, view);
-  if (!renderer) throw std::runtime_error(renderer.error().message);
-  _renderer = std::move(*renderer);
-
-  _sound = std::make_unique<ShellSound>(_loop, _options.headless);
-  _loader = std::make_unique<platform::net::UrlLoader>(_loop);
-  _tweener = std::make_unique<platform::tween::Tweener>(_loop);
+    : _loop(loop),
+      _options(std::move(options)),
+      _runtime(_loop, _options, {_options.width, _options.height + BAR_HEIGHT}) {
   if (const auto it = _options.parameters.find("platform"); it != _options.parameters.end() && it->second == "web")
     _page = std::make_unique<platform::page::HostingPage>(_loop, "localhost");
 
   MainVideoPoker::Services services{_loop,
-                                    *_library,
-                                    *_loader,
-                                    *_tweener,
+                                    _runtime.library(),
+                                    _runtime.loader(),
+                                    _runtime.tweener(),
                                     _options.applicationUrl,
                                     games::videopoker::view::screens::machineScreens(),
                                     _options.graphUrl};
@@ -93,7 +73,7 @@ StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options opt
   _machine->sigError().add(
       [this](int code, const std::string& title, const std::string& text) { showError(code, title, text); });
   _machine->sigUserState().add([this](const auto& state) { showCredits(state.fichas()); });
-  _stage->addChild(_machine);
+  _runtime.stage().addChild(_machine);
   // The proxy exists once the machine is on the stage; the login's user is the first balance.
   if (_machine->gameconn)
     _machine->gameconn->sigLogin.add([this](const auto& user) {
@@ -101,49 +81,29 @@ StandaloneShell::StandaloneShell(platform::runtime::EventLoop& loop, Options opt
     });
 
   // Over the machine: what its drawing holds beyond the machine's area stays under the strip.
-  _bar = _library->create(BAR_SCREEN.symbol);
+  _bar = _runtime.library().create(BAR_SCREEN.symbol);
   _bar->setName(BAR);
   _bar->setScaleX(_options.width / _bar->width());
   _txtCredits = platform::assets::ScreenBinding(BAR_SCREEN, *_bar).child<platform::display::TextField>(TXT_CREDITS);
-  _stage->addChild(_bar);
+  _runtime.stage().addChild(_bar);
 
   // The proxy refreshes the ranking less often while the window is in the background.
   _activateListener = _loop.sigActivate.add([] { VideoPokerNorvelDataModel::me().setAppOnBackground(false); });
   _deactivateListener = _loop.sigDeactivate.add([] { VideoPokerNorvelDataModel::me().setAppOnBackground(true); });
 
-  if (_options.script) startScript();
-  if (_options.quitAfter) _quitTask = _loop.setTimeout([this] { _loop.quit(); }, *_options.quitAfter);
+  _runtime.startInput();
 }
 
 StandaloneShell::~StandaloneShell() {
-  _loop.clearTimeout(_quitTask);
+  _runtime.stopInput();
   _loop.sigActivate.remove(_activateListener);
   _loop.sigDeactivate.remove(_deactivateListener);
-  _script.reset();
   if (_machine) {
     _machine->dispose();
-    _stage->removeChild(_machine.get());
+    _runtime.stage().removeChild(_machine.get());
   }
   _machine.reset();
-  _stage->removeChildren();
-  _tweener.reset();
-  _sound.reset();
-}
-
-void StandaloneShell::startScript() {
-  auto script = platform::input::InputScript::load(*_options.script);
-  if (!script) throw std::runtime_error(script.error().message);
-  _script = std::make_unique<platform::input::InputScriptPlayer>(*_stage, std::move(*script));
-  _script->sigError.add([this](const std::string& what) {
-    output("videopoker: input script: " + what);
-    _scriptFailed = true;
-  });
-  _script->start();
-}
-
-int StandaloneShell::run() {
-  _loop.run();
-  return _scriptFailed ? 1 : 0;
+  _runtime.stage().removeChildren();
 }
 
 void StandaloneShell::showCredits(int credits) {
@@ -155,13 +115,13 @@ void StandaloneShell::showCredits(int credits) {
 void StandaloneShell::showError(int code, const std::string& title, const std::string& text) {
   closeError();
   output("videopoker: error " + std::to_string(code) + ": " + title + ": " + text);
-  _cover = _library->create(COVER_SCREEN.symbol);
+  _cover = _runtime.library().create(COVER_SCREEN.symbol);
   _cover->setScaleX(_options.width / _cover->width());
-  _cover->setScaleY(_stage->stageHeight() / _cover->height());
-  auto popUp = std::make_shared<MainPopUpError>(*_library, "", popUpCodeFor(code), title, text);
+  _cover->setScaleY(_runtime.stage().stageHeight() / _cover->height());
+  auto popUp = std::make_shared<MainPopUpError>(_runtime.library(), "", popUpCodeFor(code), title, text);
   popUp->setName(ERROR_POPUP);
   popUp->setPageBridge(_page.get());
-  popUp->setPosition((_stage->stageWidth() - popUp->width()) / 2, (_stage->stageHeight() - popUp->height()) / 2);
+  popUp->setPosition((_runtime.stage().stageWidth() - popUp->width()) / 2, (_runtime.stage().stageHeight() - popUp->height()) / 2);
   popUp->addEventListener(MainPopUpErrorEvent::ON_RECONNECT, [this](Event&) {
     closeError();
     _machine->reconnect();
@@ -172,16 +132,16 @@ void StandaloneShell::showError(int code, const std::string& title, const std::s
     if (_popUp.get() == raw && isButtonOf(*raw, event)) closeError();
   });
   _popUp = popUp;
-  _stage->addChild(_cover);
-  _stage->addChild(_popUp);
+  _runtime.stage().addChild(_cover);
+  _runtime.stage().addChild(_popUp);
 }
 
 void StandaloneShell::closeError() {
   if (_popUp) {
     if (auto* popUp = dynamic_cast<MainPopUpError*>(_popUp.get())) popUp->destroy();
-    _stage->removeChild(_popUp.get());
+    _runtime.stage().removeChild(_popUp.get());
   }
-  if (_cover) _stage->removeChild(_cover.get());
+  if (_cover) _runtime.stage().removeChild(_cover.get());
   _popUp.reset();
   _cover.reset();
 }

@@ -1,24 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/assets/AssetLibrary.hpp"
-#include "platform/assets/ScreenRegistry.hpp"
 #include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/Sprite.hpp"
-#include "platform/display/Stage.hpp"
 #include "platform/display/TextField.hpp"
-#include "platform/input/InputScriptPlayer.hpp"
-#include "platform/net/UrlLoader.hpp"
 #include "platform/page/HostingPage.hpp"
-#include "platform/render/Renderer.hpp"
 #include "platform/runtime/EventLoop.hpp"
-#include "platform/tween/Tweener.hpp"
-#include "shells/ShellSound.hpp"
+#include "shells/ShellRuntime.hpp"
 
 namespace games::videopoker {
 class MainVideoPoker;
@@ -37,23 +28,10 @@ namespace shells {
  */
 class StandaloneShell {
  public:
-  struct Options {
-    bool headless = false;
-    std::optional<std::string> screenshot;
-    std::int64_t screenshotAfter = 0;
-    std::optional<std::string> script;
-    std::optional<std::int64_t> quitAfter;
-    /** The start-up parameters, which the machine reads as the application's root. */
-    std::map<std::string, std::string> parameters;
-    /** The program's own address; the connection file is looked up in its folder. */
-    std::string applicationUrl;
-    /** Base address of the social network's Graph API for ranking pictures (a deployment setting); empty: none. */
-    std::string graphUrl;
+  struct Options : ShellOptions {
     /** The machine's area; the stage adds the balance strip above it. */
     int width = 960;
     int height = 640;
-    /** The program's screens: the library is checked against them once loaded (none: not checked). */
-    const platform::assets::ScreenRegistry* screens = nullptr;
   };
 
   /** Names of what the shell puts on the stage, for input scripts and tests. */
@@ -82,12 +60,12 @@ class StandaloneShell {
   StandaloneShell& operator=(const StandaloneShell&) = delete;
 
   /** Runs the loop until the window closes or the quit time; 0, or 1 when the input script failed. */
-  int run();
+  int run() { return _runtime.run(); }
 
-  platform::display::Stage& stage() { return *_stage; }
+  platform::display::Stage& stage() { return _runtime.stage(); }
   games::videopoker::MainVideoPoker& machine() { return *_machine; }
-  platform::render::Renderer& renderer() { return *_renderer; }
-  const platform::assets::AssetLibrary& library() const { return *_library; }
+  platform::render::Renderer& renderer() { return _runtime.renderer(); }
+  const platform::assets::AssetLibrary& library() const { return _runtime.library(); }
   /** The balance the shell shows; none before the player is signed in. */
   std::optional<int> shownCredits() const { return _credits; }
   /** The error pop-up on the stage, or null. */
@@ -95,22 +73,17 @@ class StandaloneShell {
   /** The hosting page of a machine started with "platform=web"; null otherwise. */
   platform::page::HostingPage* page() const { return _page.get(); }
   /** Whether the input script stopped on a step it could not play. */
-  bool scriptFailed() const { return _scriptFailed; }
+  bool scriptFailed() const { return _runtime.scriptFailed(); }
 
  private:
-  void startScript();
   void showCredits(int credits);
   void showError(int code, const std::string& title, const std::string& text);
   void closeError();
 
   platform::runtime::EventLoop& _loop;
   Options _options;
-  std::shared_ptr<platform::assets::AssetLibrary> _library;
-  std::shared_ptr<platform::display::Stage> _stage;
-  std::unique_ptr<platform::render::Renderer> _renderer;
-  std::unique_ptr<ShellSound> _sound;
-  std::unique_ptr<platform::net::UrlLoader> _loader;
-  std::unique_ptr<platform::tween::Tweener> _tweener;
+  /** Before everything that draws on its stage or loads through it: made first, gone last. */
+  ShellRuntime _runtime;
   std::unique_ptr<platform::page::HostingPage> _page;
   std::shared_ptr<games::videopoker::MainVideoPoker> _machine;
   std::shared_ptr<platform::display::Sprite> _bar;
@@ -118,9 +91,6 @@ class StandaloneShell {
   std::optional<int> _credits;
   std::shared_ptr<platform::display::Sprite> _cover;
   std::shared_ptr<platform::display::Sprite> _popUp;
-  std::unique_ptr<platform::input::InputScriptPlayer> _script;
-  bool _scriptFailed = false;
-  platform::runtime::TaskId _quitTask = 0;
   platform::signals::ListenerId _activateListener = 0;
   platform::signals::ListenerId _deactivateListener = 0;
 };

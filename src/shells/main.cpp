@@ -24,9 +24,9 @@ namespace {
 
 using framework::tools::output;
 
-shells::StandaloneShell::Options shellOptions(const platform::runtime::LaunchOptions& options,
-                                              const platform::settings::DeploymentSettings& deployment) {
-  shells::StandaloneShell::Options shell;
+/** What both programs take alike from the command line and the deployment. */
+void takeCommonOptions(shells::ShellOptions& shell, const platform::runtime::LaunchOptions& options,
+                       const platform::settings::DeploymentSettings& deployment) {
   shell.headless = options.headless;
   shell.screenshot = options.screenshot;
   shell.screenshotAfter = options.screenshotAfter.value_or(0);
@@ -36,25 +36,24 @@ shells::StandaloneShell::Options shellOptions(const platform::runtime::LaunchOpt
   shell.applicationUrl = platform::net::AppFolder::programUrl();
   shell.graphUrl = deployment.graphUrl();
   shell.screens = &shells::registeredScreens();
+}
+
+shells::StandaloneShell::Options shellOptions(const platform::runtime::LaunchOptions& options,
+                                              const platform::settings::DeploymentSettings& deployment) {
+  shells::StandaloneShell::Options shell;
+  takeCommonOptions(shell, options, deployment);
   return shell;
 }
 
 shells::ContainerShell::Options containerOptions(const platform::runtime::LaunchOptions& options,
                                                  const platform::settings::DeploymentSettings& deployment) {
   shells::ContainerShell::Options shell;
-  shell.headless = options.headless;
-  shell.screenshot = options.screenshot;
-  shell.screenshotAfter = options.screenshotAfter.value_or(0);
-  shell.script = options.script;
-  shell.quitAfter = options.quitAfter;
-  shell.parameters = options.parameters;
-  shell.applicationUrl = platform::net::AppFolder::programUrl();
+  takeCommonOptions(shell, options, deployment);
   shell.webHost = deployment.webHost();
   shell.pageDomain = deployment.get("pageDomain", "localhost");
   // The maker's site is its web host unless the deployment names another.
   shell.webSite = deployment.get("webSite", deployment.webHost());
   shell.fbAppID = deployment.fbAppID();
-  shell.graphUrl = deployment.graphUrl();
   shell.socialUrl = deployment.get("socialUrl");
   for (const char* platform : {"android", "ios", "ipad"})
     shell.storePages[platform] = deployment.get(std::string("storePage.") + platform);
@@ -72,7 +71,6 @@ shells::ContainerShell::Options containerOptions(const platform::runtime::Launch
   shell.ads.iosAppId = deployment.get("adsIosAppId");
   shell.ads.iosZone = deployment.get("adsIosZone");
   shell.trackerLog = platform::store::DataFolder::path() / platform::analytics::InstallTrackerLog::FILE_NAME;
-  shell.screens = &shells::registeredScreens();
   return shell;
 }
 
