@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "games/videopoker/model/entities/UserData.hpp"
 #include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/model/VideoPokerStageList.hpp"
+#include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/hud/topbar/TopBarController.hpp"
 #include "platform/runtime/Clock.hpp"
@@ -20,9 +20,9 @@
 namespace bench {
 
 /**
- * The lobby as the signed-in player sees it: the top bar over the lobby's zones, laid out as the HUD
- * lays them out, from the real asset library and symbols and the English string table, drawn headless
- * at 960 x 640 on the clock it is given. The player is at level 4 with stages 1 to 5 unlocked, standing
+ * The lobby as the signed-in player sees it: the top bar over the lobby's zones, laid out by the HUD's
+ * own layout (on a phone the zones scaled to end above the top-gainers strip), from the real asset
+ * library and symbols and the English string table, drawn headless at 960 x 640 on the clock it is given. The player is at level 4 with stages 1 to 5 unlocked, standing
  * at the fourth in the second zone.
  */
 class LobbyScene {
@@ -52,12 +52,10 @@ class LobbyScene {
   void buildLobby(bool celebrate = false) {
     if (lobby) stage->removeChild(lobby.get());
     Model::me().stageData()->getStageById(4)->setCelebrate(celebrate);
-    const double width = stage->stageWidth(), height = stage->stageHeight();
-    const auto& design = Model::me().originalSize();
-    const platform::display::Rectangle bounds{std::floor((design.width - width) / 2), 0, width,
-                                              height - topBar->boundsHeight()};
-    lobby = std::make_shared<Lobby>(bounds, *library, loop, tweener);
-    lobby->setPosition(std::floor((width - design.width) / 2), topBar->y() + topBar->boundsHeight());
+    using games::videopokercontainer::view::hud::HudState;
+    const auto layout = HudState::lobbyLayout(stage->stageWidth(), stage->stageHeight(), topBar->boundsHeight());
+    lobby = std::make_shared<Lobby>(layout.bounds, *library, loop, tweener, nullptr, layout.worldFloor);
+    lobby->setPosition(layout.x, topBar->y() + topBar->boundsHeight());
     stage->addChildAt(lobby, 0);
   }
 

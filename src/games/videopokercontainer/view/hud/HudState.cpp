@@ -181,12 +181,6 @@ void HudState::requestDailyBonus() {
 
 // ---- sub-states ---------------------------------------------------------------------------------
 
-/** The design area of a sub-state stands centred on the screen, as the machine shows on its own. */
-void HudState::place(framework::view::AbstractState& subState) const {
-  const auto& design = VideoPokerNorvelDataModel::me().originalSize();
-  subState.setX(std::floor((_stageCanvas.width - design.width) / 2));
-}
-
 /**
  * The machine with its back-to-lobby row under the top bar: scaled down to fit when the area is too small,
  * and then centred; at full size the design area stays centred (the stage background with it) as long as
@@ -208,18 +202,26 @@ void HudState::fit(framework::view::AbstractState& machine) const {
   machine.setY(std::floor((area.height - Machine::SHOWN_HEIGHT * scale) / 2 - Machine::SHOWN_Y * scale));
 }
 
+/**
+ * The lobby's design area stands centred on the screen, as the machine shows on its own; its zones end
+ * above the top-gainers strip, which the bottom bar shows over the holder's foot (its explore button
+ * rises a few pixels above the strip's origin).
+ */
+HudState::LobbyLayout HudState::lobbyLayout(double width, double height, double topBarHeight) {
+  const auto& design = VideoPokerNorvelDataModel::me().originalSize();
+  LobbyLayout layout;
+  layout.bounds = {std::floor((design.width - width) / 2), 0, width, height - topBarHeight};
+  layout.worldFloor = layout.bounds.height + bottombar::BottomBarController::STRIP_SHOWN_Y - STRIP_CLEARANCE;
+  layout.x = std::floor((width - design.width) / 2);
+  return layout;
+}
+
 void HudState::setLobbyState() {
   if (_closed || !_subStateHolder) return;
-  auto bounds = getOriginalCanvasSize();
-  const auto& design = VideoPokerNorvelDataModel::me().originalSize();
-  // What of the lobby's design width is on screen, in the lobby's own coordinates.
-  bounds.x = std::floor((design.width - _stageCanvas.width) / 2);
-  // The zones end above the top-gainers strip, which the bottom bar shows over the holder's foot (its
-  // explore button rises a few pixels above the strip's origin).
-  const double stripTop = bounds.height + bottombar::BottomBarController::STRIP_SHOWN_Y - STRIP_CLEARANCE;
-  auto lobby = std::make_shared<lobby::HudLobbyState>(bounds, _services.library, _services.loop, _services.tweener,
-                                                      &_alertServices, stripTop);
-  place(*lobby);
+  const auto layout = lobbyLayout(_stageCanvas.width, _stageCanvas.height, _topBar->boundsHeight());
+  auto lobby = std::make_shared<lobby::HudLobbyState>(layout.bounds, _services.library, _services.loop,
+                                                      _services.tweener, &_alertServices, layout.worldFloor);
+  lobby->setX(layout.x);
   lobby->sigInteraction.add(this, &HudState::onAction);
   lobby->sigAlert.add(this, &HudState::onGamePlayAlert);
   _subStateHolder->set(lobby, HudSubStates::LOBBY);

@@ -77,6 +77,16 @@ class HudState final : public framework::view::AbstractState, public commands::I
 
   /** The action router of the lobby, the machine and the alert windows. */
   void onAction(const std::string& action, const std::any& value) override;
+  /** Where the HUD shows its lobby on a screen `width` x `height` under a top bar `topBarHeight` tall. */
+  struct LobbyLayout {
+    /** What the lobby shows, in its own coordinates. */
+    platform::display::Rectangle bounds;
+    /** The y, in the lobby, above which its zones end: the top-gainers strip starts there. */
+    double worldFloor = 0;
+    /** The lobby's x in the holder: its design area centred on the screen. */
+    double x = 0;
+  };
+  static LobbyLayout lobbyLayout(double width, double height, double topBarHeight);
   /** Puts a new lobby in the holder. */
   void setLobbyState();
   /** The size of the holder: the stage less the top bar. */
@@ -115,7 +125,6 @@ class HudState final : public framework::view::AbstractState, public commands::I
   void onControllerShop();
   void onUserDataUpdated(const model::serverconn::UserDataUpdate& update);
   void onNotification(const nlohmann::json& notification);
-  void place(framework::view::AbstractState& subState) const;
   void fit(framework::view::AbstractState& machine) const;
   void help();
   void backToLobby();
