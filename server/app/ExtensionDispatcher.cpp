@@ -1,6 +1,5 @@
 #include "server/app/ExtensionDispatcher.hpp"
 
-#include "platform/sfs/protocol/Utf8.hpp"
 #include "server/ext/ServerErrors.hpp"
 #include "server/world/RoomList.hpp"
 
@@ -11,23 +10,6 @@ using platform::base::Result;
 using platform::base::Status;
 
 namespace {
-
-/**
- * Whether the deciphered text is UTF-8 an XML answer can carry: no control character but tab, line
- * feed and carriage return (a NUL or an escape would make the answer not well-formed), no U+FFFE/U+FFFF.
- */
-bool isAnswerableText(std::string_view text) {
-  if (!platform::sfs::protocol::Utf8::isValid(text)) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
-    if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
-        (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
-      return false;
-    }
-  }
-  return true;
-}
 
 /** The handler's view of the server; what it queues is kept until its transaction has committed. */
 class RequestContext final : public ext::Context {
@@ -79,18 +61,15 @@ ExtensionDispatcher::ExtensionDispatcher(ext::ExtensionRegistry& extensions, std
 
 Result<Outgoing> ExtensionDispatcher::dispatch(const ext::Session& session,
                                                const platform::sfs::protocol::ExtensionRequest& wire) {
-  auto command = _cipher.decryptFromHex(wire.command);
-  if (!command || command->empty() || !isAnswerableText(*command)) {
-    return Error{ext::GENERAL_ERROR, "the command cannot be deciphered"};
-  }
-  ext::Request request{wire.extension, std::move(*command), wire.roomId, {}};
-  for (std::size_t i = 0; i < wire.params.size(); ++i) {
-    auto param = _cipher.decryptFromHex(wire.params[i]);
-    if (!param || !isAnswerableText(*param)) {
-      return refuse(session, request,
-                    Error{ext::GENERAL_ERROR, "parameter " + std::to_string(i + 1) + " cannot be deciphered"});
-    }
-    request.params.push_back(std::move(*param));
+  auto deciphered = decipher(_cipher, wire);
+  if (!deciphered) return deciphered.error();
+  return dispatch(session, *deciphered);
+}
+
+Outgoing ExtensionDispatcher::dispatch(const ext::Session& session, const DecipheredRequest& deciphered) {
+  const ext::Request& request = deciphered.request;
+  if (deciphered.refusal) {
+    return refuse(session, request, *deciphered.refusal);
   }
   const ext::Extension* extension = _extensions.find(request.extension);
   if (auto allowed = checkCaller(session, request, extension); !allowed) {

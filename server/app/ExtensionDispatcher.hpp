@@ -7,6 +7,7 @@
 #include "platform/sfs/protocol/ExtensionRequest.hpp"
 #include "server/accounts/AccountStore.hpp"
 #include "server/app/Outgoing.hpp"
+#include "server/app/RequestReader.hpp"
 #include "server/core/Logger.hpp"
 #include "server/core/WallClock.hpp"
 #include "server/ext/ExtensionRegistry.hpp"
@@ -29,8 +30,11 @@ class ExtensionDispatcher {
   using RoomCheck = std::function<bool(const world::Room&)>;
   void setRoomCheck(RoomCheck check) { _roomCheck = std::move(check); }
 
+  /** Deciphers the request (see `decipher`) and serves it. */
   platform::base::Result<Outgoing> dispatch(const ext::Session& session,
                                             const platform::sfs::protocol::ExtensionRequest& wire);
+  /** Serves a request deciphered already (on the I/O thread that read it). */
+  Outgoing dispatch(const ext::Session& session, const DecipheredRequest& deciphered);
 
  private:
   /** Who may send to the extension from where; an error answer's code and text when not. */

@@ -3,15 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <thread>
 #include <variant>
 
 #include "platform/base/Text.hpp"
-#include "platform/sfs/protocol/ExtensionAnswer.hpp"
-#include "platform/sfs/protocol/MessageDecoder.hpp"
-#include "platform/sfs/protocol/SfsObject.hpp"
 #include "server/accounts/AccountStore.hpp"
-#include "server/app/AnswerXml.hpp"
+#include "server/app/AnswerMessage.hpp"
 #include "server/ext/ServerErrors.hpp"
 #include "server/world/RoomList.hpp"
 
@@ -19,21 +17,10 @@ namespace server::app {
 
 using platform::base::Result;
 using platform::base::Status;
-using platform::sfs::protocol::ExtensionAnswer;
-using platform::sfs::protocol::MessageDecoder;
 using platform::sfs::protocol::RoomInfo;
-using platform::sfs::protocol::SfsObject;
 using platform::sfs::protocol::SystemMessage;
 
 namespace {
-
-SfsObject toRecord(const ext::Answer& answer) {
-  SfsObject record;
-  for (const auto& field : answer.fields()) {
-    std::visit([&](const auto& v) { record.set(field.first, SfsObject::Value(v)); }, field.second);
-  }
-  return record;
-}
 
 /** Enough threads for the sockets of a busy server, leaving most cores to the others. */
 std::size_t ioThreadCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 4, 1, 3); }
@@ -60,6 +47,12 @@ GameServer::GameServer(asio::io_context& io, storage::Database& database, core::
       _dispatcher(_extensions, std::string(zone::ZoneExtension::NAME), _accounts, clock, log, _cipher),
       _listener(io, log),
       _ioThreads(ioThreadCount()) {
+  // A cipher's contexts serve one thread at a time: each I/O thread deciphers with a copy of its own.
+  for (std::size_t i = 0; i < _ioThreads.count(); ++i) {
+    auto cipher = _cipher.copy();
+    if (!cipher) throw std::runtime_error("the cipher cannot be copied: " + cipher.error().message);
+    _readers.push_back(std::make_unique<RequestReader>(std::move(*cipher)));
+  }
   auto zone = makeZone(_cipher);
   _zone = zone.get();
   _zone->setGuestGate([this](const ext::Session& session) { return allowGuest(session); });
@@ -133,7 +126,8 @@ void GameServer::accept(asio::ip::tcp::socket socket) {
     return;
   }
   // The socket moves to the I/O thread that will read and write it.
-  asio::ip::tcp::socket handedOver(_ioThreads.next());
+  const std::size_t thread = _ioThreads.next();
+  asio::ip::tcp::socket handedOver(_ioThreads.context(thread));
   std::error_code ec;
   const auto protocol = socket.local_endpoint(ec).protocol();
   const int descriptor = ec ? -1 : socket.release(ec);
@@ -144,8 +138,8 @@ void GameServer::accept(asio::ip::tcp::socket socket) {
     return;
   }
   const std::uint64_t id = _nextConnectionId++;
-  auto connection =
-      std::make_shared<net::ClientConnection>(std::move(handedOver), _io, id, *this, _log, _limits.maxOutgoingBytes);
+  auto connection = std::make_shared<net::ClientConnection>(std::move(handedOver), *_readers[thread], _io, id, *this,
+                                                           _log, _limits.maxOutgoingBytes);
   Client client{connection, ext::Session{}, _clock.nowMs(), 0};
   client.session.connectionId = id;
   _clients.emplace(id, std::move(client));
@@ -157,13 +151,15 @@ std::string GameServer::label(const Client& client) const {
   return "connection " + std::to_string(client.session.connectionId);
 }
 
-void GameServer::onMessage(net::ClientConnection& connection, std::string message) {
+void GameServer::onMessage(net::ClientConnection& connection, std::unique_ptr<net::Inbound> message) {
   const auto it = _clients.find(connection.id());
   if (it == _clients.end()) {
     return;
   }
   Client& client = it->second;
   client.lastHeardMs = _clock.nowMs();
+  // Every message comes from this connection's reader, a RequestReader.
+  std::unique_ptr<IncomingMessage> incoming(static_cast<IncomingMessage*>(message.release()));
   if (client.awaitingStorage) {
     // Served in order once the waiting request is answered.
     if (client.held.size() >= _limits.heldMessages) {
@@ -172,28 +168,21 @@ void GameServer::onMessage(net::ClientConnection& connection, std::string messag
       connection.close("too many messages while a request waited");
       return;
     }
-    client.held.push_back(std::move(message));
+    client.held.push_back(std::move(incoming));
     return;
   }
-  handle(client, message);
+  handle(client, *incoming);
 }
 
-void GameServer::handle(Client& client, const std::string& message) {
-  net::ClientConnection& connection = *client.connection;
-  auto decoded = MessageDecoder::decodeFromClient(message);
-  if (!decoded) {
-    connection.close("malformed message: " + decoded.error().message);
-    return;
-  }
-  if (auto* system = std::get_if<SystemMessage>(&*decoded)) {
+void GameServer::handle(Client& client, IncomingMessage& message) {
+  if (auto* request = std::get_if<DecipheredRequest>(&message.content)) {
+    onRequest(client, std::move(*request));
+  } else if (auto* system = std::get_if<SystemMessage>(&message.content)) {
     onSystem(client, *system);
-  } else if (auto* request = std::get_if<platform::sfs::protocol::ExtensionRequest>(&*decoded)) {
-    onRequest(client, *request);
-  } else if (message.empty() || message.front() == '<' || message.front() == '{') {
-    // Well-formed kinds a client may send but this server does not serve (a policy request, XML or JSON requests).
-    _log.warn(label(client) + ": ignored a message (" + std::get<MessageDecoder::Ignored>(*decoded).what + ")");
+  } else if (auto* ignored = std::get_if<IncomingMessage::Ignored>(&message.content)) {
+    _log.warn(label(client) + ": ignored a message (" + ignored->what + ")");
   } else {
-    connection.close("malformed message: no known format");
+    client.connection->close(std::get<IncomingMessage::Malformed>(message.content).reason);
   }
 }
 
@@ -203,9 +192,9 @@ void GameServer::releaseHeld(std::uint64_t connectionId) {
     if (it == _clients.end()) return;
     Client& client = it->second;
     if (client.awaitingStorage || client.held.empty() || !client.connection->isOpen()) return;
-    const std::string message = std::move(client.held.front());
+    const std::unique_ptr<IncomingMessage> message = std::move(client.held.front());
     client.held.pop_front();
-    handle(client, message);
+    handle(client, *message);
   }
 }
 
@@ -342,7 +331,7 @@ void GameServer::login(Client& client, const SystemMessage& message) {
           client.session.accountId = (*outcome)->accountId;
           client.session.userName = "user" + std::to_string((*outcome)->accountId);
         }
-        sendAnswer(client, (*outcome)->answer, -1);
+        sendAnswer(client, std::move((*outcome)->answer), -1);
         releaseHeld(id);
       },
       // The login keeps its change whole in its own transaction.
@@ -393,48 +382,45 @@ void GameServer::logout(Client& client, const SystemMessage&) {
   client.connection->send(SystemMessage::logoutOK());
 }
 
-void GameServer::onRequest(Client& client, const platform::sfs::protocol::ExtensionRequest& request) {
+void GameServer::onRequest(Client& client, DecipheredRequest request) {
   // The answers go out once the request's change is durable; until then the connection's next messages wait.
+  struct Pending {
+    DecipheredRequest request;
+    Outgoing outgoing;
+  };
   const std::uint64_t id = client.session.connectionId;
-  auto outgoing = std::make_shared<std::optional<Result<Outgoing>>>();
+  auto pending = std::make_shared<Pending>(Pending{std::move(request), {}});
   client.awaitingStorage = true;
   store(
-      [this, id, request, outgoing]() -> Status {
+      [this, id, pending]() -> Status {
         const auto it = _clients.find(id);
-        if (it != _clients.end()) *outgoing = _dispatcher.dispatch(it->second.session, request);
+        if (it != _clients.end()) pending->outgoing = _dispatcher.dispatch(it->second.session, pending->request);
         return platform::base::okStatus();
       },
-      [this, id, request, outgoing](const Status& stored) {
+      [this, id, pending](const Status& stored) {
         const auto it = _clients.find(id);
         if (it == _clients.end()) return;
         Client& client = it->second;
         client.awaitingStorage = false;
         if (!stored) {
           // Also when the group could not begin and the request never ran.
-          *outgoing = notStored(client, request, stored.error());
+          pending->outgoing = notStored(client, pending->request.request, stored.error());
         }
-        Result<Outgoing>& result = **outgoing;
-        if (!result) {
-          client.connection->close("malformed request: " + result.error().message);
-          return;
-        }
-        deliver(client, *result);
+        deliver(client, pending->outgoing);
         releaseHeld(id);
       },
       // The dispatcher runs each handler in its own transaction.
       storage::GroupCommit::Undo::ByTheWork);
 }
 
-Result<Outgoing> GameServer::notStored(const Client& client, const platform::sfs::protocol::ExtensionRequest& request,
-                                       const platform::base::Error& error) {
-  auto command = _cipher.decryptFromHex(request.command);
-  if (!command) return platform::base::Error{ext::GENERAL_ERROR, "the command cannot be deciphered"};
-  _log.error(label(client) + ": " + *command + " not stored: " + error.message);
+Outgoing GameServer::notStored(const Client& client, const ext::Request& request,
+                               const platform::base::Error& error) {
+  _log.error(label(client) + ": " + request.command + " not stored: " + error.message);
   Outgoing failed;
   failed.fromRoom = request.extension == zone::ZoneExtension::NAME ? -1 : client.session.roomId;
-  failed.command = *command;
+  failed.command = request.command;
   failed.answers.push_back(
-      ext::Answer::error(*command, ext::DATABASE_ERROR, "the server could not complete the request"));
+      ext::Answer::error(request.command, ext::DATABASE_ERROR, "the server could not complete the request"));
   return failed;
 }
 
@@ -445,8 +431,8 @@ void GameServer::deliver(Client& client, Outgoing& outgoing) {
     _cutAfter.clear();
     return;
   }
-  for (const ext::Answer& answer : outgoing.answers) {
-    sendAnswer(client, answer, outgoing.fromRoom);
+  for (ext::Answer& answer : outgoing.answers) {
+    sendAnswer(client, std::move(answer), outgoing.fromRoom);
   }
   for (const auto& [accountId, answer] : outgoing.pushes) {
     for (auto& [id, other] : _clients) {
@@ -460,14 +446,8 @@ void GameServer::deliver(Client& client, Outgoing& outgoing) {
   }
 }
 
-void GameServer::sendAnswer(Client& client, const ext::Answer& answer, int fromRoom) {
-  if (_format == core::AnswerFormat::Json) {
-    client.connection->send(ExtensionAnswer::toJson(toRecord(answer), fromRoom));
-    return;
-  }
-  _answerText.clear();  // keeps its room from one answer to the next
-  appendXmlAnswer(_answerText, answer, fromRoom);
-  client.connection->send(_answerText);
+void GameServer::sendAnswer(Client& client, ext::Answer answer, int fromRoom) {
+  client.connection->send(std::make_unique<AnswerMessage>(std::move(answer), fromRoom, _format));
 }
 
 void GameServer::moveTo(Client& client, const world::Room& room) {

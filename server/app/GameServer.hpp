@@ -17,6 +17,7 @@
 #include "platform/sfs/protocol/SystemMessage.hpp"
 #include "server/accounts/AccountStore.hpp"
 #include "server/app/ExtensionDispatcher.hpp"
+#include "server/app/RequestReader.hpp"
 #include "server/core/Logger.hpp"
 #include "server/core/ServerLimits.hpp"
 #include "server/core/ServerOptions.hpp"
@@ -88,7 +89,7 @@ class GameServer final : public net::ConnectionHandler {
   int closeIdle();
   std::size_t connectionCount() const { return _clients.size(); }
 
-  void onMessage(net::ClientConnection& connection, std::string message) override;
+  void onMessage(net::ClientConnection& connection, std::unique_ptr<net::Inbound> message) override;
   void onClosed(net::ClientConnection& connection) override;
 
  private:
@@ -99,21 +100,19 @@ class GameServer final : public net::ConnectionHandler {
     int guestsCreated = 0;
     /** A request of this connection waits for its group's commit; what it sends meanwhile is held. */
     bool awaitingStorage = false;
-    std::deque<std::string> held;
+    std::deque<std::unique_ptr<IncomingMessage>> held;
   };
   using SystemAction = void (GameServer::*)(Client&, const platform::sfs::protocol::SystemMessage&);
 
   void accept(asio::ip::tcp::socket socket);
-  void handle(Client& client, const std::string& message);
+  void handle(Client& client, IncomingMessage& message);
   /** Serves what the connection sent while its request waited, until one waits again. */
   void releaseHeld(std::uint64_t connectionId);
   void deliver(Client& client, Outgoing& outgoing);
   /** The error answer of a request whose change could not be stored. */
-  platform::base::Result<Outgoing> notStored(const Client& client,
-                                             const platform::sfs::protocol::ExtensionRequest& request,
-                                             const platform::base::Error& error);
+  Outgoing notStored(const Client& client, const ext::Request& request, const platform::base::Error& error);
   void onSystem(Client& client, const platform::sfs::protocol::SystemMessage& message);
-  void onRequest(Client& client, const platform::sfs::protocol::ExtensionRequest& request);
+  void onRequest(Client& client, DecipheredRequest request);
 
   void verChk(Client& client, const platform::sfs::protocol::SystemMessage& message);
   void login(Client& client, const platform::sfs::protocol::SystemMessage& message);
@@ -122,7 +121,7 @@ class GameServer final : public net::ConnectionHandler {
   void joinRoom(Client& client, const platform::sfs::protocol::SystemMessage& message);
   void logout(Client& client, const platform::sfs::protocol::SystemMessage& message);
 
-  void sendAnswer(Client& client, const ext::Answer& answer, int fromRoom);
+  void sendAnswer(Client& client, ext::Answer answer, int fromRoom);
   void moveTo(Client& client, const world::Room& room);
   std::string label(const Client& client) const;
   void leaveRoom(Client& client);
@@ -146,6 +145,8 @@ class GameServer final : public net::ConnectionHandler {
   net::Listener _listener;
   /** Reads and writes the sockets; outlives the connections, whose sockets are its own. */
   net::IoThreads _ioThreads;
+  /** One for each I/O thread, by its index. */
+  std::vector<std::unique_ptr<RequestReader>> _readers;
   std::map<std::uint64_t, Client> _clients;
   std::map<std::string, SystemAction, std::less<>> _actions;
   std::uint64_t _nextConnectionId = 1;
@@ -154,8 +155,6 @@ class GameServer final : public net::ConnectionHandler {
   std::map<int, int> _roomUsers;
   /** When the guests of the last minute were created. */
   std::deque<std::int64_t> _recentGuestsMs;
-  /** Where an answer's text is written before it is queued. */
-  std::string _answerText;
   /** Connections refused since the cap was last reached. */
   std::uint64_t _refusedAtCap = 0;
 };

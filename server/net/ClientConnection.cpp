@@ -5,14 +5,16 @@
 
 namespace server::net {
 
-ClientConnection::ClientConnection(asio::ip::tcp::socket socket, asio::io_context& loop, std::uint64_t id,
-                                   ConnectionHandler& handler, core::Logger& log, std::size_t maxOutgoingBytes)
+ClientConnection::ClientConnection(asio::ip::tcp::socket socket, MessageReader& reader, asio::io_context& loop,
+                                   std::uint64_t id, ConnectionHandler& handler, core::Logger& log,
+                                   std::size_t maxOutgoingBytes)
     : _id(id),
       _loop(loop),
       _handler(handler),
       _log(log),
       _maxOutgoingBytes(maxOutgoingBytes),
       _ioExecutor(socket.get_executor()),
+      _reader(reader),
       _socket(std::move(socket)) {}
 
 void ClientConnection::start() {
@@ -26,17 +28,30 @@ void ClientConnection::start() {
 }
 
 void ClientConnection::send(std::string_view message) {
-  if (_closed) {
-    return;
-  }
-  if (_unwritten.load(std::memory_order_relaxed) + _outbox.size() + message.size() + 1 > _maxOutgoingBytes) {
-    _log.warn("connection " + std::to_string(_id) + ": over " + std::to_string(_maxOutgoingBytes) +
-              " bytes left unread");
-    close("the client does not read its answers");
-    return;
-  }
-  _outbox.append(message);
-  _outbox.push_back('\0');
+  if (_closed || !roomFor(message.size())) return;
+  _outbox.push_back(Piece{std::string(message), nullptr});
+  _outboxBytes += message.size() + 1;
+  queued();
+}
+
+void ClientConnection::send(std::unique_ptr<Outbound> message) {
+  if (_closed) return;
+  const std::size_t size = message->sizeHint();
+  if (!roomFor(size)) return;
+  _outbox.push_back(Piece{{}, std::move(message)});
+  _outboxBytes += size + 1;
+  queued();
+}
+
+bool ClientConnection::roomFor(std::size_t size) {
+  if (_unwritten.load(std::memory_order_relaxed) + _outboxBytes + size + 1 <= _maxOutgoingBytes) return true;
+  _log.warn("connection " + std::to_string(_id) + ": over " + std::to_string(_maxOutgoingBytes) +
+            " bytes left unread");
+  close("the client does not read its answers");
+  return false;
+}
+
+void ClientConnection::queued() {
   // Given to the I/O thread once this turn of the loop is over, with whatever else the turn sends.
   if (!_handOffPosted) {
     _handOffPosted = true;
@@ -51,15 +66,18 @@ void ClientConnection::handOff() {
   if (_closed || _outbox.empty()) {
     return;
   }
-  _unwritten.fetch_add(_outbox.size(), std::memory_order_relaxed);
-  asio::post(_ioExecutor,
-             [self = shared_from_this(), bytes = std::move(_outbox)]() mutable { self->write(std::move(bytes)); });
+  const std::size_t hinted = _outboxBytes;
+  _unwritten.fetch_add(hinted, std::memory_order_relaxed);
+  asio::post(_ioExecutor, [self = shared_from_this(), pieces = std::move(_outbox), hinted]() mutable {
+    self->write(std::move(pieces), hinted);
+  });
   _outbox.clear();
+  _outboxBytes = 0;
 }
 
-void ClientConnection::deliver(std::vector<std::string> messages) {
+void ClientConnection::deliver(std::vector<std::unique_ptr<Inbound>> messages) {
   // The handler may close the connection on any message; what follows it is dropped.
-  for (std::string& message : messages) {
+  for (auto& message : messages) {
     if (_closed) return;
     _handler.onMessage(*this, std::move(message));
   }
@@ -74,6 +92,7 @@ void ClientConnection::finish(std::string_view reason) {
   _closed = true;
   _log.info("connection " + std::to_string(_id) + " closed: " + std::string(reason));
   _outbox.clear();
+  _outboxBytes = 0;
   // The handler hears of it once the socket is closed (its descriptor free again), and never inside this call.
   asio::post(_ioExecutor, [self = shared_from_this()] {
     self->closeSocket();
@@ -100,10 +119,10 @@ void ClientConnection::onRead(std::size_t length) {
     fail("bad framing: " + fed.error().message);
     return;
   }
-  // Every message of one read goes to the loop together.
+  // Every message of one read goes to the loop together, decoded.
   if (_splitter.hasMessage()) {
-    std::vector<std::string> messages;
-    while (_splitter.hasMessage()) messages.push_back(_splitter.pop());
+    std::vector<std::unique_ptr<Inbound>> messages;
+    while (_splitter.hasMessage()) messages.push_back(_reader.read(_splitter.pop()));
     asio::post(_loop, [self = shared_from_this(), messages = std::move(messages)]() mutable {
       self->deliver(std::move(messages));
     });
@@ -111,16 +130,24 @@ void ClientConnection::onRead(std::size_t length) {
   readMore();
 }
 
-void ClientConnection::write(std::string bytes) {
+void ClientConnection::write(std::vector<Piece> pieces, std::size_t hinted) {
   if (_socketClosed) {
     return;
   }
-  if (!_writing.empty()) {
-    _queued.append(bytes);
-    return;
+  std::string& bytes = _writing.empty() ? _writing : _queued;
+  const std::size_t before = bytes.size();
+  for (Piece& piece : pieces) {
+    if (piece.later) {
+      piece.later->appendTo(bytes);
+    } else {
+      bytes.append(piece.bytes);
+    }
+    bytes.push_back('\0');
   }
-  _writing = std::move(bytes);
-  writeQueued();
+  // Counted as their hints until now; from here as the bytes they are (added first, so the count never falls short).
+  _unwritten.fetch_add(bytes.size() - before, std::memory_order_relaxed);
+  _unwritten.fetch_sub(hinted, std::memory_order_relaxed);
+  if (&bytes == &_writing) writeQueued();
 }
 
 void ClientConnection::writeQueued() {

@@ -14,10 +14,10 @@ IoThreads::IoThreads(std::size_t count) {
 
 IoThreads::~IoThreads() { join(); }
 
-asio::io_context& IoThreads::next() {
-  asio::io_context& context = *_contexts[_next];
+std::size_t IoThreads::next() {
+  const std::size_t thread = _next;
   _next = (_next + 1) % _contexts.size();
-  return context;
+  return thread;
 }
 
 void IoThreads::join() {

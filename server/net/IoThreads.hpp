@@ -23,8 +23,10 @@ class IoThreads {
   IoThreads(const IoThreads&) = delete;
   IoThreads& operator=(const IoThreads&) = delete;
 
-  /** The context of the thread the next connection goes to. */
-  asio::io_context& next();
+  std::size_t count() const { return _contexts.size(); }
+  /** The thread the next connection goes to. */
+  std::size_t next();
+  asio::io_context& context(std::size_t thread) { return *_contexts[thread]; }
   /**
    * Lets each thread finish what it was given and joins it: every socket must be closed (or its close
    * posted) before, or its reads would keep the thread running.

@@ -53,6 +53,17 @@ base::Result<Aes128Ecb> Aes128Ecb::fromKey(std::string_view keyBytes) {
   return Aes128Ecb(std::move(contexts));
 }
 
+base::Result<Aes128Ecb> Aes128Ecb::copy() const {
+  auto contexts = std::make_unique<Contexts>();
+  contexts->encrypt.reset(EVP_CIPHER_CTX_new());
+  contexts->decrypt.reset(EVP_CIPHER_CTX_new());
+  if (!contexts->encrypt || !contexts->decrypt) return base::Error{2, "cipher context unavailable"};
+  if (EVP_CIPHER_CTX_copy(contexts->encrypt.get(), _contexts->encrypt.get()) != 1 ||
+      EVP_CIPHER_CTX_copy(contexts->decrypt.get(), _contexts->decrypt.get()) != 1)
+    return base::Error{2, "cipher copy failed"};
+  return Aes128Ecb(std::move(contexts));
+}
+
 std::string Aes128Ecb::encrypt(std::string_view plain) const {
   // OpenSSL counts in int; texts that large never occur, and a message is capped far below.
   if (plain.size() > static_cast<std::size_t>(INT_MAX) - kBlockSize) return {};

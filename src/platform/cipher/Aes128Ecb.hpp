@@ -29,6 +29,9 @@ class Aes128Ecb {
   Aes128Ecb& operator=(Aes128Ecb&&) noexcept;
   ~Aes128Ecb();
 
+  /** The same key in contexts of its own: one object is used by one thread at a time, so each thread takes a copy. */
+  base::Result<Aes128Ecb> copy() const;
+
   /** The padded cipher text: 16 × (n div 16 + 1) bytes for n bytes in. */
   std::string encrypt(std::string_view plain) const;
   /** Refuses a length that is not a whole number of blocks and a wrong padding. */

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,4 +114,14 @@ TEST(Hex, EncodesLowercaseAndDecodesEitherCase) {
   EXPECT_EQ(*Hex::decode("00AbCdEF"), std::string("\x00\xab\xcd\xef", 4));
   EXPECT_FALSE(Hex::decode("abc").ok());
   EXPECT_FALSE(Hex::decode("0x").ok());
+}
+
+TEST(Aes128Ecb, ACopyCiphersAsItsOriginalAndOutlivesIt) {
+  std::optional<Aes128Ecb> original = cipherOf("2b7e151628aed2a6abf7158809cf4f3c");
+  const std::string text = original->encryptToHex("getSecondHand");
+  auto copy = original->copy();
+  ASSERT_TRUE(copy.ok());
+  original.reset();
+  EXPECT_EQ(copy->encryptToHex("getSecondHand"), text);
+  EXPECT_EQ(*copy->decryptFromHex(text), "getSecondHand");
 }
