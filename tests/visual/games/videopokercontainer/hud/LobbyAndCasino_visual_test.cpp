@@ -117,6 +117,30 @@ TEST_P(LobbyAndCasinoLook, TheLobbysZoneAndItsStagesEndAboveTheTopGainersStrip) 
   shoot("lobby_zone");
 }
 
+// Mended: at 960 x 640 the slot icon and the login button stood over the zone frame's top corners, at
+// 1024 x 768 the icon's caption over its top-left corner; linked, the gift and invite row over its sign.
+TEST_P(LobbyAndCasinoLook, TheZoneInViewKeepsClearOfTheButtonsOverTheLobby) {
+  auto hud = enterLobby();
+  auto lobby = std::dynamic_pointer_cast<HudLobbyState>(hud->holder()->currentState());
+  ASSERT_TRUE(lobby);
+  auto& overlay = lobby->overlay();
+  for (int zone = 1; zone <= HudLobbyState::ZONES; ++zone) {
+    SCOPED_TRACE("zone " + std::to_string(zone));
+    if (zone > 1) {
+      click(*lobby->world().panButtons().right());
+      run(600);
+    }
+    const auto frame = lobby->zones()[zone]->getBounds(nullptr);
+    for (const auto* button : {overlay.slotIcon().get(), overlay.connect().get(), overlay.sendGifts().get(),
+                               overlay.invite().get()}) {
+      SCOPED_TRACE(button->name());
+      const auto box = button->getBounds(nullptr);
+      EXPECT_TRUE(frame.intersection(box).isEmpty()) << "over the zone at " << box.x << "," << box.y;
+    }
+  }
+  shoot("lobby_corners");
+}
+
 // Mended: the stage background left the screen's lower corners bare, and at 960 x 640 also its sides.
 TEST_P(LobbyAndCasinoLook, ACasinosBackgroundCoversTheScreenUnderTheTopBar) {
   auto hud = enterLobby();

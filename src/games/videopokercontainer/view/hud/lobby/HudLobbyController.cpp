@@ -9,12 +9,12 @@ namespace games::videopokercontainer::view::hud::lobby {
 HudLobbyController::HudLobbyController(platform::display::Sprite& lobby,
                                        std::vector<std::shared_ptr<platform::display::Sprite>> zones,
                                        const platform::assets::AssetLibrary& library, platform::tween::Tweener& tweener,
-                                       const platform::display::Rectangle& visible, double floor)
+                                       const platform::display::Rectangle& visible, const Room& room)
     : _zones(std::move(zones)), _tweener(tweener), _world(std::make_shared<platform::display::Sprite>()) {
   const auto platform = framework::config::ConfigData::me().getValue("platform").text();
   const bool phone = platform == "android" || platform == "ios";
   _world->setPosition(phone ? PHONE_MARGIN_X : MARGIN_X, phone ? PHONE_MARGIN_Y : MARGIN_Y);
-  fitZones(floor);
+  fitZones(room, visible.width);
   for (std::size_t i = 1; i < _zones.size(); ++i) _zones[i]->setX(_zones[i - 1]->x() + _zones[i - 1]->width());
   lobby.addChild(_world);
   _panButtons = std::make_unique<HudLobbyPanButtonsController>(lobby, library, visible);
@@ -24,16 +24,25 @@ HudLobbyController::HudLobbyController(platform::display::Sprite& lobby,
 
 HudLobbyController::~HudLobbyController() = default;
 
-void HudLobbyController::fitZones(double floor) {
+void HudLobbyController::fitZones(const Room& room, double visibleWidth) {
   double tallest = 0, widest = 0;
   for (std::size_t i = 1; i < _zones.size(); ++i) {
     tallest = std::max(tallest, _zones[i]->height());
     widest = std::max(widest, _zones[i]->width());
   }
-  const double room = floor - _world->y();
-  if (tallest <= 0 || room >= tallest) return;
-  _zoneScale = std::max(room, 0.0) / tallest;
-  for (std::size_t i = 1; i < _zones.size(); ++i) _zones[i]->setScale(_zoneScale);
+  if (tallest <= 0 || widest <= 0) return;
+  const double top = std::max(_world->y(), room.top + CLEARANCE);
+  const double below = std::max(top, room.cornerBottom + CLEARANCE);
+  const double scaleBelow = std::min(1.0, (room.floor - below) / tallest);
+  const double besideWidth = visibleWidth - 2 * (room.cornerSide + CLEARANCE);
+  const double scaleBeside = std::min({1.0, (room.floor - top) / tallest, besideWidth / widest});
+  const bool beside = scaleBeside > scaleBelow;
+  _zoneScale = std::max(beside ? scaleBeside : scaleBelow, 0.0);
+  const double y = (beside ? top : below) - _world->y();
+  for (std::size_t i = 1; i < _zones.size(); ++i) {
+    _zones[i]->setScale(_zoneScale);
+    _zones[i]->setY(y);
+  }
   _inset = widest * (1 - _zoneScale) / 2;
 }
 

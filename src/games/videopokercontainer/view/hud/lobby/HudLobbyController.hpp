@@ -14,9 +14,11 @@ namespace games::videopokercontainer::view::hud::lobby {
  * (the zone left fading out) when the pan buttons, a swipe or a drag ask for a neighbour. A request
  * while a slide runs, or past either end, moves nothing.
  *
- * The world ends above `floor` (the top of what the HUD shows under the lobby, the top-gainers strip):
- * where its top margin leaves less height than a zone takes, as on a 960 x 640 phone, the zones are
- * scaled down to that height and the zone in view stays centred where it stood at full size.
+ * The zone in view keeps to its room: above the floor (the top of what the HUD shows under the lobby,
+ * the top-gainers strip), below the buttons along the lobby's top, and clear of the button in its top
+ * corners, either below it or beside it, whichever leaves the zones larger. Where its margins leave it
+ * less room than a zone takes, as on a 960 x 640 phone, the zones are scaled down (the zone in view
+ * centred where it stood at full size) and moved down inside the world, whose margins stay.
  */
 class HudLobbyController {
  public:
@@ -24,10 +26,24 @@ class HudLobbyController {
   static constexpr double MARGIN_X = 75, MARGIN_Y = 100;
   static constexpr double PHONE_MARGIN_X = 50, PHONE_MARGIN_Y = 40;
 
-  /** `zones` are the lobby's zone clips, index 0 an empty placeholder; `floor` a y in the lobby's space. */
+  /** A gap between a zone and what stands over the lobby's top. */
+  static constexpr double CLEARANCE = 4;
+
+  /**
+   * Where the zone in view may stand, in the lobby's coordinates: between `top` and `floor`, and below
+   * `cornerBottom` or `cornerSide` in from either side of what is on screen.
+   */
+  struct Room {
+    double floor;
+    double top = 0;
+    double cornerBottom = 0;
+    double cornerSide = 0;
+  };
+
+  /** `zones` are the lobby's zone clips, index 0 an empty placeholder; `visible` what is on screen. */
   HudLobbyController(platform::display::Sprite& lobby, std::vector<std::shared_ptr<platform::display::Sprite>> zones,
                      const platform::assets::AssetLibrary& library, platform::tween::Tweener& tweener,
-                     const platform::display::Rectangle& visible, double floor);
+                     const platform::display::Rectangle& visible, const Room& room);
   ~HudLobbyController();
   HudLobbyController(const HudLobbyController&) = delete;
   HudLobbyController& operator=(const HudLobbyController&) = delete;
@@ -45,8 +61,8 @@ class HudLobbyController {
  private:
   void onPan(int dx, int dy);
   double widthBefore(int n) const;
-  /** Scales the zones to the height between the world's top and the floor. */
-  void fitZones(double floor);
+  /** Scales and places the zones inside their room. */
+  void fitZones(const Room& room, double visibleWidth);
 
   std::vector<std::shared_ptr<platform::display::Sprite>> _zones;
   platform::tween::Tweener& _tweener;

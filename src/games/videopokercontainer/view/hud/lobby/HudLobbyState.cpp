@@ -50,10 +50,16 @@ HudLobbyState::HudLobbyState(const platform::display::Rectangle& bounds, const p
     (void)platform::assets::ScreenBinding(zoneScreen(zone), *clip);
     _zones.push_back(clip);
   }
+  // The overlay goes over the zones, which keep clear of its buttons.
+  _overlayItems = std::make_shared<HudLobbyUIElementsController>(_library, _bounds.width / 2);
+  const auto reach = _overlayItems->reach();
+  const HudLobbyController::Room room{.floor = worldFloor.value_or(bounds.bottom()),
+                                      .top = reach.bottom,
+                                      .cornerBottom = reach.cornerBottom,
+                                      .cornerSide = reach.cornerSide};
   // The arrows stand at the edges of what is on screen, which starts left of the design area on a wider screen.
   _controller = std::make_unique<HudLobbyController>(
-      *this, _zones, library, tweener, platform::display::Rectangle{bounds.x, 0, bounds.width, bounds.height},
-      worldFloor.value_or(bounds.bottom()));
+      *this, _zones, library, tweener, platform::display::Rectangle{bounds.x, 0, bounds.width, bounds.height}, room);
   fillZones();
   addOverlay();
   _loadedTask = _loop.setTimeout(
@@ -149,7 +155,6 @@ void HudLobbyState::celebrate(const std::shared_ptr<Sprite>& slotClip) {
 
 // Centred on what the lobby shows, above everything else of it.
 void HudLobbyState::addOverlay() {
-  _overlayItems = std::make_shared<HudLobbyUIElementsController>(_library, _bounds.width / 2);
   _overlayItems->setX(_bounds.x + _bounds.width / 2);
   _overlayItems->sigInteraction.add([this](const std::string& action) { sigInteraction.dispatch(action, std::any()); });
   addChild(_overlayItems);

@@ -1,5 +1,6 @@
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyUIElementsController.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/buttons/Buttonize.hpp"
@@ -65,6 +66,15 @@ void HudLobbyUIElementsController::setFBConnected(bool linked) {
   _sendGifts->setVisible(linked);
   _invite->setVisible(linked);
   _connect->setVisible(!linked);
+}
+
+// From the same places as the layout: the icon's own bounds keep its origin, wherever its art puts it.
+HudLobbyUIElementsController::Reach HudLobbyUIElementsController::reach() const {
+  const auto icon = _slotIcon->getBounds(_slotIcon.get());
+  const double iconY = _slotIcon->height() / 2, iconX = _slotIcon->width() / 2 + SLOT_MARGIN;
+  return Reach{.bottom = OVERLAY_Y + std::max(LOGIN_Y + _connect->height(), _sendGifts->height()),
+               .cornerBottom = OVERLAY_Y + iconY + icon.bottom(),
+               .cornerSide = iconX + icon.right()};
 }
 
 void HudLobbyUIElementsController::onAddedToStage(platform::display::Event& event) {

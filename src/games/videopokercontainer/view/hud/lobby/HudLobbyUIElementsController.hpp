@@ -50,6 +50,18 @@ class HudLobbyUIElementsController final : public platform::display::Sprite {
    */
   HudLobbyUIElementsController(const platform::assets::AssetLibrary& library, double visibleHalfWidth);
 
+  /**
+   * How far the buttons reach into the lobby once laid out, in the coordinates of the overlay's parent:
+   * `bottom`, the lowest edge of the row and of the login button; `cornerBottom`, the slot icon's lowest
+   * edge, and `cornerSide`, how far its far edge stands in from the left of what is on screen.
+   */
+  struct Reach {
+    double bottom;
+    double cornerBottom;
+    double cornerSide;
+  };
+  Reach reach() const;
+
   /** Linked shows the gift and invite buttons and hides the login button; not linked the reverse. */
   void setFBConnected(bool linked);
 
