@@ -247,11 +247,13 @@ TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheSto
   ASSERT_TRUE(framework::crypto::QuentaCrypt::setKey(server->cipherKey()).ok());
   zonePort = server->port();
   besideTheApplication();
-  for (const char* screen : {"960x640", "1024x768"}) {
-    SCOPED_TRACE(screen);
+  // The web page's menu stands further in than the phones' (at 1024 x 768 it covered the machine's sound button).
+  for (const auto& [screen, device] : {std::pair{"960x640", "android"}, {"1024x768", "android"}, {"1024x768", "web"}}) {
+    SCOPED_TRACE(std::string(screen) + " " + device);
     processState.restartProgram();
-    platform::store::DataFolder::setPath(scratch / ("data-" + std::string(screen)));  // a new guest each time
-    start(server->webHost(), {{"screen", screen}});
+    // A new guest each time.
+    platform::store::DataFolder::setPath(scratch / ("data-" + std::string(screen) + "-" + device));
+    start(server->webHost(), {{"screen", screen}, {"platform", device}});
     ASSERT_TRUE(pumpUntil([&] { return subState<HudLobbyState>() != nullptr; })) << context();
     // The new guest's first day of the daily bonus comes first.
     ASSERT_TRUE(e2etest::collectDailyBonus(
@@ -303,6 +305,13 @@ TEST_F(ContainerStartUp, ANewGuestPlaysTenHandsInStageOneAndTheTopBarShowsTheSto
     pumpFor(500);
     lobby.reset();
     save("machine_in_hud");
+    // The HUD's menu button, which stays on its bar, covers none of the machine bar's buttons.
+    const auto menuButton = hud()->bottomBar()->menu()->button()->getBounds(nullptr);
+    for (const char* name : {"btnSound", "btnRanking", "btnBet", "btnBetMax", "btnDeal"}) {
+      const auto button = platform::assets::child<platform::display::DisplayObject>(
+          machine()->gameview->layout(), std::string("bottomBarUI/") + name);
+      EXPECT_TRUE(menuButton.intersection(button->getBounds(nullptr)).isEmpty()) << "the menu over " << name;
+    }
     for (int hand = 1; hand <= 10; ++hand) {
       ASSERT_TRUE(playHand()) << "hand " << hand << " stopped in state " << machine()->gamemachine->currentState()
                               << "\n"
