@@ -52,6 +52,7 @@ GameServer::GameServer(asio::io_context& io, storage::Database& database, core::
     auto cipher = _cipher.copy();
     if (!cipher) throw std::runtime_error("the cipher cannot be copied: " + cipher.error().message);
     _readers.push_back(std::make_unique<RequestReader>(std::move(*cipher)));
+    _links.push_back(std::make_shared<net::IoLink>(_io, _ioThreads.context(i), *_readers.back()));
   }
   auto zone = makeZone(_cipher);
   _zone = zone.get();
@@ -67,6 +68,7 @@ GameServer::~GameServer() {
   stop();
   // Every socket's close is posted to its thread by now; once they have run, the connections hold no socket.
   _ioThreads.join();
+  for (const auto& link : _links) link->drop();
 }
 
 Status GameServer::prepare() {
@@ -138,8 +140,8 @@ void GameServer::accept(asio::ip::tcp::socket socket) {
     return;
   }
   const std::uint64_t id = _nextConnectionId++;
-  auto connection = std::make_shared<net::ClientConnection>(std::move(handedOver), *_readers[thread], _io, id, *this,
-                                                           _log, _limits.maxOutgoingBytes);
+  auto connection = std::make_shared<net::ClientConnection>(std::move(handedOver), _links[thread], id, *this, _log,
+                                                            _limits.maxOutgoingBytes);
   Client client{connection, ext::Session{}, _clock.nowMs(), 0};
   client.session.connectionId = id;
   _clients.emplace(id, std::move(client));
@@ -413,8 +415,7 @@ void GameServer::onRequest(Client& client, DecipheredRequest request) {
       storage::GroupCommit::Undo::ByTheWork);
 }
 
-Outgoing GameServer::notStored(const Client& client, const ext::Request& request,
-                               const platform::base::Error& error) {
+Outgoing GameServer::notStored(const Client& client, const ext::Request& request, const platform::base::Error& error) {
   _log.error(label(client) + ": " + request.command + " not stored: " + error.message);
   Outgoing failed;
   failed.fromRoom = request.extension == zone::ZoneExtension::NAME ? -1 : client.session.roomId;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/base/Result.hpp"
 #include "platform/cipher/Aes128Ecb.hpp"
@@ -145,9 +146,10 @@ class GameServer final : public net::ConnectionHandler {
   net::Listener _listener;
   /** Reads and writes the sockets; outlives the connections, whose sockets are its own. */
   net::IoThreads _ioThreads;
-  /** One for each I/O thread, by its index. */
+  /** One of each for each I/O thread, by its index. */
   std::vector<std::unique_ptr<RequestReader>> _readers;
-  std::map<std::uint64_t, Client> _clients;
+  std::vector<std::shared_ptr<net::IoLink>> _links;
+  std::unordered_map<std::uint64_t, Client> _clients;
   std::map<std::string, SystemAction, std::less<>> _actions;
   std::uint64_t _nextConnectionId = 1;
   std::string _cutAfter;

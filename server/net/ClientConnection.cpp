@@ -5,16 +5,57 @@
 
 namespace server::net {
 
-ClientConnection::ClientConnection(asio::ip::tcp::socket socket, MessageReader& reader, asio::io_context& loop,
-                                   std::uint64_t id, ConnectionHandler& handler, core::Logger& log,
-                                   std::size_t maxOutgoingBytes)
+void IoLink::drop() {
+  _arrivals.clear();
+  _sending.clear();
+}
+
+void IoLink::arrived(std::shared_ptr<ClientConnection> connection, std::vector<std::unique_ptr<Inbound>> messages) {
+  _arrivals.push_back(Arrival{std::move(connection), std::move(messages)});
+  if (_deliveryPosted) return;
+  _deliveryPosted = true;
+  // Posted to this thread's own queue, behind the other reads its reactor completed in this round.
+  asio::post(_io, [self = shared_from_this()] {
+    self->_deliveryPosted = false;
+    asio::post(self->_loop, [arrivals = std::move(self->_arrivals)]() mutable {
+      for (Arrival& arrival : arrivals) arrival.connection->deliver(std::move(arrival.messages));
+    });
+    self->_arrivals.clear();
+  });
+}
+
+void IoLink::queued(std::shared_ptr<ClientConnection> connection) {
+  _sending.push_back(std::move(connection));
+  if (_handOverPosted) return;
+  _handOverPosted = true;
+  // Once this turn of the loop is over, with whatever else the turn sends.
+  asio::post(_loop, [self = shared_from_this()] { self->handOver(); });
+}
+
+void IoLink::handOver() {
+  _handOverPosted = false;
+  std::vector<std::pair<std::shared_ptr<ClientConnection>, ClientConnection::Queue>> queues;
+  queues.reserve(_sending.size());
+  for (auto& connection : _sending) {
+    ClientConnection::Queue queue = connection->handOff();
+    if (!queue.pieces.empty()) queues.emplace_back(std::move(connection), std::move(queue));
+  }
+  _sending.clear();
+  if (queues.empty()) return;
+  asio::post(_io, [queues = std::move(queues)]() mutable {
+    for (auto& [connection, queue] : queues) connection->write(std::move(queue));
+  });
+}
+
+ClientConnection::ClientConnection(asio::ip::tcp::socket socket, std::shared_ptr<IoLink> link, std::uint64_t id,
+                                   ConnectionHandler& handler, core::Logger& log, std::size_t maxOutgoingBytes)
     : _id(id),
-      _loop(loop),
+      _link(std::move(link)),
+      _loop(_link->_loop),
       _handler(handler),
       _log(log),
       _maxOutgoingBytes(maxOutgoingBytes),
       _ioExecutor(socket.get_executor()),
-      _reader(reader),
       _socket(std::move(socket)) {}
 
 void ClientConnection::start() {
@@ -29,8 +70,8 @@ void ClientConnection::start() {
 
 void ClientConnection::send(std::string_view message) {
   if (_closed || !roomFor(message.size())) return;
-  _outbox.push_back(Piece{std::string(message), nullptr});
-  _outboxBytes += message.size() + 1;
+  _outbox.pieces.push_back(Piece{std::string(message), nullptr});
+  _outbox.hinted += message.size() + 1;
   queued();
 }
 
@@ -38,41 +79,31 @@ void ClientConnection::send(std::unique_ptr<Outbound> message) {
   if (_closed) return;
   const std::size_t size = message->sizeHint();
   if (!roomFor(size)) return;
-  _outbox.push_back(Piece{{}, std::move(message)});
-  _outboxBytes += size + 1;
+  _outbox.pieces.push_back(Piece{{}, std::move(message)});
+  _outbox.hinted += size + 1;
   queued();
 }
 
 bool ClientConnection::roomFor(std::size_t size) {
-  if (_unwritten.load(std::memory_order_relaxed) + _outboxBytes + size + 1 <= _maxOutgoingBytes) return true;
-  _log.warn("connection " + std::to_string(_id) + ": over " + std::to_string(_maxOutgoingBytes) +
-            " bytes left unread");
+  if (_unwritten.load(std::memory_order_relaxed) + _outbox.hinted + size + 1 <= _maxOutgoingBytes) return true;
+  _log.warn("connection " + std::to_string(_id) + ": over " + std::to_string(_maxOutgoingBytes) + " bytes left unread");
   close("the client does not read its answers");
   return false;
 }
 
 void ClientConnection::queued() {
-  // Given to the I/O thread once this turn of the loop is over, with whatever else the turn sends.
-  if (!_handOffPosted) {
-    _handOffPosted = true;
-    asio::post(_loop, [self = shared_from_this()] {
-      self->_handOffPosted = false;
-      self->handOff();
-    });
-  }
+  if (_handOffPending) return;
+  _handOffPending = true;
+  _link->queued(shared_from_this());
 }
 
-void ClientConnection::handOff() {
-  if (_closed || _outbox.empty()) {
-    return;
-  }
-  const std::size_t hinted = _outboxBytes;
-  _unwritten.fetch_add(hinted, std::memory_order_relaxed);
-  asio::post(_ioExecutor, [self = shared_from_this(), pieces = std::move(_outbox), hinted]() mutable {
-    self->write(std::move(pieces), hinted);
-  });
-  _outbox.clear();
-  _outboxBytes = 0;
+ClientConnection::Queue ClientConnection::handOff() {
+  _handOffPending = false;
+  if (_closed) return {};
+  Queue queue = std::move(_outbox);
+  _outbox = Queue{};
+  _unwritten.fetch_add(queue.hinted, std::memory_order_relaxed);
+  return queue;
 }
 
 void ClientConnection::deliver(std::vector<std::unique_ptr<Inbound>> messages) {
@@ -91,8 +122,7 @@ void ClientConnection::finish(std::string_view reason) {
   }
   _closed = true;
   _log.info("connection " + std::to_string(_id) + " closed: " + std::string(reason));
-  _outbox.clear();
-  _outboxBytes = 0;
+  _outbox = Queue{};
   // The handler hears of it once the socket is closed (its descriptor free again), and never inside this call.
   asio::post(_ioExecutor, [self = shared_from_this()] {
     self->closeSocket();
@@ -122,21 +152,19 @@ void ClientConnection::onRead(std::size_t length) {
   // Every message of one read goes to the loop together, decoded.
   if (_splitter.hasMessage()) {
     std::vector<std::unique_ptr<Inbound>> messages;
-    while (_splitter.hasMessage()) messages.push_back(_reader.read(_splitter.pop()));
-    asio::post(_loop, [self = shared_from_this(), messages = std::move(messages)]() mutable {
-      self->deliver(std::move(messages));
-    });
+    while (_splitter.hasMessage()) messages.push_back(_link->_reader.read(_splitter.pop()));
+    _link->arrived(shared_from_this(), std::move(messages));
   }
   readMore();
 }
 
-void ClientConnection::write(std::vector<Piece> pieces, std::size_t hinted) {
+void ClientConnection::write(Queue queue) {
   if (_socketClosed) {
     return;
   }
   std::string& bytes = _writing.empty() ? _writing : _queued;
   const std::size_t before = bytes.size();
-  for (Piece& piece : pieces) {
+  for (Piece& piece : queue.pieces) {
     if (piece.later) {
       piece.later->appendTo(bytes);
     } else {
@@ -146,7 +174,7 @@ void ClientConnection::write(std::vector<Piece> pieces, std::size_t hinted) {
   }
   // Counted as their hints until now; from here as the bytes they are (added first, so the count never falls short).
   _unwritten.fetch_add(bytes.size() - before, std::memory_order_relaxed);
-  _unwritten.fetch_sub(hinted, std::memory_order_relaxed);
+  _unwritten.fetch_sub(queue.hinted, std::memory_order_relaxed);
   if (&bytes == &_writing) writeQueued();
 }
 

@@ -30,6 +30,42 @@ class ConnectionHandler {
 };
 
 /**
+ * What passes between the loop and one I/O thread, gathered so that each side posts once a turn, not
+ * once a connection: the messages the thread's connections read in one round of its reactor reach the
+ * loop in one post, and what the loop sends them in one turn reaches the thread in one post. Shared by
+ * the connections of that thread; it also holds the thread's `MessageReader`.
+ */
+class IoLink : public std::enable_shared_from_this<IoLink> {
+ public:
+  IoLink(asio::io_context& loop, asio::io_context& io, MessageReader& reader) : _loop(loop), _io(io), _reader(reader) {}
+  /** Lets go of what was never handed over; only once neither thread runs any more. */
+  void drop();
+
+ private:
+  friend class ClientConnection;
+  struct Arrival {
+    std::shared_ptr<ClientConnection> connection;
+    std::vector<std::unique_ptr<Inbound>> messages;
+  };
+
+  /** On the I/O thread: the messages of one read, delivered with the others of this round. */
+  void arrived(std::shared_ptr<ClientConnection> connection, std::vector<std::unique_ptr<Inbound>> messages);
+  /** On the loop: the connection queued a message in this turn; its queue goes over at the turn's end. */
+  void queued(std::shared_ptr<ClientConnection> connection);
+  void handOver();
+
+  asio::io_context& _loop;
+  asio::io_context& _io;
+  MessageReader& _reader;
+  // The I/O thread's.
+  std::vector<Arrival> _arrivals;
+  bool _deliveryPosted = false;
+  // The loop's.
+  std::vector<std::shared_ptr<ClientConnection>> _sending;
+  bool _handOverPosted = false;
+};
+
+/**
  * One client socket: NUL-framed messages in and out, a bound on the size of one incoming message, one
  * write in flight and a bounded buffer behind it. What is sent in one turn of the loop goes out in one
  * write. Bad framing closes the connection with a log line. Owned by itself (shared) while reads or
@@ -38,8 +74,8 @@ class ConnectionHandler {
  * Two threads share it: the socket is read and written on an I/O thread (see `IoThreads`), and
  * everything else (the handler's calls, `send`, `close`, the log) happens on the server's loop thread.
  * The I/O thread also decodes what it reads (with the thread's `MessageReader`) and writes the bytes of
- * the messages sent as `Outbound`, so the loop only serves. The threads hand each other messages by
- * posting; only the count of bytes not yet written is shared.
+ * the messages sent as `Outbound`, so the loop only serves. The threads hand each other messages through
+ * the thread's `IoLink`; only the count of bytes not yet written is shared.
  */
 class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
  public:
@@ -47,10 +83,10 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   static constexpr std::size_t kMaxRequest = 64 * 1024;
 
   /**
-   * `socket` belongs to the I/O thread's context and `reader` to that thread; `loop` is the server's. A
-   * client that leaves more than `maxOutgoingBytes` unread is closed.
+   * `socket` belongs to the context of the I/O thread that `link` links with the loop. A client that
+   * leaves more than `maxOutgoingBytes` unread is closed.
    */
-  ClientConnection(asio::ip::tcp::socket socket, MessageReader& reader, asio::io_context& loop, std::uint64_t id,
+  ClientConnection(asio::ip::tcp::socket socket, std::shared_ptr<IoLink> link, std::uint64_t id,
                    ConnectionHandler& handler, core::Logger& log, std::size_t maxOutgoingBytes);
 
   // On the loop's thread.
@@ -68,31 +104,38 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   std::uint64_t id() const { return _id; }
 
  private:
+  friend class IoLink;
   /** One queued message: its bytes, or what writes them on the I/O thread. */
   struct Piece {
     std::string bytes;
     std::unique_ptr<Outbound> later;
+  };
+  /** What one turn of the loop queued, as the I/O thread is given it, and the bytes it was counted as. */
+  struct Queue {
+    std::vector<Piece> pieces;
+    std::size_t hinted = 0;
   };
 
   // On the loop's thread.
   /** Whether `size` more bytes keep the queue within its bound; closes the connection when not. */
   bool roomFor(std::size_t size);
   void queued();
-  /** Gives what this turn queued to the I/O thread, in one piece. */
-  void handOff();
+  /** Takes what this turn queued, for the I/O thread, counting it as unwritten. */
+  Queue handOff();
   void deliver(std::vector<std::unique_ptr<Inbound>> messages);
   void finish(std::string_view reason);
 
   // On the I/O thread.
   void readMore();
   void onRead(std::size_t length);
-  void write(std::vector<Piece> pieces, std::size_t hinted);
+  void write(Queue queue);
   void writeQueued();
   /** Ends the socket and tells the loop why, once. */
   void fail(std::string reason);
   void closeSocket();
 
   std::uint64_t _id;
+  std::shared_ptr<IoLink> _link;
   asio::io_context& _loop;
   ConnectionHandler& _handler;
   core::Logger& _log;
@@ -103,13 +146,11 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   // The loop's.
   bool _closed = false;
   /** Queued in this turn, not yet given to the I/O thread, and the bytes they are counted as. */
-  std::vector<Piece> _outbox;
-  std::size_t _outboxBytes = 0;
-  bool _handOffPosted = false;
+  Queue _outbox;
+  bool _handOffPending = false;
 
   // The I/O thread's. The socket is let go on that thread, so nothing of its context outlives it.
   asio::any_io_executor _ioExecutor;
-  MessageReader& _reader;
   std::optional<asio::ip::tcp::socket> _socket;
   platform::sfs::protocol::MessageSplitter _splitter{kMaxRequest};
   std::array<char, 4096> _buffer{};
