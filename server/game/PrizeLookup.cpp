@@ -2,124 +2,170 @@
 
 #include <algorithm>
 #include <cassert>
-
-#include "server/game/Card.hpp"
+#include <stdexcept>
 
 namespace server::game {
 
 namespace {
 
-constexpr int kRanks = Card::RANKS;
+/**
+ * A pattern's index, without sorting its cards. The ranks form two groups, ace to seven and eight to
+ * king; a group's cards are told apart by the sum of their ranks' keys, which differs for every multiset
+ * of up to five of its ranks. Two small tables turn the two sums into one index: the high group's
+ * multisets are numbered by size, so those of up to n cards come first, and each low multiset of k cards
+ * starts a run of as many numbers as there are high multisets of up to 5 - k cards.
+ */
+constexpr int kLowRanks = 7;
+constexpr int kHighRanks = Card::RANKS - kLowRanks;
+constexpr int kHandSize = 5;
 
-/** C(n, k) for n < 18, k <= 5: the combinatorial number system over multisets of ranks. */
-constexpr auto kChoose = [] {
-  std::array<std::array<std::uint32_t, 6>, 18> c{};
-  for (std::size_t n = 0; n < c.size(); ++n) {
-    c[n][0] = 1;
-    for (std::size_t k = 1; k < 6 && k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k < n ? c[n - 1][k] : 0);
-  }
-  return c;
-}();
+/** The smallest increasing keys under which different multisets of at most five cards (at most four of
+ *  a rank) of seven ranks sum differently (a greedy search's); the high group takes the first six. */
+constexpr std::array<std::uint32_t, kLowRanks> kRankKey = {1, 5, 22, 94, 312, 992, 2422};
 
-/** Where the multisets of each size start: all smaller sizes come first. */
-constexpr auto kSizeOffset = [] {
-  std::array<std::uint32_t, 6> offset{};
-  for (std::size_t k = 1; k < offset.size(); ++k) offset[k] = offset[k - 1] + kChoose[kRanks + k - 2][k - 1];
-  return offset;
-}();
-static_assert(kSizeOffset[5] + kChoose[kRanks + 4][5] == PrizeLookup::kKeys / 2);
+/** Calls `visit(sum)` for every multiset of `size` cards of the first `ranks` ranks of a group. */
+template <typename Visit>
+constexpr void forEachMultiset(int ranks, int size, Visit&& visit, int first = 0, std::uint32_t sum = 0) {
+  if (size == 0) return visit(sum);
+  if (first == ranks) return;
+  for (int count = 0; count <= std::min(size, Card::SUITS); ++count)
+    forEachMultiset(ranks, size - count, visit, first + 1, sum + static_cast<std::uint32_t>(count) * kRankKey[first]);
+}
 
-/** Where wild cards sort: after every natural rank. */
-constexpr std::uint32_t kWildSortRank = 15;
+constexpr std::uint32_t maxSum(int ranks) {
+  return Card::SUITS * kRankKey[static_cast<std::size_t>(ranks - 1)] + kRankKey[static_cast<std::size_t>(ranks - 2)];
+}
+
+/** How many multisets of `size` cards the first `ranks` ranks of a group have. */
+constexpr std::uint32_t multisets(int ranks, int size) {
+  std::uint32_t n = 0;
+  forEachMultiset(ranks, size, [&](std::uint32_t) { ++n; });
+  return n;
+}
+
+constexpr std::uint16_t kNoMultiset = 0xFFFF;
 
 /**
- * What a card of sorted rank r at canonical place i adds to its pattern's index: the sorted ranks
- * r0 <= r1 <= ... become the distinct numbers r_i + i, indexed by the number system; wilds add nothing.
+ * A number for each multiset of a group, by its sum (`kNoMultiset` where no multiset sums to it): the
+ * multisets by size, each one `width(size)` past the one before. Fails to compile where two sums meet.
  */
-constexpr auto kPlaceTerm = [] {
-  std::array<std::array<std::uint32_t, kWildSortRank + 1>, 5> term{};
-  for (std::size_t i = 0; i < 5; ++i)
-    for (std::size_t r = 0; r < static_cast<std::size_t>(kRanks); ++r) term[i][r] = kChoose[r + i][i + 1];
-  return term;
+template <int Ranks, typename Width>
+constexpr auto numberBySum(Width width) {
+  std::array<std::uint16_t, maxSum(Ranks) + 1> number{};
+  number.fill(kNoMultiset);
+  std::uint32_t next = 0;
+  for (int size = 0; size <= kHandSize; ++size)
+    forEachMultiset(Ranks, size, [&](std::uint32_t sum) {
+      if (number[sum] != kNoMultiset) throw std::logic_error("two multisets share a sum");
+      number[sum] = static_cast<std::uint16_t>(next);
+      next += width(size);
+    });
+  return number;
+}
+
+/** How many high multisets hold at most n cards. */
+constexpr auto kHighUpTo = [] {
+  std::array<std::uint32_t, kHandSize + 1> upTo{};
+  for (int n = 0; n <= kHandSize; ++n)
+    for (int size = 0; size <= n; ++size) upTo[static_cast<std::size_t>(n)] += multisets(kHighRanks, size);
+  return upTo;
 }();
+
+/** How many high multisets a low multiset of `size` cards goes with. */
+constexpr std::uint32_t highPartners(int size) { return kHighUpTo[static_cast<std::size_t>(kHandSize - size)]; }
+
+constexpr auto kHighNumber = numberBySum<kHighRanks>([](int) { return 1u; });
+/** Where each low multiset's run of numbers starts. */
+constexpr auto kLowStart = numberBySum<kLowRanks>(highPartners);
+
+static_assert([] {
+  std::uint32_t patterns = 0;
+  for (int size = 0; size <= kHandSize; ++size) patterns += multisets(kLowRanks, size) * highPartners(size);
+  return 2 * patterns == PrizeLookup::kKeys;
+}());
+
+/** The high group's sum sits above the low group's in a card's term, so one addition carries both. */
+constexpr int kHighShift = 32;
+
+constexpr std::uint64_t patternTerm(int rank) {
+  return rank < kLowRanks ? kRankKey[static_cast<std::size_t>(rank)]
+                          : std::uint64_t{kRankKey[static_cast<std::size_t>(rank - kLowRanks)]} << kHighShift;
+}
+
+/** The wild cards' bit among the rank bits. */
+constexpr std::uint16_t kWildBit = 1u << Card::RANKS;
+
+/** The key of a hand whose cards' pattern terms add up to `sums` and whose natural cards' suits are `suitsSeen`. */
+std::size_t keyOf(std::uint64_t sums, unsigned suitsSeen) {
+  const std::size_t pattern = std::size_t{kLowStart[sums & 0xFFFFFFFFu]} + kHighNumber[sums >> kHighShift];
+  const bool oneSuit = (suitsSeen & (suitsSeen - 1)) == 0;
+  return pattern * 2 + (oneSuit ? 1 : 0);
+}
 
 }  // namespace
 
-PrizeLookup::PrizeLookup(const PayTable& table) : _table(table), _entries(kKeys) {
+PrizeLookup::PrizeLookup(const PayTable& table) : _table(table) {
+  for (auto& column : _answers) column.resize(kKeys);
   assert(table.prizes().size() < 127);
   for (int code = 0; code < Card::COUNT; ++code) {
-    const bool wild = table.wildRanks().contains(Card::rank(code));
-    _cards[static_cast<std::size_t>(code)] =
-        CardFacts{static_cast<std::uint8_t>(wild ? kWildSortRank : static_cast<std::uint32_t>(Card::rank(code))),
-                  static_cast<std::uint8_t>(wild ? 0 : 1 << Card::suit(code))};
-  }
-}
-
-PrizeLookup::Pattern PrizeLookup::patternOf(const HandEvaluator::Hand& hand) const {
-  // Each card as (rank, slot) in one number, wilds given a rank past the king: sorted, the naturals come
-  // by rank and the wilds after them, each group in the hand's order (the slot breaks ties).
-  std::array<std::uint32_t, 5> v{};
-  std::uint32_t suitsSeen = 0;
-  for (std::uint32_t slot = 0; slot < 5; ++slot) {
-    const CardFacts facts = _cards[static_cast<std::size_t>(hand[slot])];
-    v[slot] = static_cast<std::uint32_t>(facts.sortRank) << 3 | slot;
-    suitsSeen |= facts.suitBit;
-  }
-  // A sorting network for five, on values in registers: each exchange is a pair of conditional moves,
-  // since branches on dealt cards are mispredicted half the time.
-  auto [a, b, c, d, e] = v;
-  const auto exchange = [](std::uint32_t& x, std::uint32_t& y) {
-    const std::uint32_t low = x < y ? x : y;
-    y = x < y ? y : x;
-    x = low;
-  };
-  exchange(a, b), exchange(d, e), exchange(c, e), exchange(c, d), exchange(a, d);
-  exchange(a, c), exchange(b, e), exchange(b, d), exchange(b, c);
-  v = {a, b, c, d, e};
-  Pattern pattern;
-  std::uint32_t index = 0;
-  std::uint32_t naturals = 0;
-  for (std::size_t place = 0; place < 5; ++place) {
-    pattern.slotAt[place] = static_cast<std::uint8_t>(v[place] & 7u);
-    const std::uint32_t rank = v[place] >> 3;
-    index += kPlaceTerm[place][rank];
-    naturals += rank < kWildSortRank ? 1u : 0u;
-  }
-  index += kSizeOffset[naturals];
-  const bool oneSuit = (suitsSeen & (suitsSeen - 1)) == 0;
-  pattern.key = index * 2 + (oneSuit ? 1 : 0);
-  return pattern;
-}
-
-const PrizeLookup::Entry& PrizeLookup::entry(const Pattern& pattern, const HandEvaluator::Hand& hand) const {
-  Entry& e = _entries[pattern.key];
-  if (e.known) return e;
-  // The hand in canonical order stands for every hand of its pattern.
-  HandEvaluator::Hand canonical{};
-  for (std::size_t place = 0; place < 5; ++place) canonical[place] = hand[pattern.slotAt[place]];
-  for (int column = 0; column < PayTable::COLUMNS; ++column) {
-    const auto win = HandEvaluator::evaluate(canonical, _table, column);
-    const auto c = static_cast<std::size_t>(column);
-    e.prize[c] = static_cast<std::int8_t>(win ? static_cast<int>(win->prizeIndex) : -1);
-    e.canonicalSlots[c] = 0;
-    if (win) {
-      for (int place : win->slots) e.canonicalSlots[c] = static_cast<std::uint8_t>(e.canonicalSlots[c] | (1u << place));
+    const int rank = Card::rank(code);
+    CardFacts& facts = _cards[static_cast<std::size_t>(code)];
+    if (table.wildRanks().contains(rank)) {
+      facts = CardFacts{0, kWildBit, 0};
+      continue;
     }
+    facts = CardFacts{patternTerm(rank), static_cast<std::uint16_t>(1u << rank),
+                      static_cast<std::uint8_t>(1u << Card::suit(code))};
   }
-  e.known = true;
-  return e;
+}
+
+void PrizeLookup::fill(std::size_t key, const HandEvaluator::Hand& hand) const {
+  // Any hand of the pattern stands for all of them: the same prize, made by the cards of the same ranks.
+  for (int column = 0; column < PayTable::COLUMNS; ++column) {
+    Answer& answer = _answers[static_cast<std::size_t>(column)][key];
+    answer.known = true;
+    const auto win = HandEvaluator::evaluate(hand, _table, column);
+    if (!win) continue;
+    answer.prize = static_cast<std::int8_t>(win->prizeIndex);
+    for (int slot : win->slots) answer.makers |= rankBitOf(hand[static_cast<std::size_t>(slot)]);
+    const auto made =
+        std::count_if(hand.begin(), hand.end(), [&](int code) { return rankBitOf(code) & answer.makers; });
+    if (made != std::ssize(win->slots)) answer.makers = kByRules;
+  }
+}
+
+PrizeLookup::Found PrizeLookup::byRules(const HandEvaluator::Hand& hand, int column) const {
+  const auto win = HandEvaluator::evaluate(hand, _table, column);
+  Found found{static_cast<int>(win->prizeIndex), 0};
+  for (int slot : win->slots) found.slotMask = static_cast<std::uint8_t>(found.slotMask | (1u << slot));
+  return found;
 }
 
 PrizeLookup::Found PrizeLookup::find(const HandEvaluator::Hand& hand, int column) const {
   assert(column >= 0 && column < PayTable::COLUMNS);
-  const Pattern pattern = patternOf(hand);
-  const Entry& e = entry(pattern, hand);
-  const auto c = static_cast<std::size_t>(column);
-  // Without branches, as above: each canonical place's bit moves to its slot.
-  const unsigned canonical = e.canonicalSlots[c];
+  std::uint64_t sums = 0;
+  unsigned suitsSeen = 0;
+  std::array<unsigned, 5> rankBits{};
+  // Unrolled, so the five cards' loads go out together.
+#pragma GCC unroll 5
+  for (std::size_t slot = 0; slot < 5; ++slot) {
+    const CardFacts& card = _cards[static_cast<std::size_t>(hand[slot])];
+    sums += card.patternTerm;
+    suitsSeen |= card.suitBit;
+    rankBits[slot] = card.rankBit;
+  }
+  const std::size_t key = keyOf(sums, suitsSeen);
+  const Answer& answer = _answers[static_cast<std::size_t>(column)][key];
+  if (!answer.known) [[unlikely]]
+    fill(key, hand);
+  const unsigned makers = answer.makers;
+  if (makers == kByRules) [[unlikely]]
+    return byRules(hand, column);
+  // Without branches on the cards, which are mispredicted half the time.
   unsigned mask = 0;
-  for (std::size_t place = 0; place < 5; ++place) mask |= ((canonical >> place) & 1u) << pattern.slotAt[place];
-  return Found{e.prize[c], static_cast<std::uint8_t>(mask)};
+#pragma GCC unroll 5
+  for (std::size_t slot = 0; slot < 5; ++slot) mask |= ((rankBits[slot] & makers) != 0 ? 1u : 0u) << slot;
+  return Found{answer.prize, static_cast<std::uint8_t>(mask)};
 }
 
 std::optional<HandEvaluator::Win> PrizeLookup::evaluate(const HandEvaluator::Hand& hand, int column) const {
@@ -136,7 +182,7 @@ std::optional<HandEvaluator::Win> PrizeLookup::evaluate(const HandEvaluator::Han
 
 std::size_t PrizeLookup::filled() const {
   std::size_t n = 0;
-  for (const Entry& e : _entries) n += e.known ? 1 : 0;
+  for (const Answer& answer : _answers[0]) n += answer.known ? 1 : 0;
   return n;
 }
 

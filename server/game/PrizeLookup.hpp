@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "server/game/Card.hpp"
 #include "server/game/HandEvaluator.hpp"
 #include "server/game/PayTable.hpp"
 
@@ -12,12 +13,14 @@ namespace server::game {
 
 /**
  * What a hand wins on one pay table, by table lookup. What a hand wins depends only on the ranks of its
- * natural cards, how many wild cards it holds and whether its natural cards share one suit; the cards
- * that make the prize follow from where those cards lie. So a hand is keyed by that pattern (a perfect
- * index over the multisets of ranks) and its cards are put in a canonical order (naturals by rank,
- * then wilds, each keeping its order in the hand); the table holds, per key and bet column, the best
- * prize and its cards in canonical places, which map back to the hand's slots. The rule-based
- * `HandEvaluator` fills each entry the first time its pattern is dealt, so the answers are its answers.
+ * natural cards (their multiset: the wild cards are the rest of the five), and on whether its natural
+ * cards share one suit. That pattern is indexed without sorting the cards: each card adds a key to a sum
+ * whose value tells the multiset apart from every other (see `PrizeLookup.cpp`). The cards that make a
+ * prize are, in these tables, every card of some ranks (wild cards counting as one more rank), so the
+ * table holds per pattern and bet column the best prize and those "making" ranks, and a hand's slots
+ * follow from its cards' ranks. The rule-based `HandEvaluator` fills each entry the first time its
+ * pattern is dealt, so the answers are its answers; a prize that takes only some cards of a rank would
+ * keep being answered by it.
  */
 class PrizeLookup {
  public:
@@ -38,33 +41,39 @@ class PrizeLookup {
   /** Patterns filled so far (out of `kKeys`). */
   std::size_t filled() const;
 
-  /** Distinct keys: the multisets of up to five of the 13 ranks, times two (one suit or not). */
-  static constexpr std::size_t kKeys = 2 * 8568;
+  /** Distinct keys: the multisets of up to five natural ranks (at most four of a rank), times two (one suit or not). */
+  static constexpr std::size_t kKeys = 2 * 8555;
 
  private:
-  struct Entry {
-    bool known = false;
-    std::array<std::int8_t, PayTable::COLUMNS> prize{};
-    std::array<std::uint8_t, PayTable::COLUMNS> canonicalSlots{};
-  };
-  struct Pattern {
-    std::size_t key = 0;
-    /** The hand's slot at each canonical place. */
-    std::array<std::uint8_t, 5> slotAt{};
-  };
-
-  Pattern patternOf(const HandEvaluator::Hand& hand) const;
-  const Entry& entry(const Pattern& pattern, const HandEvaluator::Hand& hand) const;
-
-  /** A card as the pattern sees it: its rank (wilds past the king) and its suit's bit (none for wilds). */
+  /** A card as the lookup sees it. */
   struct CardFacts {
-    std::uint8_t sortRank = 0;
+    /** What the card adds to its hand's pattern sum (nothing for a wild card). */
+    std::uint64_t patternTerm = 0;
+    /** Its rank's bit, or the wild cards' bit past the king's. */
+    std::uint16_t rankBit = 0;
+    /** Its suit's bit; none for a wild card, which takes any suit. */
     std::uint8_t suitBit = 0;
   };
 
+  /** The best prize of a pattern in one column. */
+  struct Answer {
+    /** The ranks whose cards make the prize (none when nothing is won), or `kByRules`. */
+    std::uint16_t makers = 0;
+    std::int8_t prize = -1;
+    bool known = false;
+  };
+  /** The prize's cards are not all the cards of some ranks: the rule-based evaluator answers. */
+  static constexpr std::uint16_t kByRules = 0xFFFF;
+
+  /** Fills the pattern's answers in every column from the rule-based evaluator, on one hand of it. */
+  void fill(std::size_t key, const HandEvaluator::Hand& hand) const;
+  Found byRules(const HandEvaluator::Hand& hand, int column) const;
+  std::uint16_t rankBitOf(int code) const { return _cards[static_cast<std::size_t>(code)].rankBit; }
+
   const PayTable& _table;
-  std::array<CardFacts, 52> _cards{};
-  mutable std::vector<Entry> _entries;
+  std::array<CardFacts, Card::COUNT> _cards{};
+  /** By column, then pattern: a hand looks at one column, so each column's answers lie together. */
+  mutable std::array<std::vector<Answer>, PayTable::COLUMNS> _answers;
 };
 
 }  // namespace server::game
