@@ -386,33 +386,33 @@ void GameServer::logout(Client& client, const SystemMessage&) {
 
 void GameServer::onRequest(Client& client, DecipheredRequest request) {
   // The answers go out once the request's change is durable; until then the connection's next messages wait.
-  struct Pending {
-    DecipheredRequest request;
-    Outgoing outgoing;
-  };
-  const std::uint64_t id = client.session.connectionId;
-  auto pending = std::make_shared<Pending>(Pending{std::move(request), {}});
+  // Each callback holds the request alone, so that neither takes an allocation of its own.
+  auto pending =
+      std::make_shared<PendingRequest>(PendingRequest{this, client.session.connectionId, std::move(request), {}});
   client.awaitingStorage = true;
-  store(
-      [this, id, pending]() -> Status {
-        const auto it = _clients.find(id);
-        if (it != _clients.end()) pending->outgoing = _dispatcher.dispatch(it->second.session, pending->request);
-        return platform::base::okStatus();
-      },
-      [this, id, pending](const Status& stored) {
-        const auto it = _clients.find(id);
-        if (it == _clients.end()) return;
-        Client& client = it->second;
-        client.awaitingStorage = false;
-        if (!stored) {
-          // Also when the group could not begin and the request never ran.
-          pending->outgoing = notStored(client, pending->request.request, stored.error());
-        }
-        deliver(client, pending->outgoing);
-        releaseHeld(id);
-      },
-      // The dispatcher runs each handler in its own transaction.
-      storage::GroupCommit::Undo::ByTheWork);
+  store([pending]() -> Status { return pending->server->serve(*pending); },
+        [pending](const Status& stored) { pending->server->answer(*pending, stored); },
+        // The dispatcher runs each handler in its own transaction.
+        storage::GroupCommit::Undo::ByTheWork);
+}
+
+Status GameServer::serve(PendingRequest& pending) {
+  const auto it = _clients.find(pending.connectionId);
+  if (it != _clients.end()) pending.outgoing = _dispatcher.dispatch(it->second.session, pending.request);
+  return platform::base::okStatus();
+}
+
+void GameServer::answer(PendingRequest& pending, const Status& stored) {
+  const auto it = _clients.find(pending.connectionId);
+  if (it == _clients.end()) return;
+  Client& client = it->second;
+  client.awaitingStorage = false;
+  if (!stored) {
+    // Also when the group could not begin and the request never ran.
+    pending.outgoing = notStored(client, pending.request.request, stored.error());
+  }
+  deliver(client, pending.outgoing);
+  releaseHeld(pending.connectionId);
 }
 
 Outgoing GameServer::notStored(const Client& client, const ext::Request& request, const platform::base::Error& error) {

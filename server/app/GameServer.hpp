@@ -103,6 +103,13 @@ class GameServer final : public net::ConnectionHandler {
     bool awaitingStorage = false;
     std::deque<std::unique_ptr<IncomingMessage>> held;
   };
+  /** An extension request from its arrival to its answer. */
+  struct PendingRequest {
+    GameServer* server;
+    std::uint64_t connectionId;
+    DecipheredRequest request;
+    Outgoing outgoing;
+  };
   using SystemAction = void (GameServer::*)(Client&, const platform::sfs::protocol::SystemMessage&);
 
   void accept(asio::ip::tcp::socket socket);
@@ -114,6 +121,9 @@ class GameServer final : public net::ConnectionHandler {
   Outgoing notStored(const Client& client, const ext::Request& request, const platform::base::Error& error);
   void onSystem(Client& client, const platform::sfs::protocol::SystemMessage& message);
   void onRequest(Client& client, DecipheredRequest request);
+  /** Runs the request in its group; what it sends waits in it for the group's sync. */
+  platform::base::Status serve(PendingRequest& pending);
+  void answer(PendingRequest& pending, const platform::base::Status& stored);
 
   void verChk(Client& client, const platform::sfs::protocol::SystemMessage& message);
   void login(Client& client, const platform::sfs::protocol::SystemMessage& message);

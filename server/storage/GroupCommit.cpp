@@ -74,6 +74,8 @@ void GroupCommit::onBegun(const Status& begun) {
 void GroupCommit::runGroup() {
   Group group = std::move(_waiting);
   _waiting.clear();
+  // The next group is about as large: its requests are gathered without growing the list step by step.
+  _waiting.reserve(group.size());
   for (Request& request : group)
     request.outcome = request.undo == Undo::Savepoint ? _database.transaction(request.work) : request.work();
   // Written to the log, not yet synced: its requests hear nothing until a sync begun after this returns.
