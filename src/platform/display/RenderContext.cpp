@@ -10,6 +10,7 @@
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/PixelOps.hpp"
 #include "platform/display/RenderCache.hpp"
+#include "platform/display/ResampledPictures.hpp"
 #include "platform/display/SoftwareRaster.hpp"
 
 namespace platform::display {
@@ -151,6 +152,7 @@ bool RenderContext::redrawChangedParts(const DisplayObject& object, DisplayObjec
     RenderContext sub(soft, {surface->w / 2.0, surface->h / 2.0, _projection.focalLength}, {}, surface);
     sub.setKeepFills(_keepFills);
     sub._frame = _frame;
+    sub._inPicture = true;
     const Matrix place{1, 0, 0, 1, -bounds.x, -bounds.y};
     for (const PixelBox& changed : mergeAreas(cache.changed, DamageTracker::kMaxAreas)) {
       const PixelBox area = changed.intersection(at);
@@ -222,6 +224,7 @@ std::shared_ptr<BitmapData> RenderContext::drawPicture(const DisplayObject& obje
       sub.setKeepFills(_keepFills);
       sub.setKeepPictures(_keepPictures);
       sub._frame = _frame;
+      sub._inPicture = true;
       sub.drawObject(object, Transform3D::fromMatrix(place), 1.0, false);
       sub.endFrame();
     }
@@ -457,8 +460,9 @@ void RenderContext::drawImage(const BitmapData& image, const Rectangle& src, con
     flushQueued();
     const Point q[4] = {toScreen(t, dst.left(), dst.top()), toScreen(t, dst.right(), dst.top()),
                         toScreen(t, dst.right(), dst.bottom()), toScreen(t, dst.left(), dst.bottom())};
-    raster::drawQuad(_target, image.surface(), src, q, int(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)), smoothing,
-                     !image.transparent());
+    const int fade = int(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+    if (!drawKeptSamples(image, src, q, fade, smoothing))
+      raster::drawQuad(_target, image.surface(), src, q, fade, smoothing, !image.transparent());
     return;
   }
   SDL_Texture* tex = textureFor(image, smoothing);
@@ -477,6 +481,28 @@ void RenderContext::drawImage(const BitmapData& image, const Rectangle& src, con
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(_renderer, tex, v, 4, indices, 6);
   _queued = true;
+}
+
+bool RenderContext::drawKeptSamples(const BitmapData& image, const Rectangle& src, const Point q[4], int fade,
+                                    bool smoothing) {
+  // Pictures drawn one texel a whole pixel are copied as they are: nothing to keep. Pictures of filters
+  // and caches are drawn into once, so their drawings are not kept either.
+  if (!_keepPictures || _inPicture || fade <= 0 || src.isEmpty() || raster::copiesStraight(src, q)) return false;
+  SDL_Surface* pixels = image.surface();
+  if (!pixels) return false;
+  if (!_resampled) _resampled = std::make_unique<ResampledPictures>();
+  const auto kept = _resampled->find(
+      {image.id(), image.version(), src, {q[0], q[1], q[2], q[3]}, smoothing, !image.transparent()}, *pixels, *_target,
+      _frame);
+  if (!kept.texels) return false;
+  const Rectangle whole = kept.texels->rect();
+  const Point at[4] = {{double(kept.x), double(kept.y)},
+                       {kept.x + whole.width, double(kept.y)},
+                       {kept.x + whole.width, kept.y + whole.height},
+                       {double(kept.x), kept.y + whole.height}};
+  raster::drawQuad(_target, kept.texels->surface(), whole, at, fade, false, false);
+  ++_keptSamplesDrawn;
+  return true;
 }
 
 void RenderContext::drawImageTriangles(const BitmapData& image, const std::vector<Point>& points,
@@ -501,6 +527,7 @@ void RenderContext::endFrame() {
   if (_queued) SDL_RenderFlush(_renderer);
   _queued = false;
   ++_frame;
+  if (_resampled) _resampled->endFrame(_frame);
   if (_frame % 60 != 0) return;
   for (auto it = _textures.begin(); it != _textures.end();) {
     if (_frame - it->second.lastUsed > kTextureIdleFrames) {

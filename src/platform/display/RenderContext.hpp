@@ -19,6 +19,7 @@ namespace platform::display {
 
 class BitmapData;
 class DisplayObject;
+class ResampledPictures;
 
 /**
  * One colour's area in an object's space, drawn with `alpha` times the object's: a convex polygon's
@@ -44,7 +45,9 @@ struct ColourFill {
  * object's colour fills are also kept: once they are drawn twice in a row at one scale and rotation,
  * they are filled once into a layer of output pixels and from then on the layer is blended in their
  * place (also after moves by whole pixels), with exactly the pixels the fill makes, until the drawing,
- * its scale, rotation, sub-pixel offset or alpha change.
+ * its scale, rotation, sub-pixel offset or alpha change. Pictures drawn scaled, turned or on sub-pixels
+ * keep the texels they blend once drawn at one place on two frames, shared by every object showing the
+ * picture (ResampledPictures): drawn there again, they cost a blend of whole pixels.
  */
 class RenderContext {
  public:
@@ -111,6 +114,8 @@ class RenderContext {
   std::size_t textureCount() const { return _textures.size(); }
   /** Shapes drawn from their kept layers rather than filled. */
   std::uint64_t keptFillsDrawn() const { return _keptFillsDrawn; }
+  /** Pictures drawn from the texels kept of the same drawing rather than sampled (see ResampledPictures). */
+  std::uint64_t keptSamplesDrawn() const { return _keptSamplesDrawn; }
 
  private:
   struct TextureEntry {
@@ -135,6 +140,8 @@ class RenderContext {
   bool fillLayer(DisplayObject::RenderCache& cache, const std::vector<ColourFill>& fills, const Transform3D& t,
                  double alpha);
   void flushQueued();
+  /** Draws the picture from the texels kept of this very drawing, when they are kept; false otherwise. */
+  bool drawKeptSamples(const BitmapData& image, const Rectangle& src, const Point q[4], int fade, bool smoothing);
 
   SDL_Renderer* _renderer;
   SDL_Surface* _target;
@@ -148,8 +155,12 @@ class RenderContext {
   bool _keepFills = true;
   bool _keepPictures = true;
   std::uint64_t _keptFillsDrawn = 0;
+  std::uint64_t _keptSamplesDrawn = 0;
   const DisplayObject* _current = nullptr;  ///< the object whose own content is being drawn
   const DamageTracker* _tracker = nullptr;
+  /** Drawing into an object's picture (filters, bitmap cache), not onto the output. */
+  bool _inPicture = false;
+  std::unique_ptr<ResampledPictures> _resampled;
 };
 
 }  // namespace platform::display

@@ -213,29 +213,63 @@ void blendPixels(std::uint32_t* dst, const std::uint32_t* src, int count, std::u
 }
 
 /**
- * Target pixels [first, last] of a row showing the picture's row `sy` from texel `sx` on, one texel a
- * pixel (scale 1, not turned), the texels clamped to [px0, px1]: as drawQuad's stepping samples them.
+ * How drawQuad's texels meet the target: blended over it by their alpha (an opaque picture's as
+ * opaque) times `alpha`, or, with `keep`, stored as they are (an opaque picture's alpha made opaque),
+ * so that blending them later by the fade makes the very pixels the blend would have made.
  */
-void copyRow(std::uint32_t* dst, int first, int last, const SDL_Surface* p, int sx, int sy, int px0, int px1, int alpha,
-             bool opaque) {
-  const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(p->pixels) + sy * p->pitch);
-  const auto put = [&](int x, std::uint32_t s) {
+struct Landing {
+  int alpha = 255;
+  bool opaque = false;
+  bool keep = false;
+
+  void put(std::uint32_t& dst, std::uint32_t s) const {
+    if (keep) {
+      dst = opaque ? s | 0xFF000000u : s;
+      return;
+    }
     const std::uint32_t sa = opaque ? 255u : s >> 24;
-    dst[x] = blend(dst[x], s, alpha == 255 ? sa : div255(sa * std::uint32_t(alpha)));
-  };
+    dst = blend(dst, s, alpha == 255 ? sa : div255(sa * std::uint32_t(alpha)));
+  }
+  /** put() of src[0, count) onto dst[0, count). */
+  void copy(std::uint32_t* dst, const std::uint32_t* src, int count) const {
+    if (opaque && (keep || alpha == 255)) {
+      for (int i = 0; i < count; ++i) dst[i] = src[i] | 0xFF000000u;
+    } else if (keep) {
+      std::copy(src, src + count, dst);
+    } else if (!opaque) {
+      blendPixels(dst, src, count, std::uint32_t(alpha));
+    } else {
+      for (int i = 0; i < count; ++i) put(dst[i], src[i]);
+    }
+  }
+};
+
+/**
+ * Where drawQuad draws: target pixel (x, y) is `pixels[(y - y0) * pitch + x - x0]`; it draws within
+ * `clip` only, and a row's stepping starts no further left than the target's pixel 0.
+ */
+struct Canvas {
+  std::uint32_t* pixels;
+  int pitch;  ///< in pixels
+  int x0, y0;
+  SDL_Rect clip;
+  std::uint32_t* at(int x, int y) const { return pixels + std::ptrdiff_t(y - y0) * pitch + (x - x0); }
+};
+
+/**
+ * Target pixels [first, last] of a row (`dst` at pixel `first`) showing the picture's row `sy` from texel
+ * `sx` on, one texel a pixel (scale 1, not turned), the texels clamped to [px0, px1]: as drawQuad's
+ * stepping samples them.
+ */
+void copyRow(std::uint32_t* dst, int first, int last, const SDL_Surface* p, int sx, int sy, int px0, int px1,
+             const Landing& landing) {
+  const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(p->pixels) + sy * p->pitch);
   // Where the texels run off the picture they repeat its edge.
   const int inFrom = std::clamp(first + (px0 - sx), first, last + 1),
             inTo = std::clamp(first + (px1 - sx), first - 1, last);
-  for (int x = first; x < inFrom; ++x) put(x, src[px0]);
-  const int shift = sx - first;
-  if (opaque && alpha == 255) {
-    for (int x = inFrom; x <= inTo; ++x) dst[x] = src[x + shift] | 0xFF000000u;
-  } else if (!opaque && inFrom <= inTo) {
-    blendPixels(dst + inFrom, src + inFrom + shift, inTo - inFrom + 1, std::uint32_t(alpha));
-  } else {
-    for (int x = inFrom; x <= inTo; ++x) put(x, src[x + shift]);
-  }
-  for (int x = std::max(inTo + 1, inFrom); x <= last; ++x) put(x, src[px1]);
+  for (int x = first; x < inFrom; ++x) landing.put(dst[x - first], src[px0]);
+  if (inFrom <= inTo) landing.copy(dst + (inFrom - first), src + inFrom + (sx - first), inTo - inFrom + 1);
+  for (int x = std::max(inTo + 1, inFrom); x <= last; ++x) landing.put(dst[x - first], src[px1]);
 }
 
 /** Straight copy of a picture at whole-pixel offsets and scale 1: the common case of a still screen. */
@@ -690,8 +724,7 @@ struct Sampling {
   const SDL_Surface* picture;
   Rectangle src;
   int px0, py0, px1, py1;  ///< the texels it may read
-  int alpha;
-  bool opaque;
+  Landing landing;
 
   /** Where bilinear() samples the picture at unit-square (a, b) over w. */
   TexelSpot spotAt(double a, double b, double w) const {
@@ -705,13 +738,16 @@ struct Sampling {
     sampleSpots(picture, spots, count, px0, py0, px1, py1, out);
   }
   /**
-   * The texels blended over dst[0, count), each by its alpha (an opaque picture's as opaque) times the
-   * fade: what blend(dst, texel, fade of its alpha) makes of each.
+   * The texels onto dst[0, count) as the landing puts them: blended, each by its alpha (an opaque
+   * picture's as opaque) times the fade, what blend(dst, texel, fade of its alpha) makes of each; or kept.
    */
   void land(std::uint32_t* dst, std::uint32_t* texels, int count) const {
-    if (opaque)
+    if (landing.opaque)
       for (int i = 0; i < count; ++i) texels[i] |= 0xFF000000u;
-    blendPixels(dst, texels, count, std::uint32_t(alpha));
+    if (landing.keep)
+      std::copy(texels, texels + count, dst);
+    else
+      blendPixels(dst, texels, count, std::uint32_t(landing.alpha));
   }
 };
 
@@ -792,7 +828,7 @@ void smoothAffineRow(std::uint32_t* dst, int first, int last, const Sampling& s,
 #endif
     for (; i < count; ++i, u += stepU, v += stepV) spots[i] = spotAt(from + i, u, v);
     s.sample(spots, count, texels);
-    s.land(dst + first + from, texels, count);
+    s.land(dst + from, texels, count);
   }
 }
 
@@ -882,7 +918,7 @@ void smoothRow(std::uint32_t* dst, int first, int last, const Sampling& s, doubl
 #endif
     for (; i < count; ++i, a += m[0], b += m[3], w += m[6]) spots[i] = perspectiveSpot(s, a, b, w);
     s.sample(spots, count, texels);
-    s.land(dst + first + from, texels, count);
+    s.land(dst + from, texels, count);
   }
 }
 
@@ -894,38 +930,26 @@ void nearestAffineRow(std::uint32_t* dst, int first, int last, const Sampling& s
   for (int from = 0; from < n; from += kBatch) {
     const int count = std::min(kBatch, n - from);
     for (int i = 0; i < count; ++i, u += du, v += dv) texels[i] = s.nearest(u, v);
-    s.land(dst + first + from, texels, count);
+    s.land(dst + from, texels, count);
   }
 }
 
-}  // namespace
-
-void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha, bool smoothing,
-              bool opaque) {
-  if (!t || !p || !t->pixels || !p->pixels || alpha <= 0 || src.isEmpty()) return;
-  alpha = std::min(alpha, 255);
+/** The picture's rows sampled over the quad onto the canvas, within its clip (drawQuad without its straight copy). */
+void sampleOnto(const Canvas& canvas, const SDL_Surface* p, const Rectangle& src, const Point q[4], bool smoothing,
+                const Landing& landing) {
   const int px0 = std::clamp(int(std::floor(src.left())), 0, p->w - 1),
             py0 = std::clamp(int(std::floor(src.top())), 0, p->h - 1);
   const int px1 = std::clamp(int(std::ceil(src.right())) - 1, 0, p->w - 1),
             py1 = std::clamp(int(std::ceil(src.bottom())) - 1, 0, p->h - 1);
-
-  // Axis-aligned at scale 1 on whole pixels: rows are copied straight.
-  const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
-  if (aligned && q[1].x - q[0].x == src.width && q[3].y - q[0].y == src.height && q[0].x == std::floor(q[0].x) &&
-      q[0].y == std::floor(q[0].y) && src.x == std::floor(src.x) && src.y == std::floor(src.y)) {
-    blitAligned(t, p, int(src.x), int(src.y), int(src.width), int(src.height), int(q[0].x), int(q[0].y), alpha, opaque);
-    return;
-  }
-
   Homography h, inv;
   if (!Homography::fromSquare(q, h) || !h.inverted(inv)) return;
   const double minY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), maxY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
-  const SDL_Rect& clip = t->clip_rect;
+  const SDL_Rect& clip = canvas.clip;
   const int y0 = std::max(clip.y, int(std::ceil(minY - 0.5)));
   const int y1 = std::min(clip.y + clip.h - 1, int(std::floor(maxY - 0.5)));
   const double* m = inv.m;
   const bool affine = std::abs(m[6]) < 1e-12 && std::abs(m[7]) < 1e-12;
-  const Sampling sampling{p, src, px0, py0, px1, py1, alpha, opaque};
+  const Sampling sampling{p, src, px0, py0, px1, py1, landing};
   for (int y = y0; y <= y1; ++y) {
     const double cy = y + 0.5;
     double sx0, sx1;
@@ -936,7 +960,7 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
     const int x1 = std::min(clip.x + clip.w - 1, int(std::ceil(sx1 - 0.5)) - 1);
     const int first = std::max(x0, clip.x);
     if (x1 < first) continue;
-    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + y * t->pitch);
+    std::uint32_t* dst = canvas.at(first, y);
     // Unit-square coordinates step linearly along the row before the perspective division.
     double a = m[0] * (x0 + 0.5) + m[1] * cy + m[2];
     double b = m[3] * (x0 + 0.5) + m[4] * cy + m[5];
@@ -952,7 +976,7 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
       u += du * (first - x0);
       v += dv * (first - x0);
       if (du == kWholeTexel && dv == 0) {
-        copyRow(dst, first, x1, p, int(u >> 16), std::clamp(int(v >> 16), py0, py1), px0, px1, alpha, opaque);
+        copyRow(dst, first, x1, p, int(u >> 16), std::clamp(int(v >> 16), py0, py1), px0, px1, landing);
         continue;
       }
       nearestAffineRow(dst, first, x1, sampling, u, v, du, dv);
@@ -968,13 +992,39 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
     }
     for (int x = first; x <= x1; ++x, a += m[0], b += m[3], w += m[6]) {
       const double u = src.x + (a / w) * src.width, v = src.y + (b / w) * src.height;
-      const std::uint32_t s =
-          fetch(p, std::clamp(int(std::floor(u + kSnap)), px0, px1), std::clamp(int(std::floor(v + kSnap)), py0, py1));
-      const std::uint32_t sa = opaque ? 255u : s >> 24;
-      const std::uint32_t fa = alpha == 255 ? sa : div255(sa * std::uint32_t(alpha));
-      dst[x] = blend(dst[x], s, fa);
+      landing.put(dst[x - first], fetch(p, std::clamp(int(std::floor(u + kSnap)), px0, px1),
+                                        std::clamp(int(std::floor(v + kSnap)), py0, py1)));
     }
   }
+}
+
+}  // namespace
+
+bool copiesStraight(const Rectangle& src, const Point q[4]) {
+  const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
+  return aligned && q[1].x - q[0].x == src.width && q[3].y - q[0].y == src.height && q[0].x == std::floor(q[0].x) &&
+         q[0].y == std::floor(q[0].y) && src.x == std::floor(src.x) && src.y == std::floor(src.y);
+}
+
+void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha, bool smoothing,
+              bool opaque) {
+  if (!t || !p || !t->pixels || !p->pixels || alpha <= 0 || src.isEmpty()) return;
+  alpha = std::min(alpha, 255);
+  // Axis-aligned at scale 1 on whole pixels: rows are copied straight.
+  if (copiesStraight(src, q)) {
+    blitAligned(t, p, int(src.x), int(src.y), int(src.width), int(src.height), int(q[0].x), int(q[0].y), alpha, opaque);
+    return;
+  }
+  const Canvas canvas{static_cast<std::uint32_t*>(t->pixels), t->pitch / 4, 0, 0, t->clip_rect};
+  sampleOnto(canvas, p, src, q, smoothing, Landing{alpha, opaque, false});
+}
+
+void sampleQuad(SDL_Surface* out, int outX, int outY, const SDL_Surface* p, const Rectangle& src, const Point q[4],
+                bool smoothing, bool opaque) {
+  if (!out || !p || !out->pixels || !p->pixels || src.isEmpty()) return;
+  const Canvas canvas{static_cast<std::uint32_t*>(out->pixels), out->pitch / 4, outX, outY,
+                      SDL_Rect{outX, outY, out->w, out->h}};
+  sampleOnto(canvas, p, src, q, smoothing, Landing{255, opaque, true});
 }
 
 }  // namespace platform::display::raster

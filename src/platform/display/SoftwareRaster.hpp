@@ -21,6 +21,20 @@ namespace platform::display::raster {
 void drawQuad(SDL_Surface* target, const SDL_Surface* picture, const Rectangle& src, const Point corners[4], int alpha,
               bool smoothing, bool opaquePicture);
 
+/** Whether drawQuad draws part `src` over the quad as a straight copy, one texel a whole pixel. */
+bool copiesStraight(const Rectangle& src, const Point corners[4]);
+
+/**
+ * The texels drawQuad would blend, kept: `out`, a transparent ARGB8888 picture standing for the target's
+ * pixels from (outX, outY) on, receives at each pixel the texel drawQuad would blend there (an opaque
+ * picture's with its alpha made opaque), and keeps what it held where drawQuad would draw nothing. Drawn
+ * one texel a pixel at (outX, outY) as a translucent picture with drawQuad's `alpha`, it makes the very
+ * pixels drawQuad makes there; `out` must lie within the target's pixels (a row's stepping starts at the
+ * target's pixel 0 at the furthest left).
+ */
+void sampleQuad(SDL_Surface* out, int outX, int outY, const SDL_Surface* picture, const Rectangle& src,
+                const Point corners[4], bool smoothing, bool opaquePicture);
+
 /**
  * Fills a triangle list (3 points each, target pixels) with one colour, `rgb` with `alpha` 0..255,
  * blended as SDL_BLENDMODE_BLEND. Pixel centres on an edge shared by two triangles are filled once.

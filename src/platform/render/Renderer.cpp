@@ -129,6 +129,8 @@ bool Renderer::drawFrame(bool full) {
 
 std::uint64_t Renderer::keptFillsDrawn() const { return _context ? _context->keptFillsDrawn() : 0; }
 
+std::uint64_t Renderer::keptSamplesDrawn() const { return _context ? _context->keptSamplesDrawn() : 0; }
+
 bool Renderer::render(bool force) {
   if (!force && _stage.displayVersion() == _drawnVersion) return false;
   const bool drew = drawFrame(force);

@@ -75,6 +75,8 @@ class Renderer {
   std::uint64_t pixelsDrawn() const { return _pixelsDrawn; }
   /** Shapes drawn from their kept layers so far (see RenderContext). */
   std::uint64_t keptFillsDrawn() const;
+  /** Pictures drawn from the texels kept of the same drawing so far (see RenderContext). */
+  std::uint64_t keptSamplesDrawn() const;
 
   /** A screenshot asked for by the options was written (the path) or failed (the error text). */
   signals::Signal<std::string> sigScreenshotSaved;

@@ -474,6 +474,46 @@ TEST(SoftwareRaster, BlendsPicturesOfEveryAlphaOverEveryBackgroundAsBefore) {
   SDL_FreeSurface(picture);
 }
 
+// The texels a drawing blends, kept and then blended one texel a pixel with the drawing's fade: the very
+// pixels the drawing makes, scaled, turned, in perspective, on sub-pixels, smoothed or not, opaque or
+// not, clipped or not, reaching past the target's left and top edges or not.
+TEST(SoftwareRaster, KeptTexelsBlendedLaterMakeTheDrawingsPixels) {
+  SDL_Surface* picture = patternedPicture();
+  std::mt19937 random(2714);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 300; ++round) {
+    const Rectangle src{std::floor(unit(random) * 10), std::floor(unit(random) * 8), 5 + std::floor(unit(random) * 27),
+                        3 + std::floor(unit(random) * 15)};
+    const double angle = round % 3 == 0 ? 0 : unit(random) * 2 * std::numbers::pi, scale = 0.3 + unit(random) * 2.5;
+    const double c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+    const double x = unit(random) * 90 - 20, y = unit(random) * 70 - 15;
+    const auto at = [&](double u, double v) { return Point{x + c * u - s * v, y + s * u + c * v}; };
+    Point q[4] = {at(0, 0), at(src.width, 0), at(src.width, src.height), at(0, src.height)};
+    if (round % 5 == 4) {  // one side nearer, as a turn about the vertical axis is seen
+      q[1].y -= 3;
+      q[2].y += 3;
+    }
+    const int alpha = round % 4 == 0 ? 255 : 1 + int(unit(random) * 254);
+    const bool smoothing = round % 2 == 0, opaque = round % 7 < 3, clipped = round % 4 == 1;
+    Surface drawn, blended;
+    prepare(drawn, blended, clipped);
+    raster::drawQuad(drawn.s, picture, src, q, alpha, smoothing, opaque);
+    // Kept over a part of the target round the drawing, as the renderer keeps them.
+    const int kx = std::max(0, int(std::floor(std::min({q[0].x, q[1].x, q[2].x, q[3].x}))) - 1);
+    const int ky = std::max(0, int(std::floor(std::min({q[0].y, q[1].y, q[2].y, q[3].y}))) - 1);
+    Surface kept(std::max(1, blended.s->w - kx), std::max(1, blended.s->h - ky));
+    SDL_FillRect(kept.s, nullptr, 0);
+    raster::sampleQuad(kept.s, kx, ky, picture, src, q, smoothing, opaque);
+    const Point whole[4] = {{double(kx), double(ky)},
+                            {double(kx + kept.s->w), double(ky)},
+                            {double(kx + kept.s->w), double(ky + kept.s->h)},
+                            {double(kx), double(ky + kept.s->h)}};
+    raster::drawQuad(blended.s, kept.s, {0, 0, double(kept.s->w), double(kept.s->h)}, whole, alpha, false, false);
+    ASSERT_EQ(blended.pixels(), drawn.pixels()) << "round " << round;
+  }
+  SDL_FreeSurface(picture);
+}
+
 // Mended: a picture on whole pixels just past the clip (its box, a pixel wider, still touches the
 // area) used to be copied with a negative width; now nothing is drawn.
 TEST(SoftwareRaster, APictureOnWholePixelsPastTheClipDrawsNothing) {

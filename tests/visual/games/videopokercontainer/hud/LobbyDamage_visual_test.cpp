@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "platform/render/Renderer.hpp"
@@ -11,7 +12,7 @@
 
 // Frames of the lobby drawn only where something changed must equal, pixel for pixel, the same frames
 // drawn in full: a stage just unlocked celebrated (its arrow and rockets inside the world's bitmap
-// cache), then the world sliding to the next zone and back. Two renderers show the one stage: the first
+// cache), then the world sliding to the next zone and back; the chip shop opened over it and closed. Two renderers show the one stage: the first
 // draws its frames as the loop goes, from kept layers and pictures brought up to date where their parts
 // changed; the second draws the whole screen whenever compared, filling every shape and drawing every
 // picture afresh.
@@ -90,6 +91,37 @@ TEST_F(LobbyDamage, ACelebrationAndSlidesToTheNextZoneAndBackMatchFullFrames) {
   const double area = double(stage->stageWidth()) * stage->stageHeight();
   EXPECT_LT(double(pixelsBefore), 0.2 * area * double(framesBefore));
   EXPECT_GT(tracked->framesDrawn(), framesBefore + 40);
+}
+
+// The chip shop opened over the lobby, browsed pack by pack and closed, three times: each window is made
+// anew from the library, so the later ones draw their scaled pictures from the texels the first kept.
+TEST_F(LobbyDamage, TheShopOpenedBrowsedAndClosedAgainMatchesFullFrames) {
+  using games::videopoker::model::serverdata::ShopData;
+  std::string packs;
+  for (int id = 1; id <= 6; ++id)
+    packs += "<item id=\"" + std::to_string(id) + "\" type=\"1\" nameId=\"p\"><quantity>" + std::to_string(id * 5000) +
+             "</quantity><prize_tag>" + std::to_string(id) + ",99 €</prize_tag><sale>" + (id > 4 ? "20" : "") +
+             "</sale></item>";
+  ASSERT_TRUE(ShopData::parse("<shop><packs>" + packs + "</packs><offers/></shop>"));
+  enterLobby();
+  play(300, "lobby");
+  for (int round = 1; round <= 3; ++round) {
+    const std::string name = "shop " + std::to_string(round);
+    hud->topBar()->onShowShop();
+    play(100, name + " opened");
+    const auto& shop = hud->topBar()->shopWindow();
+    ASSERT_TRUE(shop);
+    for (const auto& pack : shop->renderers()) {
+      const auto box = pack->clip()->getBounds(nullptr);
+      stage->pointerMove(box.x + box.width / 2, box.y + box.height / 2);
+      play(33, name + " over pack " + std::to_string(pack->id()));
+    }
+    hud->topBar()->onShowShop();
+    play(100, name + " closed");
+  }
+  EXPECT_GT(tracked->keptSamplesDrawn(), 50u);
+  EXPECT_EQ(full->keptSamplesDrawn(), 0u);
+  ShopData::result.reset();
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/display/Point.hpp"
+#include "platform/display/Rectangle.hpp"
+
+struct SDL_Surface;
+
+namespace platform::display {
+
+class BitmapData;
+
+/**
+ * Pictures drawn scaled, turned or on sub-pixels, kept as the texels their drawing blends
+ * (raster::sampleQuad), so that drawing one again at the very same place costs a blend of whole pixels:
+ * the same pixels for a fraction of the sampling. A drawing is known by its picture (id and version),
+ * the part drawn, the corners it lands on, its smoothing and its opacity, not by the object drawing it,
+ * so the objects of a window made anew from the library's symbols find what the last window kept. One
+ * is kept once drawn on two frames (what moves every frame is drawn straight); kept drawings not drawn
+ * for a while, and the least recently drawn past a budget of pixels, are let go.
+ */
+class ResampledPictures {
+ public:
+  struct Drawing {
+    std::uint64_t picture = 0, version = 0;
+    Rectangle src;
+    std::array<Point, 4> corners;
+    bool smoothing = false, opaque = false;
+  };
+  /** Kept texels and the target pixel their top-left stands for. */
+  struct Kept {
+    const BitmapData* texels = nullptr;
+    int x = 0, y = 0;
+  };
+
+  /** Kept pixels past this are let go, least recently drawn first. */
+  static constexpr std::size_t kBudgetPixels = std::size_t(1) << 22;
+  /** Frames a kept drawing stays without being drawn. */
+  static constexpr std::uint64_t kIdleFrames = 600;
+
+  /**
+   * The kept texels of the drawing of `picture` onto `target` on `frame`: found, or sampled now when the
+   * drawing was seen on an earlier frame; none (draw it straight) otherwise.
+   */
+  Kept find(const Drawing& drawing, const SDL_Surface& picture, const SDL_Surface& target, std::uint64_t frame);
+  /** Lets go of what was not drawn for a while, and of the least recently drawn past the budget. */
+  void endFrame(std::uint64_t frame);
+  std::size_t keptPixels() const { return _pixels; }
+
+ private:
+  struct DrawingHash {
+    std::size_t operator()(const Drawing& d) const;
+  };
+  struct SameDrawing {
+    bool operator()(const Drawing& a, const Drawing& b) const;
+  };
+  struct Entry {
+    std::shared_ptr<BitmapData> texels;  ///< none until seen on a second frame
+    int x = 0, y = 0;
+    std::uint64_t firstSeen = 0, lastUsed = 0;
+  };
+  void letGo(std::unordered_map<Drawing, Entry, DrawingHash, SameDrawing>::iterator it);
+
+  std::unordered_map<Drawing, Entry, DrawingHash, SameDrawing> _drawings;
+  std::size_t _pixels = 0;
+};
+
+}  // namespace platform::display
