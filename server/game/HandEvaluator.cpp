@@ -175,7 +175,7 @@ std::optional<HandEvaluator::Win> HandEvaluator::evaluate(const Hand& hand, cons
     auto slots = match(hand, prizes[i].rule, table.wildRanks());
     if (!slots) continue;
     std::sort(slots->begin(), slots->end());
-    best = Win{prizes[i].id, i, credits, std::move(*slots)};
+    best = Win{prizes[i].id, i, credits, SlotList(*slots)};
   }
   return best;
 }

@@ -8,6 +8,7 @@
 #include "server/game/PayTable.hpp"
 #include "server/game/PrizeRule.hpp"
 #include "server/game/RankSet.hpp"
+#include "server/game/SlotList.hpp"
 
 namespace server::game {
 
@@ -21,7 +22,7 @@ class HandEvaluator {
     std::size_t prizeIndex = 0;
     int credits = 0;
     /** The slots (0 to 4) of the cards that make the prize, in the order they are lit up: left to right. */
-    std::vector<int> slots;
+    SlotList slots;
   };
 
   /**

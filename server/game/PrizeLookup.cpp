@@ -173,11 +173,8 @@ std::optional<HandEvaluator::Win> PrizeLookup::evaluate(const HandEvaluator::Han
   if (found.prizeIndex < 0) return std::nullopt;
   const auto index = static_cast<std::size_t>(found.prizeIndex);
   const PayTable::Prize& prize = _table.prizes()[index];
-  HandEvaluator::Win win{prize.id, index, prize.payouts[static_cast<std::size_t>(column)], {}};
-  for (int slot = 0; slot < 5; ++slot) {
-    if ((found.slotMask >> slot) & 1u) win.slots.push_back(slot);
-  }
-  return win;
+  return HandEvaluator::Win{prize.id, index, prize.payouts[static_cast<std::size_t>(column)],
+                            SlotList::ofMask(found.slotMask)};
 }
 
 std::size_t PrizeLookup::filled() const {
