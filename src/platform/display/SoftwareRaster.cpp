@@ -922,14 +922,42 @@ void smoothRow(std::uint32_t* dst, int first, int last, const Sampling& s, doubl
   }
 }
 
+/**
+ * The nearest texels of a row that stays on one picture row (not turned): looked up in that row, the
+ * clamping to [px0, px1] kept to the pixels past its ends.
+ */
+void nearestAlongRow(std::uint32_t* out, int count, const std::uint32_t* row, long long u, long long du, int px0,
+                     int px1) {
+  const auto clamped = [&](long long at) { return row[std::clamp(int(at >> 16), px0, px1)]; };
+  int i = 0;
+  for (; i < count && (u >> 16 < px0 || u >> 16 > px1); ++i, u += du) out[i] = clamped(u);
+  // u moves one way, so once inside [px0, px1] it stays there for the steps left before it leaves.
+  const long long lo = (long long)px0 << 16, hi = ((long long)px1 + 1) << 16;
+  if (i < count && u >= lo && u < hi) {
+    const long long inside = du > 0 ? (hi - 1 - u) / du + 1 : du < 0 ? (u - lo) / -du + 1 : count;
+    const int end = int(std::min<long long>(count, i + inside));
+    for (; i < end; ++i, u += du) out[i] = row[u >> 16];
+  }
+  for (; i < count; ++i, u += du) out[i] = clamped(u);
+}
+
 /** A row of a picture without perspective nor smoothing: the nearest texels, stepped in 16.16 fixed point. */
 void nearestAffineRow(std::uint32_t* dst, int first, int last, const Sampling& s, long long u, long long v,
                       long long du, long long dv) {
   std::uint32_t texels[kBatch];
   const int n = last - first + 1;
+  const std::uint32_t* row =
+      dv == 0 ? reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s.picture->pixels) +
+                                                       std::clamp(int(v >> 16), s.py0, s.py1) * s.picture->pitch)
+              : nullptr;
   for (int from = 0; from < n; from += kBatch) {
     const int count = std::min(kBatch, n - from);
-    for (int i = 0; i < count; ++i, u += du, v += dv) texels[i] = s.nearest(u, v);
+    if (row) {
+      nearestAlongRow(texels, count, row, u, du, s.px0, s.px1);
+      u += du * count;
+    } else {
+      for (int i = 0; i < count; ++i, u += du, v += dv) texels[i] = s.nearest(u, v);
+    }
     s.land(dst + from, texels, count);
   }
 }

@@ -438,6 +438,44 @@ TEST(SoftwareRaster, DrawsLongRowsAsTheFormerDrawingDid) {
   SDL_FreeSurface(picture);
 }
 
+// Pictures scaled but not turned (a zone of the lobby at the phones' scale as it slides, a stage's
+// picture shrunk into its slot, a kept picture drawn a little larger), mirrored or not, on fractional
+// placements, smoothed or not, faded or not, their rows running past the picture's edges and across
+// batches, clipped or not: the same pixels as the former drawing.
+TEST(SoftwareRaster, DrawsScaledUnturnedPicturesAsTheFormerDrawingDid) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 1600, 24, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* texels = static_cast<std::uint32_t*>(picture->pixels);
+  for (int i = 0; i < 1600 * 24; ++i) texels[i] = std::uint32_t(i * 2654435761u) | (i % 5 < 3 ? 0xFF000000u : 0u);
+  struct Case {
+    double scale, x;
+    Rectangle src;
+  };
+  const Case cases[] = {{0.85, -33.6746, {0, 0, 1600, 24}},    {0.851, 782.884, {0, 0, 1600, 24}},
+                        {0.19, 42.8777, {2, 1, 1500, 20}},     {1.012, -268.282, {0, 0, 1600, 24}},
+                        {2.37, -7.25, {3.5, 2, 600, 9.5}},     {-0.85, 1290.31, {0, 0, 1600, 24}},
+                        {33.1, -250.5, {10, 0, 37, 23}},       {0.5, 0.5, {0, 0, 1600, 24}}};
+  int round = 0;
+  for (const Case& c : cases)
+    for (const bool smoothing : {false, true})
+      for (const int alpha : {255, 232}) {
+        Surface mine(1300, 30), reference(1300, 30);
+        const SDL_Rect clip{40, 3, 1000, 20};
+        for (auto* target : {mine.s, reference.s}) {
+          SDL_FillRect(target, nullptr, 0x80336699u);
+          if (round % 3 == 1) SDL_SetClipRect(target, &clip);
+        }
+        const double width = c.src.width * c.scale, y = -1.625, height = c.src.height * 1.4375;
+        const Point q[4] = {{c.x, y}, {c.x + width, y}, {c.x + width, y + height}, {c.x, y + height}};
+        const bool opaque = round % 4 == 2;
+        raster::drawQuad(mine.s, picture, c.src, q, alpha, smoothing, opaque);
+        beforeQuad::drawQuad(reference.s, picture, c.src, q, alpha, smoothing, opaque);
+        ASSERT_EQ(mine.pixels(), reference.pixels())
+            << "scale " << c.scale << ", smoothing " << smoothing << ", alpha " << alpha;
+        ++round;
+      }
+  SDL_FreeSurface(picture);
+}
+
 // A translucent picture on whole pixels, every alpha over every background, faded or not: each pixel
 // blended as SDL's BLEND rounds it (the rows are blended four pixels at a time).
 TEST(SoftwareRaster, BlendsPicturesOfEveryAlphaOverEveryBackgroundAsBefore) {
