@@ -37,6 +37,7 @@ int main(int argc, char** argv) try {
     runFor(scene.loop, 0.3);  // the screen has settled
     seconds = std::min(seconds, arrowAt - 0.8);
   }
+  const auto ticks0 = scene.loop.framesTicked();
   const auto frames0 = scene.renderer->framesDrawn();
   const auto pixels0 = scene.renderer->pixelsDrawn();
   const double cpu0 = cpuSeconds();
@@ -45,12 +46,13 @@ int main(int argc, char** argv) try {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   const double cpu = cpuSeconds() - cpu0;
   const auto frames = scene.renderer->framesDrawn() - frames0;
+  const auto ticks = scene.loop.framesTicked() - ticks0;
   const double area = double(scene.stage->stageWidth()) * scene.stage->stageHeight();
   std::printf(
-      "idle machine screen (%s) at %.0f fps: %.2f%% of a core over %.1f s, %llu frames drawn, %.1f%% of a frame "
-      "redrawn on average\n",
+      "idle machine screen (%s) at %.0f fps: %.2f%% of a core over %.1f s, %llu frames ticked, %llu drawn, %.1f%% "
+      "of a frame redrawn on average\n",
       hint ? "hint arrow animating" : "still", scene.loop.frameRate(), 100.0 * cpu / wall, wall,
-      static_cast<unsigned long long>(frames),
+      static_cast<unsigned long long>(ticks), static_cast<unsigned long long>(frames),
       frames ? 100.0 * double(scene.renderer->pixelsDrawn() - pixels0) / (area * double(frames)) : 0.0);
   return 0;
 } catch (const std::exception& e) {

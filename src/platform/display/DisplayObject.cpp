@@ -106,7 +106,17 @@ void DisplayObject::invalidate() {
 }
 
 void DisplayObject::invalidateTree() {
-  for (DisplayObject* o = this; o; o = o->_parent) ++o->_contentVersion;
+  DisplayObject* root = this;
+  for (DisplayObject* o = this; o; o = o->_parent) {
+    ++o->_contentVersion;
+    root = o;
+  }
+  root->onTreeChanged();
+}
+
+void DisplayObject::onListenerAdded(const std::string& type) {
+  if (type != Event::ENTER_FRAME) return;
+  if (Stage* s = stage()) s->loop().requestFrame();
 }
 
 void DisplayObject::invalidatePlacement() {

@@ -152,6 +152,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void invalidateTree();
   EventDispatcher* bubbleParent() const override;
   std::shared_ptr<const void> retain() const override;
+  /** An enter-frame listener on a displayed object asks its stage for frames. */
+  void onListenerAdded(const std::string& type) override;
+  /** Called on the root of a tree when something in it changed; the stage asks for a frame to draw it. */
+  virtual void onTreeChanged() {}
   /** Moves the object sideways without counting as a move by code (text fields sizing themselves). */
   void shiftX(double dx) {
     _x += dx;

@@ -20,7 +20,9 @@ ListenerId EventDispatcher::insert(const std::string& type, Listener fn, const s
   e->fn = std::move(fn);
   e->member = member;
   _entries.push_back(std::move(e));
-  return _entries.back()->id;
+  const ListenerId id = _entries.back()->id;
+  onListenerAdded(type);
+  return id;
 }
 
 ListenerId EventDispatcher::findMember(const std::string& type, const signals::MemberKey& key) const {

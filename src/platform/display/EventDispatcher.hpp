@@ -70,6 +70,8 @@ class EventDispatcher {
   virtual EventDispatcher* bubbleParent() const { return nullptr; }
   /** Keeps this object alive while its listeners run (display objects are shared). */
   virtual std::shared_ptr<const void> retain() const { return nullptr; }
+  /** A listener for events of this type was added. */
+  virtual void onListenerAdded(const std::string& type) { (void)type; }
 
  private:
   struct Entry {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/display/Stage.hpp"
 #include "platform/runtime/Trace.hpp"
 
 namespace platform::display {
@@ -26,7 +27,10 @@ MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline)
 
 MovieClip::~MovieClip() = default;
 
-void MovieClip::play() { _playing = true; }
+void MovieClip::play() {
+  _playing = true;
+  if (Stage* s = totalFrames() > 1 ? stage() : nullptr) s->loop().requestFrame();
+}
 void MovieClip::stop() { _playing = false; }
 
 bool MovieClip::resolveLabel(std::string_view label, int& frame) const {
@@ -46,7 +50,7 @@ void MovieClip::gotoAndStop(std::string_view label) {
 }
 
 void MovieClip::gotoAndPlay(int frame) {
-  _playing = true;
+  play();
   goTo(frame);
 }
 

@@ -35,6 +35,7 @@ class MovieClip : public Sprite {
   bool hasLabel(std::string_view label) const { return _timeline->frameOfLabel(label) != 0; }
   bool isPlaying() const { return _playing; }
 
+  /** Plays on from the current frame; on a stage the clip asks it for frames. */
   void play();
   void stop();
   /** Frame numbers are clamped to 1..totalFrames; an unknown label is ignored (with a trace line). */
@@ -52,6 +53,8 @@ class MovieClip : public Sprite {
 
   /** One stage frame: runs pending frame-1 scripts, or advances when playing. Called by the stage. */
   void stepFrame();
+  /** Whether the next stage frame has work for the clip. */
+  bool wantsFrames() const { return _scriptsPending || (_playing && totalFrames() > 1); }
 
  protected:
   void onChildRemoved(const DisplayObject* child) override;

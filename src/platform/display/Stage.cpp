@@ -126,6 +126,12 @@ void Stage::stepFrame() {
   if (hasEventListener(Event::ENTER_FRAME)) dispatchEvent(Event::ENTER_FRAME);
   for (const auto& w : _frameListeners)
     if (auto o = lockOnStage(w, this)) o->dispatchEvent(Event::ENTER_FRAME);
+  if (!_frameListeners.empty() || hasEventListener(Event::ENTER_FRAME) ||
+      std::any_of(_frameClips.begin(), _frameClips.end(), [this](const std::weak_ptr<MovieClip>& w) {
+        auto clip = w.lock();
+        return clip && clip->stage() == this && clip->wantsFrames();
+      }))
+    _loop.requestFrame();
 }
 
 DisplayObject* Stage::focus() const { return lockOnStage(_focus, this).get(); }

@@ -69,7 +69,10 @@ class Stage : public DisplayObjectContainer {
   /** The top-most object the pointer would hit at the stage point (the stage when none). */
   DisplayObject* hitTarget(double x, double y) const;
 
-  /** One frame: steps every clip on the stage, then sends ENTER_FRAME to every object listening. */
+  /**
+   * One frame: steps every clip on the stage, then sends ENTER_FRAME to every object listening. Asks
+   * for the next frame while a clip plays or anything listens; a change in the tree asks for one too.
+   */
   void stepFrame();
 
   /** Grows with every change of anything displayed, the renderer draws only when it moved. */
@@ -83,6 +86,9 @@ class Stage : public DisplayObjectContainer {
   signals::Signal<bool> sigTextInput;
 
   bool isInteractive() const override { return true; }
+
+ protected:
+  void onTreeChanged() override { _loop.requestFrame(); }
 
  private:
   using Weak = std::weak_ptr<DisplayObject>;

@@ -126,7 +126,9 @@ UrlLoader::UrlLoader(runtime::EventLoop& loop) : UrlLoader(loop, Options{}) {}
 UrlLoader::UrlLoader(runtime::EventLoop& loop, Options options) : _loop(loop), _options(options) {
   initCurlOnce();
   _multi = curl_multi_init();
-  _poller = _loop.addPoller([this] { return poll(); });
+  // Transfers are polled while they run; with none, an idle loop need not wake for the loader.
+  _poller = _loop.addPoller([this] { return poll(); },
+                            [this] { return _requests.empty() ? std::nullopt : std::optional<std::int64_t>(10); });
 }
 
 UrlLoader::~UrlLoader() {

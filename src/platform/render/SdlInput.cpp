@@ -9,7 +9,9 @@ namespace platform::render {
 using display::KeyboardEvent;
 
 SdlInput::SdlInput(display::Stage& stage, runtime::EventLoop& loop) : _stage(stage), _loop(loop) {
-  _poller = _loop.addPoller([this] { return poll(); });
+  // A window without input is looked at once a frame: input cannot show sooner than the next frame.
+  _poller =
+      _loop.addPoller([this] { return poll(); }, [this] { return std::optional<std::int64_t>(_loop.frameInterval()); });
 }
 
 SdlInput::~SdlInput() { _loop.removePoller(_poller); }

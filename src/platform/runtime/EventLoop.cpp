@@ -1,15 +1,22 @@
 #include "platform/runtime/EventLoop.hpp"
 
 #include <algorithm>
+#include <asio/post.hpp>
 #include <cmath>
 #include <thread>
 
 namespace platform::runtime {
 
+namespace {
+// An idle loop with nothing due still turns this often: a safety net, not a tick anything relies on.
+constexpr std::int64_t kLongestSleepMs = 1000;
+// The default poller's sleep, and the longest on a virtual clock (its timers are due in no real time).
+constexpr std::int64_t kPollMs = 10;
+}  // namespace
+
 EventLoop::EventLoop(Clock& clock, double frameRate)
     : _clock(clock), _scheduler(clock), _work(asio::make_work_guard(_io)), _frameRate(frameRate) {
-  _nextFrameAt = _clock.now();
-  armFrame();
+  _lastFrameAt = _clock.now();
 }
 
 EventLoop::~EventLoop() {
@@ -18,8 +25,12 @@ EventLoop::~EventLoop() {
 }
 
 PollerId EventLoop::addPoller(std::function<bool()> poll) {
+  return addPoller(std::move(poll), [] { return std::optional<std::int64_t>(kPollMs); });
+}
+
+PollerId EventLoop::addPoller(std::function<bool()> poll, PollWait idleWait) {
   const PollerId id = _nextPoller++;
-  _pollers.push_back({id, std::move(poll)});
+  _pollers.push_back({id, std::move(poll), std::move(idleWait)});
   return id;
 }
 
@@ -29,23 +40,36 @@ void EventLoop::removePoller(PollerId id) {
 
 void EventLoop::setFrameRate(double fps) {
   _frameRate = std::clamp(fps, 1.0, 240.0);
+  const bool ticking = _frameTask != 0;
   _scheduler.cancel(_frameTask);
-  _nextFrameAt = _clock.now();
-  armFrame();
+  _frameTask = 0;
+  _lastFrameAt = _clock.now();
+  if (ticking) requestFrame();
 }
 
-void EventLoop::armFrame() {
-  const auto interval = static_cast<std::int64_t>(std::llround(1000.0 / _frameRate));
-  _nextFrameAt += std::max<std::int64_t>(interval, 1);
-  // A loop that fell far behind (a long stall) skips the missed frames rather than replaying them.
-  if (!_clock.isVirtual() && _nextFrameAt < _clock.now()) _nextFrameAt = _clock.now();
-  _frameTask = _scheduler.schedule(_nextFrameAt, [this] { onFrame(); });
+std::int64_t EventLoop::frameInterval() const { return std::max<std::int64_t>(std::llround(1000.0 / _frameRate), 1); }
+
+void EventLoop::requestFrame() {
+  if (_frameTask) return;
+  const std::int64_t interval = frameInterval(), now = _clock.now();
+  std::int64_t due = _lastFrameAt + interval;
+  // After a still spell: on a virtual clock the next tick of the frame rate after now, as if it had
+  // ticked all along; on the real clock at once (a loop that fell behind skips the missed frames too).
+  if (_clock.isVirtual() && due <= now) due += ((now - due) / interval + 1) * interval;
+  if (!_clock.isVirtual() && due < now) due = now;
+  _frameTask = _scheduler.schedule(due, [this, due] { onFrame(due); });
 }
 
-void EventLoop::onFrame() {
-  armFrame();
+void EventLoop::onFrame(std::int64_t due) {
+  _frameTask = 0;
+  _lastFrameAt = due;
+  ++_framesTicked;
   sigEnterFrame.dispatch();
   sigRender.dispatch();
+}
+
+void EventLoop::wake() {
+  asio::post(_io, [] {});
 }
 
 bool EventLoop::runOnce() {
@@ -65,14 +89,20 @@ bool EventLoop::runOnce() {
   return busy;
 }
 
+std::int64_t EventLoop::idleWait(std::int64_t limit) const {
+  std::int64_t wait = limit;
+  for (const auto& p : _pollers)
+    if (auto w = p.idleWait ? p.idleWait() : std::nullopt) wait = std::min(wait, *w);
+  if (auto due = _scheduler.nextDue()) wait = std::min(wait, *due - _clock.now());
+  return std::max<std::int64_t>(wait, 0);
+}
+
 void EventLoop::run() {
   _quit = false;
   while (!_quit) {
     if (runOnce()) continue;
-    // Idle: wait for socket activity, but no longer than the next timer (and a short slice, so
-    // input and transfers are polled often enough).
-    std::int64_t wait = 10;
-    if (auto due = _scheduler.nextDue()) wait = std::clamp<std::int64_t>(*due - _clock.now(), 0, wait);
+    // Idle: sleep until a socket or `wake` stirs, the next timer is due, or a poller must look again.
+    const std::int64_t wait = idleWait(_clock.isVirtual() ? kPollMs : kLongestSleepMs);
     if (wait > 0) {
       if (_io.run_one_for(std::chrono::milliseconds(wait)) == 0 && _clock.isVirtual()) std::this_thread::yield();
     }

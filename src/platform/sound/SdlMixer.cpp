@@ -49,7 +49,8 @@ SdlMixer::SdlMixer(runtime::EventLoop& loop, int voices, int frequency, int fram
       _frequency(frequency),
       _frameBytes(frameBytes),
       _playing(static_cast<std::size_t>(this->voices()), nullptr) {
-  _poller = loop.addPoller([this] { return deliverFinished(); });
+  // SDL_mixer's thread wakes the loop when a voice ends, so an idle loop need not poll for it.
+  _poller = loop.addPoller([this] { return deliverFinished(); }, [] { return std::nullopt; });
 }
 
 SdlMixer::~SdlMixer() {
@@ -108,8 +109,11 @@ void SdlMixer::onChannelFinished(int voice) {
   // On SDL_mixer's thread, or inside Mix_HaltChannel: only queue.
   std::lock_guard lock(gInstanceMutex);
   if (!gInstance) return;
-  std::lock_guard queueLock(gInstance->_finishedMutex);
-  gInstance->_finished.push_back(voice);
+  {
+    std::lock_guard queueLock(gInstance->_finishedMutex);
+    gInstance->_finished.push_back(voice);
+  }
+  gInstance->loop().wake();
 }
 
 bool SdlMixer::deliverFinished() {

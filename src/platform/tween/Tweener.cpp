@@ -89,6 +89,7 @@ void Tweener::start(const TweenPtr& tween) {
   takeOver(*tween);
   for (auto& track : tween->tracks) track.from = track.property.get ? track.property.get() : 0.0;
   tween->endTask = _loop.scheduler().schedule(tween->endAt, [this, tween] { finish(tween); });
+  _loop.requestFrame();
 }
 
 void Tweener::takeOver(const Tween& newcomer) {
@@ -117,6 +118,9 @@ void Tweener::onFrame() {
     render(tween, static_cast<float>(static_cast<double>(now - tween->startAt) / span));
   }
   std::erase_if(_tweens, [](const TweenPtr& t) { return t->dead; });
+  // Frames step the tweens between their start and end, which their own timers mark.
+  if (std::any_of(_tweens.begin(), _tweens.end(), [now](const TweenPtr& t) { return t->started && now < t->endAt; }))
+    _loop.requestFrame();
 }
 
 void Tweener::render(const TweenPtr& tween, float progress) {

@@ -18,7 +18,7 @@ using TweenId = std::uint64_t;
 /**
  * Moves numeric properties of targets over time, on the loop's clock only.
  *
- * A tween steps on every frame of the loop. Its start (after the delay) and its end are timed on the
+ * A tween steps on every frame of the loop (it asks for frames while it runs). Its start (after the delay) and its end are timed on the
  * clock itself, so a tween of 0.2 s that starts at 1000 ms ends at exactly 1200 ms whatever the frame
  * rate, and a chain of tweens started from completion callbacks does not drift.
  *

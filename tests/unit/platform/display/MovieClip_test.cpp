@@ -118,6 +118,32 @@ TEST_F(ClipFixture, ScriptsJumpingAroundDoNotLoopForever) {
   EXPECT_GE(jumpy->currentFrame(), 2);
 }
 
+TEST_F(ClipFixture, TheStageTicksFramesOnlyWhileSomethingOnItNeedsThem) {
+  stage->addChild(clip);
+  clip->gotoAndStop(3);
+  frames(2);
+  auto ticked = loop.framesTicked();
+  frames(10);
+  EXPECT_EQ(loop.framesTicked(), ticked) << "a stopped clip on a still stage asks for no frames";
+
+  clip->getChildByName("arrow")->setX(5);
+  frames(10);
+  EXPECT_EQ(loop.framesTicked(), ++ticked) << "a change asks for the one frame that shows it";
+
+  int entered = 0;
+  const auto listener = clip->getChildByName("arrow")->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++entered; });
+  frames(5);
+  EXPECT_EQ(entered, 5) << "an enter-frame listener gets every frame";
+  clip->getChildByName("arrow")->removeEventListener(Event::ENTER_FRAME, listener);
+  ticked = loop.framesTicked();
+  frames(5);
+  EXPECT_EQ(loop.framesTicked(), ticked + 1) << "the frame asked for before the listener left, no more";
+
+  clip->play();
+  frames(2);
+  EXPECT_EQ(clip->currentFrame(), 5) << "a clip set playing asks for frames";
+}
+
 TEST_F(ClipFixture, GotoAndPlayOnAStoppedClipPlaysOnFromThere) {
   stage->addChild(clip);
   clip->gotoAndPlay(2);

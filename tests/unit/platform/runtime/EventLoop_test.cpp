@@ -75,12 +75,42 @@ TEST_F(LoopFixture, TimerDestroyedInsideItsOwnCallbackIsSafe) {
 
 TEST_F(LoopFixture, FramesFollowTheFrameRateOnTheVirtualClock) {
   int frames = 0;
-  loop.sigEnterFrame.add([&] { ++frames; });
+  loop.sigEnterFrame.add([&] {
+    ++frames;
+    loop.requestFrame();
+  });
+  loop.requestFrame();
   clock.advance(1000);
   EXPECT_EQ(frames, 10);
   loop.setFrameRate(50);
   clock.advance(1000);
   EXPECT_EQ(frames, 60);
+}
+
+TEST_F(LoopFixture, FramesTickOnlyWhileAskedForAndKeepTheirBeat) {
+  std::vector<std::int64_t> frames;
+  int wanted = 0;  // frames still to ask for from inside a frame
+  loop.sigEnterFrame.add([&] {
+    frames.push_back(clock.now());
+    if (wanted > 0 && wanted--) loop.requestFrame();
+  });
+  clock.advance(1000);
+  EXPECT_TRUE(frames.empty());
+  EXPECT_FALSE(loop.scheduler().nextDue()) << "an idle loop schedules nothing";
+
+  wanted = 2;
+  loop.requestFrame();
+  loop.requestFrame();  // asked twice, ticks once
+  clock.advance(1000);
+  EXPECT_EQ(frames, (std::vector<std::int64_t>{1100, 1200, 1300}));
+  EXPECT_EQ(loop.framesTicked(), 3u);
+
+  // Asked for after a still spell: the next tick of the rate, as if it had ticked all along.
+  clock.advance(55);  // 2055
+  loop.requestFrame();
+  clock.advance(1000);
+  EXPECT_EQ(frames.back(), 2100);
+  EXPECT_EQ(frames.size(), 4u);
 }
 
 TEST_F(LoopFixture, PostedWorkRunsOnTheNextTurnNotInsideTheCall) {

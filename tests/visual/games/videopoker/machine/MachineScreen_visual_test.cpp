@@ -123,6 +123,24 @@ TEST_P(MachineScreen, TutorialSteps) {
   shoot("tutorial_step4");
 }
 
+TEST_P(MachineScreen, StandsStillWithoutFrameTicksUntilItsHintArrowComesUp) {
+  view->handleData("minijuego-progress", 30);  // under the mark where the meter's shine sweeps
+  advance(1000);  // 2000 ms: the meter has filled; the arrow is due at 5000 ms
+  ASSERT_TRUE(view->arrowPending());
+  const auto ticked = loop.framesTicked();
+  const auto drawn = renderer->framesDrawn();
+  advance(2900);
+  EXPECT_EQ(loop.framesTicked(), ticked) << "a still screen ticks no frames";
+  EXPECT_FALSE(loop.frameRequested());
+  EXPECT_EQ(renderer->framesDrawn(), drawn);
+
+  advance(700);  // the arrow comes up and plays until the next input
+  EXPECT_FALSE(view->arrowPending());
+  EXPECT_GE(loop.framesTicked(), ticked + 10);
+  EXPECT_GT(renderer->framesDrawn(), drawn);
+  EXPECT_TRUE(loop.frameRequested());
+}
+
 INSTANTIATE_TEST_SUITE_P(ReferenceSizes, MachineScreen, ::testing::Values(Size{960, 640}, Size{1024, 768}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
