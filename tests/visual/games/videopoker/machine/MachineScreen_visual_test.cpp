@@ -125,7 +125,7 @@ TEST_P(MachineScreen, TutorialSteps) {
 
 TEST_P(MachineScreen, StandsStillWithoutFrameTicksUntilItsHintArrowComesUp) {
   view->handleData("minijuego-progress", 30);  // under the mark where the meter's shine sweeps
-  advance(1000);  // 2000 ms: the meter has filled; the arrow is due at 5000 ms
+  advance(1000);                               // 2000 ms: the meter has filled; the arrow is due at 5000 ms
   ASSERT_TRUE(view->arrowPending());
   const auto ticked = loop.framesTicked();
   const auto drawn = renderer->framesDrawn();
