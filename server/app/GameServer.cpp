@@ -25,6 +25,15 @@ namespace {
 /** Enough threads for the sockets of a busy server, leaving most cores to the others. */
 std::size_t ioThreadCount() { return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 4, 1, 3); }
 
+/**
+ * Hands, the bulk of the load, gather into large groups; a player outside the stages (signing in, in the
+ * lobby, entering a stage) waits on a loading screen or a window, and is served at once.
+ */
+storage::GroupCommit::Pace paceOf(const ext::Session& session) {
+  const world::Room* room = world::RoomList::byId(session.roomId);
+  return room && room->stage ? storage::GroupCommit::Pace::Gathered : storage::GroupCommit::Pace::Prompt;
+}
+
 std::unique_ptr<zone::ZoneExtension> makeZone(const platform::cipher::Aes128Ecb& cipher) {
   return std::make_unique<zone::ZoneExtension>(cipher);
 }
@@ -201,8 +210,8 @@ void GameServer::releaseHeld(std::uint64_t connectionId) {
 }
 
 void GameServer::store(storage::GroupCommit::Work work, storage::GroupCommit::Done done,
-                       storage::GroupCommit::Undo undo) {
-  _commits.submit(std::move(work), std::move(done), undo);
+                       storage::GroupCommit::Undo undo, storage::GroupCommit::Pace pace) {
+  _commits.submit(std::move(work), std::move(done), undo, pace);
 }
 
 void GameServer::pushStored(std::int64_t accountId, std::function<Result<ext::Answer>()> change,
@@ -336,8 +345,8 @@ void GameServer::login(Client& client, const SystemMessage& message) {
         sendAnswer(client, std::move((*outcome)->answer), -1);
         releaseHeld(id);
       },
-      // The login keeps its change whole in its own transaction.
-      storage::GroupCommit::Undo::ByTheWork);
+      // The login keeps its change whole in its own transaction. The player waits on the loading screen.
+      storage::GroupCommit::Undo::ByTheWork, storage::GroupCommit::Pace::Prompt);
 }
 
 void GameServer::getRmList(Client& client, const SystemMessage&) {
@@ -393,7 +402,7 @@ void GameServer::onRequest(Client& client, DecipheredRequest request) {
   store([pending]() -> Status { return pending->server->serve(*pending); },
         [pending](const Status& stored) { pending->server->answer(*pending, stored); },
         // The dispatcher runs each handler in its own transaction.
-        storage::GroupCommit::Undo::ByTheWork);
+        storage::GroupCommit::Undo::ByTheWork, paceOf(client.session));
 }
 
 Status GameServer::serve(PendingRequest& pending) {

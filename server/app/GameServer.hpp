@@ -71,7 +71,8 @@ class GameServer final : public net::ConnectionHandler {
    * loop once it is durable or lost. Everything that writes goes this way while the server listens.
    */
   void store(storage::GroupCommit::Work work, storage::GroupCommit::Done done,
-             storage::GroupCommit::Undo undo = storage::GroupCommit::Undo::Savepoint);
+             storage::GroupCommit::Undo undo = storage::GroupCommit::Undo::Savepoint,
+             storage::GroupCommit::Pace pace = storage::GroupCommit::Pace::Gathered);
   /**
    * Stores the change that makes an unasked zone message (a payment, a reward) and, once it is durable,
    * pushes the message to the account's connections; `done` hears how many were reached, or the error.

@@ -263,6 +263,7 @@ Status Database::syncLog() {
       ::close(dir);
     }
   }
+  if (handle.syncGate) handle.syncGate();
   if (handle.syncFault.load() || ::fdatasync(handle.walFd) != 0) {
     return Error{DATABASE_ERROR, "cannot sync " + handle.walPath};
   }
@@ -294,6 +295,8 @@ std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(_
 
 int Database::changes() const { return sqlite3_changes(_handle->db); }
 
+std::int64_t Database::totalChanges() const { return sqlite3_total_changes64(_handle->db); }
+
 std::uint64_t Database::undoneChanges() const { return _handle->undone; }
 
 void Database::simulateFaultAfter(int steps) { _handle->faultCountdown = steps; }
@@ -301,5 +304,7 @@ void Database::simulateFaultAfter(int steps) { _handle->faultCountdown = steps; 
 void Database::clearFault() { _handle->faultCountdown = -1; }
 
 void Database::simulateSyncFailure(bool failing) { _handle->syncFault = failing; }
+
+void Database::setSyncGate(std::function<void()> gate) { _handle->syncGate = std::move(gate); }
 
 }  // namespace server::storage

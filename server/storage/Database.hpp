@@ -77,6 +77,8 @@ class Database {
   std::int64_t lastInsertId() const;
   /** Rows changed by the last write. */
   int changes() const;
+  /** Rows inserted, updated or deleted since the database was opened (also those undone since). */
+  std::int64_t totalChanges() const;
   /**
    * Grows each time changes are undone: a savepoint or transaction rolled back, a group rolled back or
    * lost with its commit. What a cache took from its own writes is stale once this has grown.
@@ -91,6 +93,11 @@ class Database {
   void clearFault();
   /** Test seam: while set, every sync of the log fails as a failing disk makes it fail. */
   void simulateSyncFailure(bool failing);
+  /**
+   * Test seam: called on the syncing thread before each sync of the log, so a test can hold a sync for as
+   * long as it needs. Set it while no sync runs; an empty one removes it.
+   */
+  void setSyncGate(std::function<void()> gate);
 
  private:
   explicit Database(sqlite3* db);

@@ -28,6 +28,8 @@ struct DatabaseHandle {
   int faultCountdown = -1;
   /** Test seam: the log's syncs fail while it is set. */
   std::atomic<bool> syncFault{false};
+  /** Test seam: run before each sync of the log. */
+  std::function<void()> syncGate;
   int depth = 0;
   /** Changes undone so far (savepoints rolled back, transactions or groups rolled back or lost). */
   std::uint64_t undone = 0;

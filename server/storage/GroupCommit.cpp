@@ -23,27 +23,49 @@ constexpr auto kMaxGather = std::chrono::milliseconds(5);
 GroupCommit::~GroupCommit() {
   *_alive = false;
   _storageThread.join();
+  // No group is committed any more, so the syncs still wanted end soon.
+  _syncThread.join();
   if (_phase == Phase::Beginning) {
     // Stopped while the lock was waited for: the storage thread has finished with it; nothing of it is kept.
     if (_database.inTransaction()) (void)_database.endGroup(false);
   }
 }
 
-void GroupCommit::submit(Work work, Done done, Undo undo) {
-  _waiting.push_back(Request{std::move(work), std::move(done), undo});
-  const bool gathered = _phase == Phase::Gathering && _waiting.size() >= _gatherTarget;
+void GroupCommit::submit(Work work, Done done, Undo undo, Pace pace) {
+  Request request{std::move(work), std::move(done), undo};
+  if (pace == Pace::Prompt) {
+    _prompt.push_back(std::move(request));
+  } else {
+    _waiting.push_back(std::move(request));
+  }
+  const bool gathered = _phase == Phase::Gathering && (pace == Pace::Prompt || _waiting.size() >= _gatherTarget);
   if (_phase != Phase::Idle && !gathered) return;
-  // Started on a later turn, so every request read in this turn of the loop joins the group.
+  // Every request read in this turn of the loop joins the group.
+  startSoon();
+}
+
+void GroupCommit::startSoon() {
   _phase = Phase::Starting;
   asio::post(_io, [this, alive = _alive] {
     if (*alive && _phase == Phase::Starting) start();
   });
 }
 
+GroupCommit::Group GroupCommit::takeWaiting() {
+  Group& taken = _prompt.empty() ? _waiting : _prompt;
+  Group group = std::move(taken);
+  taken.clear();
+  // The next group is about as large: its requests are gathered without growing the list step by step.
+  if (&taken == &_waiting) _waiting.reserve(group.size());
+  return group;
+}
+
 void GroupCommit::start() {
   _gatherTimer.cancel();
   if (!_broken) {
-    Group group = std::move(_waiting);
+    Group group = std::move(_prompt);
+    _prompt.clear();
+    group.insert(group.end(), std::make_move_iterator(_waiting.begin()), std::make_move_iterator(_waiting.end()));
     _waiting.clear();
     _phase = Phase::Idle;
     tell(group, _broken);
@@ -61,8 +83,7 @@ void GroupCommit::start() {
 
 void GroupCommit::onBegun(const Status& begun) {
   if (!begun) {
-    Group group = std::move(_waiting);
-    _waiting.clear();
+    Group group = takeWaiting();
     _phase = Phase::Starting;  // what the callbacks submit waits for `next`
     tell(group, begun);
     next(group.size());
@@ -72,78 +93,126 @@ void GroupCommit::onBegun(const Status& begun) {
 }
 
 void GroupCommit::runGroup() {
-  Group group = std::move(_waiting);
-  _waiting.clear();
-  // The next group is about as large: its requests are gathered without growing the list step by step.
-  _waiting.reserve(group.size());
-  for (Request& request : group)
+  const bool prompt = !_prompt.empty();
+  Group group = takeWaiting();
+  const std::uint64_t number = _committed + 1;
+  bool changed = false;
+  // By request, the group whose durability its outcome waits for.
+  std::vector<std::uint64_t> waitsFor;
+  waitsFor.reserve(group.size());
+  for (Request& request : group) {
+    const std::int64_t before = _database.totalChanges();
     request.outcome = request.undo == Undo::Savepoint ? _database.transaction(request.work) : request.work();
-  // Written to the log, not yet synced: its requests hear nothing until a sync begun after this returns.
-  const Status committed = _database.endGroup(true);
-  const std::size_t size = group.size();
-  _phase = Phase::Starting;
-  if (committed) {
-    ++_committed;
-    _unsynced.push_back(std::move(group));
-    if (!_syncInFlight) startSync();
-  } else {
-    tell(group, committed);
+    changed = changed || _database.totalChanges() != before;
+    // What it may have seen and is not durable yet: its group's changes so far, else those of earlier groups.
+    waitsFor.push_back(changed ? number : _lastChanged);
   }
-  next(size);
+  // Written to the log, not yet synced: the requests that changed something hear nothing until a sync begun after this returns.
+  const Status committed = _database.endGroup(true);
+  // A prompt group leaves the gathered requests gathering as they were.
+  if (!prompt) _lastGatheredSize = group.size();
+  _phase = Phase::Starting;
+  if (!committed || !_broken) {
+    // A sync failed while the group ran: the disk is no longer trusted, whatever the group did.
+    tell(group, committed ? _broken : committed);
+    next(_lastGatheredSize);
+    return;
+  }
+  _committed = number;
+  if (changed) {
+    _lastChanged = number;
+    _notDurable.push_back(number);
+    requestSync();
+  }
+  Group ready;
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    if (waitsFor[i] <= _durable) {
+      ready.push_back(std::move(group[i]));
+    } else {
+      _pending[waitsFor[i]].push_back(std::move(group[i]));
+    }
+  }
+  tell(ready, committed);
+  next(_lastGatheredSize);
 }
 
 void GroupCommit::next(std::size_t lastGroupSize) {
   // While a sync runs, one group at most is written ahead of it: more would only cost commits.
-  const bool mayRunAhead = _unsynced.empty();
-  if (_syncInFlight && (!mayRunAhead || _waiting.size() < lastGroupSize)) {
+  const bool syncInFlight = !_notDurable.empty();
+  const bool mayRunAhead = _notDurable.size() <= 1;
+  if (syncInFlight && _prompt.empty() && (!mayRunAhead || _waiting.size() < lastGroupSize)) {
     // More come while the sync runs; the group begins when it is as large as the last, or when the sync ends.
     _phase = Phase::Gathering;
     _gatherTarget = mayRunAhead ? lastGroupSize : SIZE_MAX;
     return;
   }
-  if (_waiting.empty()) {
+  if (_waiting.empty() && _prompt.empty()) {
     _phase = Phase::Idle;
     return;
   }
-  _phase = Phase::Starting;
-  asio::post(_io, [this, alive = _alive] {
-    if (*alive && _phase == Phase::Starting) start();
-  });
+  startSoon();
 }
 
-void GroupCommit::startSync() {
-  _syncing = std::move(_unsynced);
-  _unsynced.clear();
-  _syncInFlight = true;
-  _syncStarted = std::chrono::steady_clock::now();
-  offLoop([this] { return _database.syncLog(); }, &GroupCommit::onSynced);
+void GroupCommit::requestSync() {
+  const std::lock_guard lock(_syncMutex);
+  _syncWanted = _committed;
+  if (_syncing) return;  // the running sync goes on to this one
+  _syncing = true;
+  asio::post(_syncThread, [this] { syncWhileWanted(); });
 }
 
-void GroupCommit::onSynced(const Status& synced) {
-  _syncInFlight = false;
-  _lastSync = std::chrono::steady_clock::now() - _syncStarted;
+void GroupCommit::syncWhileWanted() {
+  for (;;) {
+    std::uint64_t covered = 0;
+    {
+      const std::lock_guard lock(_syncMutex);
+      if (_syncWanted <= _syncBegunAt) {
+        _syncing = false;
+        return;
+      }
+      // Every group up to this one returned from its commit before the sync begins, so the sync covers it.
+      covered = _syncBegunAt = _syncWanted;
+    }
+    const auto began = std::chrono::steady_clock::now();
+    Status synced = _database.syncLog();
+    const auto took = std::chrono::steady_clock::now() - began;
+    asio::post(_io, [this, alive = _alive, synced = std::move(synced), covered, took] {
+      if (*alive) onSynced(synced, covered, took);
+    });
+  }
+}
+
+void GroupCommit::onSynced(const Status& synced, std::uint64_t covered, std::chrono::steady_clock::duration took) {
+  _lastSync = took;
   if (!synced && _broken) _broken = synced;
-  std::vector<Group> durable = std::move(_syncing);
-  _syncing.clear();
-  // The group written ahead is synced next, while the loop runs the one after it.
-  if (!_unsynced.empty()) startSync();
+  if (_broken) {
+    _durable = std::max(_durable, covered);
+    while (!_notDurable.empty() && _notDurable.front() <= _durable) _notDurable.pop_front();
+  } else {
+    _notDurable.clear();  // nothing will be durable any more
+  }
+  // Once the disk is untrusted, every waiting request hears the failure.
+  const auto end = _broken ? _pending.upper_bound(_durable) : _pending.end();
+  std::vector<Group> told;
+  for (auto it = _pending.begin(); it != end; it = _pending.erase(it)) told.push_back(std::move(it->second));
   // What the callbacks submit waits, and joins the requests that came during the sync, in the next group.
   const bool waitingForSync = _phase == Phase::Gathering || _phase == Phase::Idle;
   if (waitingForSync) _phase = Phase::Starting;
   std::size_t count = 0;
-  for (Group& group : durable) {
+  for (Group& group : told) {
     count += group.size();
-    tell(group, synced);
+    tell(group, _broken);
   }
   if (waitingForSync) gather(count);
 }
 
 void GroupCommit::gather(std::size_t durableCount) {
-  if (_waiting.size() >= durableCount && !_waiting.empty()) {
-    start();
+  if (!_prompt.empty() || (!_waiting.empty() && _waiting.size() >= durableCount)) {
+    // After the answers just told have been handed to their sockets, not before.
+    startSoon();
     return;
   }
-  if (_waiting.empty() && !_syncInFlight) {
+  if (_waiting.empty() && _notDurable.empty()) {
     _phase = Phase::Idle;
     return;
   }
@@ -153,7 +222,7 @@ void GroupCommit::gather(std::size_t durableCount) {
   _gatherTimer.async_wait([this](std::error_code ec) {
     if (ec || _phase != Phase::Gathering) return;
     if (_waiting.empty()) {
-      if (!_syncInFlight) _phase = Phase::Idle;
+      if (_notDurable.empty()) _phase = Phase::Idle;
       return;
     }
     start();

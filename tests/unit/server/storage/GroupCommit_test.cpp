@@ -6,7 +6,9 @@
 
 #include <asio/post.hpp>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -15,6 +17,43 @@ using platform::base::Error;
 using platform::base::Status;
 using server::storage::Database;
 using server::storage::GroupCommit;
+
+/** Holds each sync of the log (on the sync thread) until the test lets it through. */
+class SyncGate {
+ public:
+  void pass() {
+    std::unique_lock lock(_mutex);
+    ++_arrived;
+    _changed.notify_all();
+    _changed.wait(lock, [&] { return _open || _permits > 0; });
+    if (!_open) --_permits;
+  }
+  void let(int syncs) {
+    const std::lock_guard lock(_mutex);
+    _permits += syncs;
+    _changed.notify_all();
+  }
+  void open() {
+    const std::lock_guard lock(_mutex);
+    _open = true;
+    _changed.notify_all();
+  }
+  void close() {
+    const std::lock_guard lock(_mutex);
+    _open = false;
+  }
+  int arrived() {
+    const std::lock_guard lock(_mutex);
+    return _arrived;
+  }
+
+ private:
+  std::mutex _mutex;
+  std::condition_variable _changed;
+  int _arrived = 0;
+  int _permits = 0;
+  bool _open = true;
+};
 
 /**
  * A ledger on a database file: each request stores a hand of some credits and adds them to the player's
@@ -28,16 +67,18 @@ class GroupCommitTest : public ::testing::Test {
     ASSERT_TRUE(_db->exec("CREATE TABLE hands (id INTEGER PRIMARY KEY, credits INTEGER NOT NULL);"
                           "CREATE TABLE balance (v INTEGER NOT NULL); INSERT INTO balance VALUES (0);")
                     .ok());
+    _db->setSyncGate([this] { _gate.pass(); });
     _commits = std::make_unique<GroupCommit>(_io, *_db, std::chrono::milliseconds(100));
   }
   void TearDown() override {
+    _gate.open();
     _commits.reset();
     _db.reset();
     std::filesystem::remove_all(_dir);
   }
 
   /** Submits hand `id`; its outcome lands in `_outcomes` once told. */
-  void play(int id, int credits = 10) {
+  void play(int id, int credits = 10, GroupCommit::Pace pace = GroupCommit::Pace::Gathered) {
     _commits->submit(
         [this, id, credits]() -> Status {
           auto hand = _db->prepare("INSERT INTO hands (id, credits) VALUES (?, ?)");
@@ -51,7 +92,42 @@ class GroupCommitTest : public ::testing::Test {
           _outcomes.emplace_back(id, outcome.ok());
           // Nothing is told before it is durable: the group's transaction is over.
           EXPECT_FALSE(_db->inTransaction());
-        });
+        },
+        GroupCommit::Undo::Savepoint, pace);
+  }
+  /** Submits a request that reads the balance and changes nothing; told as `_outcomes` entry `id`. */
+  void look(int id) {
+    _commits->submit(
+        [this]() -> Status {
+          auto balance = _db->prepare("SELECT v FROM balance");
+          if (!balance) return balance.error();
+          auto row = balance->step();
+          return row ? Status(platform::base::okStatus()) : Status(row.error());
+        },
+        [this, id](const Status& outcome) { _outcomes.emplace_back(id, outcome.ok()); });
+  }
+  bool told(int id) const {
+    for (const auto& outcome : _outcomes)
+      if (outcome.first == id) return true;
+    return false;
+  }
+  /** Runs what the loop has to do until the held sync lets it go on. */
+  void runUntilQuiet() {
+    _io.restart();
+    while (_io.poll() > 0) _io.restart();
+  }
+  /** Runs the loop until a sync has reached the gate, which holds it. */
+  bool runUntilSyncHeld(int arrivals) {
+    return runUntil([&] { return _gate.arrived() >= arrivals; });
+  }
+  /** Hand 1's sync is held, and hand 2's group is committed behind it. */
+  bool holdASyncWithAGroupBehindIt() {
+    _gate.close();
+    play(1);
+    if (!runUntilSyncHeld(1)) return false;
+    play(2);  // runs ahead of the held sync
+    runUntilQuiet();
+    return _commits->groupsCommitted() == 2 && !told(2);
   }
 
   bool runUntil(const std::function<bool()>& done) {
@@ -78,6 +154,7 @@ class GroupCommitTest : public ::testing::Test {
     EXPECT_EQ(single("SELECT COUNT(*) FROM hands"), told);
   }
 
+  SyncGate _gate;
   std::filesystem::path _dir = std::filesystem::temp_directory_path() / ("vp-group-" + std::to_string(::getpid()));
   asio::io_context _io;
   std::unique_ptr<Database> _db;
@@ -205,6 +282,87 @@ TEST_F(GroupCommitTest, AnOutsideLockIsWaitedForOffTheLoopAndThenFailsTheRequest
   play(2);
   ASSERT_TRUE(runUntil([&] { return _outcomes.size() == 2 && settled(); }));
   EXPECT_TRUE(stored(2));
+  expectLedgerHolds();
+}
+
+// A request that changed nothing may have read changes not yet durable: those of its group's earlier
+// requests and of the groups committed before it. It hears once they are durable, never before.
+TEST_F(GroupCommitTest, AnUnchangedRequestWaitsForTheChangesItMayHaveSeen) {
+  _gate.close();
+  look(100);  // sees only what is durable
+  play(1);
+  look(101);  // sees hand 1, which waits for its sync
+  ASSERT_TRUE(runUntilSyncHeld(1));
+  runUntilQuiet();
+  EXPECT_TRUE(told(100)) << "it read only durable state: told at its group's commit";
+  EXPECT_FALSE(told(1));
+  EXPECT_FALSE(told(101));
+  // A later group (as large as the last, so it need not wait for the sync) while hand 1's sync is held.
+  for (int id = 102; id <= 104; ++id) look(id);
+  runUntilQuiet();
+  EXPECT_EQ(_commits->groupsCommitted(), 2u);
+  EXPECT_FALSE(told(102));
+  _gate.open();
+  ASSERT_TRUE(runUntil([&] { return _outcomes.size() == 6 && settled(); }));
+  EXPECT_TRUE(stored(101));
+  EXPECT_TRUE(stored(102));
+  // Told in an order that never shows a reader before what it read is durable.
+  EXPECT_EQ(_outcomes[1].first, 1);
+}
+
+TEST_F(GroupCommitTest, AnUnchangedRequestAfterOnlyDurableChangesIsToldWithoutASync) {
+  play(1);
+  ASSERT_TRUE(runUntil([&] { return _outcomes.size() == 1 && settled(); }));
+  const int syncs = _gate.arrived();
+  _gate.close();  // a sync now would hold the answer
+  look(100);
+  ASSERT_TRUE(runUntil([&] { return told(100) && settled(); }));
+  EXPECT_TRUE(stored(100));
+  EXPECT_EQ(_gate.arrived(), syncs) << "no sync began for it";
+}
+
+TEST_F(GroupCommitTest, AnUnchangedRequestWaitingForASyncThatFailsHearsTheFailure) {
+  _gate.close();
+  play(1);
+  ASSERT_TRUE(runUntilSyncHeld(1));
+  look(100);
+  runUntilQuiet();
+  _db->simulateSyncFailure(true);
+  _gate.open();
+  ASSERT_TRUE(runUntil([&] { return _outcomes.size() == 2 && settled(); }));
+  EXPECT_FALSE(stored(1));
+  EXPECT_FALSE(stored(100)) << "what it read may be lost";
+}
+
+// Groups committed while a sync runs are made durable by the next sync, which begins as soon as that one
+// ends; their requests hear nothing from the sync that was running when they were committed.
+TEST_F(GroupCommitTest, AGroupCommittedDuringASyncWaitsForTheNextOne) {
+  ASSERT_TRUE(holdASyncWithAGroupBehindIt());
+  _gate.let(1);
+  ASSERT_TRUE(runUntil([&] { return told(1); }));
+  ASSERT_TRUE(runUntilSyncHeld(2)) << "the next sync began without the loop asking";
+  runUntilQuiet();
+  EXPECT_FALSE(told(2));
+  _gate.let(1);
+  ASSERT_TRUE(runUntil([&] { return _outcomes.size() == 2 && settled(); }));
+  EXPECT_TRUE(stored(2));
+  expectLedgerHolds();
+}
+
+// While one group is synced and one more waits behind it, the gathered requests wait for the sync; a prompt
+// request goes at once in a group of its own and shares the next sync.
+TEST_F(GroupCommitTest, APromptRequestDoesNotWaitForTheGathering) {
+  ASSERT_TRUE(holdASyncWithAGroupBehindIt());
+  play(3);  // gathers until the sync ends
+  runUntilQuiet();
+  EXPECT_EQ(_commits->groupsCommitted(), 2u);
+  play(4, 10, GroupCommit::Pace::Prompt);
+  runUntilQuiet();
+  EXPECT_EQ(_commits->groupsCommitted(), 3u);
+  EXPECT_EQ(single("SELECT COUNT(*) FROM hands WHERE id = 3"), 0) << "the gathered one still waits";
+  _gate.open();
+  ASSERT_TRUE(runUntil([&] { return _outcomes.size() == 4 && settled(); }));
+  EXPECT_EQ(_commits->groupsCommitted(), 4u);
   expectLedgerHolds();
 }
 
