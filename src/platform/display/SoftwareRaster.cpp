@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -200,11 +203,60 @@ int blendPixelsSse2(std::uint32_t* dst, const std::uint32_t* src, int count, std
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VP_BLEND_AVX2 1
+/** blendPixelsSse2()'s pixels in 16-bit lanes, `s` over `d`, four at a time in each 128-bit half. */
+__attribute__((target("avx2"))) inline __m256i blendLanesAvx2(__m256i s, __m256i d, std::uint32_t fade) {
+  const __m256i alphaLane = _mm256_set1_epi64x(std::int64_t(0xFFFF000000000000ull));
+  const __m256i colourLanes = _mm256_set1_epi64x(std::int64_t(0x0000FFFFFFFFFFFFull));
+  const __m256i rounding = _mm256_set1_epi64x(std::int64_t(0x0001008000800080ull));
+  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  if (fade != 255) {
+    const __m256i x = _mm256_mullo_epi16(a, _mm256_set1_epi16(short(fade)));
+    a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+  }
+  const __m256i u = _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a));
+  const __m256i t =
+      _mm256_add_epi16(u, _mm256_add_epi16(_mm256_and_si256(_mm256_mullo_epi16(s, a), colourLanes), rounding));
+  const __m256i carry = _mm256_or_si256(_mm256_and_si256(t, colourLanes), _mm256_and_si256(u, alphaLane));
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(carry, 8)), 8),
+                          _mm256_and_si256(a, alphaLane));
+}
+
+/**
+ * blendPixelsSse2() eight pixels at a time, on processors that have AVX2: the same lanes, sums and
+ * roundings, so the same pixels. Returns how many pixels it did (a multiple of eight).
+ */
+__attribute__((target("avx2"))) int blendPixelsAvx2(std::uint32_t* dst, const std::uint32_t* src, int count,
+                                                     std::uint32_t fade) {
+  const __m256i zero = _mm256_setzero_si256(), opaqueAlpha = _mm256_set1_epi32(int(0xFF000000u));
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+    const __m256i alphas = _mm256_and_si256(s, opaqueAlpha);
+    if (fade == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaqueAlpha)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), s);
+      continue;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+    const __m256i lo = blendLanesAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), fade);
+    const __m256i hi = blendLanesAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), fade);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_packus_epi16(lo, hi));
+  }
+  return x;
+}
+#endif
+
 /** blend() of `count` picture pixels over the target's, each by its own alpha times `fade` (0..255). */
 void blendPixels(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t fade) {
   int x = 0;
+#if defined(VP_BLEND_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) x = blendPixelsAvx2(dst, src, count, fade);
+#endif
 #if defined(__SSE2__)
-  x = blendPixelsSse2(dst, src, count, fade);
+  x += blendPixelsSse2(dst + x, src + x, count - x, fade);
 #endif
   for (; x < count; ++x) {
     const std::uint32_t s = src[x];
