@@ -30,6 +30,8 @@
 #include "games/videopoker/model/constants/VideoPokerStatus.hpp"
 #include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
 #include "platform/assets/Child.hpp"
+#include "platform/input/InputScript.hpp"
+#include "platform/input/InputScriptPlayer.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/runtime/Trace.hpp"
@@ -113,10 +115,9 @@ class StandaloneMachine : public ::testing::Test {
     fs::remove_all(scratch);
   }
 
-  void start(bool withScript = true) {
+  void start() {
     shells::StandaloneShell::Options options;
     options.headless = true;
-    if (withScript) options.script = (scratch / "hands.script").string();
     options.applicationUrl = "file://" + (scratch / "app" / "videopoker").string();
     shell = std::make_unique<shells::StandaloneShell>(loop, options);
     auto& proxy = *shell->machine().gameconn;
@@ -164,7 +165,7 @@ class StandaloneMachine : public ::testing::Test {
   }
   /** Signed in and at the machine, the first bet placed. */
   void signedIn() {
-    start(false);
+    start();
     auto& machine = shell->machine();
     ASSERT_TRUE(pumpUntil([&] { return machine.gamemachine && machine.gamemachine->currentLadder() >= 0; },
                           std::chrono::seconds(30)))
@@ -252,6 +253,14 @@ TEST_F(StandaloneMachine, TwentyScriptedHandsShowTheStoredBalance) {
   ASSERT_TRUE(pumpUntil([&] { return machine.gamemachine && machine.gamemachine->currentLadder() >= 0; },
                         std::chrono::seconds(30)))
       << context();
+  // The player starts once the machine is up. On a loaded machine the program's start-up takes longer
+  // on the loop's clock, and a script timed from the program's start would press deal in mid-hand.
+  auto script = platform::input::InputScript::load((scratch / "hands.script").string());
+  ASSERT_TRUE(script) << script.error().message;
+  platform::input::InputScriptPlayer player(shell->stage(), std::move(*script));
+  std::vector<std::string> scriptErrors;
+  player.sigError.add([&](const std::string& what) { scriptErrors.push_back(what); });
+  player.start();
   ASSERT_GT(userId, 0);
   ASSERT_TRUE(shell->shownCredits());
   EXPECT_EQ(*shell->shownCredits(), storedCredits()) << "the balance at sign-in";
@@ -286,7 +295,7 @@ TEST_F(StandaloneMachine, TwentyScriptedHandsShowTheStoredBalance) {
   EXPECT_TRUE(mismatches.empty()) << mismatches.front();
   std::cout << "double-or-nothing games stood: " << stood << "\n";
   EXPECT_TRUE(errors.empty()) << errors.front() << "\n" << context();
-  EXPECT_FALSE(shell->scriptFailed()) << context();
+  EXPECT_TRUE(scriptErrors.empty()) << scriptErrors.front() << "\n" << context();
   EXPECT_FALSE(shell->errorPopUp());
   EXPECT_EQ(*shell->shownCredits(), storedCredits());
 
@@ -313,7 +322,7 @@ TEST_F(StandaloneMachine, ATutorialSkippedOnceDoesNotComeBackAtTheNextStart) {
     return tutorial && !tutorial->completed() && tutorial->parent();
   };
 
-  start(false);
+  start();
   ASSERT_TRUE(pumpUntil(firstTable, std::chrono::seconds(30))) << context();
   pumpUntil([&] { return tutorialShown(); }, std::chrono::seconds(5));
   ASSERT_TRUE(tutorialShown()) << "a new player is shown the tutorial";
@@ -330,7 +339,7 @@ TEST_F(StandaloneMachine, ATutorialSkippedOnceDoesNotComeBackAtTheNextStart) {
   framework::sfs::SmartfoxFactory::reset();
   processState.restartProgram();
   framework::sfs::SmartfoxFactory::init(loop);
-  start(false);
+  start();
   ASSERT_TRUE(pumpUntil(firstTable, std::chrono::seconds(30))) << context();
   const auto until = clock.now() + 1000;
   pumpUntil([&] { return clock.now() >= until; }, std::chrono::seconds(10));
@@ -405,7 +414,7 @@ TEST_F(StandaloneMachine, ADoubleOrNothingGameIsPlayedToItsSettlement) {
 }
 
 TEST_F(StandaloneMachine, ALostConnectionShowsAPopUpWhoseButtonReconnects) {
-  start(false);
+  start();
   auto& machine = shell->machine();
   ASSERT_TRUE(pumpUntil([&] { return machine.gamemachine && machine.gamemachine->currentLadder() >= 0; },
                         std::chrono::seconds(30)))
@@ -573,7 +582,7 @@ TEST_F(StandaloneMachine, TheRankingButtonShowsTheStageRankingTheServerKeeps) {
     ASSERT_TRUE(db.exec("INSERT INTO user_stages VALUES (last_insert_rowid(), 1, 0, 0, 0, 0, " + std::to_string(spent) +
                         ", 0, 0, 0)"));
   }
-  start(false);
+  start();
   auto& machine = shell->machine();
   ASSERT_TRUE(pumpUntil([&] { return machine.gameview && machine.gameview->rankingList; }, std::chrono::seconds(30)))
       << context();
