@@ -39,7 +39,7 @@ VideoPokerTableSmall::VideoPokerTableSmall(platform::tween::Tweener& tweener,
   _table->setButtonMode(true);
   _table->setUseHandCursor(true);
   _table->addEventListener(MouseEvent::MOUSE_DOWN, this, &VideoPokerTableSmall::onPress);
-  _table->addEventListener(Event::ENTER_FRAME, this, &VideoPokerTableSmall::onFrame);
+  followRows();
   _table->addEventListener(Event::ADDED_TO_STAGE, this, &VideoPokerTableSmall::onAddedToStage);
   _table->addEventListener(Event::REMOVED_FROM_STAGE, this, &VideoPokerTableSmall::onRemovedFromStage);
   if (_table->stage()) listenForRelease();
@@ -52,7 +52,14 @@ VideoPokerTableSmall::~VideoPokerTableSmall() {
   _table->removeEventListenersOf(this);
 }
 
-void VideoPokerTableSmall::onAddedToStage(Event&) { listenForRelease(); }
+void VideoPokerTableSmall::onAddedToStage(Event&) {
+  listenForRelease();
+  followRows();
+}
+
+void VideoPokerTableSmall::followRows() {
+  _table->addEventListener(Event::ENTER_FRAME, this, &VideoPokerTableSmall::onFrame);
+}
 
 void VideoPokerTableSmall::listenForRelease() {
   if (_stage) return;
@@ -72,6 +79,7 @@ void VideoPokerTableSmall::rows(actions::IVideoPokerAction& fillPrizeTable) {
   _rows = fill->rows();
   for (auto& row : _rows) row->selectItem(_column);
   clipRows();
+  followRows();
 }
 
 void VideoPokerTableSmall::selectColumn(int column) {
@@ -113,6 +121,7 @@ void VideoPokerTableSmall::focusRow(int index) {
   if (!_anchor || index < 0 || index >= static_cast<int>(_rows.size())) return;
   _tweener.to(_holder, FADE_SECONDS,
               platform::tween::DisplayProps{.y = scrollFor(_rows[static_cast<std::size_t>(index)]->y())});
+  followRows();
 }
 
 double VideoPokerTableSmall::scrollFor(double rowY) const {
@@ -139,6 +148,7 @@ void VideoPokerTableSmall::stopAnimation() {
 void VideoPokerTableSmall::onPress(Event&) {
   _dragging = true;
   _last = {_table->mouseX(), _table->mouseY()};
+  followRows();
 }
 
 void VideoPokerTableSmall::onRelease(Event&) { _dragging = false; }
@@ -155,6 +165,9 @@ void VideoPokerTableSmall::onFrame(Event&) {
     _last = now;
   }
   clipRows();
+  // Once the rows stand still, frames have nothing to clip: a still table asks for none.
+  if (!_dragging && !_tweener.isTweening(_holder.get()))
+    _table->removeEventListener(Event::ENTER_FRAME, this, &VideoPokerTableSmall::onFrame);
 }
 
 void VideoPokerTableSmall::clipRows() {

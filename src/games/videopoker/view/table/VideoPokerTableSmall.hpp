@@ -81,6 +81,8 @@ class VideoPokerTableSmall : public IVideoPokerTableSmall {
   void listenForRelease();
   void onPress(platform::display::Event& event);
   void onRelease(platform::display::Event& event);
+  /** Clips the rows on every frame until they stand still. */
+  void followRows();
   void onFrame(platform::display::Event& event);
   /** Shows the rows between the holder's own place and the anchor, hides the others. */
   void clipRows();
