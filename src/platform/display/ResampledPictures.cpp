@@ -50,17 +50,20 @@ bool ResampledPictures::SameDrawing::operator()(const Drawing& a, const Drawing&
 
 ResampledPictures::Kept ResampledPictures::find(const Drawing& drawing, const SDL_Surface& picture,
                                                 const SDL_Surface& target, std::uint64_t frame) {
+  auto& shown = _shown.try_emplace(drawing.picture, Shown{kNever, kNever}).first->second;
+  if (shown.frame != frame) shown = {frame, shown.frame};
   auto [it, added] = _drawings.try_emplace(drawing);
   Entry& entry = it->second;
-  if (added) entry.firstSeen = frame;
+  const std::uint64_t last = entry.lastUsed;
   entry.lastUsed = frame;
   if (entry.texels) return {entry.texels.get(), entry.x, entry.y};
-  if (entry.firstSeen == frame || entry.firstSeen == kNever) return {};
+  // Kept only once the picture stood here the last frame it was drawn on.
+  if (added || entry.straight || last == frame || last != shown.before) return {};
   // The target pixels the drawing may reach, a pixel wider on every side.
   double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
   for (const Point& p : drawing.corners) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-      entry.firstSeen = kNever;
+      entry.straight = true;
       return {};
     }
     left = std::min(left, p.x);
@@ -73,7 +76,7 @@ ResampledPictures::Kept ResampledPictures::find(const Drawing& drawing, const SD
   const int y0 = within(std::floor(top) - 1, target.h), y1 = within(std::ceil(bottom) + 1, target.h);
   const std::size_t area = std::size_t(std::max(0, x1 - x0)) * std::size_t(std::max(0, y1 - y0));
   if (area == 0 || area > kLargestDrawing) {
-    entry.firstSeen = kNever;
+    entry.straight = true;
     return {};
   }
   auto texels = std::make_shared<BitmapData>(x1 - x0, y1 - y0, true, 0);
@@ -93,12 +96,14 @@ void ResampledPictures::letGo(std::unordered_map<Drawing, Entry, DrawingHash, Sa
 }
 
 void ResampledPictures::endFrame(std::uint64_t frame) {
-  if (frame % 60 == 0)
+  if (frame % 60 == 0) {
     for (auto it = _drawings.begin(); it != _drawings.end();) {
       const auto next = std::next(it);
       if (frame - it->second.lastUsed > kIdleFrames) letGo(it);
       it = next;
     }
+    std::erase_if(_shown, [frame](const auto& s) { return frame - s.second.frame > kIdleFrames; });
+  }
   while (_pixels > kBudgetPixels) {
     auto oldest = _drawings.end();
     for (auto it = _drawings.begin(); it != _drawings.end(); ++it)

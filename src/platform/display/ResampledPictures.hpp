@@ -20,9 +20,10 @@ class BitmapData;
  * (raster::sampleQuad), so that drawing one again at the very same place costs a blend of whole pixels:
  * the same pixels for a fraction of the sampling. A drawing is known by its picture (id and version),
  * the part drawn, the corners it lands on, its smoothing and its opacity, not by the object drawing it,
- * so the objects of a window made anew from the library's symbols find what the last window kept. One
- * is kept once drawn on two frames (what moves every frame is drawn straight); kept drawings not drawn
- * for a while, and the least recently drawn past a budget of pixels, are let go.
+ * so the objects of a window made anew from the library's symbols find what the last window kept. A
+ * drawing is kept once its picture stands still: drawn where it stood the last frame it was drawn on
+ * (what moves, or comes back to a place it once stood, is drawn straight). Kept drawings not drawn for a
+ * while, and the least recently drawn past a budget of pixels, are let go.
  */
 class ResampledPictures {
  public:
@@ -45,7 +46,7 @@ class ResampledPictures {
 
   /**
    * The kept texels of the drawing of `picture` onto `target` on `frame`: found, or sampled now when the
-   * drawing was seen on an earlier frame; none (draw it straight) otherwise.
+   * picture was drawn so the last frame it was drawn on; none (draw it straight) otherwise.
    */
   Kept find(const Drawing& drawing, const SDL_Surface& picture, const SDL_Surface& target, std::uint64_t frame);
   /** Lets go of what was not drawn for a while, and of the least recently drawn past the budget. */
@@ -60,13 +61,19 @@ class ResampledPictures {
     bool operator()(const Drawing& a, const Drawing& b) const;
   };
   struct Entry {
-    std::shared_ptr<BitmapData> texels;  ///< none until seen on a second frame
+    std::shared_ptr<BitmapData> texels;  ///< none until its picture stands still
     int x = 0, y = 0;
-    std::uint64_t firstSeen = 0, lastUsed = 0;
+    std::uint64_t lastUsed = 0;
+    bool straight = false;  ///< always drawn straight (too large, or off the target)
+  };
+  /** The last two frames a picture was drawn on. */
+  struct Shown {
+    std::uint64_t frame, before;
   };
   void letGo(std::unordered_map<Drawing, Entry, DrawingHash, SameDrawing>::iterator it);
 
   std::unordered_map<Drawing, Entry, DrawingHash, SameDrawing> _drawings;
+  std::unordered_map<std::uint64_t, Shown> _shown;  // by picture id
   std::size_t _pixels = 0;
 };
 
