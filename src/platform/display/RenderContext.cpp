@@ -11,6 +11,7 @@
 #include "platform/display/PixelOps.hpp"
 #include "platform/display/RenderCache.hpp"
 #include "platform/display/ResampledPictures.hpp"
+#include "platform/display/SharedPictures.hpp"
 #include "platform/display/SoftwareRaster.hpp"
 
 namespace platform::display {
@@ -153,6 +154,7 @@ bool RenderContext::redrawChangedParts(const DisplayObject& object, DisplayObjec
     sub.setKeepFills(_keepFills);
     sub._frame = _frame;
     sub._inPicture = true;
+    sub._shelf = _shelf;
     const Matrix place{1, 0, 0, 1, -bounds.x, -bounds.y};
     for (const PixelBox& changed : mergeAreas(cache.changed, DamageTracker::kMaxAreas)) {
       const PixelBox area = changed.intersection(at);
@@ -225,6 +227,7 @@ std::shared_ptr<BitmapData> RenderContext::drawPicture(const DisplayObject& obje
       sub.setKeepPictures(_keepPictures);
       sub._frame = _frame;
       sub._inPicture = true;
+      sub._shelf = _shelf;
       sub.drawObject(object, Transform3D::fromMatrix(place), 1.0, false);
       sub.endFrame();
     }
@@ -505,6 +508,14 @@ bool RenderContext::drawKeptSamples(const BitmapData& image, const Rectangle& sr
   return true;
 }
 
+std::shared_ptr<BitmapData> RenderContext::sharedPicture(const std::string& key,
+                                                         const std::function<std::shared_ptr<BitmapData>()>& draw) {
+  if (!_keepPictures) return draw();
+  RenderContext& shelf = *_shelf;
+  if (!shelf._shared) shelf._shared = std::make_unique<SharedPictures>();
+  return shelf._shared->find(key, draw, shelf._frame);
+}
+
 void RenderContext::drawImageTriangles(const BitmapData& image, const std::vector<Point>& points,
                                        const std::vector<Point>& uv, const Transform3D& t, double alpha,
                                        bool smoothing) {
@@ -528,6 +539,7 @@ void RenderContext::endFrame() {
   _queued = false;
   ++_frame;
   if (_resampled) _resampled->endFrame(_frame);
+  if (_shared) _shared->endFrame(_frame);
   if (_frame % 60 != 0) return;
   for (auto it = _textures.begin(); it != _textures.end();) {
     if (_frame - it->second.lastUsed > kTextureIdleFrames) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +22,7 @@ namespace platform::display {
 class BitmapData;
 class DisplayObject;
 class ResampledPictures;
+class SharedPictures;
 
 /**
  * One colour's area in an object's space, drawn with `alpha` times the object's: a convex polygon's
@@ -78,6 +81,13 @@ class RenderContext {
    * each afresh every time and keeps nothing, for comparisons with what is kept).
    */
   void setKeepPictures(bool on) { _keepPictures = on; }
+
+  /**
+   * The picture an object draws of itself, shared by every object of this context's frames that draws
+   * the same (`key` names all that decides its pixels; see SharedPictures): kept, or `draw`n now.
+   */
+  std::shared_ptr<BitmapData> sharedPicture(const std::string& key,
+                                            const std::function<std::shared_ptr<BitmapData>()>& draw);
 
   /** Draws the object placed by its concatenated transform (the whole stage for a stage). */
   void drawTree(const DisplayObject& root);
@@ -161,6 +171,9 @@ class RenderContext {
   /** Drawing into an object's picture (filters, bitmap cache), not onto the output. */
   bool _inPicture = false;
   std::unique_ptr<ResampledPictures> _resampled;
+  std::unique_ptr<SharedPictures> _shared;
+  /** The context whose shelf serves this one: the output's, for the pictures of filters and caches. */
+  RenderContext* _shelf = this;
 };
 
 }  // namespace platform::display

@@ -18,6 +18,44 @@ namespace platform::display {
 
 namespace {
 
+/** A piece of a line of text as the field's picture shows it: its glyphs' top-left in the picture. */
+struct PlacedPiece {
+  TTF_Font* font;
+  std::uint32_t color;
+  int x, y;
+  const std::string* text;
+};
+
+/** All that decides the pixels of a picture of the pieces. */
+std::string pictureKey(int width, int height, const std::vector<PlacedPiece>& pieces) {
+  std::string key = "text " + std::to_string(width) + "x" + std::to_string(height);
+  for (const auto& p : pieces) {
+    char head[96];
+    std::snprintf(head, sizeof head, "|%p %06x %d %d %zu:", static_cast<const void*>(p.font), p.color, p.x, p.y,
+                  p.text->size());
+    key += head;
+    key += *p.text;
+  }
+  return key;
+}
+
+std::shared_ptr<BitmapData> drawPieces(int width, int height, const std::vector<PlacedPiece>& pieces) {
+  auto picture = std::make_shared<BitmapData>(width, height, true, 0);
+  SDL_Surface* dst = picture->surface();
+  for (const auto& p : pieces) {
+    const SDL_Color c{Uint8((p.color >> 16) & 255), Uint8((p.color >> 8) & 255), Uint8(p.color & 255), 255};
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(p.font, p.text->c_str(), c);
+    if (!glyphs) continue;
+    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{p.x, p.y, 0, 0};
+    SDL_BlitSurface(glyphs, nullptr, dst, &at);
+    SDL_FreeSurface(glyphs);
+  }
+  pixelops::unpremultiply(dst);  // blending onto transparency left premultiplied pixels
+  picture->touch();
+  return picture;
+}
+
 const TextFormat& builtInFormat() {
   static const TextFormat f{"_sans", 12.0, 0x000000u, false, false, TextFormatAlign::Left, 0.0};
   return f;
@@ -340,25 +378,17 @@ void TextField::renderContent(RenderContext& ctx, const Transform3D& t, double a
       }
       const int x0 = std::clamp(int(std::floor(left)), 0, w), x1 = std::clamp(int(std::ceil(right)) + 1, 0, w);
       if (x1 > x0) {
-        auto pic = std::make_shared<BitmapData>(x1 - x0, h, true, 0);
-        SDL_Surface* dst = pic->surface();
+        std::vector<PlacedPiece> pieces;
         for (const auto& l : lay.lines) {
           if (l.y >= h) break;
           for (const auto& p : l.pieces) {
             if (!p.font || p.text.empty()) continue;
-            const SDL_Color c{Uint8((p.color >> 16) & 255), Uint8((p.color >> 8) & 255), Uint8(p.color & 255), 255};
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), c);
-            if (!glyphs) continue;
-            SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
             const double baseline = l.y + l.ascent - TTF_FontAscent(p.font);
-            SDL_Rect at{int(std::lround(l.x + p.x)) - x0, int(std::lround(baseline)), 0, 0};
-            SDL_BlitSurface(glyphs, nullptr, dst, &at);
-            SDL_FreeSurface(glyphs);
+            pieces.push_back({p.font, p.color, int(std::lround(l.x + p.x)) - x0, int(std::lround(baseline)), &p.text});
           }
         }
-        pixelops::unpremultiply(dst);  // blending onto transparency left premultiplied pixels
-        pic->touch();
-        _picture = std::move(pic);
+        // Fields showing the same text alike share its picture.
+        _picture = ctx.sharedPicture(pictureKey(x1 - x0, h, pieces), [&] { return drawPieces(x1 - x0, h, pieces); });
         _pictureOffset = x0;
       }
     }

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/RenderContext.hpp"
+#include "platform/display/Sprite.hpp"
+
 using namespace platform::display;
 
 TEST(TextField, MeasuresTextAndSizesItselfToIt) {
@@ -64,4 +73,69 @@ TEST(TextField, FormatsOfRangesAndTheDefault) {
   f.setTextColor(0xFFFFFF);
   f.setText("9");
   EXPECT_EQ(f.textColor(), 0xFFFFFFu);
+}
+
+namespace {
+
+/** The sprite drawn onto a fresh surface by a context that keeps pictures or keeps none; its pixels. */
+struct Drawn {
+  explicit Drawn(bool keep)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, 240, 160, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(SDL_CreateSoftwareRenderer(surface)),
+        ctx(renderer, {120, 80, 500}, {}, surface) {
+    ctx.setKeepPictures(keep);
+  }
+  ~Drawn() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  std::vector<std::uint32_t> frame(const Sprite& sprite) {
+    SDL_FillRect(surface, nullptr, 0xFF203040u);
+    ctx.drawObject(sprite, Transform3D::fromMatrix({}), 1.0);
+    ctx.endFrame();
+    const auto* px = static_cast<const std::uint32_t*>(surface->pixels);
+    return {px, px + surface->pitch / 4 * surface->h};
+  }
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  RenderContext ctx;
+};
+
+}  // namespace
+
+// Fields that show the same text alike share one picture of it; fields that differ in text, colour,
+// size, box or formats each show their own, as fields of their own drawn afresh show them, also once
+// one field's text changes.
+TEST(TextField, FieldsShowingTheSameTextShareItsPictureAndTheOthersShowTheirOwn) {
+  struct Fields {
+    Sprite sprite;
+    std::shared_ptr<TextField> changing;
+    std::shared_ptr<TextField> add(double y, const TextFormat& format, const std::string& text, double width = 100) {
+      auto field = std::make_shared<TextField>();
+      field->setDefaultTextFormat(format);
+      field->setWidth(width);
+      field->setHeight(24);
+      field->setText(text);
+      field->setY(y);
+      sprite.addChild(field);
+      return field;
+    }
+    Fields() {
+      add(0, {.size = 14.0, .color = 0xFFFFFFu}, "Win 100");
+      add(20, {.size = 14.0, .color = 0xFFFFFFu}, "Win 100");
+      add(40, {.size = 14.0, .color = 0xFFEB2Bu}, "Win 100");
+      add(60, {.size = 16.0, .color = 0xFFFFFFu}, "Win 100");
+      add(80, {.size = 14.0, .color = 0xFFFFFFu}, "Win 100", 30);
+      changing = add(100, {.size = 14.0, .color = 0xFFFFFFu}, "Win 100");
+      add(120, {.size = 14.0, .color = 0xFFFFFFu}, "Win 10");
+      add(140, {.size = 14.0, .color = 0xFFFFFFu}, "")->setHtmlText("Win <font color=\"#FF0000\">100</font>");
+    }
+  };
+  Fields shared, own;
+  Drawn kept(true), afresh(false);
+  for (const char* text : {"Win 100", "Win 200", "Win 100"}) {
+    shared.changing->setText(text);
+    own.changing->setText(text);
+    ASSERT_EQ(kept.frame(shared.sprite), afresh.frame(own.sprite)) << text;
+  }
 }
