@@ -2,6 +2,7 @@
 
 #include "framework/analytics/QuentaAnalytics.hpp"
 #include "framework/buttons/Buttonize.hpp"
+#include "framework/buttons/LabelFit.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/tools/output.hpp"
@@ -31,6 +32,29 @@ constexpr double kPhoneRow = 120;
 constexpr double kRow = 110;
 constexpr int kPhonePerRow = 3;
 constexpr double kPhoneScale = 1.2;
+/** Off the web, where the terms line stands and what it keeps free of the window's right edge. */
+constexpr double kTermsX = 130;
+constexpr double kTermsMargin = 24;
+/** Room for the terms line on two lines, where one is too long. */
+constexpr double kTermsTwoLines = 36;
+
+/**
+ * Off the web the terms line stands at kTermsX, its box following its text so that the window, centred on
+ * what it holds, stands centred; a text longer than the room left of the window's edge goes on two lines,
+ * set smaller where even they are too long.
+ */
+void placeTerms(TextField& terms, const std::string& text, double windowRight) {
+  terms.setX(kTermsX);
+  const double room = windowRight - kTermsMargin - kTermsX;
+  terms.setAutoSize(platform::display::TextFieldAutoSize::Left);
+  if (terms.width() <= room) return;
+  terms.setAutoSize(platform::display::TextFieldAutoSize::None);
+  terms.setMultiline(true);
+  terms.setWordWrap(true);
+  terms.setWidth(room);
+  terms.setHeight(kTermsTwoLines);
+  framework::buttons::LabelFit::setWrappedText(terms, text);
+}
 
 bool phone() {
   const std::string platform = framework::config::ConfigData::me().getValue("platform").text();
@@ -130,9 +154,8 @@ void ShopController::fillRenderers() {
   terms->setText(text("IDS_SHOP_TERMS"));
   _terms.arm(terms);
   if (framework::config::ConfigData::me().getValue("platform").text() != "web") {
-    terms->setX(130);
-    // Its box follows its text, so that the window, centred on what it holds, stands centred.
-    terms->setAutoSize(platform::display::TextFieldAutoSize::Left);
+    const auto panel = platform::assets::child<platform::display::DisplayObject>(_view, "panel");
+    placeTerms(*terms, text("IDS_SHOP_TERMS"), panel->getBounds(_view.get()).right());
     platform::assets::child<platform::display::DisplayObject>(_view, "mcCards")->setVisible(false);
   }
 }

@@ -181,9 +181,17 @@ class HudFixture : public ::testing::Test {
   }
 
   /** The shipped English texts. */
-  static std::string englishTable() {
-    std::ifstream in(std::filesystem::path(VP_SOURCE_DIR) / "assets/lang/VIDEO_POKER_en.xml");
+  static std::string englishTable() { return shippedTable("en"); }
+  /** The shipped texts of a language. */
+  static std::string shippedTable(const std::string& language) {
+    std::ifstream in(std::filesystem::path(VP_SOURCE_DIR) / ("assets/lang/VIDEO_POKER_" + language + ".xml"));
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  /** Makes the shipped texts of a language the current ones. */
+  static void useLanguage(const std::string& language) {
+    auto& strings = framework::language::LangParser::me();
+    ASSERT_TRUE(strings.readTable(shippedTable(language)).ok());
+    strings.setCurrentLanguage(language);
   }
 
   /** Signs in and stands in the lobby, with the user and the unlocked stages (newest last) in the model. */

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopokercontainer/settings/VideoPokerNorvelSmartPhoneSettings.hpp"
 #include "games/videopokercontainer/view/hud/HudState.hpp"
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 #include "games/videopokercontainer/view/hud/machine/HudMachineSubState.hpp"
+#include "games/videopokercontainer/view/shop/ShopController.hpp"
 #include "platform/assets/Child.hpp"
 #include "platform/render/Renderer.hpp"
 #include "unit/games/videopokercontainer/hud/HudFixture.hpp"
@@ -78,6 +80,14 @@ class LobbyAndCasinoLook : public HudFixture, public ::testing::WithParamInterfa
     run(500);
     return hud;
   }
+  /** The chip shop opened from the top bar, and where its window stands on the screen. */
+  std::pair<std::shared_ptr<games::videopokercontainer::view::shop::ShopController>, Rectangle> openShop(HudState& hud) {
+    hud.topBar()->onShowShop();
+    run(1000);
+    const auto& shop = hud.topBar()->shopWindow();
+    if (!shop) return {};
+    return {shop, platform::assets::child<platform::display::DisplayObject>(shop->view(), "panel")->getBounds(nullptr)};
+  }
   std::unique_ptr<platform::render::Renderer> renderer;
 };
 
@@ -141,6 +151,20 @@ TEST_P(LobbyAndCasinoLook, TheZoneInViewKeepsClearOfTheButtonsOverTheLobby) {
   shoot("lobby_corners");
 }
 
+// Mended: the slot icon's call to play ran past its banner in Spanish and German.
+TEST_P(LobbyAndCasinoLook, TheSlotIconsCaptionFitsItsBannerInEveryLanguage) {
+  auto hud = enterLobby();
+  auto lobby = std::dynamic_pointer_cast<HudLobbyState>(hud->holder()->currentState());
+  ASSERT_TRUE(lobby);
+  const auto& icon = lobby->overlay().slotIcon();
+  for (const char* language : {"es", "en", "pt", "fr", "de"}) {
+    SCOPED_TRACE(language);
+    icon->gotoAndStop(language);
+    const auto caption = platform::assets::child<platform::display::TextField>(icon, "caption");
+    EXPECT_LE(caption->textWidth(), caption->width() - 4) << caption->text();
+  }
+}
+
 // Mended: the stage background left the screen's lower corners bare, and at 960 x 640 also its sides.
 TEST_P(LobbyAndCasinoLook, ACasinosBackgroundCoversTheScreenUnderTheTopBar) {
   auto hud = enterLobby();
@@ -178,12 +202,8 @@ TEST_P(LobbyAndCasinoLook, TheChipShopStandsCentredWithItsPacksInsideItsWindow) 
              "</quantity><prize_tag>" + std::to_string(id) + ",99 €</prize_tag><sale>10</sale></item>";
   ASSERT_TRUE(ShopData::parse("<shop><packs>" + packs + "</packs><offers/></shop>"));
   auto hud = enterLobby();
-  hud->topBar()->onShowShop();
-  run(1000);
-  const auto& shop = hud->topBar()->shopWindow();
+  const auto [shop, window] = openShop(*hud);
   ASSERT_TRUE(shop);
-  const auto window =
-      platform::assets::child<platform::display::DisplayObject>(shop->view(), "panel")->getBounds(nullptr);
   EXPECT_NEAR(window.x + window.width / 2, GetParam().width / 2.0, 6) << "centred";
   EXPECT_GE(window.x, 0);
   EXPECT_LE(window.right(), GetParam().width);
@@ -193,6 +213,29 @@ TEST_P(LobbyAndCasinoLook, TheChipShopStandsCentredWithItsPacksInsideItsWindow) 
     EXPECT_TRUE(window.intersection(box) == box) << "pack " << pack->id() << " outside the window";
   }
   shoot("chip_shop");
+}
+
+// Mended: off the web the terms line, which stands at x 130 of the window, ran past the window's right
+// edge in French and Spanish (and pushed the window, centred on what it holds, off the screen's middle).
+TEST_P(LobbyAndCasinoLook, TheChipShopsTermsLineStaysInsideItsWindowInEveryLanguage) {
+  using games::videopoker::model::serverdata::ShopData;
+  ASSERT_TRUE(ShopData::parse("<shop><packs><item id=\"1\" type=\"1\" nameId=\"p\"><quantity>1000</quantity>"
+                              "<prize_tag>0,99 €</prize_tag></item></packs><offers/></shop>"));
+  for (const char* language : {"en", "es", "pt", "fr", "de"}) {
+    SCOPED_TRACE(language);
+    ASSERT_NO_FATAL_FAILURE(useLanguage(language));
+    auto hud = enterLobby();
+    const auto [shop, window] = openShop(*hud);
+    ASSERT_TRUE(shop);
+    const auto terms = platform::assets::child<platform::display::TextField>(shop->view(), "txtTerms");
+    const auto line = terms->getBounds(nullptr);
+    EXPECT_LE(line.right(), window.right()) << terms->text();
+    EXPECT_LE(line.bottom(), window.bottom()) << terms->text();
+    EXPECT_LE(terms->textWidth(), terms->width()) << terms->text();
+    EXPECT_NEAR(window.x + window.width / 2, GetParam().width / 2.0, 6) << "centred";
+    if (std::string(language) == "fr") shoot("chip_shop_fr");
+    stage->removeChild(hud.get());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, LobbyAndCasinoLook,
