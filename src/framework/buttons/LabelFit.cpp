@@ -31,6 +31,10 @@ void LabelFit::setText(platform::display::TextField& field, std::string_view tex
   shrinkToFit(field, text, [](const auto& f) { return f.textWidth() > f.width() - GUTTER; });
 }
 
+void LabelFit::setTextWithin(platform::display::TextField& field, std::string_view text, double width) {
+  shrinkToFit(field, text, [width](const auto& f) { return f.width() > width; });
+}
+
 void LabelFit::setWrappedText(platform::display::TextField& field, std::string_view text) {
   shrinkToFit(field, text, [](const auto& f) { return f.textHeight() > f.height() - GUTTER; });
 }

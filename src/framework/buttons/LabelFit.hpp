@@ -19,6 +19,8 @@ class LabelFit {
   static constexpr double GUTTER = 4;
 
   static void setText(platform::display::TextField& field, std::string_view text);
+  /** The same for a field whose box follows its text: the text is made smaller until the box is `width` wide at most. */
+  static void setTextWithin(platform::display::TextField& field, std::string_view text, double width);
   /** The same for a field that wraps its text: the text is made smaller until its lines fit the box's height. */
   static void setWrappedText(platform::display::TextField& field, std::string_view text);
 };

@@ -111,6 +111,28 @@ TEST_F(TopBarTest, TheBonusFallsDueByItselfAtOnceForZeroAndOnTheServersZero) {
   EXPECT_EQ(games, 1);
 }
 
+// Mended: the window is no clipping mask, so the French due text, wider than it, scrolled over the bonus
+// button; it is set smaller instead, and the times that follow are drawn at their own size again.
+TEST_F(TopBarTest, TheDueTextStaysInItsWindowInEveryLanguage) {
+  for (const char* language : {"en", "es", "pt", "fr", "de"}) {
+    SCOPED_TRACE(language);
+    ASSERT_NO_FATAL_FAILURE(useLanguage(language));
+    auto b = bar(userState(1000, 1, 0, 1, 0));
+    auto& bonus = b->bonus();
+    ASSERT_TRUE(bonus.due());
+    run(2500);
+    const auto mask = platform::assets::child<platform::display::DisplayObject>(b->view(), "mcBonus/mcMask");
+    const auto window = mask->getBounds(nullptr);
+    const auto text = bonus.text()->getBounds(nullptr);
+    EXPECT_GE(text.x, window.x) << bonus.text()->text();
+    EXPECT_LE(text.right(), window.right()) << bonus.text()->text();
+    update(*b, {{"secondsToNextBonus", 3000}});
+    run(1000);
+    EXPECT_EQ(bonus.text()->getTextFormat().size, bonus.text()->defaultTextFormat().size);
+    stage->removeChild(b.get());
+  }
+}
+
 TEST_F(TopBarTest, TheExperienceBarFillsToTheLevelsFractionAndReportsANewLevel) {
   auto b = bar(userState(1000, 3, 500));
   auto& exp = b->exp();

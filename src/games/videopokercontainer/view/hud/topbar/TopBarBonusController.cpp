@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/buttons/Buttonize.hpp"
+#include "framework/buttons/LabelFit.hpp"
 #include "framework/language/LangParser.hpp"
 #include "framework/tools/utils.hpp"
 #include "platform/assets/Child.hpp"
@@ -65,7 +66,11 @@ void TopBarBonusController::tick() {
     _text->setText(framework::tools::utils::fromSecondsToTime(std::round(left)));
   } else {
     if (_timer) _timer->stop();  // dropped at the next count: this may be its own tick
-    _text->setText(framework::language::LangParser::me().getString(DUE_TEXT_KEY));
+    // The window is no clipping mask: a language's text wider than what the window leaves right of the
+    // text's place is set smaller, not scrolled over the bonus button.
+    const auto window = _mask->getBounds(_clip.get());
+    framework::buttons::LabelFit::setTextWithin(*_text, framework::language::LangParser::me().getString(DUE_TEXT_KEY),
+                                                window.right() - TEXT_X);
     startScrolling();
   }
   updateSegments();
