@@ -144,7 +144,7 @@ AccountStore::Known& AccountStore::known(std::int64_t id) {
 
 Result<std::optional<Account>> AccountStore::find(std::int64_t id) {
   if (const Known& kept = known(id); kept.account) return kept.account;
-  static const std::string kSql = std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?";
+  static const storage::Sql kSql(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?");
   auto query = _database.prepare(kSql);
   if (query) {
     query->bind(1, id);
@@ -245,15 +245,16 @@ Status AccountStore::linkSocial(std::int64_t id, std::string_view socialId) {
 // One statement, atomic by itself: no savepoint of its own.
 Status AccountStore::save(const Account& account) {
   {
-    auto update = _database.prepare(
+    static const storage::Sql kSql(
         "UPDATE users SET nombre = ?, idIdioma = ?, ultimoAcceso = ?, lastBonusAt = ?, fichas = ?, gemas = ?, "
         "puntosExperiencia = ?, currentStage = ?, tutorial = ?, tutorialDobleNada = ?, freeBonusGames = ?, "
         "sonido = ? WHERE id = ?");
+    auto update = _database.prepare(kSql);
     if (!update) {
       return update.error();
     }
-    update->bind(1, account.nombre)
-        .bind(2, account.idIdioma)
+    update->bindKept(1, account.nombre)
+        .bindKept(2, account.idIdioma)
         .bind(3, account.ultimoAcceso)
         .bind(4, account.lastBonusAt)
         .bind(5, account.fichas)
@@ -285,8 +286,8 @@ Status AccountStore::save(const Account& account) {
 
 Result<std::vector<UserStage>> AccountStore::stages(std::int64_t userId) {
   if (const Known& kept = known(userId); kept.stages) return *kept.stages;
-  static const std::string kSql =
-      std::string("SELECT ") + kStageColumns + " FROM user_stages WHERE userId = ? ORDER BY stageId";
+  static const storage::Sql kSql(std::string("SELECT ") + kStageColumns +
+                                 " FROM user_stages WHERE userId = ? ORDER BY stageId");
   auto query = _database.prepare(kSql);
   if (!query) {
     return query.error();
@@ -317,9 +318,10 @@ Result<std::optional<UserStage>> AccountStore::stage(std::int64_t userId, int st
 // One statement, atomic by itself.
 Status AccountStore::saveStage(const UserStage& stage) {
   {
-    auto update = _database.prepare(
+    static const storage::Sql kSql(
         "UPDATE user_stages SET fechaUltimoAcceso = ?, gananciaAcumulada = ?, gastoAcumulado = ?, "
         "numJugadasPremiadasParaMinijuego = ?, estadoReto = ?, retosConseguidos = ? WHERE userId = ? AND stageId = ?");
+    auto update = _database.prepare(kSql);
     if (!update) {
       return update.error();
     }
@@ -356,10 +358,11 @@ Status AccountStore::saveStage(const UserStage& stage) {
 // One statement, atomic by itself.
 Status AccountStore::unlockStage(std::int64_t userId, int stageId, UnlockReason reason) {
   {
-    auto insert = _database.prepare(
+    static const storage::Sql kSql(
         "INSERT OR IGNORE INTO user_stages (userId, stageId, razonDesbloqueo, fechaDesbloqueo, fechaUltimoAcceso, "
         "gananciaAcumulada, gastoAcumulado, numJugadasPremiadasParaMinijuego, estadoReto, retosConseguidos) "
         "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 0)");
+    auto insert = _database.prepare(kSql);
     if (!insert) {
       return insert.error();
     }

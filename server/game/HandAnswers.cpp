@@ -138,14 +138,17 @@ Result<ext::Answer> read(const std::string& command, const std::string& text) {
 Status HandAnswers::createSchema(storage::Database& database) { return database.exec(kSchema); }
 
 Status HandAnswers::save(std::int64_t handId, const ext::Answer& answer) {
-  auto insert = _database.prepare("INSERT OR REPLACE INTO vp_hand_answers (handId, command, answer) VALUES (?, ?, ?)");
+  static const storage::Sql kSql("INSERT OR REPLACE INTO vp_hand_answers (handId, command, answer) VALUES (?, ?, ?)");
+  auto insert = _database.prepare(kSql);
   if (!insert) return insert.error();
-  insert->bind(1, handId).bind(2, answer.command()).bind(3, write(answer));
+  const std::string text = write(answer);
+  insert->bind(1, handId).bindKept(2, answer.command()).bindKept(3, text);
   return insert->run();
 }
 
 Result<std::optional<ext::Answer>> HandAnswers::find(std::int64_t handId, const std::string& command) {
-  auto query = _database.prepare("SELECT answer FROM vp_hand_answers WHERE handId = ? AND command = ?");
+  static const storage::Sql kSql("SELECT answer FROM vp_hand_answers WHERE handId = ? AND command = ?");
+  auto query = _database.prepare(kSql);
   if (!query) return query.error();
   query->bind(1, handId).bind(2, command);
   auto row = query->step();

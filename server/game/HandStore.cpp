@@ -94,7 +94,7 @@ void bindFields(Statement& statement, const HandRecord& hand) {
       .bind(6, hand.betId)
       .bind(7, hand.bet)
       .bind(8, cardsText(hand))
-      .bind(9, hand.deck)
+      .bindKept(9, hand.deck)
       .bind(10, hand.prizeId)
       .bind(11, hand.prize);
   if (hand.offer) {
@@ -150,10 +150,11 @@ Status HandStore::createSchema(storage::Database& database) {
 }
 
 Result<std::int64_t> HandStore::insert(const HandRecord& hand) {
-  auto insert = _database.prepare(
+  static const storage::Sql kSql(
       "INSERT INTO vp_hands (userId, stageId, connectionId, serverRun, state, betId, bet, cards, deck, prizeId, "
       "prize, offerClase, offerTipo, offerCondicion, offerDat, steps, finalPrize) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  auto insert = _database.prepare(kSql);
   if (!insert) return insert.error();
   bindFields(*insert, hand);
   if (auto done = insert->run(); !done) return done.error();
@@ -173,10 +174,11 @@ Result<std::int64_t> HandStore::insert(const HandRecord& hand) {
 }
 
 Status HandStore::update(const HandRecord& hand) {
-  auto update = _database.prepare(
+  static const storage::Sql kSql(
       "UPDATE vp_hands SET userId = ?, stageId = ?, connectionId = ?, serverRun = ?, state = ?, betId = ?, bet = ?, "
       "cards = ?, deck = ?, prizeId = ?, prize = ?, offerClase = ?, offerTipo = ?, offerCondicion = ?, offerDat = ?, "
       "steps = ?, finalPrize = ? WHERE id = ?");
+  auto update = _database.prepare(kSql);
   if (!update) return update.error();
   bindFields(*update, hand);
   update->bind(18, hand.id);
@@ -187,7 +189,7 @@ Status HandStore::update(const HandRecord& hand) {
 }
 
 Result<std::optional<HandRecord>> HandStore::find(std::int64_t id) {
-  static const std::string kSql = std::string("SELECT ") + kColumns + " FROM vp_hands WHERE id = ?";
+  static const storage::Sql kSql(std::string("SELECT ") + kColumns + " FROM vp_hands WHERE id = ?");
   auto query = _database.prepare(kSql);
   if (query) query->bind(1, id);
   return first(std::move(query));
@@ -204,8 +206,8 @@ Result<std::optional<HandRecord>> HandStore::findOf(std::int64_t userId, int sta
 Result<std::optional<std::int64_t>> HandStore::latestId(std::int64_t userId, int stageId) {
   HandMemory::Player* player = _memory ? _memory->of(_database, userId, stageId) : nullptr;
   if (!player || !player->latestKnown) {
-    static const std::string kSql =
-        std::string("SELECT ") + kColumns + " FROM vp_hands WHERE userId = ? AND stageId = ? ORDER BY id DESC LIMIT 1";
+    static const storage::Sql kSql(std::string("SELECT ") + kColumns +
+                                   " FROM vp_hands WHERE userId = ? AND stageId = ? ORDER BY id DESC LIMIT 1");
     auto query = _database.prepare(kSql);
     if (query) query->bind(1, userId).bind(2, stageId);
     auto latest = first(std::move(query));
@@ -223,9 +225,9 @@ Result<std::optional<HandRecord>> HandStore::findOpen(std::int64_t userId, int s
       player && player->openKnown) {
     return player->open;
   }
-  static const std::string kSql = std::string("SELECT ") + kColumns +
-                                  " FROM vp_hands WHERE userId = ? AND stageId = ? AND state IN (?, ?) ORDER BY id "
-                                  "DESC LIMIT 1";
+  static const storage::Sql kSql(std::string("SELECT ") + kColumns +
+                                 " FROM vp_hands WHERE userId = ? AND stageId = ? AND state IN (?, ?) ORDER BY id "
+                                 "DESC LIMIT 1");
   auto query = _database.prepare(kSql);
   if (query) {
     query->bind(1, userId)

@@ -24,18 +24,16 @@ Error DatabaseHandle::lastError(std::string_view what) const {
 DatabaseHandle::~DatabaseHandle() {
   for (auto& [sql, statements] : _idle)
     for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+  for (auto& statements : _idleBySlot)
+    for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
   sqlite3_close(checkpointer);
   sqlite3_close(db);
   if (walFd >= 0) ::close(walFd);
 }
 
-sqlite3_stmt* DatabaseHandle::take(std::string_view sql) {
-  if (const auto it = _idle.find(sql); it != _idle.end() && !it->second.empty()) {
-    sqlite3_stmt* statement = it->second.back();
-    it->second.pop_back();
-    --_idleCount;
-    return statement;
-  }
+namespace {
+
+sqlite3_stmt* compile(sqlite3* db, std::string_view sql) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
                          nullptr) != SQLITE_OK) {
@@ -45,7 +43,30 @@ sqlite3_stmt* DatabaseHandle::take(std::string_view sql) {
   return statement;
 }
 
-void DatabaseHandle::giveBack(sqlite3_stmt* statement) {
+}  // namespace
+
+sqlite3_stmt* DatabaseHandle::take(std::string_view sql) {
+  if (const auto it = _idle.find(sql); it != _idle.end() && !it->second.empty()) {
+    sqlite3_stmt* statement = it->second.back();
+    it->second.pop_back();
+    --_idleCount;
+    return statement;
+  }
+  return compile(db, sql);
+}
+
+sqlite3_stmt* DatabaseHandle::take(const Sql& sql) {
+  if (sql.slot() < _idleBySlot.size() && !_idleBySlot[sql.slot()].empty()) {
+    auto& idle = _idleBySlot[sql.slot()];
+    sqlite3_stmt* statement = idle.back();
+    idle.pop_back();
+    --_idleCount;
+    return statement;
+  }
+  return compile(db, sql.text());
+}
+
+void DatabaseHandle::giveBack(sqlite3_stmt* statement, std::size_t slot) {
   if (!statement) return;
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
@@ -53,11 +74,16 @@ void DatabaseHandle::giveBack(sqlite3_stmt* statement) {
     sqlite3_finalize(statement);
     return;
   }
+  ++_idleCount;
+  if (slot != kByText) {
+    if (slot >= _idleBySlot.size()) _idleBySlot.resize(slot + 1);
+    _idleBySlot[slot].push_back(statement);
+    return;
+  }
   const std::string_view sql = sqlite3_sql(statement);
   auto it = _idle.find(sql);
   if (it == _idle.end()) it = _idle.emplace(std::string(sql), std::vector<sqlite3_stmt*>()).first;
   it->second.push_back(statement);
-  ++_idleCount;
 }
 
 bool DatabaseHandle::consumeFault() {
@@ -170,15 +196,22 @@ Result<Statement> Database::prepare(std::string_view sql) {
   if (!statement) {
     return lastError("prepare");
   }
-  return Statement(*_handle, statement);
+  return Statement(*_handle, statement, DatabaseHandle::kByText);
+}
+
+Result<Statement> Database::prepare(const Sql& sql) {
+  sqlite3_stmt* statement = _handle->take(sql);
+  if (!statement) {
+    return lastError("prepare");
+  }
+  return Statement(*_handle, statement, sql.slot());
 }
 
 std::size_t Database::preparedCount() const { return _handle->idleCount(); }
 
 bool Database::inTransaction() const { return sqlite3_get_autocommit(_handle->db) == 0; }
 
-Status Database::control(std::string_view sql, bool faultable) {
-  auto statement = prepare(sql);
+Status Database::control(Result<Statement> statement, bool faultable) {
   if (!statement) return statement.error();
   if (faultable) return statement->run();
   // A rollback runs past the fault seam: undoing must work while the simulated disk fails.
@@ -190,7 +223,11 @@ Status Database::control(std::string_view sql, bool faultable) {
 
 namespace {
 
-/** The statements of the savepoint at one depth, written once. */
+const Sql kBegin("BEGIN IMMEDIATE");
+const Sql kCommit("COMMIT");
+const Sql kRollback("ROLLBACK");
+
+/** The statements of the savepoint at one depth. */
 struct SavepointTexts {
   std::string begin, release, rollback;
 };
@@ -200,14 +237,21 @@ SavepointTexts savepointTexts(int depth) {
   return {"SAVEPOINT " + name, "RELEASE " + name, "ROLLBACK TO " + name};
 }
 
-/** Those of the usual depths, kept. */
-const std::vector<SavepointTexts>& keptSavepoints() {
-  static const std::vector<SavepointTexts> kTexts = [] {
-    std::vector<SavepointTexts> texts;
-    for (int d = 0; d < 32; ++d) texts.push_back(savepointTexts(d));
-    return texts;
+/** Those of the usual depths, kept as `Sql`. */
+struct KeptSavepoint {
+  Sql begin, release, rollback;
+};
+
+const std::vector<KeptSavepoint>& keptSavepoints() {
+  static const std::vector<KeptSavepoint> kKept = [] {
+    std::vector<KeptSavepoint> kept;
+    for (int d = 0; d < 32; ++d) {
+      SavepointTexts texts = savepointTexts(d);
+      kept.push_back({Sql(std::move(texts.begin)), Sql(std::move(texts.release)), Sql(std::move(texts.rollback))});
+    }
+    return kept;
   }();
-  return kTexts;
+  return kKept;
 }
 
 }  // namespace
@@ -216,16 +260,23 @@ Status Database::transaction(const std::function<Status()>& work) {
   const bool nested = _handle->depth > 0;
   const auto& kept = keptSavepoints();
   const auto depth = static_cast<std::size_t>(_handle->depth);
-  const SavepointTexts savepoint = depth < kept.size() ? SavepointTexts{} : savepointTexts(_handle->depth);
-  const SavepointTexts& texts = depth < kept.size() ? kept[depth] : savepoint;
-  if (auto begun = nested ? control(texts.begin, true) : control("BEGIN IMMEDIATE", true); !begun) {
+  const bool deep = depth >= kept.size();
+  const SavepointTexts texts = deep ? savepointTexts(_handle->depth) : SavepointTexts{};
+  // The savepoint's statements at this depth: kept ones, or those of a depth past the kept ones.
+  const auto savepoint = [&](const Sql KeptSavepoint::*keptOne, const std::string SavepointTexts::*deepOne) {
+    return deep ? prepare(texts.*deepOne) : prepare(kept[depth].*keptOne);
+  };
+  if (auto begun = nested ? control(savepoint(&KeptSavepoint::begin, &SavepointTexts::begin), true)
+                          : control(prepare(kBegin), true);
+      !begun) {
     return begun;
   }
   ++_handle->depth;
   Status result = work();
   --_handle->depth;
   if (result) {
-    result = nested ? control(texts.release, true) : control("COMMIT", true);
+    result = nested ? control(savepoint(&KeptSavepoint::release, &SavepointTexts::release), true)
+                    : control(prepare(kCommit), true);
     // A transaction of its own is durable when it returns, as a group is once its log is synced.
     if (result && !nested) result = syncLog();
   }
@@ -233,10 +284,10 @@ Status Database::transaction(const std::function<Status()>& work) {
     // Roll back whatever the work or a failed commit left; the original error is what the caller sees.
     ++_handle->undone;
     if (nested) {
-      (void)control(texts.rollback, false);
-      (void)control(texts.release, false);
+      (void)control(savepoint(&KeptSavepoint::rollback, &SavepointTexts::rollback), false);
+      (void)control(savepoint(&KeptSavepoint::release, &SavepointTexts::release), false);
     } else if (inTransaction()) {
-      (void)control("ROLLBACK", false);
+      (void)control(prepare(kRollback), false);
     }
   }
   return result;
@@ -244,7 +295,7 @@ Status Database::transaction(const std::function<Status()>& work) {
 
 Status Database::beginGroup(std::chrono::milliseconds wait) {
   sqlite3_busy_timeout(_handle->db, static_cast<int>(wait.count()));
-  Status begun = control("BEGIN IMMEDIATE", true);
+  Status begun = control(prepare(kBegin), true);
   if (begun) ++_handle->depth;
   return begun;
 }
@@ -282,11 +333,11 @@ Status Database::syncLog() {
 
 Status Database::endGroup(bool commit) {
   --_handle->depth;
-  Status result = commit ? control("COMMIT", true) : platform::base::okStatus();
+  Status result = commit ? control(prepare(kCommit), true) : platform::base::okStatus();
   if (!commit || !result) {
     // Also when the failed commit has rolled the group back by itself.
     ++_handle->undone;
-    if (inTransaction()) (void)control("ROLLBACK", false);
+    if (inTransaction()) (void)control(prepare(kRollback), false);
   }
   return result;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/base/Result.hpp"
+#include "server/storage/Sql.hpp"
 #include "server/storage/Statement.hpp"
 
 struct sqlite3;
@@ -46,6 +47,8 @@ class Database {
   /** Runs SQL written in our own code (schema, pragmas); never pass client text here. */
   platform::base::Status exec(std::string_view sql);
   platform::base::Result<Statement> prepare(std::string_view sql);
+  /** As above, found by the `Sql`'s slot rather than by its text: for the statements run on every request. */
+  platform::base::Result<Statement> prepare(const Sql& sql);
 
   /**
    * Runs `work` inside a transaction: committed when it returns success, rolled back when it fails
@@ -103,7 +106,7 @@ class Database {
   explicit Database(sqlite3* db);
   platform::base::Error lastError(std::string_view what) const;
   /** Runs one transaction-control statement from the kept ones. */
-  platform::base::Status control(std::string_view sql, bool faultable);
+  platform::base::Status control(platform::base::Result<Statement> statement, bool faultable);
 
   // What statements share with their database; it stays put when the Database object is moved.
   std::unique_ptr<DatabaseHandle> _handle;

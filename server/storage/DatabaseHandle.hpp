@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/Result.hpp"
+#include "server/storage/Sql.hpp"
 
 namespace server::storage {
 
@@ -52,10 +53,14 @@ struct DatabaseHandle {
   /** True when the simulated fault is due. */
   bool consumeFault();
 
+  /** What a statement prepared from a text, not from an `Sql`, is kept by. */
+  static constexpr std::size_t kByText = static_cast<std::size_t>(-1);
+
   /** A statement for `sql`: an idle one compiled before, else a newly compiled one; null on failure. */
   sqlite3_stmt* take(std::string_view sql);
-  /** Resets the statement and keeps it for the next `take` of its SQL. */
-  void giveBack(sqlite3_stmt* statement);
+  sqlite3_stmt* take(const Sql& sql);
+  /** Resets the statement and keeps it for the next `take` of its SQL (of its `Sql`, by that one's slot). */
+  void giveBack(sqlite3_stmt* statement, std::size_t slot);
   std::size_t idleCount() const { return _idleCount; }
 
  private:
@@ -65,6 +70,8 @@ struct DatabaseHandle {
   };
   /** By SQL, the idle statements compiled from it; a returned statement finds its list without a copy of its SQL. */
   std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TextHash, std::equal_to<>> _idle;
+  /** By `Sql` slot, the idle statements compiled from it. */
+  std::vector<std::vector<sqlite3_stmt*>> _idleBySlot;
   std::size_t _idleCount = 0;
 };
 

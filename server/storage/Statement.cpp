@@ -13,16 +13,21 @@ using platform::base::Error;
 using platform::base::Result;
 using platform::base::Status;
 
-Statement::Statement(DatabaseHandle& handle, sqlite3_stmt* statement) : _handle(&handle), _statement(statement) {}
+Statement::Statement(DatabaseHandle& handle, sqlite3_stmt* statement, std::size_t slot)
+    : _handle(&handle), _statement(statement), _slot(slot) {}
 
 Statement::Statement(Statement&& other) noexcept
-    : _handle(other._handle), _statement(std::exchange(other._statement, nullptr)), _bindError(other._bindError) {}
+    : _handle(other._handle),
+      _statement(std::exchange(other._statement, nullptr)),
+      _slot(other._slot),
+      _bindError(other._bindError) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
-    _handle->giveBack(_statement);
+    _handle->giveBack(_statement, _slot);
     _handle = other._handle;
     _statement = std::exchange(other._statement, nullptr);
+    _slot = other._slot;
     _bindError = other._bindError;
   }
   return *this;
@@ -30,7 +35,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
 
 // The statement goes back to its database, compiled, for the next request that runs the same SQL.
 Statement::~Statement() {
-  if (_statement) _handle->giveBack(_statement);
+  if (_statement) _handle->giveBack(_statement, _slot);
 }
 
 void Statement::noteBind(int rc) {
@@ -51,6 +56,11 @@ Statement& Statement::bind(int index, double value) {
 
 Statement& Statement::bind(int index, std::string_view text) {
   noteBind(sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+  return *this;
+}
+
+Statement& Statement::bindKept(int index, std::string_view text) {
+  noteBind(sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
   return *this;
 }
 

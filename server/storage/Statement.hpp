@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ class Statement {
   Statement& bind(int index, double value);
   Statement& bind(int index, std::string_view text);
   Statement& bind(int index, const char* text) { return bind(index, std::string_view(text)); }
+  /** Binds the text without a copy: it must stay as it is until the statement is reset or destroyed. */
+  Statement& bindKept(int index, std::string_view text);
   Statement& bindNull(int index);
 
   /** Advances: true when a row is ready to read, false when the statement is done. */
@@ -47,11 +50,13 @@ class Statement {
 
  private:
   friend class Database;
-  Statement(DatabaseHandle& handle, sqlite3_stmt* statement);
+  Statement(DatabaseHandle& handle, sqlite3_stmt* statement, std::size_t slot);
   void noteBind(int rc);
 
   DatabaseHandle* _handle;
   sqlite3_stmt* _statement;
+  /** Where the statement goes back to when done (see `DatabaseHandle::giveBack`). */
+  std::size_t _slot;
   int _bindError = 0;
 };
 
