@@ -242,8 +242,34 @@ Status AccountStore::linkSocial(std::int64_t id, std::string_view socialId) {
   return platform::base::okStatus();
 }
 
-// One statement, atomic by itself: no savepoint of its own.
+namespace {
+
+/** True when `save` would write nothing that `stored` does not hold already. */
+bool sameSaved(const Account& stored, const Account& account) {
+  return stored.nombre == account.nombre && stored.idIdioma == account.idIdioma &&
+         stored.ultimoAcceso == account.ultimoAcceso && stored.lastBonusAt == account.lastBonusAt &&
+         stored.fichas == account.fichas && stored.gemas == account.gemas &&
+         stored.puntosExperiencia == account.puntosExperiencia && stored.currentStage == account.currentStage &&
+         stored.tutorial == account.tutorial && stored.tutorialDobleNada == account.tutorialDobleNada &&
+         stored.freeBonusGames == account.freeBonusGames && stored.sonido == account.sonido;
+}
+
+/** True when `saveStage` would write nothing that `stored` does not hold already. */
+bool sameSaved(const UserStage& stored, const UserStage& stage) {
+  return stored.fechaUltimoAcceso == stage.fechaUltimoAcceso && stored.gananciaAcumulada == stage.gananciaAcumulada &&
+         stored.gastoAcumulado == stage.gastoAcumulado &&
+         stored.numJugadasPremiadasParaMinijuego == stage.numJugadasPremiadasParaMinijuego &&
+         stored.estadoReto == stage.estadoReto && stored.retosConseguidos == stage.retosConseguidos;
+}
+
+}  // namespace
+
+// One statement, atomic by itself: no savepoint of its own. Nothing is written when the row known as
+// stored holds every value already (a hand that moves no credits).
 Status AccountStore::save(const Account& account) {
+  if (const auto& kept = known(account.id).account; kept && sameSaved(*kept, account)) {
+    return platform::base::okStatus();
+  }
   {
     static const storage::Sql kSql(
         "UPDATE users SET nombre = ?, idIdioma = ?, ultimoAcceso = ?, lastBonusAt = ?, fichas = ?, gemas = ?, "
@@ -315,8 +341,12 @@ Result<std::optional<UserStage>> AccountStore::stage(std::int64_t userId, int st
   return std::optional<UserStage>();
 }
 
-// One statement, atomic by itself.
+// One statement, atomic by itself; none when the row known as stored holds every value already.
 Status AccountStore::saveStage(const UserStage& stage) {
+  if (const auto& kept = known(stage.userId).stages) {
+    for (const UserStage& held : *kept)
+      if (held.stageId == stage.stageId && sameSaved(held, stage)) return platform::base::okStatus();
+  }
   {
     static const storage::Sql kSql(
         "UPDATE user_stages SET fechaUltimoAcceso = ?, gananciaAcumulada = ?, gastoAcumulado = ?, "

@@ -148,6 +148,40 @@ TEST_F(AccountStoreTest, AChangeUndoneByARollbackIsNotRemembered) {
   EXPECT_EQ(_store->stages(account->id)->size(), 2u);
 }
 
+TEST_F(AccountStoreTest, ASaveOfWhatIsStoredWritesNothingButWhatARollbackUndidIsWrittenAgain) {
+  auto account = _store->create(AccountKind::Guest, std::nullopt);
+  ASSERT_TRUE(account.ok());
+  ASSERT_TRUE(_store->find(account->id).ok());
+  auto stage = **_store->stage(account->id, 1);
+  // Any statement would fail now: saving what is stored runs none.
+  _db->simulateFaultAfter(0);
+  EXPECT_TRUE(_store->save(*account).ok());
+  EXPECT_TRUE(_store->saveStage(stage).ok());
+  _db->clearFault();
+
+  Account changed = *account;
+  changed.fichas = 7;
+  stage.gastoAcumulado = 99;
+  const auto undone = _db->transaction([&]() -> platform::base::Status {
+    EXPECT_TRUE(_store->save(changed).ok());
+    EXPECT_TRUE(_store->saveStage(stage).ok());
+    return platform::base::Error{1, "the request fails after its writes"};
+  });
+  ASSERT_FALSE(undone.ok());
+  // The same values again: the store must not take them as stored.
+  ASSERT_TRUE(_store->save(changed).ok());
+  ASSERT_TRUE(_store->saveStage(stage).ok());
+  const auto stored = [&](const char* sql) {
+    auto query = _db->prepare(sql);
+    EXPECT_TRUE(query.ok());
+    query->bind(1, account->id);
+    EXPECT_TRUE(*query->step());
+    return query->columnInt(0);
+  };
+  EXPECT_EQ(stored("SELECT fichas FROM users WHERE id = ?"), 7);
+  EXPECT_EQ(stored("SELECT gastoAcumulado FROM user_stages WHERE userId = ? AND stageId = 1"), 99);
+}
+
 TEST(UserRecord, StateCarriesTheThirteenFieldsAndTheLevelBand) {
   Account account;
   account.id = 7;

@@ -133,6 +133,34 @@ TEST_F(DatabaseTest, KeepsStatementsCompiledAndStartsEachUseClean) {
   EXPECT_FALSE(*outer->step()) << "a reused statement carries no binding of its last use";
 }
 
+// A statement found by its `Sql` is kept by it as one found by its text is: two open at once, each use clean.
+TEST_F(DatabaseTest, KeepsTheStatementsOfAnSqlByIt) {
+  static const server::storage::Sql kSelect("SELECT v FROM t WHERE k = ?");
+  ASSERT_TRUE(insert("a", 1).ok());
+  ASSERT_TRUE(insert("b", 2).ok());
+  const std::size_t kept = _db->preparedCount();
+  {
+    const std::string a = "a";
+    auto outer = _db->prepare(kSelect);
+    ASSERT_TRUE(outer.ok());
+    outer->bindKept(1, a);
+    ASSERT_TRUE(*outer->step());
+    {
+      auto inner = _db->prepare(kSelect);
+      ASSERT_TRUE(inner.ok());
+      inner->bind(1, "b");
+      ASSERT_TRUE(*inner->step());
+      EXPECT_EQ(inner->columnInt(0), 2);
+    }
+    EXPECT_EQ(outer->columnInt(0), 1);
+  }
+  EXPECT_EQ(_db->preparedCount(), kept + 2);
+  auto again = _db->prepare(kSelect);
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(_db->preparedCount(), kept + 1) << "taken from the kept ones, not compiled again";
+  EXPECT_FALSE(*again->step()) << "a reused statement carries no binding of its last use";
+}
+
 TEST_F(DatabaseTest, ErrorsCarrySqliteMessages) {
   auto bad = _db->prepare("SELECT 1 FROM nowhere");
   ASSERT_FALSE(bad.ok());
