@@ -353,6 +353,13 @@ void TextField::typeKey(int keyCode) {
 
 Rectangle TextField::contentBounds() const { return {0, 0, _width, _height}; }
 
+// Text drawn smaller than its picture is smoothed: picking the nearest texel would drop whole rows
+// and columns of its glyphs (the dot of an i, a thin stem).
+bool TextField::shrinks(const Transform3D& t) {
+  constexpr double kWhole = 0.999;
+  return t.isFlat() && (std::hypot(t.m[0], t.m[4]) < kWhole || std::hypot(t.m[1], t.m[5]) < kWhole);
+}
+
 void TextField::renderContent(RenderContext& ctx, const Transform3D& t, double alpha) const {
   const Rectangle box{0, 0, _width, _height};
   const auto quad = [](const Rectangle& r) {
@@ -396,7 +403,7 @@ void TextField::renderContent(RenderContext& ctx, const Transform3D& t, double a
   }
   if (_picture) {
     const Rectangle r = _picture->rect();
-    ctx.drawImage(*_picture, r, {double(_pictureOffset), 0, r.width, r.height}, t, alpha, false);
+    ctx.drawImage(*_picture, r, {double(_pictureOffset), 0, r.width, r.height}, t, alpha, shrinks(t));
   }
   if (_type == TextFieldType::Input && hasFocus()) {
     const auto& last = lay.lines.back();

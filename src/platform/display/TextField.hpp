@@ -103,6 +103,8 @@ class TextField : public DisplayObject {
   void renderContent(RenderContext& ctx, const Transform3D& t, double alpha) const override;
 
  private:
+  /** Whether `t` draws the field smaller than its picture. */
+  static bool shrinks(const Transform3D& t);
   using Run = TextRun;
   void setRuns(std::string text, std::vector<Run> runs);
   void changed();

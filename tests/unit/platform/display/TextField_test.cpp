@@ -139,3 +139,36 @@ TEST(TextField, FieldsShowingTheSameTextShareItsPictureAndTheOthersShowTheirOwn)
     ASSERT_EQ(kept.frame(shared.sprite), afresh.frame(own.sprite)) << text;
   }
 }
+
+// Text drawn smaller than its picture keeps every part of its glyphs: the dot of an i stays apart from
+// its stem at every scale and sub-pixel place (picking the nearest texel dropped the dot's rows).
+TEST(TextField, ShrunkTextKeepsTheDotsOfItsLetters) {
+  const auto dotAndStem = [](const std::vector<std::uint32_t>& px, int width, int height) {
+    for (int x = 0; x < width; ++x) {
+      int runs = 0;
+      bool lit = false;
+      for (int y = 0; y < height; ++y) {
+        const bool now = (px[y * width + x] & 0xFFu) > 0x90u;  // blue channel: white text on a dark ground
+        if (now && !lit) ++runs;
+        lit = now;
+      }
+      if (runs >= 2) return true;
+    }
+    return false;
+  };
+  for (double scale : {0.95, 0.9375, 0.9, 0.85, 0.8, 0.77}) {
+    for (int eighth = 0; eighth < 8; ++eighth) {
+      Sprite sprite;
+      auto field = std::make_shared<TextField>();
+      field->setDefaultTextFormat({.size = 15.0, .color = 0xFFFFFFu, .bold = true});
+      field->setWidth(60);
+      field->setHeight(24);
+      field->setText("iii");
+      field->setScale(scale);
+      field->setY(10 + eighth / 8.0);
+      sprite.addChild(field);
+      Drawn drawn(false);
+      EXPECT_TRUE(dotAndStem(drawn.frame(sprite), 240, 160)) << "scale " << scale << ", y + " << eighth << "/8";
+    }
+  }
+}
