@@ -1,5 +1,7 @@
 #include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
 
+#include <algorithm>
+
 #include "framework/buttons/Buttonize.hpp"
 #include "framework/config/ConfigData.hpp"
 #include "framework/facebook/FacebookSignals.hpp"
@@ -21,6 +23,10 @@ VideoPokerSocialRankingPop::VideoPokerSocialRankingPop(const platform::assets::A
   _btnClose = bind.child<platform::display::Sprite>(BTN_CLOSE);
   addChild(_view);
   Buttonize::me().createSimple(_btnClose, [this](MouseEvent&) { sigClose.dispatch(); });
+  // The window is drawn with room for every slot: fewer slots stand centred in it.
+  const double pitch =
+      bind.child<platform::display::MovieClip>(ITEMS[1])->x() - bind.child<platform::display::MovieClip>(ITEMS[0])->x();
+  const double shift = pitch * std::max(0, static_cast<int>(ITEMS.size()) - items) / 2;
   for (int i = 0; i < static_cast<int>(ITEMS.size()); ++i) {
     auto slot = bind.child<platform::display::MovieClip>(ITEMS[static_cast<std::size_t>(i)]);
     // Slots beyond the machine's number are not used.
@@ -28,6 +34,7 @@ VideoPokerSocialRankingPop::VideoPokerSocialRankingPop(const platform::assets::A
       slot->setVisible(false);
       continue;
     }
+    slot->setX(slot->x() + shift);
     auto item = std::make_unique<VideoPokerSocialRankingItem>(slot, tweener, loader, thumbBox);
     auto* raw = item.get();
     Buttonize::me().createSimple(slot, [this, raw](MouseEvent&) { onSlotClick(*raw); });

@@ -246,3 +246,21 @@ TEST_F(RankingPop, ASlotUnderThePointerIsDrawnInFront) {
 }
 
 }  // namespace
+
+// The window is drawn for six slots: a machine with fewer has them stand in the middle of the row.
+TEST_F(RankingPop, FewerSlotsStandInTheMiddleOfTheWindow) {
+  const auto rowCentre = [this](int items) {
+    open(items);
+    paint(players(0));
+    double left = 1e9, right = -1e9;
+    for (std::size_t i = 0; i < pop->items().size(); ++i) {
+      const auto b = slot(i).view()->getBounds(pop.get());
+      left = std::min(left, b.left());
+      right = std::max(right, b.right());
+    }
+    stage->removeChild(pop.get());
+    return (left + right) / 2;
+  };
+  const double full = rowCentre(6);
+  for (int items : {5, 4}) EXPECT_NEAR(rowCentre(items), full, 1.0) << items << " slots";
+}
