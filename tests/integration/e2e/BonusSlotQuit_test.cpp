@@ -7,12 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/config/ConfigData.hpp"
 #include "framework/crypto/QuentaCrypt.hpp"
-#include "framework/language/LangParser.hpp"
 #include "games/videopokercontainer/bonus/VideoPokerNorvelBonus.hpp"
 #include "games/videopokercontainer/bonus/slot/VideoPokerBonusSlotController.hpp"
-#include "games/videopokercontainer/model/VideoPokerNorvelDataModel.hpp"
 #include "games/videopokercontainer/view/commands/ShowAlertCommand.hpp"
 #include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
 #include "integration/e2e/DailyBonusSteps.hpp"
@@ -23,7 +20,6 @@ namespace {
 
 using games::videopokercontainer::bonus::VideoPokerNorvelBonus;
 using games::videopokercontainer::bonus::slot::VideoPokerBonusSlotController;
-using games::videopokercontainer::model::VideoPokerNorvelDataModel;
 using State = games::videopokercontainer::bonus::slot::constats::VideoPokerBonusSlotState;
 
 class BonusSlotQuit : public testsupport::WholeApplicationTest {
@@ -39,9 +35,7 @@ class BonusSlotQuit : public testsupport::WholeApplicationTest {
 };
 
 TEST_F(BonusSlotQuit, QuittingWhileASpinWaitsForItsAnswerClosesTheWindowFirst) {
-  framework::config::ConfigData::unload();
-  framework::language::LangParser::reset();
-  VideoPokerNorvelDataModel::reset();
+  processState.restartProgram();
   shells::ContainerShell::Options options;
   options.webHost = server.webHost();
   options.parameters = {{"lang", "en"}, {"platform", "ipad"}};

@@ -244,6 +244,12 @@ SDL_Surface* patternedPicture() {
   return picture;
 }
 
+/** A part of the patterned picture, from 5 x 3 texels to its whole, at a random place in it. */
+Rectangle randomPart(std::mt19937& random, std::uniform_real_distribution<double>& unit) {
+  return {std::floor(unit(random) * 10), std::floor(unit(random) * 8), 5 + std::floor(unit(random) * 27),
+          3 + std::floor(unit(random) * 15)};
+}
+
 /** Part `src` of the picture drawn over `q` now and as the former drawing did: every pixel the same. */
 void expectAsBefore(SDL_Surface* picture, const Rectangle& src, const Point q[4], int alpha, bool smoothing,
                     bool opaque, bool clipped, int round) {
@@ -365,8 +371,7 @@ TEST(SoftwareRaster, DrawsUnscaledPicturesOnSubPixelsAsTheFormerDrawingDid) {
   std::mt19937 random(77);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int round = 0; round < 120; ++round) {
-    const Rectangle src{std::floor(unit(random) * 10), std::floor(unit(random) * 8), 5 + std::floor(unit(random) * 27),
-                        3 + std::floor(unit(random) * 15)};
+    const Rectangle src = randomPart(random, unit);
     const double x = unit(random) * 90 - 15, y = unit(random) * 70 - 10;
     const Point q[4] = {{x, y}, {x + src.width, y}, {x + src.width, y + src.height}, {x, y + src.height}};
     const int alpha = round % 3 == 0 ? 255 : 1 + int(unit(random) * 254);
@@ -383,8 +388,7 @@ TEST(SoftwareRaster, SmoothsTurnedScaledAndProjectedPicturesAsTheFormerDrawingDi
   std::mt19937 random(91);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int round = 0; round < 400; ++round) {
-    const Rectangle src{std::floor(unit(random) * 10), std::floor(unit(random) * 8), 5 + std::floor(unit(random) * 27),
-                        3 + std::floor(unit(random) * 15)};
+    const Rectangle src = randomPart(random, unit);
     // Every other round on texel edges: quarter turns, simple scales, whole and half pixels.
     const bool onEdges = round % 2 == 1;
     constexpr double kScales[] = {1, 2, 0.5, 3, 1.0 / 3, 1.25, 0.1};
@@ -520,8 +524,7 @@ TEST(SoftwareRaster, KeptTexelsBlendedLaterMakeTheDrawingsPixels) {
   std::mt19937 random(2714);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int round = 0; round < 300; ++round) {
-    const Rectangle src{std::floor(unit(random) * 10), std::floor(unit(random) * 8), 5 + std::floor(unit(random) * 27),
-                        3 + std::floor(unit(random) * 15)};
+    const Rectangle src = randomPart(random, unit);
     const double angle = round % 3 == 0 ? 0 : unit(random) * 2 * std::numbers::pi, scale = 0.3 + unit(random) * 2.5;
     const double c = std::cos(angle) * scale, s = std::sin(angle) * scale;
     const double x = unit(random) * 90 - 20, y = unit(random) * 70 - 15;
