@@ -1,6 +1,7 @@
 #include "server/accounts/AccountStore.hpp"
 
 #include <string>
+#include <tuple>
 
 #include "server/accounts/Language.hpp"
 #include "server/world/Levels.hpp"
@@ -244,22 +245,18 @@ Status AccountStore::linkSocial(std::int64_t id, std::string_view socialId) {
 
 namespace {
 
-/** True when `save` would write nothing that `stored` does not hold already. */
-bool sameSaved(const Account& stored, const Account& account) {
-  return stored.nombre == account.nombre && stored.idIdioma == account.idIdioma &&
-         stored.ultimoAcceso == account.ultimoAcceso && stored.lastBonusAt == account.lastBonusAt &&
-         stored.fichas == account.fichas && stored.gemas == account.gemas &&
-         stored.puntosExperiencia == account.puntosExperiencia && stored.currentStage == account.currentStage &&
-         stored.tutorial == account.tutorial && stored.tutorialDobleNada == account.tutorialDobleNada &&
-         stored.freeBonusGames == account.freeBonusGames && stored.sonido == account.sonido;
+/** The columns `save` writes: what decides whether it has anything to write. */
+template <class A>
+auto accountColumns(A& a) {
+  return std::tie(a.nombre, a.idIdioma, a.ultimoAcceso, a.lastBonusAt, a.fichas, a.gemas, a.puntosExperiencia,
+                  a.currentStage, a.tutorial, a.tutorialDobleNada, a.freeBonusGames, a.sonido);
 }
 
-/** True when `saveStage` would write nothing that `stored` does not hold already. */
-bool sameSaved(const UserStage& stored, const UserStage& stage) {
-  return stored.fechaUltimoAcceso == stage.fechaUltimoAcceso && stored.gananciaAcumulada == stage.gananciaAcumulada &&
-         stored.gastoAcumulado == stage.gastoAcumulado &&
-         stored.numJugadasPremiadasParaMinijuego == stage.numJugadasPremiadasParaMinijuego &&
-         stored.estadoReto == stage.estadoReto && stored.retosConseguidos == stage.retosConseguidos;
+/** The columns `saveStage` writes, compared before it and copied to the kept row after it. */
+template <class S>
+auto stageColumns(S& s) {
+  return std::tie(s.fechaUltimoAcceso, s.gananciaAcumulada, s.gastoAcumulado, s.numJugadasPremiadasParaMinijuego,
+                  s.estadoReto, s.retosConseguidos);
 }
 
 }  // namespace
@@ -267,7 +264,7 @@ bool sameSaved(const UserStage& stored, const UserStage& stage) {
 // One statement, atomic by itself: no savepoint of its own. Nothing is written when the row known as
 // stored holds every value already (a hand that moves no credits).
 Status AccountStore::save(const Account& account) {
-  if (const auto& kept = known(account.id).account; kept && sameSaved(*kept, account)) {
+  if (const auto& kept = known(account.id).account; kept && accountColumns(*kept) == accountColumns(account)) {
     return platform::base::okStatus();
   }
   {
@@ -345,7 +342,7 @@ Result<std::optional<UserStage>> AccountStore::stage(std::int64_t userId, int st
 Status AccountStore::saveStage(const UserStage& stage) {
   if (const auto& kept = known(stage.userId).stages) {
     for (const UserStage& held : *kept)
-      if (held.stageId == stage.stageId && sameSaved(held, stage)) return platform::base::okStatus();
+      if (held.stageId == stage.stageId && stageColumns(held) == stageColumns(stage)) return platform::base::okStatus();
   }
   {
     static const storage::Sql kSql(
@@ -372,15 +369,7 @@ Status AccountStore::saveStage(const UserStage& stage) {
   }
   if (auto& kept = known(stage.userId).stages) {
     for (UserStage& held : *kept)
-      if (held.stageId == stage.stageId) {
-        // Only the columns the statement writes.
-        held.fechaUltimoAcceso = stage.fechaUltimoAcceso;
-        held.gananciaAcumulada = stage.gananciaAcumulada;
-        held.gastoAcumulado = stage.gastoAcumulado;
-        held.numJugadasPremiadasParaMinijuego = stage.numJugadasPremiadasParaMinijuego;
-        held.estadoReto = stage.estadoReto;
-        held.retosConseguidos = stage.retosConseguidos;
-      }
+      if (held.stageId == stage.stageId) stageColumns(held) = stageColumns(stage);  // only what it wrote
   }
   return platform::base::okStatus();
 }

@@ -43,8 +43,7 @@ std::unique_ptr<zone::ZoneExtension> makeZone(const platform::cipher::Aes128Ecb&
 GameServer::GameServer(asio::io_context& io, storage::Database& database, core::Logger& log,
                        const core::WallClock& clock, platform::cipher::Aes128Ecb cipher, core::AnswerFormat format,
                        core::ServerLimits limits)
-    : _io(io),
-      _log(log),
+    : _log(log),
       _clock(clock),
       _cipher(std::move(cipher)),
       _format(format),
@@ -61,7 +60,7 @@ GameServer::GameServer(asio::io_context& io, storage::Database& database, core::
     auto cipher = _cipher.copy();
     if (!cipher) throw std::runtime_error("the cipher cannot be copied: " + cipher.error().message);
     _readers.push_back(std::make_unique<RequestReader>(std::move(*cipher)));
-    _links.push_back(std::make_shared<net::IoLink>(_io, _ioThreads.context(i), *_readers.back()));
+    _links.push_back(std::make_shared<net::IoLink>(io, _ioThreads.context(i), *_readers.back()));
   }
   auto zone = makeZone(_cipher);
   _zone = zone.get();

@@ -142,7 +142,6 @@ class GameServer final : public net::ConnectionHandler {
   platform::base::Status allowGuest(const ext::Session& session);
   void watchIdle();
 
-  asio::io_context& _io;
   core::Logger& _log;
   const core::WallClock& _clock;
   platform::cipher::Aes128Ecb _cipher;

@@ -69,17 +69,18 @@ void ClientConnection::start() {
 }
 
 void ClientConnection::send(std::string_view message) {
-  if (_closed || !roomFor(message.size())) return;
-  _outbox.pieces.push_back(Piece{std::string(message), nullptr});
-  _outbox.hinted += message.size() + 1;
-  queued();
+  if (!_closed) enqueue(Piece{std::string(message), nullptr}, message.size());
 }
 
 void ClientConnection::send(std::unique_ptr<Outbound> message) {
   if (_closed) return;
   const std::size_t size = message->sizeHint();
+  enqueue(Piece{{}, std::move(message)}, size);
+}
+
+void ClientConnection::enqueue(Piece piece, std::size_t size) {
   if (!roomFor(size)) return;
-  _outbox.pieces.push_back(Piece{{}, std::move(message)});
+  _outbox.pieces.push_back(std::move(piece));
   _outbox.hinted += size + 1;
   queued();
 }

@@ -117,6 +117,8 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   };
 
   // On the loop's thread.
+  /** Queues a piece of `size` bytes, or closes the connection when it would pass the outgoing bound. */
+  void enqueue(Piece piece, std::size_t size);
   /** Whether `size` more bytes keep the queue within its bound; closes the connection when not. */
   bool roomFor(std::size_t size);
   void queued();

@@ -619,8 +619,9 @@ void MainVideoPoker::onHandFailed() {
 
 // The stage's room answers again (after a reconnect): a deal, draw or settlement whose answer was lost goes again.
 void MainVideoPoker::onStageInfo() {
-  if (gamemachine && gameview && gamemachine->settlementAnswerLost()) return settleAgain();
-  if (!gamemachine || !gameview || !gamemachine->pendingAnswerLost() || gamemachine->_gameFinished) return;
+  if (!gamemachine || !gameview) return;
+  if (gamemachine->settlementAnswerLost()) return settleAgain();
+  if (!gamemachine->pendingAnswerLost() || gamemachine->_gameFinished) return;
   const auto& status = gamemachine->currentState();
   if (status != VideoPokerStatus::BET && status != VideoPokerStatus::HOLD) return;
   framework::tools::output("MainVideoPoker: the server is back; the " +

@@ -185,11 +185,14 @@ void RenderContext::drawWithEffects(const DisplayObject& object, const Transform
     return;
   }
   auto& cache = cacheOf(object).effects;
+  if (cache.drawn && cache.version == object.contentVersion() && cache.scale == scale) {
+    cache.changed.clear();  // nothing to bring up to date: the usual frame, which needs no bounds
+    if (cache.picture) placePicture(*cache.picture, cache.placement, scale, transform, alpha);
+    return;
+  }
   PixelBox at;
   const bool blitted = blitsPicture(object, transform, at);
-  if (cache.drawn && cache.version == object.contentVersion() && cache.scale == scale) {
-    cache.changed.clear();  // nothing to bring up to date
-  } else if (blitted && cache.drawn && cache.scale == scale && redrawChangedParts(object, cacheOf(object), at)) {
+  if (blitted && cache.drawn && cache.scale == scale && redrawChangedParts(object, cacheOf(object), at)) {
     // up to date where its parts changed
   } else {
     cache = {};

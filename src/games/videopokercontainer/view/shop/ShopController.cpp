@@ -151,11 +151,12 @@ void ShopController::fillRenderers() {
   }
   if (auto title = platform::assets::findChild<TextField>(*_view, "txtTitle")) title->setText(text("IDS_CHIP_PACKS"));
   auto terms = platform::assets::child<TextField>(_view, "txtTerms");
-  terms->setText(text("IDS_SHOP_TERMS"));
+  const std::string termsText = text("IDS_SHOP_TERMS");
+  terms->setText(termsText);
   _terms.arm(terms);
   if (framework::config::ConfigData::me().getValue("platform").text() != "web") {
     const auto panel = platform::assets::child<platform::display::DisplayObject>(_view, "panel");
-    placeTerms(*terms, text("IDS_SHOP_TERMS"), panel->getBounds(_view.get()).right());
+    placeTerms(*terms, termsText, panel->getBounds(_view.get()).right());
     platform::assets::child<platform::display::DisplayObject>(_view, "mcCards")->setVisible(false);
   }
 }
