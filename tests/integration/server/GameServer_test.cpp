@@ -45,26 +45,26 @@ json jsonField(const ExtensionAnswer& answer, std::string_view name) {
   return json::parse(answer.data.getText(name), nullptr, false);
 }
 
+/** A client past the version check and signed in under the name; gives the login answer. */
+ExtensionAnswer signIn(RawClient& client, const std::string& name) {
+  EXPECT_EQ(systemOf(client.versionCheck()).action, "apiOK");
+  return answerOf(client.login(name));
+}
+
+/** Signed in as a new guest and standing in the lobby; gives the user id. */
+int guestInLobby(RawClient& client) {
+  const auto login = signIn(client, "an_");
+  client.send(SystemMessage::autoJoin(-1));
+  EXPECT_EQ(systemOf(client.receive()).action, "joinOK");
+  return jsonField(login, "user")["id"].get<int>();
+}
+
 /** Every case runs against a server answering in XML and one answering in JSON. */
 class GameServerTest : public ::testing::TestWithParam<std::string> {
  protected:
   ServerProcess _server{GetParam()};
 
   std::unique_ptr<RawClient> connect() { return std::make_unique<RawClient>(_server.port(), _server.cipherKey()); }
-
-  /** A client past the version check and signed in under the name; gives the login answer. */
-  ExtensionAnswer signIn(RawClient& client, const std::string& name) {
-    EXPECT_EQ(systemOf(client.versionCheck()).action, "apiOK");
-    return answerOf(client.login(name));
-  }
-
-  /** Signed in as a new guest and standing in the lobby; gives the user id. */
-  int guestInLobby(RawClient& client) {
-    const auto login = signIn(client, "an_");
-    client.send(SystemMessage::autoJoin(-1));
-    EXPECT_EQ(systemOf(client.receive()).action, "joinOK");
-    return jsonField(login, "user")["id"].get<int>();
-  }
 };
 
 TEST_P(GameServerTest, VersionCheckAcceptsCurrentClientsOnly) {
@@ -276,10 +276,7 @@ INSTANTIATE_TEST_SUITE_P(AnswerFormats, GameServerTest, ::testing::Values("xml",
 TEST(GameServerStorage, AnOutsideLockStallsNoOtherClient) {
   ServerProcess server("xml", {"--storage-wait-ms", "1500"});
   RawClient player(server.port(), server.cipherKey());
-  EXPECT_EQ(systemOf(player.versionCheck()).action, "apiOK");
-  answerOf(player.login("an_"));
-  player.send(SystemMessage::autoJoin(-1));
-  EXPECT_EQ(systemOf(player.receive()).action, "joinOK");
+  guestInLobby(player);
 
   sqlite3* outside = nullptr;
   ASSERT_EQ(sqlite3_open((server.dataDir() / "server.sqlite3").c_str(), &outside), SQLITE_OK);
@@ -314,10 +311,7 @@ TEST(GameServerStorage, AKilledServerKeepsEveryAnsweredHand) {
   for (Player& player : players) {
     player.client = std::make_unique<RawClient>(server.port(), server.cipherKey());
     RawClient& client = *player.client;
-    EXPECT_EQ(systemOf(client.versionCheck()).action, "apiOK");
-    player.id = jsonField(answerOf(client.login("an_")), "user")["id"].get<std::int64_t>();
-    client.send(SystemMessage::autoJoin(-1));
-    EXPECT_EQ(systemOf(client.receive()).action, "joinOK");
+    player.id = guestInLobby(client);
     client.request(kZone, "joinRoom", {"2", "es"}, 1);
     EXPECT_FALSE(answerOf(client.receive()).data.has("_err"));
     EXPECT_EQ(systemOf(client.receive()).action, "joinOK");

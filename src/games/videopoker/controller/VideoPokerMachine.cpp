@@ -184,19 +184,20 @@ void VideoPokerMachine::giveUp(const char* status) {
 }
 
 void VideoPokerMachine::endMiniGame(int stepsPlayed) {
-  _settlementSteps = stepsPlayed;
-  _settlingAgain = false;
   _lostSettlement.reset();
-  arm(Proxy::SET_MINI_JUEGO_RESULT, &VideoPokerMachine::onMiniGame);
-  _gameconn->setMiniJuegoResult(stepsPlayed);
+  sendSettlement(stepsPlayed, false);
 }
 
 void VideoPokerMachine::settleAgain() {
   if (!_lostSettlement) return;
   const int steps = *std::exchange(_lostSettlement, std::nullopt);
   framework::tools::output("VideoPokerMachine: the settlement of " + std::to_string(steps) + " steps goes again");
+  sendSettlement(steps, true);
+}
+
+void VideoPokerMachine::sendSettlement(int steps, bool again) {
   _settlementSteps = steps;
-  _settlingAgain = true;
+  _settlingAgain = again;
   arm(Proxy::SET_MINI_JUEGO_RESULT, &VideoPokerMachine::onMiniGame);
   _gameconn->setMiniJuegoResult(steps);
 }
@@ -250,15 +251,14 @@ void VideoPokerMachine::failed(const char* waiting, const char* back) {
 
 void VideoPokerMachine::onMiniGame(const Proxy::Response* response) {
   const auto* result = response ? std::get_if<MiniGameResult>(response) : nullptr;
+  const bool again = std::exchange(_settlingAgain, false);
   if (!result) {
     framework::tools::output("VideoPokerMachine: the mini-game settlement failed");
     // The server may have settled all the same: a settlement whose answer was lost can go again, once.
-    if (_gameconn->lastFailure().answerLost && !_settlingAgain) _lostSettlement = _settlementSteps;
-    _settlingAgain = false;
+    if (_gameconn->lastFailure().answerLost && !again) _lostSettlement = _settlementSteps;
     sigHandFailed.dispatch();
     return;
   }
-  _settlingAgain = false;
   _miniGameResult = *result;
   _userState = result->userState();
   _knowsUserState = true;

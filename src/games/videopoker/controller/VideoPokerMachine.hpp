@@ -143,6 +143,8 @@ class VideoPokerMachine {
   void onFirstHand(const Proxy::Response* response);
   void onSecondHand(const Proxy::Response* response);
   void onMiniGame(const Proxy::Response* response);
+  /** Sends the double-or-nothing settlement of `steps`; `again` when it repeats one whose answer was lost. */
+  void sendSettlement(int steps, bool again);
   void arm(const char* command, void (VideoPokerMachine::*handler)(const Proxy::Response*));
   /** A hand request as it went out, to be sent again as it was. */
   struct Request {

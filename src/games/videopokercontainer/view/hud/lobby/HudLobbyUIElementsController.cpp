@@ -71,10 +71,15 @@ void HudLobbyUIElementsController::setFBConnected(bool linked) {
 // From the same places as the layout: the icon's own bounds keep its origin, wherever its art puts it.
 HudLobbyUIElementsController::Reach HudLobbyUIElementsController::reach() const {
   const auto icon = _slotIcon->getBounds(_slotIcon.get());
-  const double iconY = _slotIcon->height() / 2, iconX = _slotIcon->width() / 2 + SLOT_MARGIN;
+  const auto inset = slotIconInset();
   return Reach{.bottom = OVERLAY_Y + std::max(LOGIN_Y + _connect->height(), _sendGifts->height()),
-               .cornerBottom = OVERLAY_Y + iconY + icon.bottom(),
-               .cornerSide = iconX + icon.right()};
+               .cornerBottom = OVERLAY_Y + inset.y + icon.bottom(),
+               .cornerSide = inset.x + icon.right()};
+}
+
+// The slot icon's origin from the overlay's left edge and top, for the layout and for what it reaches.
+platform::display::Point HudLobbyUIElementsController::slotIconInset() const {
+  return {_slotIcon->width() / 2 + SLOT_MARGIN, _slotIcon->height() / 2};
 }
 
 void HudLobbyUIElementsController::onAddedToStage(platform::display::Event& event) {
@@ -100,7 +105,8 @@ void HudLobbyUIElementsController::layout() {
   _connect->setX(designSized ? half - (_connect->width() + LOGIN_MARGIN) : half - _connect->width());
 
   addChild(_slotIcon);
-  _slotIcon->setPosition(-(half - (_slotIcon->width() / 2 + SLOT_MARGIN)), _slotIcon->height() / 2);
+  const auto inset = slotIconInset();
+  _slotIcon->setPosition(-(half - inset.x), inset.y);
 
   // Both buttons and the gap, whether shown or not.
   _row->setX(-std::floor((_invite->x() + _invite->width()) / 2));

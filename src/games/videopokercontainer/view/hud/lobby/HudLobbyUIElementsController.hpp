@@ -77,6 +77,7 @@ class HudLobbyUIElementsController final : public platform::display::Sprite {
  private:
   void onAddedToStage(platform::display::Event& event);
   void layout();
+  platform::display::Point slotIconInset() const;
   void wire(const std::shared_ptr<platform::display::MovieClip>& button, const char* action);
 
   std::shared_ptr<platform::display::MovieClip> _sendGifts;
