@@ -146,15 +146,8 @@ bool RenderContext::redrawChangedParts(const DisplayObject& object, DisplayObjec
     return false;
   const Rectangle bounds = object.localBounds();
   if (!(cache.placement.x == bounds.x && cache.placement.y == bounds.y)) return false;
-  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
-  if (!soft) return false;
-  {
-    // Each changed area is cleared and drawn again alone, as the whole picture would have drawn it there.
-    RenderContext sub(soft, {surface->w / 2.0, surface->h / 2.0, _projection.focalLength}, {}, surface);
-    sub.setKeepFills(_keepFills);
-    sub._frame = _frame;
-    sub._inPicture = true;
-    sub._shelf = _shelf;
+  // Each changed area is cleared and drawn again alone, as the whole picture would have drawn it there.
+  const bool drawn = drawIntoPicture(surface, [&](RenderContext& sub) {
     const Matrix place{1, 0, 0, 1, -bounds.x, -bounds.y};
     for (const PixelBox& changed : mergeAreas(cache.changed, DamageTracker::kMaxAreas)) {
       const PixelBox area = changed.intersection(at);
@@ -167,9 +160,8 @@ bool RenderContext::redrawChangedParts(const DisplayObject& object, DisplayObjec
       sub.setClip(nullptr);
       pixelops::straightenArea(surface, r.x, r.y, r.w, r.h);
     }
-    sub.endFrame();
-  }
-  SDL_DestroyRenderer(soft);
+  });
+  if (!drawn) return false;
   cache.picture->touch();
   cache.version = object.contentVersion();
   cache.changed.clear();
@@ -213,6 +205,25 @@ void RenderContext::placePicture(const BitmapData& picture, const Rectangle& pla
   drawImage(picture, picture.rect(), placement, transform, alpha, !exact);
 }
 
+// A context drawing into an object's picture, with this frame's settings and shelf; false when the
+// picture has no surface or no renderer can be made for it.
+bool RenderContext::drawIntoPicture(SDL_Surface* surface, const std::function<void(RenderContext&)>& draw) {
+  SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!soft) return false;
+  {
+    RenderContext sub(soft, {surface->w / 2.0, surface->h / 2.0, _projection.focalLength}, {}, surface);
+    sub.setKeepFills(_keepFills);
+    sub.setKeepPictures(_keepPictures);
+    sub._frame = _frame;
+    sub._inPicture = true;
+    sub._shelf = _shelf;
+    draw(sub);
+    sub.endFrame();
+  }
+  SDL_DestroyRenderer(soft);
+  return true;
+}
+
 std::shared_ptr<BitmapData> RenderContext::drawPicture(const DisplayObject& object, double scale,
                                                        Rectangle& placement) {
   const Rectangle bounds = object.localBounds();
@@ -222,20 +233,9 @@ std::shared_ptr<BitmapData> RenderContext::drawPicture(const DisplayObject& obje
   if (bounds.isEmpty() || pw <= 0 || ph <= 0) return nullptr;
   auto picture = std::make_shared<BitmapData>(pw, ph, true, 0);
   SDL_Surface* surface = picture->surface();
-  if (SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {
-    const Matrix place{scale, 0, 0, scale, margin.left - bounds.x * scale, margin.top - bounds.y * scale};
-    {
-      RenderContext sub(soft, {pw / 2.0, ph / 2.0, _projection.focalLength}, {}, surface);
-      sub.setKeepFills(_keepFills);
-      sub.setKeepPictures(_keepPictures);
-      sub._frame = _frame;
-      sub._inPicture = true;
-      sub._shelf = _shelf;
-      sub.drawObject(object, Transform3D::fromMatrix(place), 1.0, false);
-      sub.endFrame();
-    }
-    SDL_DestroyRenderer(soft);
-  }
+  const Matrix place{scale, 0, 0, scale, margin.left - bounds.x * scale, margin.top - bounds.y * scale};
+  drawIntoPicture(surface,
+                  [&](RenderContext& sub) { sub.drawObject(object, Transform3D::fromMatrix(place), 1.0, false); });
   BitmapFilter::Pixels px = pixelops::read(surface);
   for (const auto& f : object.filters()) f->apply(px);
   pixelops::writeStraight(px, surface);

@@ -141,6 +141,7 @@ class RenderContext {
   void drawWithEffects(const DisplayObject& object, const Transform3D& transform, double alpha);
   /** Draws the object's whole picture at `scale`, and where it goes in the object's space (`placement`). */
   std::shared_ptr<BitmapData> drawPicture(const DisplayObject& object, double scale, Rectangle& placement);
+  bool drawIntoPicture(SDL_Surface* surface, const std::function<void(RenderContext&)>& draw);
   void placePicture(const BitmapData& picture, const Rectangle& placement, double scale, const Transform3D& transform,
                     double alpha);
   bool redrawChangedParts(const DisplayObject& object, DisplayObject::RenderCache& kept, const PixelBox& at);
