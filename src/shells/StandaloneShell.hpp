@@ -65,6 +65,8 @@ class StandaloneShell {
   platform::display::Stage& stage() { return _runtime.stage(); }
   games::videopoker::MainVideoPoker& machine() { return *_machine; }
   platform::render::Renderer& renderer() { return _runtime.renderer(); }
+  /** What moves on the stage: a test waits for a sliding panel to stand before it presses one of its buttons. */
+  platform::tween::Tweener& tweener() { return _runtime.tweener(); }
   const platform::assets::AssetLibrary& library() const { return _runtime.library(); }
   /** The balance the shell shows; none before the player is signed in. */
   std::optional<int> shownCredits() const { return _credits; }

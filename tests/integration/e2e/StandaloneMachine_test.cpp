@@ -222,11 +222,15 @@ class StandaloneMachine : public ::testing::Test {
                 : nullptr;
   }
 
-  /** Whether the game on the screen shows a reference card and waits for a choice. */
+  /**
+   * Whether the game on the screen shows a reference card and waits for a choice, standing where a player
+   * can press its buttons: the card may come up while the game still slides in, its buttons off the screen.
+   */
   bool miniGameChoosing() {
     auto game = miniGame();
     return game && game->visible() && !game->completed() &&
-           game->view().phase() == games::videopoker::minijuego::view::MiniGameViewController::Phase::Choosing;
+           game->view().phase() == games::videopoker::minijuego::view::MiniGameViewController::Phase::Choosing &&
+           !shell->tweener().isTweening(game.get());
   }
 
   std::string context() {
