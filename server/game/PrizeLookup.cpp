@@ -119,19 +119,17 @@ PrizeLookup::PrizeLookup(const PayTable& table) : _table(table) {
   }
 }
 
-void PrizeLookup::fill(std::size_t key, const HandEvaluator::Hand& hand) const {
+void PrizeLookup::fill(std::size_t key, const HandEvaluator::Hand& hand, int column) const {
   // Any hand of the pattern stands for all of them: the same prize, made by the cards of the same ranks.
-  for (int column = 0; column < PayTable::COLUMNS; ++column) {
-    Answer& answer = _answers[static_cast<std::size_t>(column)][key];
-    answer.known = true;
-    const auto win = HandEvaluator::evaluate(hand, _table, column);
-    if (!win) continue;
-    answer.prize = static_cast<std::int8_t>(win->prizeIndex);
-    for (int slot : win->slots) answer.makers |= rankBitOf(hand[static_cast<std::size_t>(slot)]);
-    const auto made =
-        std::count_if(hand.begin(), hand.end(), [&](int code) { return rankBitOf(code) & answer.makers; });
-    if (made != std::ssize(win->slots)) answer.makers = kByRules;
-  }
+  // Only the column asked for: the rule-based evaluator is slow, and a player's hands mostly keep one bet.
+  Answer& answer = _answers[static_cast<std::size_t>(column)][key];
+  answer.known = true;
+  const auto win = HandEvaluator::evaluate(hand, _table, column);
+  if (!win) return;
+  answer.prize = static_cast<std::int8_t>(win->prizeIndex);
+  for (int slot : win->slots) answer.makers |= rankBitOf(hand[static_cast<std::size_t>(slot)]);
+  const auto made = std::count_if(hand.begin(), hand.end(), [&](int code) { return rankBitOf(code) & answer.makers; });
+  if (made != std::ssize(win->slots)) answer.makers = kByRules;
 }
 
 PrizeLookup::Found PrizeLookup::byRules(const HandEvaluator::Hand& hand, int column) const {
@@ -157,7 +155,7 @@ PrizeLookup::Found PrizeLookup::find(const HandEvaluator::Hand& hand, int column
   const std::size_t key = keyOf(sums, suitsSeen);
   const Answer& answer = _answers[static_cast<std::size_t>(column)][key];
   if (!answer.known) [[unlikely]]
-    fill(key, hand);
+    fill(key, hand, column);
   const unsigned makers = answer.makers;
   if (makers == kByRules) [[unlikely]]
     return byRules(hand, column);
@@ -179,7 +177,8 @@ std::optional<HandEvaluator::Win> PrizeLookup::evaluate(const HandEvaluator::Han
 
 std::size_t PrizeLookup::filled() const {
   std::size_t n = 0;
-  for (const Answer& answer : _answers[0]) n += answer.known ? 1 : 0;
+  for (std::size_t key = 0; key < kKeys; ++key)
+    n += std::any_of(_answers.begin(), _answers.end(), [key](const auto& column) { return column[key].known; }) ? 1 : 0;
   return n;
 }
 

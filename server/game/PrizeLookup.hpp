@@ -19,7 +19,7 @@ namespace server::game {
  * prize are, in these tables, every card of some ranks (wild cards counting as one more rank), so the
  * table holds per pattern and bet column the best prize and those "making" ranks, and a hand's slots
  * follow from its cards' ranks. The rule-based `HandEvaluator` fills each entry the first time its
- * pattern is dealt, so the answers are its answers; a prize that takes only some cards of a rank would
+ * pattern is dealt at its bet column, so the answers are its answers; a prize that takes only some cards of a rank would
  * keep being answered by it.
  */
 class PrizeLookup {
@@ -38,7 +38,7 @@ class PrizeLookup {
   std::optional<HandEvaluator::Win> evaluate(const HandEvaluator::Hand& hand, int column) const;
   /** The best prize without building a `Win`; what `evaluate` costs besides its slot list. */
   Found find(const HandEvaluator::Hand& hand, int column) const;
-  /** Patterns filled so far (out of `kKeys`). */
+  /** Patterns filled so far in some column (out of `kKeys`). */
   std::size_t filled() const;
 
   /** Distinct keys: the multisets of up to five natural ranks (at most four of a rank), times two (one suit or not). */
@@ -65,8 +65,8 @@ class PrizeLookup {
   /** The prize's cards are not all the cards of some ranks: the rule-based evaluator answers. */
   static constexpr std::uint16_t kByRules = 0xFFFF;
 
-  /** Fills the pattern's answers in every column from the rule-based evaluator, on one hand of it. */
-  void fill(std::size_t key, const HandEvaluator::Hand& hand) const;
+  /** Fills the pattern's answer in one column from the rule-based evaluator, on one hand of it. */
+  void fill(std::size_t key, const HandEvaluator::Hand& hand, int column) const;
   Found byRules(const HandEvaluator::Hand& hand, int column) const;
   std::uint16_t rankBitOf(int code) const { return _cards[static_cast<std::size_t>(code)].rankBit; }
 
