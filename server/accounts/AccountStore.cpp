@@ -340,26 +340,34 @@ Result<std::optional<UserStage>> AccountStore::stage(std::int64_t userId, int st
 
 // One statement, atomic by itself; none when the row known as stored holds every value already.
 Status AccountStore::saveStage(const UserStage& stage) {
+  const UserStage* held = nullptr;
   if (const auto& kept = known(stage.userId).stages) {
-    for (const UserStage& held : *kept)
-      if (held.stageId == stage.stageId && stageColumns(held) == stageColumns(stage)) return platform::base::okStatus();
+    for (const UserStage& row : *kept)
+      if (row.stageId == stage.stageId) held = &row;
   }
+  if (held && stageColumns(*held) == stageColumns(stage)) return platform::base::okStatus();
   {
+    // The stage ranking's index holds the spend. SQLite rewrites an index whose column a statement sets,
+    // whatever the value, so a save that leaves the spend as stored (every draw) does not set it.
+    const bool spendKept = held && held->gastoAcumulado == stage.gastoAcumulado;
     static const storage::Sql kSql(
         "UPDATE user_stages SET fechaUltimoAcceso = ?, gananciaAcumulada = ?, gastoAcumulado = ?, "
         "numJugadasPremiadasParaMinijuego = ?, estadoReto = ?, retosConseguidos = ? WHERE userId = ? AND stageId = ?");
-    auto update = _database.prepare(kSql);
+    static const storage::Sql kKeepingSpend(
+        "UPDATE user_stages SET fechaUltimoAcceso = ?, gananciaAcumulada = ?, numJugadasPremiadasParaMinijuego = ?, "
+        "estadoReto = ?, retosConseguidos = ? WHERE userId = ? AND stageId = ?");
+    auto update = _database.prepare(spendKept ? kKeepingSpend : kSql);
     if (!update) {
       return update.error();
     }
-    update->bind(1, stage.fechaUltimoAcceso)
-        .bind(2, stage.gananciaAcumulada)
-        .bind(3, stage.gastoAcumulado)
-        .bind(4, stage.numJugadasPremiadasParaMinijuego)
-        .bind(5, stage.estadoReto)
-        .bind(6, stage.retosConseguidos)
-        .bind(7, stage.userId)
-        .bind(8, stage.stageId);
+    update->bind(1, stage.fechaUltimoAcceso).bind(2, stage.gananciaAcumulada);
+    const int afterSpend = spendKept ? 3 : 4;
+    if (!spendKept) update->bind(3, stage.gastoAcumulado);
+    update->bind(afterSpend, stage.numJugadasPremiadasParaMinijuego)
+        .bind(afterSpend + 1, stage.estadoReto)
+        .bind(afterSpend + 2, stage.retosConseguidos)
+        .bind(afterSpend + 3, stage.userId)
+        .bind(afterSpend + 4, stage.stageId);
     if (auto done = update->run(); !done) {
       return done;
     }
@@ -368,8 +376,8 @@ Status AccountStore::saveStage(const UserStage& stage) {
     }
   }
   if (auto& kept = known(stage.userId).stages) {
-    for (UserStage& held : *kept)
-      if (held.stageId == stage.stageId) stageColumns(held) = stageColumns(stage);  // only what it wrote
+    for (UserStage& row : *kept)
+      if (row.stageId == stage.stageId) stageColumns(row) = stageColumns(stage);  // only what it wrote
   }
   return platform::base::okStatus();
 }

@@ -182,6 +182,37 @@ TEST_F(AccountStoreTest, ASaveOfWhatIsStoredWritesNothingButWhatARollbackUndidIs
   EXPECT_EQ(stored("SELECT gastoAcumulado FROM user_stages WHERE userId = ? AND stageId = 1"), 99);
 }
 
+// A save that leaves the spend as it is (a draw's) writes the other columns by a statement without it.
+TEST_F(AccountStoreTest, ASaveWithOrWithoutANewSpendStoresEveryColumn) {
+  auto account = _store->create(AccountKind::Guest, std::nullopt);
+  ASSERT_TRUE(account.ok());
+  auto stage = **_store->stage(account->id, 1);
+  const auto stored = [&] {
+    auto query = _db->prepare(
+        "SELECT fechaUltimoAcceso, gananciaAcumulada, gastoAcumulado, numJugadasPremiadasParaMinijuego, estadoReto, "
+        "retosConseguidos FROM user_stages WHERE userId = ? AND stageId = 1");
+    EXPECT_TRUE(query.ok());
+    query->bind(1, account->id);
+    EXPECT_TRUE(*query->step());
+    std::vector<std::int64_t> columns;
+    for (int i = 0; i < 6; ++i) columns.push_back(query->columnInt(i));
+    return columns;
+  };
+  for (const std::int64_t spend : {0, 40, 40}) {
+    stage.gastoAcumulado = spend;
+    stage.gananciaAcumulada += 5;
+    stage.fechaUltimoAcceso += 1;
+    stage.numJugadasPremiadasParaMinijuego = (stage.numJugadasPremiadasParaMinijuego + 1) % 3;
+    stage.estadoReto += 2;
+    stage.retosConseguidos = (stage.retosConseguidos + 1) % 4;
+    ASSERT_TRUE(_store->saveStage(stage).ok()) << spend;
+    EXPECT_EQ(stored(), (std::vector<std::int64_t>{stage.fechaUltimoAcceso, stage.gananciaAcumulada, spend,
+                                                    stage.numJugadasPremiadasParaMinijuego, stage.estadoReto,
+                                                    stage.retosConseguidos}))
+        << spend;
+  }
+}
+
 TEST(UserRecord, StateCarriesTheThirteenFieldsAndTheLevelBand) {
   Account account;
   account.id = 7;
