@@ -103,11 +103,13 @@ void ShadowPass::apply(BitmapFilter::Pixels& px) const {
 
 std::uint32_t ShadowPass::innerPixel(std::uint32_t src, std::uint32_t shadow, double shadowA) const {
   if (knockout || hideObject) return shadow;
-  // shadow over the picture, both premultiplied
+  // The shadow over the picture, both premultiplied. The shadow's alpha is rounded to a whole value first,
+  // so a channel's sum can come out half a step past 255 (a shadow of half strength over an opaque
+  // pixel): it is held at 255 rather than carried into the channel above.
   const double inv = 1 - shadowA;
   std::uint32_t out = 0;
   for (int sh = 0; sh < 32; sh += 8)
-    out |= std::uint32_t(roundHalfUp(((shadow >> sh) & 255) + ((src >> sh) & 255) * inv)) << sh;
+    out |= std::uint32_t(std::min(255L, roundHalfUp(((shadow >> sh) & 255) + ((src >> sh) & 255) * inv))) << sh;
   return out;
 }
 

@@ -23,7 +23,8 @@ void formerShadow(const ShadowPass& f, BitmapFilter::Pixels& px) {
     for (int x = 0; x < w; ++x) {
       const int sx = x - dx, sy = y - dy;
       std::uint8_t a = 0;
-      if (sx >= 0 && sy >= 0 && sx < w && sy < h) a = static_cast<std::uint8_t>(px.data[std::size_t(sy) * w + sx] >> 24);
+      if (sx >= 0 && sy >= 0 && sx < w && sy < h)
+        a = static_cast<std::uint8_t>(px.data[std::size_t(sy) * w + sx] >> 24);
       mask[std::size_t(y) * w + x] = f.inner ? static_cast<std::uint8_t>(255 - a) : a;
     }
   pixelops::blurAlpha(mask.data(), w, h, f.blurX / 2, f.blurY / 2, f.quality);
@@ -99,5 +100,25 @@ TEST(ShadowPass, ShadesEveryPixelAsTheFormerShadowDid) {
     pass.apply(mine);
     formerShadow(pass, former);
     ASSERT_EQ(mine.data, former.data) << "round " << round;
+  }
+}
+
+// At half strength an inner shadow's alpha over an opaque pixel is a half step (the mask's odd values), and
+// the sum of the rounded shadow and the picture reaches 255.5: the pixel stays opaque, its channels whole.
+TEST(ShadowPass, AnInnerShadowAtHalfStrengthKeepsAnOpaquePictureOpaque) {
+  for (const std::uint32_t colour : {0x000000u, 0xFFFFFFu, 0x80C040u}) {
+    ShadowPass pass;
+    pass.inner = true;
+    pass.color = colour;
+    pass.alpha = 0.5;
+    pass.blurX = pass.blurY = 6;
+    pass.offsetX = pass.offsetY = 3;
+    BitmapFilter::Pixels px{24, 24, std::vector<std::uint32_t>(24 * 24, 0xFFFFFFFFu)};
+    pass.apply(px);
+    for (std::size_t i = 0; i < px.data.size(); ++i) {
+      const std::uint32_t p = px.data[i];
+      ASSERT_EQ(p >> 24, 255u) << "pixel " << i << " of colour " << colour;
+      for (int sh = 0; sh < 24; sh += 8) ASSERT_LE((p >> sh) & 255, p >> 24) << "pixel " << i;
+    }
   }
 }
