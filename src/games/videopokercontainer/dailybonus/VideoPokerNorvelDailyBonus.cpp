@@ -248,6 +248,9 @@ void VideoPokerNorvelDailyBonus::showReward() {
 // Nothing is shown as won: the tile says so and becomes the way out.
 void VideoPokerNorvelDailyBonus::showFailure() {
   _step = Step::Failed;
+  _rewardLabel->setPosition(REFUSAL_BOX.x, REFUSAL_BOX.y);
+  _rewardLabel->setWidth(REFUSAL_BOX.width);
+  _rewardLabel->setHeight(REFUSAL_BOX.height);
   framework::buttons::LabelFit::setWrappedText(*_rewardLabel, text("IDS_DAILY_BONUS_ERROR"));
   makeTileClose();
   startCloseTimer();

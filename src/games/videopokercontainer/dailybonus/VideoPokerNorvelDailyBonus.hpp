@@ -15,6 +15,7 @@
 #include "platform/assets/AssetLibrary.hpp"
 #include "platform/assets/ScreenSpec.hpp"
 #include "platform/display/MovieClip.hpp"
+#include "platform/display/Rectangle.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/runtime/EventLoop.hpp"
 #include "platform/signals/Signal.hpp"
@@ -101,6 +102,8 @@ class VideoPokerNorvelDailyBonus final : public view::windows::AbstractWindow, p
   static constexpr double BOUNCE_SECONDS = 0.6;
   static constexpr double BOUNCE_SETTLE_SECONDS = 0.3;
   static constexpr int REWARD_BOUNCES = 4;
+  /** The box of a refusal's text in its tile's reward clip: it stands still, so it takes the tile's width. */
+  static constexpr platform::display::Rectangle REFUSAL_BOX{-52, -44, 104, 100};
   static constexpr std::int64_t CLOSE_DELAY_MS = 5000;
   /** How long the collection's answer is waited for: as long as the session waits for its login answer. */
   static constexpr std::int64_t ANSWER_WAIT_MS = framework::sfs::SmartfoxConnection::CONST_TIMEOUT_SFS;

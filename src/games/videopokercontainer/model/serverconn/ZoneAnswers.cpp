@@ -351,7 +351,11 @@ Status VideoPokerContainerProxy::onPlayBonusGame(const Answer& answer) {
 Status VideoPokerContainerProxy::onShopPacks(const Answer& answer) {
   if (!answer.has("_shopPacks")) return unreadable("field _shopPacks is missing");
   if (auto parsed = ShopData::parse(answer.getText("_shopPacks")); !parsed) return parsed;
-  if (ConfigData::me().getValue("platform").text() != "web") ShopData::getStoreInfo.dispatch();
+  const std::string platform = ConfigData::me().getValue("platform").text();
+  if (platform != "web") ShopData::getStoreInfo.dispatch();
+  // Where no platform store rebuilds the catalogue (the web, the desktop), the server's is final: the
+  // views that wait for the store's refresh (the daily bonus's offer) hear this one instead.
+  if (platform != "android" && platform != "ios" && platform != "ipad") ShopData::refresh.dispatch();
   return platform::base::okStatus();
 }
 

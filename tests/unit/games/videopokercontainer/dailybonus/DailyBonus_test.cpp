@@ -5,9 +5,11 @@
 #include "games/videopokercontainer/dailybonus/VideoPokerNorvelDailyBonus.hpp"
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "framework/config/ConfigData.hpp"
 #include "games/videopoker/model/serverdata/ShopData.hpp"
 #include "games/videopokercontainer/view/commands/ShowAlertCommand.hpp"
 #include "games/videopokercontainer/view/hud/HudAlertLayerController.hpp"
@@ -267,6 +269,25 @@ TEST_F(DailyBonusTest, TheDailyOfferIsFilledFromTheCatalogueAndBoughtThroughTheH
   ASSERT_TRUE(ShopData::itemData);
   EXPECT_EQ(ShopData::itemData->document_element().attribute("id").as_int(), 31);
   EXPECT_EQ(window(), w) << "buying leaves the window open";
+}
+
+// Mended: on the web (and the desktop) no store rebuilds the catalogue, so no refresh followed it and an
+// offer whose catalogue arrived after the window opened never showed. Where a store will rebuild it, the
+// offer waits for the store's refresh.
+TEST_F(DailyBonusTest, TheCatalogueArrivingAfterTheWindowFillsTheOfferWhereNoStoreRebuildsIt) {
+  const std::pair<const char*, bool> platforms[] = {{"web", true}, {"desktop", true}, {"android", false}};
+  for (const auto& [platform, filled] : platforms) {
+    SCOPED_TRACE(platform);
+    framework::config::ConfigData::me().setValue("platform", platform);
+    ShopData::result.reset();
+    auto w = offered(dailyBonus(1));
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->offer().visible());
+    answer(SfsObject().set("_cmd", "getInAppPurchasePacks").set("_shopPacks", catalogue(5000, 20, "4,99 €")));
+    EXPECT_EQ(w->offer().visible(), filled);
+    stage->removeChild(hud.get());
+    hud.reset();
+  }
 }
 
 }  // namespace

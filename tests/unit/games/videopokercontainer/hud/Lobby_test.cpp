@@ -223,6 +223,7 @@ TEST_F(LobbyTest, ArrowsPanZoneByZoneDroppingRequestsDuringASlideAndStoppingAtTh
   auto& world = l->world();
   auto& arrows = world.panButtons();
   const double zoneWidth = l->zones()[1]->width();
+  const double first = world.world()->x();
   EXPECT_FALSE(arrows.left()->visible());
   EXPECT_TRUE(arrows.right()->visible());
   click(*arrows.right());
@@ -231,7 +232,7 @@ TEST_F(LobbyTest, ArrowsPanZoneByZoneDroppingRequestsDuringASlideAndStoppingAtTh
   run(500);
   EXPECT_FALSE(world.sliding());
   EXPECT_EQ(world.currentZone(), 2);
-  EXPECT_DOUBLE_EQ(world.world()->x(), -zoneWidth);
+  EXPECT_DOUBLE_EQ(world.world()->x(), first - zoneWidth);
   EXPECT_EQ(world.world()->numChildren(), 1);  // the zone left is gone
   EXPECT_TRUE(arrows.left()->visible());
   EXPECT_TRUE(arrows.right()->visible());
@@ -241,33 +242,36 @@ TEST_F(LobbyTest, ArrowsPanZoneByZoneDroppingRequestsDuringASlideAndStoppingAtTh
   EXPECT_FALSE(arrows.right()->visible());
   arrows.sigPan.dispatch(-30, 0);  // past the end
   EXPECT_FALSE(world.sliding());
-  EXPECT_DOUBLE_EQ(world.world()->x(), -2 * zoneWidth);
+  EXPECT_DOUBLE_EQ(world.world()->x(), first - 2 * zoneWidth);
   click(*arrows.left());
   run(500);
   EXPECT_EQ(world.currentZone(), 2);
 }
 
-// Mended: on a 960 and a 1024 wide screen every zone lies wholly on screen and no stage under an arrow.
-TEST_F(LobbyTest, EachZoneFitsOnScreenWithItsStagesClearOfTheArrows) {
+// Mended: on a 960 and a 1024 wide screen every zone lies wholly on screen and no stage under an arrow;
+// on the iPad the arrows stood over the zone's frame, and on the web (a design area as wide as the
+// screen) the zone stood against the left of the screen.
+TEST_F(LobbyTest, EachZoneStandsCentredOnScreenClearOfTheArrows) {
   for (const platform::display::Rectangle visible :
-       {platform::display::Rectangle{0, 0, 960, 584}, platform::display::Rectangle{-32, 0, 1024, 708}}) {
-    SCOPED_TRACE(visible.width);
+       {platform::display::Rectangle{0, 0, 960, 584}, platform::display::Rectangle{-32, 0, 1024, 708},
+        platform::display::Rectangle{0, 0, 1024, 708}}) {
+    SCOPED_TRACE(std::to_string(visible.x) + " " + std::to_string(visible.width));
     auto l = lobby(userState(1000, 9), upTo(8), visible);
     auto& arrows = l->world().panButtons();
     const auto within = [&](const platform::display::Rectangle& box) {
       return box.x >= visible.x && box.right() <= visible.right() && box.bottom() <= visible.bottom();
     };
-    EXPECT_TRUE(within(arrows.left()->getBounds(l.get())));
-    EXPECT_TRUE(within(arrows.right()->getBounds(l.get())));
+    const auto left = arrows.left()->getBounds(l.get()), right = arrows.right()->getBounds(l.get());
+    EXPECT_TRUE(within(left));
+    EXPECT_TRUE(within(right));
     for (int zone = 1; zone <= HudLobbyState::ZONES; ++zone) {
+      SCOPED_TRACE("zone " + std::to_string(zone));
       l->world().showZone(zone);
-      EXPECT_TRUE(within(l->zones()[zone]->getBounds(l.get()))) << "zone " << zone;
-      for (int id = 1; id <= HudLobbyState::STAGES; ++id) {
-        if (HudLobbyState::zoneOf(id) != zone) continue;
-        const auto slot = l->slot(id)->getBounds(l.get());
-        EXPECT_TRUE(slot.intersection(arrows.left()->getBounds(l.get())).isEmpty()) << "stage " << id;
-        EXPECT_TRUE(slot.intersection(arrows.right()->getBounds(l.get())).isEmpty()) << "stage " << id;
-      }
+      const auto frame = l->zones()[zone]->getBounds(l.get());
+      EXPECT_TRUE(within(frame));
+      EXPECT_TRUE(frame.intersection(left).isEmpty()) << "the left arrow over the zone at " << frame.x;
+      EXPECT_TRUE(frame.intersection(right).isEmpty()) << "the right arrow over the zone ending at " << frame.right();
+      EXPECT_NEAR(frame.x - visible.x, visible.right() - frame.right(), 1) << "not centred";
     }
     stage->removeChild(l.get());
   }

@@ -96,6 +96,22 @@ TEST_P(MachineScreens, PayTableWithTheBetColumnAndAWonPrize) {
   EXPECT_GT(green(pixelAt(*frame, won, {160, 10})), 0x40);
 }
 
+// Mended: the first prize's name ("Jacks or Better") stood on the table's bottom rim, its descenders on it.
+TEST_P(MachineScreens, TheBottomRowsNameStaysAboveThePayTablesRim) {
+  constexpr double RIM_INNER_EDGE = 214 - 1.5;  // the table's 3 px rim, drawn on its 214 px edge
+  for (int stageId = 1; stageId <= 8; ++stageId) {
+    SCOPED_TRACE("stage " + std::to_string(stageId));
+    open(stageId);
+    auto& table = dynamic_cast<games::videopoker::view::table::VideoPokerTableSmall&>(*view->table());
+    ASSERT_FALSE(table.rowList().empty());
+    const auto& name = *table.rowList().back()->nameField();
+    const auto box = name.getBounds(table.view().get());
+    EXPECT_LE(box.y + 2 + name.textHeight(), RIM_INNER_EDGE - 1) << name.text();  // 2: the field's top gutter
+    if (stageId == 1) shoot("paytable_bottom_row");
+    TearDown();
+  }
+}
+
 TEST_P(MachineScreens, PayTableWindowOnAPhone) {
   open(6);
   click(*dynamic_cast<games::videopoker::view::table::VideoPokerTableSmall&>(*view->table())

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -27,6 +28,9 @@ using games::videopokercontainer::dailybonus::VideoPokerNorvelDailyBonus;
 using games::videopokercontainer::view::hud::HudState;
 using hudtest::json;
 using platform::display::TextField;
+
+/** A day tile as drawn. */
+constexpr double TILE_WIDTH = 112, TILE_HEIGHT = 256;
 
 struct Size {
   int width;
@@ -120,6 +124,25 @@ TEST_P(DailyBonusWindow, TodaysRewardWon) {
   run(4800 + 400);  // the reward's bounces and its settling
   shoot("daily_bonus_collected");
   expectTextsFit("en");
+}
+
+// Mended: at the top of its bounce (1.6 times its size) the reward's text ran past its tile's sides.
+TEST_P(DailyBonusWindow, TheRewardStaysInsideItsTileThroughItsBounces) {
+  collect(true);
+  const auto& tile = window->day(3);
+  const auto label = window->rewardLabel();
+  ASSERT_TRUE(label);
+  double largest = 0;
+  for (int ms = 0; ms <= 4800 + 400; ms += 50) {
+    const auto box = label->getBounds(&tile);
+    largest = std::max(largest, box.width);
+    EXPECT_GE(box.x, 0) << "at " << ms << " ms";
+    EXPECT_GE(box.y, 0) << "at " << ms << " ms";
+    EXPECT_LE(box.right(), TILE_WIDTH) << "at " << ms << " ms";
+    EXPECT_LE(box.bottom(), TILE_HEIGHT) << "at " << ms << " ms";
+    run(50);
+  }
+  EXPECT_GT(largest, label->width() * 1.5) << "the bounce was looked at";
 }
 
 TEST_P(DailyBonusWindow, ARefusedCollection) {

@@ -116,9 +116,9 @@ TEST_P(LobbyAndCasinoLook, TheLobbysZoneAndItsStagesEndAboveTheTopGainersStrip) 
       EXPECT_GE(box.y, hud->topBar()->getBounds(nullptr).bottom() - 0.5) << "a stage plate under the top bar";
     }
   }
-  // What fitted already keeps its size: 1024 x 768 is shown as it was drawn.
+  // What fitted already keeps nearly its size: 1024 x 768 is scaled only for the room of the arrows.
   if (GetParam().height >= 768) {
-    EXPECT_DOUBLE_EQ(lobby->world().zoneScale(), 1);
+    EXPECT_GT(lobby->world().zoneScale(), 0.9);
   }
   click(*lobby->world().panButtons().left());
   run(600);

@@ -14,17 +14,17 @@ HudLobbyController::HudLobbyController(platform::display::Sprite& lobby,
   const auto platform = framework::config::ConfigData::me().getValue("platform").text();
   const bool phone = platform == "android" || platform == "ios";
   _world->setPosition(phone ? PHONE_MARGIN_X : MARGIN_X, phone ? PHONE_MARGIN_Y : MARGIN_Y);
-  fitZones(room, visible.width);
-  for (std::size_t i = 1; i < _zones.size(); ++i) _zones[i]->setX(_zones[i - 1]->x() + _zones[i - 1]->width());
   lobby.addChild(_world);
   _panButtons = std::make_unique<HudLobbyPanButtonsController>(lobby, library, visible);
+  fitZones(room, visible);
+  for (std::size_t i = 1; i < _zones.size(); ++i) _zones[i]->setX(_zones[i - 1]->x() + _zones[i - 1]->width());
   _panButtons->withMaxSteps(static_cast<int>(_zones.size()));
   _panButtons->sigPan.add([this](int dx, int dy) { onPan(dx, dy); });
 }
 
 HudLobbyController::~HudLobbyController() = default;
 
-void HudLobbyController::fitZones(const Room& room, double visibleWidth) {
+void HudLobbyController::fitZones(const Room& room, const platform::display::Rectangle& visible) {
   double tallest = 0, widest = 0;
   for (std::size_t i = 1; i < _zones.size(); ++i) {
     tallest = std::max(tallest, _zones[i]->height());
@@ -33,9 +33,11 @@ void HudLobbyController::fitZones(const Room& room, double visibleWidth) {
   if (tallest <= 0 || widest <= 0) return;
   const double top = std::max(_world->y(), room.top + CLEARANCE);
   const double below = std::max(top, room.cornerBottom + CLEARANCE);
-  const double scaleBelow = std::min(1.0, (room.floor - below) / tallest);
-  const double besideWidth = visibleWidth - 2 * (room.cornerSide + CLEARANCE);
-  const double scaleBeside = std::min({1.0, (room.floor - top) / tallest, besideWidth / widest});
+  // Between the arrows at the sides, wherever the zone stands.
+  const double betweenArrows = visible.width - 2 * (_panButtons->sideReach() + CLEARANCE);
+  const double scaleBelow = std::min({1.0, (room.floor - below) / tallest, betweenArrows / widest});
+  const double besideWidth = visible.width - 2 * (room.cornerSide + CLEARANCE);
+  const double scaleBeside = std::min({1.0, (room.floor - top) / tallest, besideWidth / widest, betweenArrows / widest});
   const bool beside = scaleBeside > scaleBelow;
   _zoneScale = std::max(beside ? scaleBeside : scaleBelow, 0.0);
   const double y = (beside ? top : below) - _world->y();
@@ -43,7 +45,8 @@ void HudLobbyController::fitZones(const Room& room, double visibleWidth) {
     _zones[i]->setScale(_zoneScale);
     _zones[i]->setY(y);
   }
-  _inset = widest * (1 - _zoneScale) / 2;
+  // Centred on what is on screen, which on a screen wider than the design area starts left of it.
+  _inset = visible.x + (visible.width - widest * _zoneScale) / 2;
 }
 
 double HudLobbyController::widthBefore(int n) const {

@@ -16,9 +16,10 @@ namespace games::videopokercontainer::view::hud::lobby {
  *
  * The zone in view keeps to its room: above the floor (the top of what the HUD shows under the lobby,
  * the top-gainers strip), below the buttons along the lobby's top, and clear of the button in its top
- * corners, either below it or beside it, whichever leaves the zones larger. Where its margins leave it
- * less room than a zone takes, as on a 960 x 640 phone, the zones are scaled down (the zone in view
- * centred where it stood at full size) and moved down inside the world, whose margins stay.
+ * corners, either below it or beside it, whichever leaves the zones larger, and between the pan arrows
+ * at the sides. Where that leaves it less room than a zone takes, the zones are scaled down (much on a
+ * 960 x 640 phone, a little at 1024 x 768 for the arrows) and moved down inside the world, whose margins
+ * stay; the zone in view stands centred on what is on screen.
  */
 class HudLobbyController {
  public:
@@ -52,7 +53,7 @@ class HudLobbyController {
   void showZone(int n);
 
   int currentZone() const { return _currentZone; }
-  /** The zones' scale: 1, or less where a zone would reach below the floor. */
+  /** The zones' scale: 1, or less where a zone would reach below the floor or meet an arrow. */
   double zoneScale() const { return _zoneScale; }
   bool sliding() const { return _sliding; }
   const std::shared_ptr<platform::display::Sprite>& world() const { return _world; }
@@ -62,14 +63,14 @@ class HudLobbyController {
   void onPan(int dx, int dy);
   double widthBefore(int n) const;
   /** Scales and places the zones inside their room. */
-  void fitZones(const Room& room, double visibleWidth);
+  void fitZones(const Room& room, const platform::display::Rectangle& visible);
 
   std::vector<std::shared_ptr<platform::display::Sprite>> _zones;
   platform::tween::Tweener& _tweener;
   std::shared_ptr<platform::display::Sprite> _world;
   std::unique_ptr<HudLobbyPanButtonsController> _panButtons;
   double _zoneScale = 1;
-  /** How far right of its full-size place a scaled zone in view stands, so that it stays centred. */
+  /** How far right of the world's origin the zone in view stands, so that it stands centred on screen. */
   double _inset = 0;
   int _currentZone = 1;
   bool _sliding = false;

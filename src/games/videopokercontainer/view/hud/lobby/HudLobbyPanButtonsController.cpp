@@ -1,5 +1,7 @@
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyPanButtonsController.hpp"
 
+#include <algorithm>
+
 #include "framework/buttons/Buttonize.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/display/PanGestureEvent.hpp"
@@ -33,6 +35,11 @@ HudLobbyPanButtonsController::HudLobbyPanButtonsController(platform::display::Sp
   _lobby.addEventListener(Event::ADDED_TO_STAGE, [this](Event& event) {
     if (event.target() == &_lobby) hookInput();
   });
+}
+
+double HudLobbyPanButtonsController::sideReach() const {
+  // Turned a quarter, an arrow is as wide as it was high.
+  return EDGE_GAP + std::max(_left->height(), _right->height());
 }
 
 // The stage may be going too: its listeners check that the buttons live instead.

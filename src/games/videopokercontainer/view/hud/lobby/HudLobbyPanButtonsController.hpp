@@ -39,6 +39,8 @@ class HudLobbyPanButtonsController {
   /** Shows or hides the arrows for the zone now in view. */
   void setCurrentStep(int zone);
 
+  /** How far in from either side of what is on screen the arrows reach. */
+  double sideReach() const;
   bool canGoLeft() const { return _canGoLeft; }
   bool canGoRight() const { return _canGoRight; }
   const std::shared_ptr<platform::display::Sprite>& left() const { return _left; }
