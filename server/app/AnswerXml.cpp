@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -12,34 +15,55 @@ namespace server::app {
 
 namespace {
 
-void appendEscaped(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::size_t plain = 0;  // start of the run of characters copied as they are
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char* entity = nullptr;
-    switch (c) {
-      case '&': entity = "&amp;"; break;
-      case '<': entity = "&lt;"; break;
-      case '>': entity = "&gt;"; break;
-      case '\'': entity = "&apos;"; break;
-      case '"': entity = "&quot;"; break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') continue;
-    }
-    out.append(text.substr(plain, i - plain));
-    plain = i + 1;
-    if (entity) {
-      out += entity;
-    } else {
-      const auto u = static_cast<unsigned char>(c);
-      out += "&#x";
-      out.push_back(kHex[u >> 4]);
-      out.push_back(kHex[u & 0xF]);
-      out.push_back(';');
-    }
+/**
+ * What each byte is written as in an answer's text: itself, or an entity for the markup characters and
+ * for the controls but tab, LF and CR.
+ */
+struct Written {
+  std::array<char, 6> text{};
+  std::uint8_t size = 0;
+};
+
+constexpr std::array<Written, 256> kWritten = [] {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::array<Written, 256> written{};
+  for (int c = 0; c < 256; ++c) written[static_cast<std::size_t>(c)] = Written{{static_cast<char>(c)}, 1};
+  for (int c = 0; c < 0x20; ++c) {
+    if (c == '\t' || c == '\n' || c == '\r') continue;
+    written[static_cast<std::size_t>(c)] = Written{{'&', '#', 'x', kHex[c >> 4], kHex[c & 0xF], ';'}, 6};
   }
-  out.append(text.substr(plain));
+  const auto entity = [&](char c, std::string_view text) {
+    Written& as = written[static_cast<unsigned char>(c)];
+    for (std::size_t i = 0; i < text.size(); ++i) as.text[i] = text[i];
+    as.size = static_cast<std::uint8_t>(text.size());
+  };
+  entity('&', "&amp;");
+  entity('<', "&lt;");
+  entity('>', "&gt;");
+  entity('\'', "&apos;");
+  entity('"', "&quot;");
+  return written;
+}();
+
+void appendEscaped(std::string& out, std::string_view text) {
+  // Answers carry JSON and XML as text, dense with entities: the written size is counted first, then
+  // every byte is written into place the same way, without a branch or an append per entity.
+  std::size_t size = 0;
+  for (const char c : text) size += kWritten[static_cast<unsigned char>(c)].size;
+  if (size == text.size()) {
+    out.append(text);
+    return;
+  }
+  const std::size_t at = out.size();
+  // Each byte's whole table entry is copied: room for the last one's spare bytes, cut off after.
+  out.resize(at + size + sizeof(Written::text));
+  char* to = out.data() + at;
+  for (const char c : text) {
+    const Written& as = kWritten[static_cast<unsigned char>(c)];
+    std::memcpy(to, as.text.data(), as.text.size());
+    to += as.size;
+  }
+  out.resize(at + size);
 }
 
 void appendInteger(std::string& out, std::int64_t value) {

@@ -64,6 +64,13 @@ void ClientConnection::start() {
     // Answers are small and often follow one another: without this each waits for the client's delayed acknowledgement.
     std::error_code ignored;
     self->_socket->set_option(asio::ip::tcp::no_delay(true), ignored);
+    // Written directly (see `writeQueued`), which must never block the thread.
+    std::error_code ec;
+    self->_socket->non_blocking(true, ec);
+    if (ec) {
+      self->fail("cannot write without blocking: " + ec.message());
+      return;
+    }
     self->readMore();
   });
 }
@@ -180,18 +187,35 @@ void ClientConnection::write(Queue queue) {
 }
 
 void ClientConnection::writeQueued() {
-  asio::async_write(*_socket, asio::buffer(_writing), [self = shared_from_this()](std::error_code ec, std::size_t) {
-    if (self->_socketClosed) return;
-    if (ec) {
-      self->fail("write failed: " + ec.message());
-      return;
-    }
-    self->_unwritten.fetch_sub(self->_writing.size(), std::memory_order_relaxed);
-    self->_writing.clear();
-    if (self->_queued.empty()) return;
-    self->_writing.swap(self->_queued);
-    self->writeQueued();
-  });
+  // The socket is written at once: an answer nearly always fits in it whole, and then no write waits in
+  // the reactor. Only what does not fit is left to an asynchronous write.
+  std::error_code ec;
+  const std::size_t written = _socket->write_some(asio::buffer(_writing), ec);
+  if (ec && ec != asio::error::would_block && ec != asio::error::try_again) {
+    fail("write failed: " + ec.message());
+    return;
+  }
+  if (written == _writing.size()) {
+    wrote();
+    return;
+  }
+  asio::async_write(*_socket, asio::buffer(_writing.data() + written, _writing.size() - written),
+                    [self = shared_from_this()](std::error_code ec, std::size_t) {
+                      if (self->_socketClosed) return;
+                      if (ec) {
+                        self->fail("write failed: " + ec.message());
+                        return;
+                      }
+                      self->wrote();
+                    });
+}
+
+void ClientConnection::wrote() {
+  _unwritten.fetch_sub(_writing.size(), std::memory_order_relaxed);
+  _writing.clear();
+  if (_queued.empty()) return;
+  _writing.swap(_queued);
+  writeQueued();
 }
 
 void ClientConnection::fail(std::string reason) {

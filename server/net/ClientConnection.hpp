@@ -131,7 +131,10 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   void readMore();
   void onRead(std::size_t length);
   void write(Queue queue);
+  /** Writes `_writing`, directly as far as the socket takes it. */
   void writeQueued();
+  /** `_writing` is all written: the next queued bytes follow. */
+  void wrote();
   /** Ends the socket and tells the loop why, once. */
   void fail(std::string reason);
   void closeSocket();

@@ -41,8 +41,13 @@ TEST(AnswerXmlTest, WritesWhatTheRecordWriterWrites) {
       .text("", "")
       .text("Zebra", "capital before small")
       .text("\xc3\xa1rbol", "\xe2\x82\xac");
+  // Every byte the deciphering lets through, and the NUL too, between plain text.
+  std::string everyByte = "plain ";
+  for (int c = 0; c < 256; ++c) everyByte += {static_cast<char>(c), 'x'};
+  Answer bytes("bytes");
+  bytes.text("every", everyByte).text("entities", "\"\"&&<<>>''").text("last", "ends in a control\x02");
   const Answer refused = Answer::error("getFirstHand", 6, "fail");
-  for (const Answer* answer : {&std::as_const(hand), &std::as_const(odd), &refused}) {
+  for (const Answer* answer : {&std::as_const(hand), &std::as_const(odd), &std::as_const(bytes), &refused}) {
     for (int room : {-1, 0, 7}) {
       std::string written = "kept";
       server::app::appendXmlAnswer(written, *answer, room);
