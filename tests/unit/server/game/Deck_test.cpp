@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <set>
+#include <vector>
 
 #include "server/game/SecureRandomSource.hpp"
 #include "unit/server/game/ScriptedRandom.hpp"
@@ -37,6 +38,20 @@ TEST(Deck, ShuffleIsAPermutationDrivenByTheSource) {
   ASSERT_TRUE(a && b);
   EXPECT_EQ(std::set<int>(a->cards().begin(), a->cards().end()).size(), 52u);
   EXPECT_NE(a->cards(), b->cards());
+}
+
+// The secure source serves small draws from a block: across several blocks no draw repeats another.
+TEST(SecureRandomSource, SmallDrawsAcrossBlocksNeverRepeat) {
+  SecureRandomSource secure;
+  std::set<std::vector<std::uint8_t>> seen;
+  for (int i = 0; i < 1000; ++i) {
+    std::vector<std::uint8_t> bytes(13);  // not a divisor of the block: draws straddle its end
+    ASSERT_TRUE(secure.fill(bytes));
+    EXPECT_TRUE(seen.insert(bytes).second) << "draw " << i;
+  }
+  std::vector<std::uint8_t> large(10'000);
+  ASSERT_TRUE(secure.fill(large));
+  EXPECT_GT(std::set<std::uint8_t>(large.begin(), large.end()).size(), 200u);
 }
 
 TEST(Deck, AStackedDeckComesOutAsStackedEvenPastARejectedDraw) {
