@@ -42,10 +42,19 @@ bool StageChallenge::completed(const accounts::UserStage& progress) const {
   return progress.retosConseguidos >= static_cast<int>(_targets.size());
 }
 
-nlohmann::json StageChallenge::object(const accounts::UserStage& progress) const {
+StageChallenge::Figures StageChallenge::figures(const accounts::UserStage& progress) const {
   const int steps = std::max<int>(1, static_cast<int>(_targets.size()));
-  const std::int64_t state = std::clamp<std::int64_t>(progress.estadoReto, 0, 2147483647);
-  return {{"estadoActualReto", state}, {"retoActual", std::min(progress.retosConseguidos + 1, steps)}};
+  return {std::clamp<std::int64_t>(progress.estadoReto, 0, 2147483647), std::min(progress.retosConseguidos + 1, steps)};
+}
+
+nlohmann::json StageChallenge::object(const accounts::UserStage& progress) const {
+  const Figures f = figures(progress);
+  return {{"estadoActualReto", f.state}, {"retoActual", f.star}};
+}
+
+std::string StageChallenge::text(const accounts::UserStage& progress) const {
+  const Figures f = figures(progress);
+  return "{\"estadoActualReto\":" + std::to_string(f.state) + ",\"retoActual\":" + std::to_string(f.star) + "}";
 }
 
 }  // namespace server::game

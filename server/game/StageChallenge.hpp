@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,10 +39,18 @@ class StageChallenge {
   bool completed(const accounts::UserStage& progress) const;
   /** `estadoActualReto` (the progress) and `retoActual` (the star being pursued, 1 to 3). */
   nlohmann::json object(const accounts::UserStage& progress) const;
+  /** The same object as JSON text, written without building it: every hand's answer carries it. */
+  std::string text(const accounts::UserStage& progress) const;
 
   const std::vector<Target>& targets() const { return _targets; }
 
  private:
+  struct Figures {
+    std::int64_t state;
+    int star;
+  };
+  Figures figures(const accounts::UserStage& progress) const;
+
   int _type;
   std::vector<Target> _targets;
 };

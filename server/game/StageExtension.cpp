@@ -106,11 +106,14 @@ Status StageExtension::getSecondHand(ext::Context& ctx) {
   if (!out) return out.error();
   ext::Answer answer = handAnswer(request.command, ctx, *out);
   const bool offered = out->hand.state == HandRecord::State::Offered;
-  nlohmann::json minijuego{
-      {"porcentajeObjetivo",
-       offered ? 100 : MiniGameOffer::meterPercent(out->progress.numJugadasPremiadasParaMinijuego)}};
-  if (offered) minijuego["miniJuegoData"] = out->hand.offer->data();
-  answer.json("_minijuego", minijuego);
+  if (offered) {
+    answer.json("_minijuego", {{"porcentajeObjetivo", 100}, {"miniJuegoData", out->hand.offer->data()}});
+  } else {
+    // The meter alone, as the object {"porcentajeObjetivo":n} is written: most draws answer it.
+    answer.text("_minijuego", "{\"porcentajeObjetivo\":" +
+                                  std::to_string(MiniGameOffer::meterPercent(out->progress.numJugadasPremiadasParaMinijuego)) +
+                                  "}");
+  }
   return answerAndKeep(ctx, out->hand.id, std::move(answer));
 }
 
@@ -192,13 +195,19 @@ ext::Answer StageExtension::handAnswer(const std::string& command, const ext::Co
                                        const HandEngine::Outcome& out) const {
   HandDocument::Content doc{out.hand.betId, out.hand.bet, out.account.fichas, out.hand.cards, std::nullopt};
   if (command == "getSecondHand") doc.win = out.win;
-  nlohmann::json reto = _engine.challenge().object(out.progress);
-  if (out.newUnlockedStage) reto["_newUnlockedStage"] = out.newUnlockedStage->dump();
+  std::string reto;
+  if (out.newUnlockedStage) {
+    nlohmann::json withUnlocked = _engine.challenge().object(out.progress);
+    withUnlocked["_newUnlockedStage"] = out.newUnlockedStage->dump();
+    reto = withUnlocked.dump();
+  } else {
+    reto = _engine.challenge().text(out.progress);
+  }
   ext::Answer answer(command);
   answer.number("_idPartida", out.hand.id)
       .text("_resultXML", HandDocument::write(doc))
       .text("_user", accounts::UserRecord::stateText(out.account, out.stages, ctx.clock().nowSeconds()))
-      .json("_reto", reto);
+      .text("_reto", std::move(reto));
   return answer;
 }
 

@@ -51,6 +51,10 @@ TEST(StageChallenge, CountsTowardEachStarAsItsTypeSays) {
   EXPECT_EQ(hands.record(p, true, 1, 1), 0);
   EXPECT_EQ(hands.record(p, true, 3, 2), 1);
   EXPECT_EQ(hands.object(p), (nlohmann::json{{"estadoActualReto", 2}, {"retoActual", 2}}));
+  for (const std::int64_t state : {std::int64_t{0}, std::int64_t{-3}, std::int64_t{1} << 40}) {
+    p.estadoReto = state;
+    EXPECT_EQ(hands.text(p), hands.object(p).dump()) << "the text is the object written, for " << state;
+  }
 
   // One prize per star; the count starts again at each star but the last keeps its count.
   const StageChallenge prize(2,
