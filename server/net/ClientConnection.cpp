@@ -17,10 +17,13 @@ void IoLink::arrived(std::shared_ptr<ClientConnection> connection, std::vector<s
   // Posted to this thread's own queue, behind the other reads its reactor completed in this round.
   asio::post(_io, [self = shared_from_this()] {
     self->_deliveryPosted = false;
+    const std::size_t count = self->_arrivals.size();
     asio::post(self->_loop, [arrivals = std::move(self->_arrivals)]() mutable {
       for (Arrival& arrival : arrivals) arrival.connection->deliver(std::move(arrival.messages));
     });
-    self->_arrivals.clear();
+    // The next round is likely as large: room for it at once rather than growing into it.
+    self->_arrivals = std::vector<Arrival>();
+    self->_arrivals.reserve(count);
   });
 }
 
@@ -43,7 +46,7 @@ void IoLink::handOver() {
   _sending.clear();
   if (queues.empty()) return;
   asio::post(_io, [queues = std::move(queues)]() mutable {
-    for (auto& [connection, queue] : queues) connection->write(std::move(queue));
+    for (auto& [connection, queue] : queues) connection->write(queue);
   });
 }
 
@@ -166,13 +169,13 @@ void ClientConnection::onRead(std::size_t length) {
   readMore();
 }
 
-void ClientConnection::write(Queue queue) {
+void ClientConnection::write(const Queue& queue) {
   if (_socketClosed) {
     return;
   }
   std::string& bytes = _writing.empty() ? _writing : _queued;
   const std::size_t before = bytes.size();
-  for (Piece& piece : queue.pieces) {
+  for (const Piece& piece : queue.pieces) {
     if (piece.later) {
       piece.later->appendTo(bytes);
     } else {

@@ -130,7 +130,8 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   // On the I/O thread.
   void readMore();
   void onRead(std::size_t length);
-  void write(Queue queue);
+  /** Writes the bytes of what one turn of the loop queued. */
+  void write(const Queue& queue);
   /** Writes `_writing`, directly as far as the socket takes it. */
   void writeQueued();
   /** `_writing` is all written: the next queued bytes follow. */
