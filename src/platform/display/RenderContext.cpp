@@ -8,6 +8,7 @@
 #include "platform/display/BitmapData.hpp"
 #include "platform/display/BitmapFilter.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
+#include "platform/display/PictureRuns.hpp"
 #include "platform/display/PixelOps.hpp"
 #include "platform/display/RenderCache.hpp"
 #include "platform/display/ResampledPictures.hpp"
@@ -468,7 +469,8 @@ void RenderContext::drawImage(const BitmapData& image, const Rectangle& src, con
                         toScreen(t, dst.right(), dst.bottom()), toScreen(t, dst.left(), dst.bottom())};
     const int fade = int(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
     if (!drawKeptSamples(image, src, q, fade, smoothing))
-      raster::drawQuad(_target, image.surface(), src, q, fade, smoothing, !image.transparent());
+      raster::drawQuad(_target, image.surface(), src, q, fade, smoothing, !image.transparent(),
+                       runsFor(image, src, q, smoothing));
     return;
   }
   SDL_Texture* tex = textureFor(image, smoothing);
@@ -511,6 +513,17 @@ bool RenderContext::drawKeptSamples(const BitmapData& image, const Rectangle& sr
   return true;
 }
 
+const raster::Runs* RenderContext::runsFor(const BitmapData& image, const Rectangle& src, const Point q[4],
+                                           bool smoothing) {
+  const bool unturned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
+  const bool scaled = q[1].x > q[0].x && q[1].x - q[0].x != src.width;
+  SDL_Surface* pixels = image.surface();
+  if (!_keepPictures || smoothing || !image.transparent() || !unturned || !scaled || !pixels) return nullptr;
+  RenderContext& shelf = *_shelf;
+  if (!shelf._runs) shelf._runs = std::make_unique<PictureRuns>();
+  return shelf._runs->find(image.id(), image.version(), *pixels, shelf._frame);
+}
+
 std::shared_ptr<BitmapData> RenderContext::sharedPicture(const std::string& key,
                                                          const std::function<std::shared_ptr<BitmapData>()>& draw) {
   if (!_keepPictures) return draw();
@@ -543,6 +556,7 @@ void RenderContext::endFrame() {
   ++_frame;
   if (_resampled) _resampled->endFrame(_frame);
   if (_shared) _shared->endFrame(_frame);
+  if (_runs) _runs->endFrame(_frame);
   if (_frame % 60 != 0) return;
   for (auto it = _textures.begin(); it != _textures.end();) {
     if (_frame - it->second.lastUsed > kTextureIdleFrames) {

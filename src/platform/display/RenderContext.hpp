@@ -19,8 +19,13 @@ struct SDL_Texture;
 
 namespace platform::display {
 
+namespace raster {
+struct Runs;
+}
+
 class BitmapData;
 class DisplayObject;
+class PictureRuns;
 class ResampledPictures;
 class SharedPictures;
 
@@ -50,7 +55,8 @@ struct ColourFill {
  * place (also after moves by whole pixels), with exactly the pixels the fill makes, until the drawing,
  * its scale, rotation, sub-pixel offset or alpha change. Pictures drawn scaled, turned or on sub-pixels
  * keep the texels they blend once drawn at one place on two frames, shared by every object showing the
- * picture (ResampledPictures): drawn there again, they cost a blend of whole pixels.
+ * picture (ResampledPictures): drawn there again, they cost a blend of whole pixels. Translucent
+ * pictures drawn scaled without smoothing nor turn are read as their runs of equal texels (PictureRuns).
  */
 class RenderContext {
  public:
@@ -153,6 +159,8 @@ class RenderContext {
   void flushQueued();
   /** Draws the picture from the texels kept of this very drawing, when they are kept; false otherwise. */
   bool drawKeptSamples(const BitmapData& image, const Rectangle& src, const Point q[4], int fade, bool smoothing);
+  /** The runs of a translucent picture drawn scaled, unturned and unsmoothed over `q`, from the shelf; or none. */
+  const raster::Runs* runsFor(const BitmapData& image, const Rectangle& src, const Point q[4], bool smoothing);
 
   SDL_Renderer* _renderer;
   SDL_Surface* _target;
@@ -173,6 +181,7 @@ class RenderContext {
   bool _inPicture = false;
   std::unique_ptr<ResampledPictures> _resampled;
   std::unique_ptr<SharedPictures> _shared;
+  std::unique_ptr<PictureRuns> _runs;
   /** The context whose shelf serves this one: the output's, for the pictures of filters and caches. */
   RenderContext* _shelf = this;
 };

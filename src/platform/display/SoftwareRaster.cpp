@@ -205,6 +205,12 @@ int blendPixelsSse2(std::uint32_t* dst, const std::uint32_t* src, int count, std
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VP_BLEND_AVX2 1
+/** Whether this processor has AVX2, asked once. */
+inline bool hasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
 /** blendPixelsSse2()'s pixels in 16-bit lanes, `s` over `d`, four at a time in each 128-bit half. */
 __attribute__((target("avx2"))) inline __m256i blendLanesAvx2(__m256i s, __m256i d, std::uint32_t fade) {
   const __m256i alphaLane = _mm256_set1_epi64x(std::int64_t(0xFFFF000000000000ull));
@@ -252,8 +258,7 @@ __attribute__((target("avx2"))) int blendPixelsAvx2(std::uint32_t* dst, const st
 void blendPixels(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t fade) {
   int x = 0;
 #if defined(VP_BLEND_AVX2)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) x = blendPixelsAvx2(dst, src, count, fade);
+  if (hasAvx2()) x = blendPixelsAvx2(dst, src, count, fade);
 #endif
 #if defined(__SSE2__)
   x += blendPixelsSse2(dst + x, src + x, count - x, fade);
@@ -394,6 +399,36 @@ int blendRunSse2(std::uint32_t* dst, int count, std::uint32_t color, std::uint32
 }
 #endif
 
+#if defined(VP_BLEND_AVX2)
+/** blendRunSse2()'s sums over four pixels in 16-bit lanes, the colour's `terms` taken once. */
+__attribute__((target("avx2"))) inline __m256i blendRunLanesAvx2(__m256i d, __m256i terms, __m256i inverse,
+                                                                  __m256i outAlpha) {
+  const __m256i alphaLane = _mm256_set1_epi64x(std::int64_t(0xFFFF000000000000ull));
+  const __m256i colourLanes = _mm256_set1_epi64x(std::int64_t(0x0000FFFFFFFFFFFFull));
+  const __m256i u = _mm256_mullo_epi16(d, inverse);
+  const __m256i t = _mm256_add_epi16(u, terms);
+  const __m256i carry = _mm256_or_si256(_mm256_and_si256(t, colourLanes), _mm256_and_si256(u, alphaLane));
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(carry, 8)), 8), outAlpha);
+}
+
+/** blendRunSse2() eight pixels at a time, on processors that have AVX2: the same sums, so the same pixels. */
+__attribute__((target("avx2"))) int blendRunAvx2(std::uint32_t* dst, int count, std::uint32_t color,
+                                                  std::uint32_t alpha) {
+  const auto term = [&](int shift) { return std::int64_t(((color >> shift) & 255) * alpha + 128); };
+  const __m256i terms = _mm256_set1_epi64x(std::int64_t(1) << 48 | term(16) << 32 | term(8) << 16 | term(0));
+  const __m256i outAlpha = _mm256_set1_epi64x(std::int64_t(alpha) << 48);
+  const __m256i inverse = _mm256_set1_epi16(short(255 - alpha)), zero = _mm256_setzero_si256();
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+    const __m256i lo = blendRunLanesAvx2(_mm256_unpacklo_epi8(d, zero), terms, inverse, outAlpha);
+    const __m256i hi = blendRunLanesAvx2(_mm256_unpackhi_epi8(d, zero), terms, inverse, outAlpha);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_packus_epi16(lo, hi));
+  }
+  return x;
+}
+#endif
+
 /** A run of one colour: opaque runs are stored whole, translucent ones blended with the colour's terms once. */
 void fillRun(std::uint32_t* dst, int from, int to, std::uint32_t color, std::uint32_t alpha) {
   if (from >= to) return;
@@ -401,6 +436,9 @@ void fillRun(std::uint32_t* dst, int from, int to, std::uint32_t color, std::uin
     std::fill(dst + from, dst + to, color | 0xFF000000u);
     return;
   }
+#if defined(VP_BLEND_AVX2)
+  if (hasAvx2()) from += blendRunAvx2(dst + from, to - from, color, alpha);
+#endif
 #if defined(__SSE2__)
   from += blendRunSse2(dst + from, to - from, color, alpha);
 #endif
@@ -560,6 +598,10 @@ inline std::uint32_t* rowOf(SDL_Surface* s, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
 }
 
+inline const std::uint32_t* rowOf(const SDL_Surface* s, int y) {
+  return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+}
+
 /** A run recorded into a layer (see recordTriangles); false where it covers a translucent pixel. */
 bool recordRun(std::uint32_t* dst, int from, int to, std::uint32_t color, std::uint32_t alpha) {
   if (alpha == 255) {
@@ -617,7 +659,7 @@ Recorded record(SDL_Surface* layer, const Point* points, std::size_t count, bool
   return kept ? Recorded::yes : Recorded::spoilt;
 }
 
-Runs runsOf(SDL_Surface* layer, int x, int y) {
+Runs runsOf(const SDL_Surface* layer, int x, int y) {
   Runs out;
   out.x = x;
   out.y = y;
@@ -777,6 +819,7 @@ struct Sampling {
   Rectangle src;
   int px0, py0, px1, py1;  ///< the texels it may read
   Landing landing;
+  const Runs* runs;  ///< the picture's, when known
 
   /** Where bilinear() samples the picture at unit-square (a, b) over w. */
   TexelSpot spotAt(double a, double b, double w) const {
@@ -1014,9 +1057,37 @@ void nearestAffineRow(std::uint32_t* dst, int first, int last, const Sampling& s
   }
 }
 
+/**
+ * nearestAffineRow() of a row that stays on one picture row, not mirrored, blending a translucent
+ * picture: each run of equal texels of that row is blended at once over the pixels whose nearest texel
+ * lies in it (blend() of one texel over each, as blendPixels() makes it).
+ */
+void runsAlongRow(std::uint32_t* dst, int first, int last, const Sampling& s, long long u, long long v, long long du) {
+  const Runs& runs = *s.runs;
+  const int row = std::clamp(int(v >> 16), s.py0, s.py1) - runs.y;
+  if (row < 0 || row >= runs.rows()) return;  // a row of transparent texels only
+  const long long n = last - first + 1;
+  // The first pixel whose texel is texel t or past it; texels before px0 and past px1 stand for the ends.
+  const auto pixelAt = [&](int t) {
+    if (t <= s.px0) return 0LL;
+    if (t > s.px1) return n;
+    const long long to = ((long long)t << 16) - u;
+    return std::clamp(to <= 0 ? 0 : (to + du - 1) / du, 0LL, n);
+  };
+  const auto fade = std::uint32_t(s.landing.alpha);
+  for (std::uint32_t k = runs.rowStart[std::size_t(row)]; k < runs.rowStart[std::size_t(row) + 1]; ++k) {
+    const Run& run = runs.runs[k];
+    const long long from = pixelAt(run.from + runs.x);
+    if (from >= n) break;
+    const long long to = pixelAt(run.to + runs.x);
+    const std::uint32_t sa = run.argb >> 24, a = fade == 255 ? sa : div255(sa * fade);
+    if (from < to && a) fillRun(dst, int(from), int(to), run.argb & 0xFFFFFFu, a);
+  }
+}
+
 /** The picture's rows sampled over the quad onto the canvas, within its clip (drawQuad without its straight copy). */
 void sampleOnto(const Canvas& canvas, const SDL_Surface* p, const Rectangle& src, const Point q[4], bool smoothing,
-                const Landing& landing) {
+                const Landing& landing, const Runs* runs = nullptr) {
   const int px0 = std::clamp(int(std::floor(src.left())), 0, p->w - 1),
             py0 = std::clamp(int(std::floor(src.top())), 0, p->h - 1);
   const int px1 = std::clamp(int(std::ceil(src.right())) - 1, 0, p->w - 1),
@@ -1029,7 +1100,8 @@ void sampleOnto(const Canvas& canvas, const SDL_Surface* p, const Rectangle& src
   const int y1 = std::min(clip.y + clip.h - 1, int(std::floor(maxY - 0.5)));
   const double* m = inv.m;
   const bool affine = std::abs(m[6]) < 1e-12 && std::abs(m[7]) < 1e-12;
-  const Sampling sampling{p, src, px0, py0, px1, py1, landing};
+  const Sampling sampling{p, src, px0, py0, px1, py1, landing, runs};
+  const bool byRuns = runs && !landing.keep && !landing.opaque;
   for (int y = y0; y <= y1; ++y) {
     const double cy = y + 0.5;
     double sx0, sx1;
@@ -1057,6 +1129,10 @@ void sampleOnto(const Canvas& canvas, const SDL_Surface* p, const Rectangle& src
       v += dv * (first - x0);
       if (du == kWholeTexel && dv == 0) {
         copyRow(dst, first, x1, p, int(u >> 16), std::clamp(int(v >> 16), py0, py1), px0, px1, landing);
+        continue;
+      }
+      if (byRuns && dv == 0 && du > 0) {
+        runsAlongRow(dst, first, x1, sampling, u, v, du);
         continue;
       }
       nearestAffineRow(dst, first, x1, sampling, u, v, du, dv);
@@ -1087,7 +1163,7 @@ bool copiesStraight(const Rectangle& src, const Point q[4]) {
 }
 
 void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha, bool smoothing,
-              bool opaque) {
+              bool opaque, const Runs* pictureRuns) {
   if (!t || !p || !t->pixels || !p->pixels || alpha <= 0 || src.isEmpty()) return;
   alpha = std::min(alpha, 255);
   // Axis-aligned at scale 1 on whole pixels: rows are copied straight.
@@ -1096,7 +1172,7 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
     return;
   }
   const Canvas canvas{static_cast<std::uint32_t*>(t->pixels), t->pitch / 4, 0, 0, t->clip_rect};
-  sampleOnto(canvas, p, src, q, smoothing, Landing{alpha, opaque, false});
+  sampleOnto(canvas, p, src, q, smoothing, Landing{alpha, opaque, false}, pictureRuns);
 }
 
 void sampleQuad(SDL_Surface* out, int outX, int outY, const SDL_Surface* p, const Rectangle& src, const Point q[4],

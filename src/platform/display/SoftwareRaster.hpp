@@ -11,15 +11,31 @@ struct SDL_Surface;
 
 namespace platform::display::raster {
 
+/** Pixels of one value along a row, [from, to). */
+struct Run {
+  int from = 0, to = 0;
+  std::uint32_t argb = 0;
+};
+
+/** A picture kept as its rows' runs of equal pixels (transparent ones left out), top-left at (x, y). */
+struct Runs {
+  int x = 0, y = 0;
+  std::vector<std::uint32_t> rowStart;  ///< each row's first run in `runs`, and the end
+  std::vector<Run> runs;
+  int rows() const { return rowStart.empty() ? 0 : int(rowStart.size()) - 1; }
+};
+
 /**
  * Draws part `src` of a picture over the convex quad `corners` (the images of src's top-left,
  * top-right, bottom-right and bottom-left, in target pixels), with the same blending as SDL's
  * SDL_BLENDMODE_BLEND. Both surfaces are ARGB8888. `alpha` (0..255) scales the picture's alpha.
  * SDL's software renderer draws turned or faded pictures pixel by pixel through a generic path; this
- * one maps each target row straight back into the picture.
+ * one maps each target row straight back into the picture. `pictureRuns`, when given, are the
+ * translucent picture's runsOf(picture, 0, 0): rows scaled without smoothing, turn or mirroring then
+ * blend each run of equal texels over the pixels it covers at once, the same pixels from far fewer reads.
  */
 void drawQuad(SDL_Surface* target, const SDL_Surface* picture, const Rectangle& src, const Point corners[4], int alpha,
-              bool smoothing, bool opaquePicture);
+              bool smoothing, bool opaquePicture, const Runs* pictureRuns = nullptr);
 
 /** Whether drawQuad draws part `src` over the quad as a straight copy, one texel a whole pixel. */
 bool copiesStraight(const Rectangle& src, const Point corners[4]);
@@ -47,20 +63,6 @@ void fillTriangles(SDL_Surface* target, const Point* points, std::size_t count, 
  */
 void fillConvex(SDL_Surface* target, const Point* corners, std::size_t count, std::uint32_t rgb, int alpha);
 
-/** Pixels of one value along a row, [from, to). */
-struct Run {
-  int from = 0, to = 0;
-  std::uint32_t argb = 0;
-};
-
-/** A picture kept as its rows' runs of equal pixels (transparent ones left out), top-left at (x, y). */
-struct Runs {
-  int x = 0, y = 0;
-  std::vector<std::uint32_t> rowStart;  ///< each row's first run in `runs`, and the end
-  std::vector<Run> runs;
-  int rows() const { return rowStart.empty() ? 0 : int(rowStart.size()) - 1; }
-};
-
 /**
  * Records the fill fillConvex (`convex`) or fillTriangles would make into `layer`, a transparent ARGB8888 picture, so that
  * blitLayer later makes the very pixels the fills would have made over any background: opaque pixels
@@ -72,8 +74,8 @@ struct Runs {
 enum class Recorded { yes, clash, spoilt };
 Recorded record(SDL_Surface* layer, const Point* points, std::size_t count, bool convex, std::uint32_t rgb, int alpha);
 
-/** The runs of a layer made by record, its top-left placed at (x, y). */
-Runs runsOf(SDL_Surface* layer, int x, int y);
+/** The runs of a picture (a layer made by record, say), its top-left placed at (x, y). */
+Runs runsOf(const SDL_Surface* picture, int x, int y);
 
 /**
  * Blends runs over the target moved by (dx, dy), within its clip: the very pixels the fills recorded

@@ -260,6 +260,32 @@ void expectAsBefore(SDL_Surface* picture, const Rectangle& src, const Point q[4]
   ASSERT_EQ(mine.pixels(), reference.pixels()) << "round " << round;
 }
 
+/** A picture drawn scaled, unturned, at `x` on a row: the zone of the lobby sliding, a stage's picture in its slot. */
+struct ScaledCase {
+  double scale, x;
+  Rectangle src;
+};
+
+/**
+ * Part `c.src` of a picture at least 24 texels high drawn scaled but not turned over a 1300 x 30 target
+ * (clipped or not), now (by `runs` when given) and as the former drawing did: every pixel the same.
+ */
+void expectScaledAsBefore(SDL_Surface* picture, const ScaledCase& c, int alpha, bool smoothing, bool opaque,
+                          bool clipped, const raster::Runs* runs = nullptr) {
+  Surface mine(1300, 30), reference(1300, 30);
+  const SDL_Rect clip{40, 3, 1000, 20};
+  for (auto* target : {mine.s, reference.s}) {
+    SDL_FillRect(target, nullptr, 0x80336699u);
+    if (clipped) SDL_SetClipRect(target, &clip);
+  }
+  const double width = c.src.width * c.scale, y = -1.625, height = c.src.height * 1.4375;
+  const Point q[4] = {{c.x, y}, {c.x + width, y}, {c.x + width, y + height}, {c.x, y + height}};
+  raster::drawQuad(mine.s, picture, c.src, q, alpha, smoothing, opaque, runs);
+  beforeQuad::drawQuad(reference.s, picture, c.src, q, alpha, smoothing, opaque);
+  ASSERT_EQ(mine.pixels(), reference.pixels())
+      << "scale " << c.scale << ", x " << c.x << ", smoothing " << smoothing << ", alpha " << alpha;
+}
+
 }  // namespace
 
 // Fans of round shapes, thin slivers, points on half pixels, shapes past the edges, opaque and translucent
@@ -450,33 +476,45 @@ TEST(SoftwareRaster, DrawsScaledUnturnedPicturesAsTheFormerDrawingDid) {
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 1600, 24, 32, SDL_PIXELFORMAT_ARGB8888);
   auto* texels = static_cast<std::uint32_t*>(picture->pixels);
   for (int i = 0; i < 1600 * 24; ++i) texels[i] = std::uint32_t(i * 2654435761u) | (i % 5 < 3 ? 0xFF000000u : 0u);
-  struct Case {
-    double scale, x;
-    Rectangle src;
-  };
-  const Case cases[] = {{0.85, -33.6746, {0, 0, 1600, 24}},    {0.851, 782.884, {0, 0, 1600, 24}},
-                        {0.19, 42.8777, {2, 1, 1500, 20}},     {1.012, -268.282, {0, 0, 1600, 24}},
-                        {2.37, -7.25, {3.5, 2, 600, 9.5}},     {-0.85, 1290.31, {0, 0, 1600, 24}},
-                        {33.1, -250.5, {10, 0, 37, 23}},       {0.5, 0.5, {0, 0, 1600, 24}}};
+  const ScaledCase cases[] = {{0.85, -33.6746, {0, 0, 1600, 24}},    {0.851, 782.884, {0, 0, 1600, 24}},
+                              {0.19, 42.8777, {2, 1, 1500, 20}},     {1.012, -268.282, {0, 0, 1600, 24}},
+                              {2.37, -7.25, {3.5, 2, 600, 9.5}},     {-0.85, 1290.31, {0, 0, 1600, 24}},
+                              {33.1, -250.5, {10, 0, 37, 23}},       {0.5, 0.5, {0, 0, 1600, 24}}};
   int round = 0;
-  for (const Case& c : cases)
+  for (const ScaledCase& c : cases)
     for (const bool smoothing : {false, true})
       for (const int alpha : {255, 232}) {
-        Surface mine(1300, 30), reference(1300, 30);
-        const SDL_Rect clip{40, 3, 1000, 20};
-        for (auto* target : {mine.s, reference.s}) {
-          SDL_FillRect(target, nullptr, 0x80336699u);
-          if (round % 3 == 1) SDL_SetClipRect(target, &clip);
-        }
-        const double width = c.src.width * c.scale, y = -1.625, height = c.src.height * 1.4375;
-        const Point q[4] = {{c.x, y}, {c.x + width, y}, {c.x + width, y + height}, {c.x, y + height}};
-        const bool opaque = round % 4 == 2;
-        raster::drawQuad(mine.s, picture, c.src, q, alpha, smoothing, opaque);
-        beforeQuad::drawQuad(reference.s, picture, c.src, q, alpha, smoothing, opaque);
-        ASSERT_EQ(mine.pixels(), reference.pixels())
-            << "scale " << c.scale << ", smoothing " << smoothing << ", alpha " << alpha;
+        expectScaledAsBefore(picture, c, alpha, smoothing, round % 4 == 2, round % 3 == 1);
         ++round;
       }
+  SDL_FreeSurface(picture);
+}
+
+// A translucent picture of runs of equal texels (a lobby zone's panel), its top rows and some runs
+// transparent, drawn by its runs scaled but not turned: shrunk as the zones slide on a phone, shrunk
+// hard, a little larger, on half pixels, parts of it with its edge texels repeated, faded or not,
+// clipped or not, starting left of the target or not; mirrored, which is drawn texel by texel: the
+// same pixels as the former drawing.
+TEST(SoftwareRaster, DrawsTranslucentPicturesByTheirRunsAsTheFormerDrawingDid) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 1600, 24, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* texels = static_cast<std::uint32_t*>(picture->pixels);
+  std::mt19937 random(1414);
+  for (int i = 0; i < 2 * 1600; ++i) texels[i] = 0;
+  for (int i = 2 * 1600; i < 1600 * 24;) {
+    const int length = 1 + int(random() % 40);
+    const std::uint32_t kind = random() % 4, colour = random() & 0xFFFFFFu;
+    const std::uint32_t alpha = kind == 0 ? 0u : kind == 1 ? 255u : 1 + random() % 254;
+    for (int k = 0; k < length && i < 1600 * 24; ++k, ++i) texels[i] = alpha << 24 | colour;
+  }
+  const raster::Runs runs = raster::runsOf(picture, 0, 0);
+  ASSERT_EQ(runs.y, 2);
+  const ScaledCase cases[] = {{0.7667, -235.35, {0, 0, 1600, 24}}, {0.7667, 500.65, {0, 0, 1600, 24}},
+                              {0.19, 42.8777, {2, 1, 1500, 20}},   {1.084, -268.282, {0, 0, 1600, 24}},
+                              {2.37, -7.25, {3.5, 2, 600, 9.5}},   {0.5, 0.5, {0, 0, 1600, 24}},
+                              {-0.85, 1290.31, {0, 0, 1600, 24}}};
+  int round = 0;
+  for (const ScaledCase& c : cases)
+    for (const int alpha : {255, 146}) expectScaledAsBefore(picture, c, alpha, false, false, round++ % 3 == 1, &runs);
   SDL_FreeSurface(picture);
 }
 
