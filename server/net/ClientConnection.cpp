@@ -67,7 +67,7 @@ void ClientConnection::start() {
     // Answers are small and often follow one another: without this each waits for the client's delayed acknowledgement.
     std::error_code ignored;
     self->_socket->set_option(asio::ip::tcp::no_delay(true), ignored);
-    // Written directly (see `writeQueued`), which must never block the thread.
+    // Written directly (see `writeNow`), which must never block the thread.
     std::error_code ec;
     self->_socket->non_blocking(true, ec);
     if (ec) {
@@ -173,7 +173,12 @@ void ClientConnection::write(const Queue& queue) {
   if (_socketClosed) {
     return;
   }
-  std::string& bytes = _writing.empty() ? _writing : _queued;
+  // Behind a write that waits for the socket the bytes queue up. Otherwise they are made in the
+  // thread's own buffer, warm in its cache, and sent from there: the connection's buffer, cold since its
+  // last answer, is touched only for what the socket does not take at once.
+  const bool behind = !_writing.empty();
+  std::string& bytes = behind ? _queued : _link->_scratch;
+  if (!behind) bytes.clear();
   const std::size_t before = bytes.size();
   for (const Piece& piece : queue.pieces) {
     if (piece.later) {
@@ -186,31 +191,35 @@ void ClientConnection::write(const Queue& queue) {
   // Counted as their hints until now; from here as the bytes they are (added first, so the count never falls short).
   _unwritten.fetch_add(bytes.size() - before, std::memory_order_relaxed);
   _unwritten.fetch_sub(queue.hinted, std::memory_order_relaxed);
-  if (&bytes == &_writing) writeQueued();
+  if (behind) return;
+  const auto written = writeNow(bytes);
+  if (written && *written < bytes.size()) {
+    _writing.assign(bytes, *written);
+    writeWhenReady();
+  }
 }
 
-void ClientConnection::writeQueued() {
-  // The socket is written at once: an answer nearly always fits in it whole, and then no write waits in
-  // the reactor. Only what does not fit is left to an asynchronous write.
+std::optional<std::size_t> ClientConnection::writeNow(std::string_view bytes) {
+  // An answer nearly always fits in the socket whole, and then no write waits in the reactor.
   std::error_code ec;
-  const std::size_t written = _socket->write_some(asio::buffer(_writing), ec);
+  const std::size_t written = _socket->write_some(asio::buffer(bytes.data(), bytes.size()), ec);
   if (ec && ec != asio::error::would_block && ec != asio::error::try_again) {
     fail("write failed: " + ec.message());
-    return;
+    return std::nullopt;
   }
-  if (written == _writing.size()) {
-    wrote();
-    return;
-  }
-  asio::async_write(*_socket, asio::buffer(_writing.data() + written, _writing.size() - written),
-                    [self = shared_from_this()](std::error_code ec, std::size_t) {
-                      if (self->_socketClosed) return;
-                      if (ec) {
-                        self->fail("write failed: " + ec.message());
-                        return;
-                      }
-                      self->wrote();
-                    });
+  _unwritten.fetch_sub(written, std::memory_order_relaxed);
+  return written;
+}
+
+void ClientConnection::writeWhenReady() {
+  asio::async_write(*_socket, asio::buffer(_writing), [self = shared_from_this()](std::error_code ec, std::size_t) {
+    if (self->_socketClosed) return;
+    if (ec) {
+      self->fail("write failed: " + ec.message());
+      return;
+    }
+    self->wrote();
+  });
 }
 
 void ClientConnection::wrote() {
@@ -218,7 +227,10 @@ void ClientConnection::wrote() {
   _writing.clear();
   if (_queued.empty()) return;
   _writing.swap(_queued);
-  writeQueued();
+  const auto written = writeNow(_writing);
+  if (!written) return;
+  _writing.erase(0, *written);
+  if (!_writing.empty()) writeWhenReady();
 }
 
 void ClientConnection::fail(std::string reason) {

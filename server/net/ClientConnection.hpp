@@ -58,6 +58,8 @@ class IoLink : public std::enable_shared_from_this<IoLink> {
   asio::io_context& _io;
   MessageReader& _reader;
   // The I/O thread's.
+  /** Where the thread writes each connection's answers before they are sent. */
+  std::string _scratch;
   std::vector<Arrival> _arrivals;
   bool _deliveryPosted = false;
   // The loop's.
@@ -132,8 +134,10 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   void onRead(std::size_t length);
   /** Writes the bytes of what one turn of the loop queued. */
   void write(const Queue& queue);
-  /** Writes `_writing`, directly as far as the socket takes it. */
-  void writeQueued();
+  /** Writes what the socket takes of `bytes` at once, without waiting; none when the socket failed. */
+  std::optional<std::size_t> writeNow(std::string_view bytes);
+  /** Writes `_writing` once the socket has room for it. */
+  void writeWhenReady();
   /** `_writing` is all written: the next queued bytes follow. */
   void wrote();
   /** Ends the socket and tells the loop why, once. */
@@ -160,7 +164,9 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   std::optional<asio::ip::tcp::socket> _socket;
   platform::sfs::protocol::MessageSplitter _splitter{kMaxRequest};
   std::array<char, 4096> _buffer{};
+  /** What the socket did not take at once, written as soon as it has room. */
   std::string _writing;
+  /** What follows `_writing`. */
   std::string _queued;
   bool _socketClosed = false;
 };
