@@ -322,7 +322,9 @@ void SmartfoxConnection::onJoinRoom(const Room& room) {
     raiseMessage(SmartfoxCustomEvent::ON_ERROR, "msg", roomNotListed(wanted));
     return;
   }
-  Params params{std::to_string(target->id)};
+  // With the language, as every join: a machine on its own tells the server no other way before its
+  // player is shown, and a new player's name is given in it.
+  Params params{std::to_string(target->id), language::LangParser::me().currentLanguage()};
   sendMessage("zt", "joinRoom", params);
 }
 

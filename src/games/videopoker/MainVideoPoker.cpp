@@ -180,6 +180,7 @@ void MainVideoPoker::buildScreen() {
   command(M::SHOW_BUSY);
   if (_standAlone) {
     gameconn->sigLogin.addOnce(this, &MainVideoPoker::onStandaloneLogin);
+    gameconn->sigJoinedUser.add(this, &MainVideoPoker::onStandaloneLogin);
     gameconn->connect(_services.loader);
     showConnecting();
   } else {

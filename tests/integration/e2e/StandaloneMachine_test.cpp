@@ -30,6 +30,8 @@
 #include "games/videopoker/model/constants/VideoPokerStatus.hpp"
 #include "games/videopoker/view/ranking/VideoPokerSocialRankingPop.hpp"
 #include "platform/assets/Child.hpp"
+#include "platform/display/MovieClip.hpp"
+#include "platform/display/TextField.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/input/InputScriptPlayer.hpp"
 #include "platform/runtime/Clock.hpp"
@@ -611,6 +613,41 @@ TEST_F(StandaloneMachine, TheRankingButtonShowsTheStageRankingTheServerKeeps) {
 
   clickOn(*pop->closeButton());
   EXPECT_FALSE(machine.gameview->ranking);
+}
+
+}  // namespace
+
+namespace {
+
+// Mended: a new player's name came in the server's first language ("Invitado ...") in an English run, as
+// the login carries no language; and the busy indicator, shown from the start, kept playing under the
+// machine after it was ready and through the stage information asked for every 25 s.
+TEST_F(StandaloneMachine, ThePlayerIsNamedInTheRunsLanguageAndNothingStaysBusy) {
+  auto& store = platform::store::LocalStore::getLocal(MainVideoPoker::STANDALONE_STORE);
+  store.remove("passed");  // a new player, shown the tutorial
+  ASSERT_TRUE(store.flush());
+  for (const char* start : {"first start", "next start"}) {
+    SCOPED_TRACE(start);
+    if (shell) {
+      shell.reset();
+      framework::sfs::SmartfoxFactory::reset();
+      processState.restartProgram();
+      framework::sfs::SmartfoxFactory::init(loop);
+    }
+    this->start();
+    auto& machine = shell->machine();
+    ASSERT_TRUE(pumpUntil([&] { return machine.gamemachine && machine.gamemachine->currentLadder() >= 0; },
+                          std::chrono::seconds(30)))
+        << context();
+    pass(1000);
+    auto& layout = *machine.gameview->layout();
+    const auto loading = platform::assets::child<platform::display::MovieClip>(layout, "infoUI/loading");
+    const auto name = platform::assets::child<platform::display::TextField>(layout, "infoUI/txtUserName");
+    EXPECT_EQ(name->text().rfind("Guest ", 0), 0u) << name->text();
+    EXPECT_FALSE(loading->visible() && loading->isPlaying()) << "busy once the machine is ready";
+    pass(26000);  // the stage information asked for again
+    EXPECT_FALSE(loading->visible() && loading->isPlaying()) << "busy after the refresh";
+  }
 }
 
 }  // namespace

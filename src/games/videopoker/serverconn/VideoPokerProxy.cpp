@@ -266,6 +266,13 @@ void VideoPokerProxy::onResponse(const Answer& answer) {
 }
 
 void VideoPokerProxy::onJoinRoom(const std::string&, const Answer& answer) {
+  auto alive = _alive;
+  if (_standAlone && answer.has("user")) {
+    auto user = ServerJson::parseObject(answer.getText("user"));
+    if (user && ServerJson::intOf(*user, "id") != -1)
+      sigJoinedUser.dispatch(std::make_shared<model::entities::UserData>(*user));
+    if (!*alive) return;
+  }
   stageInfoInJoinedRoom();
   dispatchRanking(answer);
 }

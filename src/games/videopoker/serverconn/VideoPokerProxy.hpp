@@ -144,6 +144,11 @@ class VideoPokerProxy {
   platform::signals::Signal<const Response&> sigResponse;
   /** The standalone login answer held a user. */
   platform::signals::Signal<const std::shared_ptr<model::entities::UserData>&> sigLogin;
+  /**
+   * Standalone: the answer to the session's room join held the user, as the server keeps it once it knows
+   * the run's language (a new player's name is given in it).
+   */
+  platform::signals::Signal<const std::shared_ptr<model::entities::UserData>&> sigJoinedUser;
   /** An answer carried the stage ranking. */
   platform::signals::Signal<const model::entities::RankingUserList&> sigRanking;
   /** A hand request of that command ended without a result (see the class comment). */

@@ -284,7 +284,7 @@ TEST_F(SessionTest, RefusedLoginRaisesOnErrorAndNothingElse) {
   EXPECT_EQ(events, std::vector<std::string>{"onReady lobby"});
 }
 
-TEST_F(SessionTest, AutoJoinedOtherRoomLeadsToOneJoinRequestThenReady) {
+TEST_F(SessionTest, AutoJoinedOtherRoomLeadsToOneJoinRequestWithTheLanguageThenReady) {
   server->autoJoinRoom = 8;  // VIDEO_POKER_2, not the wanted lobby
   open();
   run();
@@ -292,7 +292,7 @@ TEST_F(SessionTest, AutoJoinedOtherRoomLeadsToOneJoinRequestThenReady) {
   const auto& r = server->requests[0];
   EXPECT_EQ(r.extension, "videoPokerNorvelLobby");
   EXPECT_EQ(r.command, "joinRoom");
-  EXPECT_EQ(r.params, std::vector<std::string>{"1"});  // only the id of "lobby"
+  EXPECT_EQ(r.params, (std::vector<std::string>{"1", "es"}));  // the id of "lobby" and the language
   EXPECT_EQ(r.room, 8);
   EXPECT_EQ(responses, std::vector<std::string>{"joinRoom"});
   EXPECT_EQ(events, std::vector<std::string>{"onReady lobby"});
