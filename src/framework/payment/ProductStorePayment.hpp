@@ -26,7 +26,11 @@ class ProductStorePayment final : public PaymentSignals {
   void consumeProduct(const std::string& productId) override;
   void restoreTransactions() { _store.restoreTransactions(); }
 
-  /** The price label: the price, a blank and the symbol of the price locale's currency (none when unknown). */
+  /**
+   * The price label: the price, a blank and the symbol of the price locale's currency (none when unknown).
+   * The price is written as the locale's language writes numbers: "0,99 €" for "es_ES@currency=EUR", as the
+   * other stores label it, "0.99 €" for "en_US@currency=EUR".
+   */
   static std::string priceLabel(double price, const std::string& priceLocale);
   /** The price as the shortest decimal text that reads back as the same number ("0.99", "2"). */
   static std::string priceText(double price);

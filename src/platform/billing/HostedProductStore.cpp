@@ -25,7 +25,7 @@ void HostedProductStore::requestProductInfo(const std::vector<std::string>& prod
         std::vector<Product> products;
         for (const auto& l : *listings)
           products.push_back({l.productId, l.title, l.description, base::parseNumber<double>(l.price).value_or(0),
-                              "en_US@currency=" + l.currency});
+                              std::string(LOCALE) + "@currency=" + l.currency});
         productDetailsSucceeded.dispatch(products);
       },
       [this](const Purchases& unfinished) {

@@ -6,13 +6,15 @@
 namespace platform::billing {
 
 /**
- * The iPad product-store stand-in over the store's server ("productstore"): prices as numbers with a
- * price locale "en_US@currency=<code>", receipts as the signed purchase (`SignedPurchase::receipt`).
+ * The iPad product-store stand-in over the store's server ("productstore"): prices as numbers with the
+ * price locale of the European store the server stands in for, "es_ES@currency=<code>" (the other stores'
+ * stand-ins label their prices as it does, "4,99 €"), receipts as the signed purchase (`SignedPurchase::receipt`).
  * Unfinished transactions come back as succeeded ones after the first product details of a run.
  */
 class HostedProductStore final : public ProductStore, private HostedTransactionStore {
  public:
   static constexpr const char* STORE = "productstore";
+  static constexpr const char* LOCALE = "es_ES";
 
   HostedProductStore(HostedStore::Services services, bool available = true);
 

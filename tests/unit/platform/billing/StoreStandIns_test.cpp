@@ -245,7 +245,7 @@ TEST_F(StoreStandInTest, ProductStoreGivesNumericPricesWithTheirLocaleAndListsOf
   settle();
   ASSERT_EQ(products.size(), 1u);
   EXPECT_DOUBLE_EQ(products[0].price, 0.99);
-  EXPECT_EQ(products[0].priceLocale, "en_US@currency=USD");
+  EXPECT_EQ(products[0].priceLocale, "es_ES@currency=USD");
   store.makePurchaseTransaction("coins.small", 1);
   settle();
   ASSERT_TRUE(alert.answer("Cancel").ok());
