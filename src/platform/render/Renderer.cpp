@@ -3,6 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/display/RenderContext.hpp"
 #include "platform/render/SdlInput.hpp"
 #include "platform/runtime/Trace.hpp"
@@ -10,6 +16,39 @@
 namespace platform::render {
 
 using display::BitmapData;
+
+namespace {
+
+/** Whether an OpenGL renderer's name is that of one emulated on the processor (no graphics card). */
+bool softwareOpenGl() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  void* address = SDL_GL_GetProcAddress("glGetString");
+  if (!address) return false;
+  GetString getString = nullptr;
+  std::memcpy(&getString, &address, sizeof getString);
+  constexpr unsigned kRendererName = 0x1F01;  // GL_RENDERER
+  const auto* text = getString(kRendererName);
+  if (!text) return false;
+  const std::string name = reinterpret_cast<const char*>(text);
+  for (const char* emulated : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (name.find(emulated) != std::string::npos) return true;
+  return false;
+}
+
+/**
+ * Whether the window's renderer rasterises on the processor: SDL's own software renderer, or an OpenGL
+ * emulated in software. Such a renderer draws each triangle on every core it has, far slower than the
+ * stage's own rasteriser with its kept fills and pictures.
+ */
+bool rasterisesInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  const std::string name = info.name ? info.name : "";
+  return name.rfind("opengl", 0) == 0 && softwareOpenGl();
+}
+
+}  // namespace
 
 Renderer::Renderer(display::Stage& stage, const Options& options) : _stage(stage), _options(options) {}
 
@@ -37,12 +76,24 @@ base::Status Renderer::open() {
                                _options.windowHeight > 0 ? _options.windowHeight : h, SDL_WINDOW_RESIZABLE);
     if (!_window)
       return base::Error{1, std::string("cannot open a window (") + SDL_GetError() + "); run with --headless"};
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
-    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!_renderer) return base::Error{1, std::string("cannot create a renderer: ") + SDL_GetError()};
-    // The stage keeps its design size; SDL scales it to the window with bars where the shapes differ.
-    SDL_RenderSetLogicalSize(_renderer, w, h);
-    _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Renderer* windowRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!windowRenderer) windowRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!windowRenderer) return base::Error{1, std::string("cannot create a renderer: ") + SDL_GetError()};
+    // The stage keeps its design size; it is scaled to the window with bars where the shapes differ.
+    if (rasterisesInSoftware(windowRenderer)) {
+      // The stage is drawn as off-screen, and only the areas drawn again are copied to the window's own
+      // pixels: no renderer of SDL's, which would draw the whole window through the processor again.
+      SDL_DestroyRenderer(windowRenderer);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      _renderer = _surface ? SDL_CreateSoftwareRenderer(_surface) : nullptr;
+      if (!_renderer) return base::Error{1, std::string("cannot create a renderer: ") + SDL_GetError()};
+      SDL_SetSurfaceBlendMode(_surface, SDL_BLENDMODE_NONE);
+    } else {
+      _renderer = windowRenderer;
+      SDL_RenderSetLogicalSize(_renderer, w, h);
+      _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    }
     if (_canvas) SDL_SetTextureBlendMode(_canvas, SDL_BLENDMODE_NONE);
     _input = std::make_unique<SdlInput>(_stage, _stage.loop());
     _cursors[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -107,12 +158,13 @@ void Renderer::clearArea(const display::PixelBox& area) {
 bool Renderer::drawFrame(bool full) {
   _drawnVersion = _stage.displayVersion();
   // The stage's own look changes when a redraw is asked for (window exposed, resized, new projection).
-  full = full || _stage.lookVersion() != _drawnLook || (_window && !_canvas);
+  full = full || _stage.lookVersion() != _drawnLook || (_window && !_canvas && !_surface);
   _drawnLook = _stage.lookVersion();
   _context->setProjection(_stage.stageProjection());
   _lastAreas = _damage.update(_stage, *_context, {0, 0, _stage.stageWidth(), _stage.stageHeight()}, full);
   if (_lastAreas.empty()) return false;
-  if (_canvas) SDL_SetRenderTarget(_renderer, _canvas);
+  const bool intoCanvas = _canvas != nullptr;
+  if (intoCanvas) SDL_SetRenderTarget(_renderer, _canvas);
   for (const auto& area : _lastAreas) {
     _context->setClip(&area);
     clearArea(area);
@@ -122,7 +174,7 @@ bool Renderer::drawFrame(bool full) {
   _context->setClip(nullptr);
   _context->endFrame();
   SDL_RenderFlush(_renderer);
-  if (_canvas) SDL_SetRenderTarget(_renderer, nullptr);
+  if (intoCanvas) SDL_SetRenderTarget(_renderer, nullptr);
   ++_framesDrawn;
   return true;
 }
@@ -134,13 +186,46 @@ std::uint64_t Renderer::keptSamplesDrawn() const { return _context ? _context->k
 bool Renderer::render(bool force) {
   if (!force && _stage.displayVersion() == _drawnVersion) return false;
   const bool drew = drawFrame(force);
-  if (_window && drew && _canvas) {
+  if (_window && drew) present();
+  return drew;
+}
+
+void Renderer::present() {
+  if (_surface) {
+    presentOnWindowSurface();
+    return;
+  }
+  if (_canvas) {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
   }
-  if (_window && drew) SDL_RenderPresent(_renderer);
-  return drew;
+  SDL_RenderPresent(_renderer);
+}
+
+void Renderer::presentOnWindowSurface() {
+  SDL_Surface* screen = SDL_GetWindowSurface(_window);
+  if (!screen) return;
+  if (screen->w == _surface->w && screen->h == _surface->h && !_windowResized) {
+    std::vector<SDL_Rect> rects;
+    rects.reserve(_lastAreas.size());
+    for (const auto& area : _lastAreas) {
+      SDL_Rect r{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+      SDL_Rect to = r;
+      SDL_BlitSurface(_surface, &r, screen, &to);
+      rects.push_back(r);
+    }
+    SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size()));
+    return;
+  }
+  // Another size: the whole stage, scaled to fit, with bars where the shapes differ.
+  _windowResized = screen->w != _surface->w || screen->h != _surface->h;
+  const double scale = std::min(double(screen->w) / _surface->w, double(screen->h) / _surface->h);
+  const int w = int(std::lround(_surface->w * scale)), h = int(std::lround(_surface->h * scale));
+  SDL_Rect to{(screen->w - w) / 2, (screen->h - h) / 2, w, h};
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  SDL_BlitScaled(_surface, nullptr, screen, &to);
+  SDL_UpdateWindowSurface(_window);
 }
 
 std::shared_ptr<BitmapData> Renderer::capture() {

@@ -32,6 +32,8 @@ class SdlInput;
  * frame of the loop, and only when something in the tree changed, so a still screen costs almost nothing;
  * then only the areas that changed are drawn again (`DamageTracker`), over the frame kept from before
  * (headless the surface, in a window a picture of the stage's size that each present shows scaled).
+ * A window whose renderer would rasterise on the processor anyway (no graphics card) has the stage drawn
+ * as off-screen, and only the areas drawn again are copied to the window's own pixels.
  * In a window it also turns SDL's input and window events into stage input and the loop's activate,
  * deactivate and quit.
  */
@@ -86,6 +88,10 @@ class Renderer {
   Renderer(display::Stage& stage, const Options& options);
   base::Status open();
   bool drawFrame(bool full);
+  /** Shows the frame in the window. */
+  void present();
+  /** Copies the areas drawn again (all of the frame, scaled, in a window of another size) to the window. */
+  void presentOnWindowSurface();
   void clearArea(const display::PixelBox& area);
   /** An error when SDL picked a video driver that shows nothing, unless SDL_VIDEODRIVER asked for it. */
   base::Status refuseInvisibleDriver();
@@ -95,8 +101,11 @@ class Renderer {
   display::Stage& _stage;
   Options _options;
   SDL_Window* _window = nullptr;
+  /** What draws the stage: into `_surface` when there is one (headless, or a window without a graphics card). */
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;
+  /** Whether the window had another size than the stage at the last present (its next one is then whole). */
+  bool _windowResized = false;
   /** In a window: the stage's frame, kept between presents (null when the renderer has no targets). */
   SDL_Texture* _canvas = nullptr;
   display::DamageTracker _damage;

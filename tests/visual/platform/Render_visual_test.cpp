@@ -394,3 +394,85 @@ TEST(Window, WithoutADisplayTheProgramSaysToRunHeadless) {
   else
     unsetenv("SDL_VIDEODRIVER");
 }
+
+namespace {
+
+/** The one window the program has open, or null. */
+SDL_Window* openWindow() {
+  for (Uint32 id = 1; id < 256; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+std::uint32_t windowPixel(SDL_Surface* screen, int x, int y) {
+  std::uint32_t p = 0;
+  SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect from{x, y, 1, 1};
+  SDL_BlitSurface(screen, &from, one, nullptr);
+  p = *static_cast<std::uint32_t*>(one->pixels) & 0xFFFFFFu;
+  SDL_FreeSurface(one);
+  return p;
+}
+
+}  // namespace
+
+// SDL's offscreen driver has no graphics card behind it, as a desktop without one: the stage is drawn as
+// headless, the window shows the same frame, and a later frame copies only what it drew again; a window
+// of another size shows it scaled.
+TEST(Window, WithoutAGraphicsCardTheWindowShowsTheFrameAndTakesOnlyTheAreasDrawnAgain) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "SDL's video drivers leak what they load; the release build runs this test";
+#endif
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const std::string kept = asked ? asked : "";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  {
+    VirtualClock clock;
+    EventLoop loop{clock};
+    auto stage = std::make_shared<Stage>(loop, 320, 240);
+    stage->addChild(rect(0x2040A0, 0, 0, 320, 240));
+    auto mover = rect(0xE0C020, 10, 10, 20, 20);
+    stage->addChild(mover);
+    auto window = Renderer::create(*stage, {.headless = false});
+    ASSERT_TRUE(window.ok()) << window.error().message;
+    auto& renderer = **window;
+    ASSERT_TRUE(renderer.render(true));
+    SDL_Window* shown = openWindow();
+    ASSERT_TRUE(shown);
+    SDL_Surface* screen = SDL_GetWindowSurface(shown);
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->w, 320);
+    auto frame = renderer.capture();
+    for (const auto& [x, y] : {std::pair{15, 15}, std::pair{200, 100}, std::pair{0, 239}})
+      EXPECT_EQ(windowPixel(screen, x, y), frame->getPixel32(x, y) & 0xFFFFFFu) << x << "," << y;
+
+    // A mark on the window far from the change stays: the next frame copies only the mover's areas.
+    SDL_Rect mark{300, 220, 4, 4};
+    SDL_FillRect(screen, &mark, SDL_MapRGB(screen->format, 255, 0, 0));
+    mover->setPosition(100, 50);
+    ASSERT_TRUE(renderer.render());
+    EXPECT_EQ(windowPixel(screen, 110, 60), 0xE0C020u) << "the mover where it went";
+    EXPECT_EQ(windowPixel(screen, 15, 15), 0x2040A0u) << "the ground where it was";
+    EXPECT_EQ(windowPixel(screen, 301, 221), 0xFF0000u) << "copied although not drawn again";
+  }
+  {
+    // A window of another shape shows the whole stage scaled to fit, with bars where the shapes differ.
+    VirtualClock clock;
+    EventLoop loop{clock};
+    auto stage = std::make_shared<Stage>(loop, 320, 240);
+    stage->addChild(rect(0x2040A0, 0, 0, 320, 240));
+    stage->addChild(rect(0xE0C020, 100, 50, 20, 20));
+    auto window = Renderer::create(*stage, {.headless = false, .windowWidth = 640, .windowHeight = 600});
+    ASSERT_TRUE(window.ok()) << window.error().message;
+    ASSERT_TRUE((*window)->render(true));
+    SDL_Surface* screen = SDL_GetWindowSurface(openWindow());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(windowPixel(screen, 320, 30), 0x000000u) << "the bar above";
+    EXPECT_EQ(windowPixel(screen, 10, 70), 0x2040A0u);
+    EXPECT_EQ(windowPixel(screen, 2 * 110, 60 + 2 * 60), 0xE0C020u) << "the square, twice as large";
+  }
+  if (asked)
+    setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+}
