@@ -4,7 +4,9 @@
 // Reported: hands per second, the server's CPU per hand (from /proc), this program's own CPU per hand
 // (so it is seen not to be the bottleneck), the hands' latency percentiles, and how long a new player
 // takes to sign in and play one hand while the others play; and the shares of the window in which the
-// server's loop thread ran and in which it waited for a core.
+// server's loop thread ran and in which it waited for a core. The server's CPU per hand is also split:
+// its loop thread's, and its I/O threads' (the sockets' reads and writes, the requests' decoding and the
+// answers' text); the rest is the storage's syncs.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <latch>
 #include <mutex>
@@ -99,6 +102,24 @@ std::pair<double, double> loopRunAndWait(pid_t pid) {
   return {ranNs / 1e9, waitedNs / 1e9};
 }
 
+/** Seconds the server's I/O threads (named "vp-io") ran: the sockets' share, apart from the loop's and the storage's. */
+double ioThreadsRunSeconds(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  double ranNs = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name != "vp-io") continue;
+    std::ifstream stat(task.path() / "schedstat");
+    double ns = 0;
+    stat >> ns;
+    ranNs += ns;
+  }
+  return ranNs / 1e9;
+}
+
 double ownCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -151,6 +172,7 @@ void BM_ServerUnderLoad(benchmark::State& state) {
     const double serverCpu = cpuSecondsOf(server.pid());
     const double ownCpu = ownCpuSeconds();
     const auto loopBefore = loopRunAndWait(server.pid());
+    const double ioBefore = ioThreadsRunSeconds(server.pid());
     // Halfway through, a new player signs in and plays one hand.
     std::this_thread::sleep_for(kWindow / 2);
     const auto newcomerStart = Clock::now();
@@ -163,6 +185,7 @@ void BM_ServerUnderLoad(benchmark::State& state) {
     const auto end = Clock::now();
     const double serverCpuUsed = cpuSecondsOf(server.pid()) - serverCpu;
     const auto loopAfter = loopRunAndWait(server.pid());
+    const double ioUsed = ioThreadsRunSeconds(server.pid()) - ioBefore;
     const double ownCpuUsed = ownCpuSeconds() - ownCpu;
     stop = true;
     for (auto& thread : threads) thread.join();
@@ -176,6 +199,8 @@ void BM_ServerUnderLoad(benchmark::State& state) {
     state.counters["hands_per_second"] = static_cast<double>(latencies.size()) / seconds;
     state.counters["server_cpu_us_per_hand"] = serverCpuUsed * 1e6 / count;
     state.counters["bench_cpu_us_per_hand"] = ownCpuUsed * 1e6 / count;
+    state.counters["server_loop_us_per_hand"] = (loopAfter.first - loopBefore.first) * 1e6 / count;
+    state.counters["server_io_threads_us_per_hand"] = ioUsed * 1e6 / count;
     state.counters["p50_ms"] = percentile(latencies, 0.50);
     state.counters["p99_ms"] = percentile(latencies, 0.99);
     state.counters["max_ms"] = percentile(latencies, 1.0);

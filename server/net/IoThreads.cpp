@@ -1,5 +1,7 @@
 #include "server/net/IoThreads.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 namespace server::net {
@@ -9,7 +11,13 @@ IoThreads::IoThreads(std::size_t count) {
     _contexts.push_back(std::make_unique<asio::io_context>(1));
     _guards.push_back(asio::make_work_guard(*_contexts.back()));
   }
-  for (auto& context : _contexts) _threads.emplace_back([&io = *context] { io.run(); });
+  for (auto& context : _contexts) {
+    _threads.emplace_back([&io = *context] {
+      // Named, so that a profile or the load benchmark tells the sockets' CPU from the loop's and the storage's.
+      pthread_setname_np(pthread_self(), kThreadName);
+      io.run();
+    });
+  }
 }
 
 IoThreads::~IoThreads() { join(); }

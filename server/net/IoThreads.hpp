@@ -17,6 +17,9 @@ namespace server::net {
  */
 class IoThreads {
  public:
+  /** What each of the threads is called (as the system lists a process's threads). */
+  static constexpr const char* kThreadName = "vp-io";
+
   explicit IoThreads(std::size_t count);
   /** Joins the threads (see `join`). */
   ~IoThreads();
