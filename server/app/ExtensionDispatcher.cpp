@@ -110,7 +110,11 @@ Outgoing ExtensionDispatcher::run(const ext::Session& session, const ext::Reques
   out.command = request.command;
   out.fromRoom = extension.name() == _zoneName ? -1 : session.roomId;
   RequestContext ctx(request, session, _accounts, _clock, _log, out, _roomCheck);
-  const Status status = _accounts.database().transaction([&] { return extension.handle(ctx); });
+  const auto work = [&] { return extension.handle(ctx); };
+  storage::Database& database = _accounts.database();
+  const Status status = extension.writesOf(request.command) == ext::Extension::Writes::AfterChecks
+                            ? database.attempt(work)
+                            : database.transaction(work);
   if (!status) {
     return refuse(session, request, status.error());
   }

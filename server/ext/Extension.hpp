@@ -63,7 +63,21 @@ class Extension {
   /** Called once at start-up, before any request: create the extension's tables here. */
   virtual platform::base::Status prepareStorage(storage::Database& database);
 
+  /** Where a command's member may write, which tells how its failure is undone. */
+  enum class Writes {
+    /** Anywhere: the member runs in a savepoint of its own, rolled back when it fails. */
+    Anywhere,
+    /**
+     * Only after every check that may refuse the request, so that once it has written only a storage
+     * failure fails it: it needs no savepoint (see `storage::Database::attempt`). Writes that a later
+     * check may undo go in a `Database::transaction` of their own.
+     */
+    AfterChecks,
+  };
+
   bool handles(std::string_view command) const { return _commands.find(command) != _commands.end(); }
+  /** The command's `Writes`; only for a command that `handles`. */
+  Writes writesOf(std::string_view command) const;
   /** Runs the command's member; the server calls it only for a command that `handles`. */
   platform::base::Status handle(Context& ctx) const;
 
@@ -72,14 +86,19 @@ class Extension {
 
   /** Adds a command to the table; the member is called on this object. */
   template <typename Derived>
-  void on(std::string command, platform::base::Status (Derived::*member)(Context&)) {
+  void on(std::string command, platform::base::Status (Derived::*member)(Context&), Writes writes = Writes::Anywhere) {
     auto* self = static_cast<Derived*>(this);
-    _commands.insert_or_assign(std::move(command), [self, member](Context& ctx) { return (self->*member)(ctx); });
+    _commands.insert_or_assign(std::move(command),
+                               Command{[self, member](Context& ctx) { return (self->*member)(ctx); }, writes});
   }
 
  private:
+  struct Command {
+    Handler handler;
+    Writes writes;
+  };
   std::string _name;
-  std::map<std::string, Handler, std::less<>> _commands;
+  std::map<std::string, Command, std::less<>> _commands;
 };
 
 }  // namespace server::ext

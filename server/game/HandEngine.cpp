@@ -63,31 +63,44 @@ Result<HandEngine::Outcome> HandEngine::deal(ext::Context& ctx, int position) {
   HandStore hands = this->hands(ctx);
   auto open = hands.findOpen(out.account.id, _stage.id);
   if (!open) return open.error();
+  std::optional<Deck> deck;
+  // What may still refuse the deal once the hand left open is closed: the credits, then the cards.
+  const auto betAndShuffle = [&]() -> Status {
+    if (out.account.fichas < *bet) {
+      return Error{ext::SALDO_INSUFICIENTE, "a bet of " + std::to_string(*bet) + " needs more credits"};
+    }
+    // The balance is the protocol's 32-bit number: a hand whose best outcome (its top prize doubled in every
+    // step of the mini-game) could not be paid in full is not dealt, so no prize is ever cut.
+    const std::int64_t bestOutcome = std::int64_t{_table.topPrize(position)} << MiniGameOffer::MAX_STEPS;
+    if (out.account.fichas - *bet + bestOutcome > Account::MAX_CREDITS) {
+      return Error{ext::GENERAL_ERROR, "a bet of " + std::to_string(*bet) + " could win more than the " +
+                                           std::to_string(Account::MAX_CREDITS) + " credits a balance can hold"};
+    }
+    auto shuffled = Deck::shuffled(_random);
+    if (!shuffled) return Error{ext::POKER_ENGINE_ERROR, "the cards could not be shuffled"};
+    deck = std::move(*shuffled);
+    return platform::base::okStatus();
+  };
   if (*open) {
     const bool sameConnection = (*open)->serverRun == serverRun(ctx) &&
                                 (*open)->connectionId == static_cast<std::int64_t>(ctx.session().connectionId);
     if ((*open)->state == HandRecord::State::Dealt && sameConnection)
       return Error{ext::FIRST_HAND_NOT_TERMINATED, handName((*open)->id) + " is not finished"};
-    if (auto taken = takeOver(ctx, out, std::move(**open)); !taken) return taken.error();
-  }
-  if (out.account.fichas < *bet) {
-    return Error{ext::SALDO_INSUFICIENTE, "a bet of " + std::to_string(*bet) + " needs more credits"};
-  }
-
-  // The balance is the protocol's 32-bit number: a hand whose best outcome (its top prize doubled in every
-  // step of the mini-game) could not be paid in full is not dealt, so no prize is ever cut.
-  const std::int64_t bestOutcome = std::int64_t{_table.topPrize(position)} << MiniGameOffer::MAX_STEPS;
-  if (out.account.fichas - *bet + bestOutcome > Account::MAX_CREDITS) {
-    return Error{ext::GENERAL_ERROR, "a bet of " + std::to_string(*bet) + " could win more than the " +
-                                         std::to_string(Account::MAX_CREDITS) + " credits a balance can hold"};
+    // Closing it writes before the checks can refuse the deal: both share a savepoint, so that a refused
+    // deal leaves that hand as it was and the request nothing to undo.
+    const Status ready = ctx.database().transaction([&]() -> Status {
+      if (auto taken = takeOver(ctx, out, std::move(**open)); !taken) return taken;
+      return betAndShuffle();
+    });
+    if (!ready) return ready.error();
+  } else if (auto ready = betAndShuffle(); !ready) {
+    return ready.error();
   }
   const int levelBefore = world::Levels::forPoints(out.account.puntosExperiencia).nivel;
   out.account.fichas -= *bet;
   out.account.puntosExperiencia += *bet;
   out.progress.gastoAcumulado += *bet;
 
-  auto deck = Deck::shuffled(_random);
-  if (!deck) return Error{ext::POKER_ENGINE_ERROR, "the cards could not be shuffled"};
   HandRecord hand;
   hand.userId = out.account.id;
   hand.stageId = _stage.id;

@@ -44,9 +44,11 @@ StageExtension::StageExtension(const world::Stage& stage, std::shared_ptr<Random
   for (std::size_t i = 0; i < kLanguages.size(); ++i)
     _payTables[i] = PayTableDocument::write(_engine.table(), kLanguages[i]);
   on("getStageInfo", &StageExtension::getStageInfo);
-  on("getFirstHand", &StageExtension::getFirstHand);
-  on("getSecondHand", &StageExtension::getSecondHand);
-  on("setMiniJuegoResult", &StageExtension::setMiniJuegoResult);
+  // A hand's steps check everything before they write (the engine keeps what a later check may refuse
+  // in a savepoint of its own), so they need no savepoint of the request's.
+  on("getFirstHand", &StageExtension::getFirstHand, Writes::AfterChecks);
+  on("getSecondHand", &StageExtension::getSecondHand, Writes::AfterChecks);
+  on("setMiniJuegoResult", &StageExtension::setMiniJuegoResult, Writes::AfterChecks);
 }
 
 Status StageExtension::prepareStorage(storage::Database& database) {

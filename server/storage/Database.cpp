@@ -271,9 +271,12 @@ Status Database::transaction(const std::function<Status()>& work) {
       !begun) {
     return begun;
   }
+  const std::int64_t keptBefore = keptChanges();
   ++_handle->depth;
   Status result = work();
   --_handle->depth;
+  // Work run without a savepoint left a failure half-written: this transaction may not commit it.
+  if (result && !nested && _handle->spoiled) result = *_handle->spoiled;
   if (result) {
     result = nested ? control(savepoint(&KeptSavepoint::release, &SavepointTexts::release), true)
                     : control(prepare(kCommit), true);
@@ -283,15 +286,34 @@ Status Database::transaction(const std::function<Status()>& work) {
   if (!result) {
     // Roll back whatever the work or a failed commit left; the original error is what the caller sees.
     ++_handle->undone;
+    _handle->undoneRows += keptChanges() - keptBefore;
     if (nested) {
       (void)control(savepoint(&KeptSavepoint::rollback, &SavepointTexts::rollback), false);
       (void)control(savepoint(&KeptSavepoint::release, &SavepointTexts::release), false);
     } else if (inTransaction()) {
       (void)control(prepare(kRollback), false);
     }
+    // What work run inside this savepoint left half-written is undone with it.
+    if (!nested || _handle->spoiledDepth > _handle->depth) _handle->spoiled.reset();
   }
   return result;
 }
+
+Status Database::attempt(const std::function<Status()>& work) {
+  if (_handle->depth == 0) return transaction(work);
+  const std::int64_t keptBefore = keptChanges();
+  Status result = work();
+  if (!result && keptChanges() != keptBefore && !_handle->spoiled) {
+    _handle->spoiled = Error{DATABASE_ERROR, "work failed after writing, with nothing to undo it alone: " +
+                                                 result.error().message};
+    _handle->spoiledDepth = _handle->depth;
+  }
+  return result;
+}
+
+const std::optional<Error>& Database::spoiled() const { return _handle->spoiled; }
+
+std::int64_t Database::keptChanges() const { return totalChanges() - _handle->undoneRows; }
 
 Status Database::beginGroup(std::chrono::milliseconds wait) {
   sqlite3_busy_timeout(_handle->db, static_cast<int>(wait.count()));
@@ -333,11 +355,14 @@ Status Database::syncLog() {
 
 Status Database::endGroup(bool commit) {
   --_handle->depth;
-  Status result = commit ? control(prepare(kCommit), true) : platform::base::okStatus();
+  Status result = !commit                ? platform::base::okStatus()
+                  : _handle->spoiled ? Status(*_handle->spoiled)
+                                     : control(prepare(kCommit), true);
   if (!commit || !result) {
     // Also when the failed commit has rolled the group back by itself.
     ++_handle->undone;
     if (inTransaction()) (void)control(prepare(kRollback), false);
+    _handle->spoiled.reset();
   }
   return result;
 }

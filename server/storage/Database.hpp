@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,16 @@ class Database {
    * helper may open its own transaction inside a handler's.
    */
   platform::base::Status transaction(const std::function<platform::base::Status()>& work);
+  /**
+   * Runs work whose checks all come before its first write, so that once it has written only a storage
+   * failure fails it. Outside a transaction it is `transaction`. Inside one it takes no savepoint: work that
+   * fails before writing leaves nothing to undo, and work that fails after writing (what it undid itself in
+   * savepoints of its own aside) spoils the enclosing transaction, which then cannot commit: its commit, or
+   * the group's, rolls it back whole and fails (a savepoint around the work that is rolled back mends it).
+   */
+  platform::base::Status attempt(const std::function<platform::base::Status()>& work);
+  /** Why the open transaction can no longer commit; none while it can. */
+  const std::optional<platform::base::Error>& spoiled() const;
   bool inTransaction() const;
 
   /**
@@ -105,6 +116,8 @@ class Database {
  private:
   explicit Database(sqlite3* db);
   platform::base::Error lastError(std::string_view what) const;
+  /** Rows changed and not undone by a rolled-back savepoint since the database was opened. */
+  std::int64_t keptChanges() const;
   /** Runs one transaction-control statement from the kept ones. */
   platform::base::Status control(platform::base::Result<Statement> statement, bool faultable);
 

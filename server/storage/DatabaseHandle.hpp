@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +35,12 @@ struct DatabaseHandle {
   int depth = 0;
   /** Changes undone so far (savepoints rolled back, transactions or groups rolled back or lost). */
   std::uint64_t undone = 0;
+  /** Rows whose changes a rolled-back savepoint undid; with SQLite's total, the rows changed and kept. */
+  std::int64_t undoneRows = 0;
+  /** Set when work run without a savepoint failed after writing (see `Database::attempt`). */
+  std::optional<platform::base::Error> spoiled;
+  /** The depth that work ran at: a rollback of a savepoint begun below it undoes what it left. */
+  int spoiledDepth = 0;
   /** The write-ahead log's file (none for a database in memory), opened when first synced. */
   std::string walPath;
   int walFd = -1;

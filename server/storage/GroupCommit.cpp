@@ -106,6 +106,8 @@ void GroupCommit::runGroup() {
     changed = changed || _database.totalChanges() != before;
     // What it may have seen and is not durable yet: its group's changes so far, else those of earlier groups.
     waitsFor.push_back(changed ? number : _lastChanged);
+    // A request left a failure half-written: the group cannot commit, so the rest need not run.
+    if (_database.spoiled()) break;
   }
   // Written to the log, not yet synced: the requests that changed something hear nothing until a sync begun after this returns.
   const Status committed = _database.endGroup(true);

@@ -43,7 +43,8 @@ namespace server::storage {
  * once in a group of its own, ahead of what is gathering, which gathers on as it was.
  * Taking the write lock is tried on the loop without waiting; only a lock held from outside is waited for,
  * on the storage thread, at most `lockWait`; then the waiting requests fail. When the commit fails, every
- * request of the group fails and none of its changes is kept. When a sync fails, the requests waiting for
+ * request of the group fails and none of its changes is kept;
+ * so it does when a request spoils the group (see `Database::attempt`), and the requests after it do not run. When a sync fails, the requests waiting for
  * it fail, and so does every later request: the disk can no longer be trusted.
  *
  * While a group is open only the group commit may touch the database.

@@ -285,6 +285,27 @@ TEST_F(StageExtensionTest, AHandAnEarlierConnectionLeftIsFinishedAsItStands) {
   EXPECT_NE(logText.str().find("left open was closed"), std::string::npos);
 }
 
+// In a group a hand's request has no savepoint: a deal that closes a hand left open and is then refused for
+// its credits undoes the closing in a savepoint of its own, so the group stays fit to commit.
+TEST_F(StageExtensionTest, ADealRefusedAfterClosingAHandLeftOpenLeavesItsGroupFitToCommit) {
+  random->stackDeck({card("J0"), card("J3"), card("40"), card("61"), card("92")});
+  const Reply first = ok("getFirstHand", {"1"});
+  setCredits(0);
+  ext::Session later = session;
+  later.connectionId = 99;
+  ASSERT_TRUE(database.beginGroup(std::chrono::milliseconds(0)));
+  // Closed as it stands, the hand pays its pair of jacks, 2 credits: too few for the bet of position 3.
+  EXPECT_EQ(refusal("getFirstHand", {"3"}, &later), ext::SALDO_INSUFICIENTE);
+  EXPECT_FALSE(database.spoiled());
+  ASSERT_TRUE(database.endGroup(true));
+  EXPECT_EQ(account().fichas, 0);
+  auto state = database.prepare("SELECT state FROM vp_hands WHERE id = ?");
+  ASSERT_TRUE(state);
+  state->bind(1, first.number("_idPartida"));
+  ASSERT_TRUE(*state->step());
+  EXPECT_EQ(state->columnInt(0), static_cast<int>(HandRecord::State::Dealt)) << "the hand is still open";
+}
+
 // Connection numbers start again at 1 when the server starts again: the same number then is another connection.
 TEST_F(StageExtensionTest, AfterARestartTheSameConnectionNumberTakesTheHandOver) {
   random->stackDeck({card("J0"), card("J3"), card("40"), card("61"), card("92")});

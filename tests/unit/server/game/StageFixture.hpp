@@ -86,12 +86,17 @@ class StageFixture : public ::testing::Test {
     return s;
   }
 
-  /** Runs a command as the dispatcher does: one transaction, answers kept only when it commits. */
+  /**
+   * Runs a command as the dispatcher does: one transaction (in a group, a savepoint unless the command writes
+   * only after its checks), answers kept only when it commits.
+   */
   platform::base::Result<Reply> call(const std::string& command, std::vector<std::string> params,
                                      const ext::Session* as = nullptr) {
     ext::Request request{std::string(stage.extensionName), command, stage.roomId, std::move(params)};
     TestContext ctx(request, as ? *as : session, accounts, clock, log);
-    const auto status = database.transaction([&] { return active->handle(ctx); });
+    const auto work = [&] { return active->handle(ctx); };
+    const auto status = active->writesOf(command) == ext::Extension::Writes::AfterChecks ? database.attempt(work)
+                                                                                          : database.transaction(work);
     if (!status) return status.error();
     EXPECT_EQ(ctx.answers.size(), 1u);
     if (ctx.answers.empty()) return platform::base::Error{-1, "no answer"};

@@ -97,6 +97,37 @@ TEST_F(DatabaseTest, ANestedFailureUndoesOnlyItsOwnPart) {
   EXPECT_EQ(count(), 1);
 }
 
+// Work run by `attempt` has no savepoint: a failure it leaves half-written keeps the transaction around it
+// from committing, unless a savepoint around the work is rolled back.
+TEST_F(DatabaseTest, AFailureLeftHalfWrittenWithoutASavepointKeepsItsTransactionFromCommitting) {
+  const auto halfWritten = [&](const std::string& key) {
+    return _db->attempt([&] {
+      if (auto s = insert(key, 1); !s) return s;
+      return Status(Error{3, "failed half-way"});
+    });
+  };
+  EXPECT_FALSE(halfWritten("alone").ok()) << "outside a transaction it is one of its own";
+  EXPECT_EQ(count(), 0);
+
+  const Status spoiled = _db->transaction([&] {
+    if (auto s = insert("outer", 1); !s) return s;
+    EXPECT_FALSE(halfWritten("inner").ok());
+    return platform::base::okStatus();  // the caller goes on as if the failure were undone
+  });
+  EXPECT_FALSE(spoiled.ok());
+  EXPECT_EQ(count(), 0);
+  EXPECT_FALSE(_db->spoiled());
+
+  ASSERT_TRUE(_db->transaction([&] {
+                   if (auto s = insert("outer", 1); !s) return s;
+                   EXPECT_FALSE(_db->transaction([&] { return halfWritten("inner"); }).ok());
+                   EXPECT_FALSE(_db->spoiled()) << "the savepoint around it undid what it left";
+                   return platform::base::okStatus();
+                 })
+                  .ok());
+  EXPECT_EQ(count(), 1);
+}
+
 TEST_F(DatabaseTest, HostileTextIsStoredAsData) {
   const std::string hostile = "x'); DROP TABLE t; --\xc3\xa9";
   ASSERT_TRUE(insert(hostile, 7).ok());

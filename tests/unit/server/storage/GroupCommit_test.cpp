@@ -219,6 +219,70 @@ TEST_F(GroupCommitTest, AWorkThatKeepsItselfWholeUndoesOnlyItsOwnPart) {
   EXPECT_TRUE(stored(2));
 }
 
+// Work that checks before it writes runs without a savepoint (`Database::attempt`). Refused before its first
+// write, or after writes it undid itself, it fails alone; failing after a write it left, it spoils its
+// group: every request of the group fails, those after it do not run, and nothing of the group is kept.
+TEST_F(GroupCommitTest, WorkWithoutASavepointFailsAloneUnlessItLeavesAWriteBehind) {
+  const auto credit = [this](int id) -> Status {
+    if (auto s = _db->exec("UPDATE balance SET v = v + 7"); !s) return s;
+    auto hand = _db->prepare("INSERT INTO hands (id, credits) VALUES (?, 7)");
+    if (!hand) return hand.error();
+    return hand->bind(1, id).run();
+  };
+  struct Case {
+    const char* what;
+    std::function<Status(int)> work;
+    bool othersKept;
+  };
+  const std::vector<Case> cases{
+      {"refused before writing", [](int) { return Status(Error{3, "refused"}); }, true},
+      {"refused after writes it undid",
+       [&](int id) {
+         return _db->transaction([&] {
+           if (auto s = credit(id); !s) return s;
+           return Status(Error{3, "refused"});
+         });
+       },
+       true},
+      {"failed after a write it left",
+       [&](int id) {
+         if (auto s = credit(id); !s) return s;
+         return Status(Error{3, "failed half-way"});
+       },
+       false},
+  };
+  int id = 0;
+  for (const Case& c : cases) {
+    const int first = ++id;
+    play(first);
+    const int attempted = ++id;
+    bool afterRan = false;
+    // As the server's requests are: no savepoint of the group's around the work either.
+    _commits->submit([&, attempted] { return _db->attempt([&] { return c.work(attempted); }); },
+                     [this, attempted](const Status& outcome) { _outcomes.emplace_back(attempted, outcome.ok()); },
+                     GroupCommit::Undo::ByTheWork);
+    _commits->submit(
+        [&] {
+          afterRan = true;
+          return Status(platform::base::okStatus());
+        },
+        [this](const Status&) {});
+    const int last = ++id;
+    play(last);
+    ASSERT_TRUE(runUntil([&] { return _outcomes.size() == static_cast<std::size_t>(id) && settled(); })) << c.what;
+    EXPECT_FALSE(stored(attempted)) << c.what;
+    EXPECT_EQ(stored(first), c.othersKept) << c.what;
+    EXPECT_EQ(stored(last), c.othersKept) << c.what;
+    EXPECT_EQ(afterRan, c.othersKept) << c.what;
+    expectLedgerHolds();
+    EXPECT_FALSE(_db->spoiled()) << c.what;
+  }
+  play(++id);
+  ASSERT_TRUE(runUntil([&] { return _outcomes.size() == static_cast<std::size_t>(id) && settled(); }));
+  EXPECT_TRUE(stored(id)) << "a group after a spoiled one is kept";
+  expectLedgerHolds();
+}
+
 // The disk fails at every step of a group in turn: the requests of a failed group all hear the error and
 // none of their changes is kept; what was told success is stored once; the ledger always holds.
 TEST_F(GroupCommitTest, AFailureAtAnyStepLosesNothingToldAndKeepsNothingUntold) {
