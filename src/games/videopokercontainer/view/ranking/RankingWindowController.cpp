@@ -88,9 +88,9 @@ void RankingWindowController::showObjective() {
   const auto& promo = VideoPokerNorvelDataModel::me().rankData();
   _txtObjective->setWidth(_objectiveWidth);
   if (!promo) return _txtObjective->setText("");
+  // The sentence ends with the prize: the challenges' "hands to win:" after it read as a broken sentence.
   _txtObjective->setText(text("RANK_TYPE_DESC_" + promo->type()) + " " + text("IDS_DATE_BEFORE") + " " +
-                         promo->dueDate() + " " + text("IDS_AND_WIN") + " " + promo->ammount() + " " +
-                         text("IDS_LOGRO_TIPO_1"));
+                         promo->dueDate() + " " + text("IDS_AND_WIN") + " " + promo->ammount());
 }
 
 void RankingWindowController::setKindsClickable(bool clickable) {

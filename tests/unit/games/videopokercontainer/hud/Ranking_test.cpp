@@ -147,6 +147,11 @@ TEST_F(RankingWindowTest, TheListShowsTheEightKindsAndAKindAsksForItsRankingOnce
   }
   EXPECT_NE(w->objective()->text().find(framework::language::LangParser::me().getString("RANK_TYPE_DESC_3")),
             std::string::npos);
+  // Mended: the text ended in the challenge's "hands to win:" after the prize ("... and win 500 points hands to win:").
+  const std::string prize = VideoPokerNorvelDataModel::me().rankData()->ammount();
+  const std::string& objective = w->objective()->text();
+  ASSERT_GE(objective.size(), prize.size());
+  EXPECT_EQ(objective.substr(objective.size() - prize.size()), prize) << objective;
   EXPECT_FALSE(w->backButton()->visible());
 
   click(*w->kindItem(5));
