@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/Text.hpp"
+
 #include "server/world/Levels.hpp"
 #include "server/world/StageCatalog.hpp"
 
@@ -83,7 +85,7 @@ std::string UserRecord::stateText(const Account& account, const std::vector<User
     out += out.empty() ? "{\"" : ",\"";
     out += name;
     out += "\":";
-    out += std::to_string(value);
+    platform::base::appendNumber(out, value);
   };
   const auto flag = [&out](const char* name, bool value) {
     out += ",\"";
@@ -98,9 +100,13 @@ std::string UserRecord::stateText(const Account& account, const std::vector<User
   field("freeBonusGames", account.freeBonusGames);
   field("gemas", toInt32(account.gemas));
   field("maxActiveStage", f.maxActiveStage);
-  out += ",\"nivelExperiencia\":{\"nivel\":" + std::to_string(f.band.nivel) +
-         ",\"puntosDesde\":" + std::to_string(f.band.puntosDesde) +
-         ",\"puntosHasta\":" + std::to_string(f.band.puntosHasta) + "}";
+  out += ",\"nivelExperiencia\":{\"nivel\":";
+  platform::base::appendNumber(out, f.band.nivel);
+  out += ",\"puntosDesde\":";
+  platform::base::appendNumber(out, f.band.puntosDesde);
+  out += ",\"puntosHasta\":";
+  platform::base::appendNumber(out, f.band.puntosHasta);
+  out += "}";
   field("puntosExperiencia", toInt32(account.puntosExperiencia));
   field("secondsToNextBonus", f.secondsToNextBonus);
   flag("tutorial", account.tutorial);

@@ -1,5 +1,7 @@
 #include "server/game/CodeList.hpp"
 
+#include <algorithm>
+
 #include "platform/base/Text.hpp"
 
 namespace server::game {
@@ -7,6 +9,7 @@ namespace server::game {
 std::optional<std::vector<int>> CodeList::parse(std::string_view text) {
   std::vector<int> codes;
   if (text.empty()) return codes;
+  codes.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1);
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = text.find(',', start);
@@ -22,9 +25,10 @@ std::optional<std::vector<int>> CodeList::parse(std::string_view text) {
 
 std::string CodeList::join(const std::vector<int>& codes) {
   std::string text;
+  text.reserve(codes.size() * 3);  // two digits and a comma each, mostly
   for (std::size_t i = 0; i < codes.size(); ++i) {
     if (i) text += ',';
-    text += std::to_string(codes[i]);
+    platform::base::appendNumber(text, codes[i]);
   }
   return text;
 }

@@ -32,13 +32,15 @@ CREATE TABLE IF NOT EXISTS vp_hand_answers (
  * before were a JSON array of [name, value] pairs, which is still read.
  */
 void appendCounted(std::string& out, std::string_view text) {
-  out += std::to_string(text.size());
+  platform::base::appendNumber(out, static_cast<long long>(text.size()));
   out.push_back(':');
   out.append(text);
 }
 
 std::string write(const ext::Answer& answer) {
-  std::string out = "2;";
+  std::string out;
+  out.reserve(1024);  // a hand's answer, its player's record and the hand's documents
+  out = "2;";
   for (const auto& [name, value] : answer.fields()) {
     if (name == "_cmd") continue;
     appendCounted(out, name);
@@ -46,8 +48,10 @@ std::string write(const ext::Answer& answer) {
       out.push_back('s');
       appendCounted(out, *text);
     } else if (const auto* number = std::get_if<std::int64_t>(&value)) {
+      std::array<char, 20> digits{};
+      const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), *number).ptr;
       out.push_back('n');
-      appendCounted(out, std::to_string(*number));
+      appendCounted(out, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
     } else if (const auto* real = std::get_if<double>(&value)) {
       std::array<char, 32> digits{};
       const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), *real).ptr;

@@ -1,5 +1,7 @@
 #include "server/game/HandDocument.hpp"
 
+#include "platform/base/Text.hpp"
+
 namespace server::game {
 
 namespace {
@@ -8,7 +10,7 @@ void element(std::string& out, const char* name, long long value) {
   out += '<';
   out += name;
   out += '>';
-  out += std::to_string(value);
+  platform::base::appendNumber(out, value);
   out += "</";
   out += name;
   out += '>';
@@ -28,9 +30,16 @@ std::string HandDocument::write(const Content& content) {
   for (int code : content.cards) element(out, "card", code);
   out += "</cards>";
   if (content.win) {
-    out += "<premio credits=\"" + std::to_string(content.win->credits) + "\"><combi id=\"" +
-           std::to_string(content.win->prizeId) + "\"/>";
-    for (int slot : content.win->slots) out += "<card id=\"" + std::to_string(slot) + "\"/>";
+    out += "<premio credits=\"";
+    platform::base::appendNumber(out, content.win->credits);
+    out += "\"><combi id=\"";
+    platform::base::appendNumber(out, content.win->prizeId);
+    out += "\"/>";
+    for (int slot : content.win->slots) {
+      out += "<card id=\"";
+      platform::base::appendNumber(out, slot);
+      out += "\"/>";
+    }
     out += "</premio>";
   }
   out += "</hand>";

@@ -34,6 +34,13 @@ requires std::is_arithmetic_v<T> &&
   return value;
 }
 
+/** Appends a whole number's decimal digits, as `std::to_string` writes them, without a text of its own. */
+inline void appendNumber(std::string& out, long long value) {
+  char digits[20];  // a sign and the 19 digits of the widest value
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
 /** The text without the blanks (space, tab, line ends, form feed, vertical tab) at its start and end. */
 constexpr std::string_view trim(std::string_view text) {
   constexpr std::string_view blanks = " \t\r\n\f\v";

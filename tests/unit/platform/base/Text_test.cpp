@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
+using platform::base::appendNumber;
 using platform::base::appendUtf8;
 using platform::base::parseNumber;
 using platform::base::trim;
@@ -70,6 +72,15 @@ TEST(Text, AppendUtf8WritesWellFormedBytesForEveryCodePoint) {
     std::string out = "x";
     appendUtf8(out, codePoint);
     EXPECT_EQ(out, "x" + bytes) << std::hex << codePoint;
+  }
+}
+
+TEST(Text, AppendNumberWritesWhatToStringWrites) {
+  for (const long long value : {0LL, 7LL, -1LL, 2147483647LL, std::numeric_limits<long long>::min(),
+                                std::numeric_limits<long long>::max()}) {
+    std::string out = "x";
+    appendNumber(out, value);
+    EXPECT_EQ(out, "x" + std::to_string(value));
   }
 }
 
