@@ -4,7 +4,10 @@
 
 namespace server::ext {
 
-Answer::Answer(std::string command) : _command(std::move(command)) { set("_cmd", _command); }
+Answer::Answer(std::string command) : _command(std::move(command)) {
+  _fields.reserve(8);  // a hand's answer has six fields: set one by one, they would move the list three times
+  set("_cmd", _command);
+}
 
 Answer Answer::error(std::string command, int code, std::string description) {
   Answer answer(std::move(command));

@@ -1,6 +1,8 @@
 #include "server/game/CodeList.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 
 #include "platform/base/Text.hpp"
 
@@ -10,16 +12,17 @@ std::optional<std::vector<int>> CodeList::parse(std::string_view text) {
   std::vector<int> codes;
   if (text.empty()) return codes;
   codes.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1);
-  std::size_t start = 0;
+  const char* at = text.data();
+  const char* const end = at + text.size();
   for (;;) {
-    const std::size_t comma = text.find(',', start);
-    const std::string_view item =
-        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    const auto value = platform::base::parseNumber<int>(item);
-    if (!value) return std::nullopt;
-    codes.push_back(*value);
-    if (comma == std::string_view::npos) return codes;
-    start = comma + 1;
+    // As `parseNumber` reads each item: nothing but the number, no '+' and no blank.
+    int value = 0;
+    const auto read = std::from_chars(at, end, value);
+    if (read.ec != std::errc()) return std::nullopt;
+    codes.push_back(value);
+    if (read.ptr == end) return codes;
+    if (*read.ptr != ',') return std::nullopt;
+    at = read.ptr + 1;
   }
 }
 

@@ -87,7 +87,7 @@ TEST(Deck, StoredTextReadsBackAndBadTextIsRefused) {
   EXPECT_EQ(back->size(), 51u);
   EXPECT_NE(back->cards().front(), top);
 
-  for (const char* bad : {"1,1", "1,52", "-1", "1,,2", "a", "1, 2", "1,2,"}) EXPECT_FALSE(Deck::fromText(bad)) << bad;
+  for (const char* bad : {"1,1", "1,52", "-1", "1,,2", "a", "1, 2", "1,2,", ",1", "+1", "3x", "99999999999"}) EXPECT_FALSE(Deck::fromText(bad)) << bad;
 }
 
 }  // namespace
