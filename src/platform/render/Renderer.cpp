@@ -61,9 +61,7 @@ base::Result<std::unique_ptr<Renderer>> Renderer::create(display::Stage& stage, 
 base::Status Renderer::open() {
   const int w = _stage.stageWidth(), h = _stage.stageHeight();
   if (_options.headless) {
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    _renderer = _surface ? SDL_CreateSoftwareRenderer(_surface) : nullptr;
-    if (!_renderer) return base::Error{1, std::string("cannot create the off-screen renderer: ") + SDL_GetError()};
+    if (auto opened = openOffScreen(); !opened) return opened;
   } else {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       return base::Error{1, std::string("cannot open a window (") + SDL_GetError() + "); run with --headless"};
@@ -85,9 +83,7 @@ base::Status Renderer::open() {
       // pixels: no renderer of SDL's, which would draw the whole window through the processor again.
       SDL_DestroyRenderer(windowRenderer);
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-      _renderer = _surface ? SDL_CreateSoftwareRenderer(_surface) : nullptr;
-      if (!_renderer) return base::Error{1, std::string("cannot create a renderer: ") + SDL_GetError()};
+      if (auto opened = openOffScreen(); !opened) return opened;
       SDL_SetSurfaceBlendMode(_surface, SDL_BLENDMODE_NONE);
     } else {
       _renderer = windowRenderer;
@@ -95,7 +91,11 @@ base::Status Renderer::open() {
       _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     }
     if (_canvas) SDL_SetTextureBlendMode(_canvas, SDL_BLENDMODE_NONE);
-    _input = std::make_unique<SdlInput>(_stage, _stage.loop());
+    // SDL's renderer reports pointer positions in stage coordinates through its logical size; a window
+    // drawn off-screen has none, so its positions are taken back through the area the stage is shown in.
+    SdlInput::ToStage toStage;
+    if (_surface) toStage = [this](double x, double y) { return windowToStage(x, y); };
+    _input = std::make_unique<SdlInput>(_stage, _stage.loop(), std::move(toStage));
     _cursors[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     _cursors[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     _cursors[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
@@ -110,6 +110,13 @@ base::Status Renderer::open() {
   if (_options.screenshot)
     _screenshotTask = _stage.loop().setTimeout([this] { takeScheduledScreenshot(); },
                                                std::max<std::int64_t>(0, _options.screenshotAfterMs));
+  return base::okStatus();
+}
+
+base::Status Renderer::openOffScreen() {
+  _surface = SDL_CreateRGBSurfaceWithFormat(0, _stage.stageWidth(), _stage.stageHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+  _renderer = _surface ? SDL_CreateSoftwareRenderer(_surface) : nullptr;
+  if (!_renderer) return base::Error{1, std::string("cannot create the off-screen renderer: ") + SDL_GetError()};
   return base::okStatus();
 }
 
@@ -163,8 +170,7 @@ bool Renderer::drawFrame(bool full) {
   _context->setProjection(_stage.stageProjection());
   _lastAreas = _damage.update(_stage, *_context, {0, 0, _stage.stageWidth(), _stage.stageHeight()}, full);
   if (_lastAreas.empty()) return false;
-  const bool intoCanvas = _canvas != nullptr;
-  if (intoCanvas) SDL_SetRenderTarget(_renderer, _canvas);
+  if (_canvas) SDL_SetRenderTarget(_renderer, _canvas);
   for (const auto& area : _lastAreas) {
     _context->setClip(&area);
     clearArea(area);
@@ -174,7 +180,7 @@ bool Renderer::drawFrame(bool full) {
   _context->setClip(nullptr);
   _context->endFrame();
   SDL_RenderFlush(_renderer);
-  if (intoCanvas) SDL_SetRenderTarget(_renderer, nullptr);
+  if (_canvas) SDL_SetRenderTarget(_renderer, nullptr);
   ++_framesDrawn;
   return true;
 }
@@ -203,10 +209,25 @@ void Renderer::present() {
   SDL_RenderPresent(_renderer);
 }
 
+SDL_Rect Renderer::shownArea(int windowWidth, int windowHeight) const {
+  const double scale = std::min(double(windowWidth) / _surface->w, double(windowHeight) / _surface->h);
+  const int w = int(std::lround(_surface->w * scale)), h = int(std::lround(_surface->h * scale));
+  return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+display::Point Renderer::windowToStage(double x, double y) const {
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+  const SDL_Rect shown = shownArea(windowWidth, windowHeight);
+  if (shown.w <= 0 || shown.h <= 0) return {x, y};
+  return {(x - shown.x) * _surface->w / shown.w, (y - shown.y) * _surface->h / shown.h};
+}
+
 void Renderer::presentOnWindowSurface() {
   SDL_Surface* screen = SDL_GetWindowSurface(_window);
   if (!screen) return;
-  if (screen->w == _surface->w && screen->h == _surface->h && !_windowResized) {
+  if (screen->w == _surface->w && screen->h == _surface->h) {
+    // A resize or an exposure redraws the whole stage, so the areas drawn again are all that changed.
     std::vector<SDL_Rect> rects;
     rects.reserve(_lastAreas.size());
     for (const auto& area : _lastAreas) {
@@ -219,10 +240,7 @@ void Renderer::presentOnWindowSurface() {
     return;
   }
   // Another size: the whole stage, scaled to fit, with bars where the shapes differ.
-  _windowResized = screen->w != _surface->w || screen->h != _surface->h;
-  const double scale = std::min(double(screen->w) / _surface->w, double(screen->h) / _surface->h);
-  const int w = int(std::lround(_surface->w * scale)), h = int(std::lround(_surface->h * scale));
-  SDL_Rect to{(screen->w - w) / 2, (screen->h - h) / 2, w, h};
+  SDL_Rect to = shownArea(screen->w, screen->h);
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
   SDL_BlitScaled(_surface, nullptr, screen, &to);
   SDL_UpdateWindowSurface(_window);

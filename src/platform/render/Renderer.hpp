@@ -17,6 +17,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Cursor;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace platform::display {
 class RenderContext;
@@ -92,6 +93,12 @@ class Renderer {
   void present();
   /** Copies the areas drawn again (all of the frame, scaled, in a window of another size) to the window. */
   void presentOnWindowSurface();
+  /** The stage's surface and a software renderer drawing into it. */
+  base::Status openOffScreen();
+  /** Where a window of that size shows the stage drawn off-screen: scaled to fit, centred. */
+  SDL_Rect shownArea(int windowWidth, int windowHeight) const;
+  /** A point of a window showing the stage drawn off-screen, in stage coordinates. */
+  display::Point windowToStage(double x, double y) const;
   void clearArea(const display::PixelBox& area);
   /** An error when SDL picked a video driver that shows nothing, unless SDL_VIDEODRIVER asked for it. */
   base::Status refuseInvisibleDriver();
@@ -104,8 +111,6 @@ class Renderer {
   /** What draws the stage: into `_surface` when there is one (headless, or a window without a graphics card). */
   SDL_Renderer* _renderer = nullptr;
   SDL_Surface* _surface = nullptr;
-  /** Whether the window had another size than the stage at the last present (its next one is then whole). */
-  bool _windowResized = false;
   /** In a window: the stage's frame, kept between presents (null when the renderer has no targets). */
   SDL_Texture* _canvas = nullptr;
   display::DamageTracker _damage;

@@ -2,19 +2,24 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/display/KeyboardEvent.hpp"
 
 namespace platform::render {
 
 using display::KeyboardEvent;
 
-SdlInput::SdlInput(display::Stage& stage, runtime::EventLoop& loop) : _stage(stage), _loop(loop) {
+SdlInput::SdlInput(display::Stage& stage, runtime::EventLoop& loop, ToStage toStage)
+    : _stage(stage), _loop(loop), _toStage(std::move(toStage)) {
   // A window without input is looked at once a frame: input cannot show sooner than the next frame.
   _poller =
       _loop.addPoller([this] { return poll(); }, [this] { return std::optional<std::int64_t>(_loop.frameInterval()); });
 }
 
 SdlInput::~SdlInput() { _loop.removePoller(_poller); }
+
+display::Point SdlInput::onStage(double x, double y) const { return _toStage ? _toStage(x, y) : display::Point{x, y}; }
 
 bool SdlInput::poll() {
   SDL_Event e;
@@ -65,14 +70,21 @@ void SdlInput::handle(const SDL_Event& e) {
         default: break;
       }
       break;
-    // The renderer's logical size makes SDL report pointer positions in stage coordinates.
-    case SDL_MOUSEMOTION: _stage.pointerMove(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION: {
+      const display::Point p = onStage(e.motion.x, e.motion.y);
+      _stage.pointerMove(p.x, p.y);
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) _stage.pointerDown(e.button.x, e.button.y);
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      const display::Point p = onStage(e.button.x, e.button.y);
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        _stage.pointerDown(p.x, p.y);
+      else
+        _stage.pointerUp(p.x, p.y);
       break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) _stage.pointerUp(e.button.x, e.button.y);
-      break;
+    }
     case SDL_MOUSEWHEEL: _stage.wheel(_stage.pointer().x, _stage.pointer().y, e.wheel.y); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "platform/display/Point.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/runtime/EventLoop.hpp"
 
@@ -14,7 +17,11 @@ namespace platform::render {
  */
 class SdlInput {
  public:
-  SdlInput(display::Stage& stage, runtime::EventLoop& loop);
+  /** A pointer position as SDL reports it, in stage coordinates. */
+  using ToStage = std::function<display::Point(double x, double y)>;
+
+  /** `toStage` maps SDL's pointer positions onto the stage; empty: they are stage coordinates already. */
+  SdlInput(display::Stage& stage, runtime::EventLoop& loop, ToStage toStage = {});
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
@@ -26,9 +33,11 @@ class SdlInput {
 
  private:
   bool poll();
+  display::Point onStage(double x, double y) const;
 
   display::Stage& _stage;
   runtime::EventLoop& _loop;
+  ToStage _toStage;
   runtime::PollerId _poller = 0;
 };
 

@@ -418,7 +418,7 @@ std::uint32_t windowPixel(SDL_Surface* screen, int x, int y) {
 
 // SDL's offscreen driver has no graphics card behind it, as a desktop without one: the stage is drawn as
 // headless, the window shows the same frame, and a later frame copies only what it drew again; a window
-// of another size shows it scaled.
+// of another size shows it scaled, and its pointer positions are taken back to the stage.
 TEST(Window, WithoutAGraphicsCardTheWindowShowsTheFrameAndTakesOnlyTheAreasDrawnAgain) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "SDL's video drivers leak what they load; the release build runs this test";
@@ -470,6 +470,17 @@ TEST(Window, WithoutAGraphicsCardTheWindowShowsTheFrameAndTakesOnlyTheAreasDrawn
     EXPECT_EQ(windowPixel(screen, 320, 30), 0x000000u) << "the bar above";
     EXPECT_EQ(windowPixel(screen, 10, 70), 0x2040A0u);
     EXPECT_EQ(windowPixel(screen, 2 * 110, 60 + 2 * 60), 0xE0C020u) << "the square, twice as large";
+
+    // The pointer over the square's middle in the window is over its middle on the stage.
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(openWindow());
+    motion.motion.x = 2 * 110;
+    motion.motion.y = 60 + 2 * 60;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    loop.runOnce();
+    EXPECT_DOUBLE_EQ(stage->pointer().x, 110);
+    EXPECT_DOUBLE_EQ(stage->pointer().y, 60);
   }
   if (asked)
     setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
