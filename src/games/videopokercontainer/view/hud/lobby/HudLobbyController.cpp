@@ -34,10 +34,10 @@ void HudLobbyController::fitZones(const Room& room, const platform::display::Rec
   const double top = std::max(_world->y(), room.top + CLEARANCE);
   const double below = std::max(top, room.cornerBottom + CLEARANCE);
   // Between the arrows at the sides, wherever the zone stands.
-  const double betweenArrows = visible.width - 2 * (_panButtons->sideReach() + CLEARANCE);
-  const double scaleBelow = std::min({1.0, (room.floor - below) / tallest, betweenArrows / widest});
+  const double scaleBetweenArrows = (visible.width - 2 * (_panButtons->sideReach() + CLEARANCE)) / widest;
+  const double scaleBelow = std::min({1.0, (room.floor - below) / tallest, scaleBetweenArrows});
   const double besideWidth = visible.width - 2 * (room.cornerSide + CLEARANCE);
-  const double scaleBeside = std::min({1.0, (room.floor - top) / tallest, besideWidth / widest, betweenArrows / widest});
+  const double scaleBeside = std::min({1.0, (room.floor - top) / tallest, besideWidth / widest, scaleBetweenArrows});
   const bool beside = scaleBeside > scaleBelow;
   _zoneScale = std::max(beside ? scaleBeside : scaleBelow, 0.0);
   const double y = (beside ? top : below) - _world->y();
