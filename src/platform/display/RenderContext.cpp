@@ -501,7 +501,7 @@ bool RenderContext::drawKeptSamples(const BitmapData& image, const Rectangle& sr
   if (!_resampled) _resampled = std::make_unique<ResampledPictures>();
   const auto kept =
       _resampled->find({image.id(), image.version(), src, {q[0], q[1], q[2], q[3]}, smoothing, !image.transparent()},
-                       *pixels, *_target, _frame);
+                       *pixels, _frame);
   if (!kept.texels) return false;
   const Rectangle whole = kept.texels->rect();
   const Point at[4] = {{double(kept.x), double(kept.y)},

@@ -49,45 +49,43 @@ bool ResampledPictures::SameDrawing::operator()(const Drawing& a, const Drawing&
 }
 
 ResampledPictures::Kept ResampledPictures::find(const Drawing& drawing, const SDL_Surface& picture,
-                                                const SDL_Surface& target, std::uint64_t frame) {
+                                                std::uint64_t frame) {
   auto& shown = _shown.try_emplace(drawing.picture, Shown{kNever, kNever}).first->second;
   if (shown.frame != frame) shown = {frame, shown.frame};
-  auto [it, added] = _drawings.try_emplace(drawing);
+  // Known by its place up to whole pixels: a drawing slid by whole pixels blends the same texels.
+  const raster::QuadPlace place = raster::placeOf(drawing.corners.data());
+  Drawing key = drawing;
+  std::copy(place.corners, place.corners + 4, key.corners.begin());
+  auto [it, added] = _drawings.try_emplace(key);
   Entry& entry = it->second;
   const std::uint64_t last = entry.lastUsed;
   entry.lastUsed = frame;
-  if (entry.texels) return {entry.texels.get(), entry.x, entry.y};
-  // Kept only once the picture stood here the last frame it was drawn on.
+  if (entry.texels) return {entry.texels.get(), place.x + entry.x, place.y + entry.y};
+  // Kept only once the picture was drawn so the last frame it was drawn on.
   if (added || entry.straight || last == frame || last != shown.before) return {};
-  // The target pixels the drawing may reach, a pixel wider on every side.
+  // The pixels the drawing may reach, a pixel wider on every side, in the drawing's own pixels.
   double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
-  for (const Point& p : drawing.corners) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-      entry.straight = true;
-      return {};
-    }
+  for (const Point& p : key.corners) {
     left = std::min(left, p.x);
     top = std::min(top, p.y);
     right = std::max(right, p.x);
     bottom = std::max(bottom, p.y);
   }
-  const auto within = [](double v, int size) { return int(std::clamp(v, 0.0, double(size))); };
-  const int x0 = within(std::floor(left) - 1, target.w), x1 = within(std::ceil(right) + 1, target.w);
-  const int y0 = within(std::floor(top) - 1, target.h), y1 = within(std::ceil(bottom) + 1, target.h);
-  const std::size_t area = std::size_t(std::max(0, x1 - x0)) * std::size_t(std::max(0, y1 - y0));
-  if (area == 0 || area > kLargestDrawing) {
+  const double width = std::ceil(right) - std::floor(left) + 2, height = std::ceil(bottom) - std::floor(top) + 2;
+  if (!(width > 0 && height > 0 && width * height <= double(kLargestDrawing))) {
     entry.straight = true;
     return {};
   }
-  auto texels = std::make_shared<BitmapData>(x1 - x0, y1 - y0, true, 0);
+  const int x0 = int(std::floor(left)) - 1, y0 = int(std::floor(top)) - 1;
+  auto texels = std::make_shared<BitmapData>(int(width), int(height), true, 0);
   if (!texels->surface()) return {};
-  raster::sampleQuad(texels->surface(), x0, y0, &picture, drawing.src, drawing.corners.data(), drawing.smoothing,
-                     drawing.opaque);
+  raster::sampleQuad(texels->surface(), place.x + x0, place.y + y0, &picture, drawing.src, drawing.corners.data(),
+                     drawing.smoothing, drawing.opaque);
   entry.texels = std::move(texels);
   entry.x = x0;
   entry.y = y0;
-  _pixels += area;
-  return {entry.texels.get(), x0, y0};
+  _pixels += std::size_t(width * height);
+  return {entry.texels.get(), place.x + x0, place.y + y0};
 }
 
 void ResampledPictures::letGo(std::unordered_map<Drawing, Entry, DrawingHash, SameDrawing>::iterator it) {

@@ -17,13 +17,15 @@ class BitmapData;
 
 /**
  * Pictures drawn scaled, turned or on sub-pixels, kept as the texels their drawing blends
- * (raster::sampleQuad), so that drawing one again at the very same place costs a blend of whole pixels:
- * the same pixels for a fraction of the sampling. A drawing is known by its picture (id and version),
- * the part drawn, the corners it lands on, its smoothing and its opacity, not by the object drawing it,
- * so the objects of a window made anew from the library's symbols find what the last window kept. A
- * drawing is kept once its picture stands still: drawn where it stood the last frame it was drawn on
- * (what moves, or comes back to a place it once stood, is drawn straight). Kept drawings not drawn for a
- * while, and the least recently drawn past a budget of pixels, are let go.
+ * (raster::sampleQuad), so that drawing one again at the same place, or moved by whole pixels, costs a
+ * blend of whole pixels: the same pixels for a fraction of the sampling. A drawing is known by its
+ * picture (id and version), the part drawn, the corners it lands on up to whole pixels
+ * (raster::placeOf), its smoothing and its opacity, not by the object drawing it, so the objects of a
+ * window made anew from the library's symbols find what the last window kept. A drawing is kept once
+ * its picture is drawn so twice running: the last frame it was drawn on, it stood where it stands or
+ * whole pixels away (what moves by fractions, or comes back to a place it once stood, is drawn
+ * straight). Kept drawings not drawn for a while, and the least recently drawn past a budget of
+ * pixels, are let go.
  */
 class ResampledPictures {
  public:
@@ -45,10 +47,11 @@ class ResampledPictures {
   static constexpr std::uint64_t kIdleFrames = 600;
 
   /**
-   * The kept texels of the drawing of `picture` onto `target` on `frame`: found, or sampled now when the
-   * picture was drawn so the last frame it was drawn on; none (draw it straight) otherwise.
+   * The kept texels of the drawing of `picture` on `frame`: found, or sampled now (its whole reach, on
+   * the target or not) when the picture was drawn so the last frame it was drawn on; none (draw it
+   * straight) otherwise.
    */
-  Kept find(const Drawing& drawing, const SDL_Surface& picture, const SDL_Surface& target, std::uint64_t frame);
+  Kept find(const Drawing& drawing, const SDL_Surface& picture, std::uint64_t frame);
   /** Lets go of what was not drawn for a while, and of the least recently drawn past the budget. */
   void endFrame(std::uint64_t frame);
   std::size_t keptPixels() const { return _pixels; }
@@ -62,9 +65,9 @@ class ResampledPictures {
   };
   struct Entry {
     std::shared_ptr<BitmapData> texels;  ///< none until its picture stands still
-    int x = 0, y = 0;
+    int x = 0, y = 0;  ///< its top-left, in the drawing's own pixels
     std::uint64_t lastUsed = 0;
-    bool straight = false;  ///< always drawn straight (too large, or off the target)
+    bool straight = false;  ///< always drawn straight (too large)
   };
   /** The last two frames a picture was drawn on. */
   struct Shown {

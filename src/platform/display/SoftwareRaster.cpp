@@ -303,7 +303,7 @@ struct Landing {
 
 /**
  * Where drawQuad draws: target pixel (x, y) is `pixels[(y - y0) * pitch + x - x0]`; it draws within
- * `clip` only, and a row's stepping starts no further left than the target's pixel 0.
+ * `clip` only.
  */
 struct Canvas {
   std::uint32_t* pixels;
@@ -1085,19 +1085,33 @@ void runsAlongRow(std::uint32_t* dst, int first, int last, const Sampling& s, lo
   }
 }
 
-/** The picture's rows sampled over the quad onto the canvas, within its clip (drawQuad without its straight copy). */
-void sampleOnto(const Canvas& canvas, const SDL_Surface* p, const Rectangle& src, const Point q[4], bool smoothing,
-                const Landing& landing, const Runs* runs = nullptr) {
+/** A pixel index from a coordinate, held within reach of an int. */
+inline int pixelIndex(double v) { return int(std::clamp(v, -double(1 << 30), double(1 << 30))); }
+
+/** How far left of what it draws a row's stepping may start (past that, a picture many screens wide). */
+constexpr int kMaxLead = 1 << 16;
+
+/**
+ * The picture's rows sampled over the quad onto the canvas, within its clip (drawQuad without its
+ * straight copy). Everything is worked out in the quad's own pixels (placeOf), so the same quad moved
+ * by whole pixels makes the same texels there.
+ */
+void sampleOnto(const Canvas& canvas, const SDL_Surface* p, const Rectangle& src, const Point corners[4],
+                bool smoothing, const Landing& landing, const Runs* runs = nullptr) {
   const int px0 = std::clamp(int(std::floor(src.left())), 0, p->w - 1),
             py0 = std::clamp(int(std::floor(src.top())), 0, p->h - 1);
   const int px1 = std::clamp(int(std::ceil(src.right())) - 1, 0, p->w - 1),
             py1 = std::clamp(int(std::ceil(src.bottom())) - 1, 0, p->h - 1);
+  const QuadPlace place = placeOf(corners);
+  const Point* q = place.corners;
   Homography h, inv;
   if (!Homography::fromSquare(q, h) || !h.inverted(inv)) return;
   const double minY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), maxY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
-  const SDL_Rect& clip = canvas.clip;
-  const int y0 = std::max(clip.y, int(std::ceil(minY - 0.5)));
-  const int y1 = std::min(clip.y + clip.h - 1, int(std::floor(maxY - 0.5)));
+  // The clip in the quad's pixels.
+  const int clipLeft = canvas.clip.x - place.x, clipRight = clipLeft + canvas.clip.w - 1;
+  const int clipTop = canvas.clip.y - place.y, clipBottom = clipTop + canvas.clip.h - 1;
+  const int y0 = std::max(clipTop, pixelIndex(std::ceil(minY - 0.5)));
+  const int y1 = std::min(clipBottom, pixelIndex(std::floor(maxY - 0.5)));
   const double* m = inv.m;
   const bool affine = std::abs(m[6]) < 1e-12 && std::abs(m[7]) < 1e-12;
   const Sampling sampling{p, src, px0, py0, px1, py1, landing, runs};
@@ -1106,13 +1120,14 @@ void sampleOnto(const Canvas& canvas, const SDL_Surface* p, const Rectangle& src
     const double cy = y + 0.5;
     double sx0, sx1;
     if (!rowSpan(q, cy, sx0, sx1)) continue;
-    // The row's values start where the picture's span starts on the target, clipped or not, so a
-    // clipped drawing shows exactly the pixels of a full one.
-    const int x0 = std::max(0, int(std::ceil(sx0 - 0.5)));
-    const int x1 = std::min(clip.x + clip.w - 1, int(std::ceil(sx1 - 0.5)) - 1);
-    const int first = std::max(x0, clip.x);
+    // The row's values start where the picture's span starts, clipped or not, so a clipped drawing
+    // shows exactly the pixels of a full one.
+    int x0 = pixelIndex(std::ceil(sx0 - 0.5));
+    const int x1 = std::min(clipRight, pixelIndex(std::ceil(sx1 - 0.5)) - 1);
+    const int first = std::max(x0, clipLeft);
     if (x1 < first) continue;
-    std::uint32_t* dst = canvas.at(first, y);
+    x0 = std::max(x0, first - kMaxLead);
+    std::uint32_t* dst = canvas.at(first + place.x, y + place.y);
     // Unit-square coordinates step linearly along the row before the perspective division.
     double a = m[0] * (x0 + 0.5) + m[1] * cy + m[2];
     double b = m[3] * (x0 + 0.5) + m[4] * cy + m[5];
@@ -1155,6 +1170,20 @@ void sampleOnto(const Canvas& canvas, const SDL_Surface* p, const Rectangle& src
 }
 
 }  // namespace
+
+QuadPlace placeOf(const Point corners[4]) {
+  constexpr double kGrid = 1024, kFar = double(1 << 30);
+  QuadPlace place;
+  std::copy(corners, corners + 4, place.corners);
+  for (int i = 0; i < 4; ++i)
+    if (!(std::abs(corners[i].x) < kFar && std::abs(corners[i].y) < kFar)) return place;
+  const auto onGrid = [](double v) { return std::round(v * kGrid) / kGrid; };
+  place.x = int(std::floor(onGrid(corners[0].x)));
+  place.y = int(std::floor(onGrid(corners[0].y)));
+  // Exact: the corners on the grid and the whole pixel are both multiples of a 1024th well within a double.
+  for (int i = 0; i < 4; ++i) place.corners[i] = {onGrid(corners[i].x) - place.x, onGrid(corners[i].y) - place.y};
+  return place;
+}
 
 bool copiesStraight(const Rectangle& src, const Point q[4]) {
   const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;

@@ -41,12 +41,24 @@ void drawQuad(SDL_Surface* target, const SDL_Surface* picture, const Rectangle& 
 bool copiesStraight(const Rectangle& src, const Point corners[4]);
 
 /**
+ * Where drawQuad samples a quad from: its corners on a grid of 1/1024 of a pixel, less the whole pixel
+ * `x`, `y` at or before the first corner. A quad moved by whole pixels keeps its `corners` and so
+ * samples the very same texels, only `x`, `y` moved. Corners past a billion pixels are left as they
+ * are, from pixel 0.
+ */
+struct QuadPlace {
+  int x = 0, y = 0;
+  Point corners[4];
+};
+QuadPlace placeOf(const Point corners[4]);
+
+/**
  * The texels drawQuad would blend, kept: `out`, a transparent ARGB8888 picture standing for the target's
- * pixels from (outX, outY) on, receives at each pixel the texel drawQuad would blend there (an opaque
- * picture's with its alpha made opaque), and keeps what it held where drawQuad would draw nothing. Drawn
- * one texel a pixel at (outX, outY) as a translucent picture with drawQuad's `alpha`, it makes the very
- * pixels drawQuad makes there; `out` must lie within the target's pixels (a row's stepping starts at the
- * target's pixel 0 at the furthest left).
+ * pixels from (outX, outY) on (anywhere, on the target or past its edges), receives at each pixel the
+ * texel drawQuad would blend there (an opaque picture's with its alpha made opaque), and keeps what it
+ * held where drawQuad would draw nothing. Drawn one texel a pixel at (outX, outY) as a translucent
+ * picture with drawQuad's `alpha`, it makes the very pixels drawQuad makes there; moved by whole pixels
+ * with the quad (see placeOf), the pixels drawQuad makes at the quad's new place.
  */
 void sampleQuad(SDL_Surface* out, int outX, int outY, const SDL_Surface* picture, const Rectangle& src,
                 const Point corners[4], bool smoothing, bool opaquePicture);

@@ -56,7 +56,8 @@ void fillTriangles(SDL_Surface* t, const Point* pts, std::size_t count, std::uin
 }  // namespace before
 
 // The picture drawing as it was before rows at scale 1 were copied straight and smoothed rows stepped in
-// fixed point: its sampling off whole pixels, with and without smoothing.
+// fixed point: its sampling off whole pixels, with and without smoothing, from where the drawing places
+// the quad (raster::placeOf).
 namespace beforeQuad {
 constexpr double kSnap = 1.0 / 65536;
 using before::blend;
@@ -134,8 +135,9 @@ bool rowSpan(const Point q[4], double y, double& x0, double& x1) {
   }
   return x1 > x0;
 }
-void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point q[4], int alpha, bool smoothing,
-              bool opaque) {
+void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const Point corners[4], int alpha,
+              bool smoothing, bool opaque) {
+  const Point* q = corners;
   if (!t || !p || !t->pixels || !p->pixels || alpha <= 0 || src.isEmpty()) return;
   alpha = std::min(alpha, 255);
   const int px0 = std::clamp(int(std::floor(src.left())), 0, p->w - 1),
@@ -150,11 +152,13 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
     ADD_FAILURE() << "the reference draws fractional placements only";
     return;
   }
+  const platform::display::raster::QuadPlace place = platform::display::raster::placeOf(corners);
+  q = place.corners;
 
   Homography h, inv;
   if (!Homography::fromSquare(q, h) || !h.inverted(inv)) return;
   const double minY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), maxY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
-  const SDL_Rect& clip = t->clip_rect;
+  const SDL_Rect clip{t->clip_rect.x - place.x, t->clip_rect.y - place.y, t->clip_rect.w, t->clip_rect.h};
   const int y0 = std::max(clip.y, int(std::ceil(minY - 0.5)));
   const int y1 = std::min(clip.y + clip.h - 1, int(std::floor(maxY - 0.5)));
   const double* m = inv.m;
@@ -163,13 +167,14 @@ void drawQuad(SDL_Surface* t, const SDL_Surface* p, const Rectangle& src, const 
     const double cy = y + 0.5;
     double sx0, sx1;
     if (!rowSpan(q, cy, sx0, sx1)) continue;
-    // The row's values start where the picture's span starts on the target, clipped or not, so a
-    // clipped drawing shows exactly the pixels of a full one.
-    const int x0 = std::max(0, int(std::ceil(sx0 - 0.5)));
+    // The row's values start where the picture's span starts, clipped or not, so a clipped drawing
+    // shows exactly the pixels of a full one.
+    const int x0 = int(std::ceil(sx0 - 0.5));
     const int x1 = std::min(clip.x + clip.w - 1, int(std::ceil(sx1 - 0.5)) - 1);
     const int first = std::max(x0, clip.x);
     if (x1 < first) continue;
-    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + y * t->pitch);
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(t->pixels) + (y + place.y) * t->pitch) +
+                place.x;
     // Unit-square coordinates step linearly along the row before the perspective division.
     double a = m[0] * (x0 + 0.5) + m[1] * cy + m[2];
     double b = m[3] * (x0 + 0.5) + m[4] * cy + m[5];
@@ -554,13 +559,15 @@ TEST(SoftwareRaster, BlendsPicturesOfEveryAlphaOverEveryBackgroundAsBefore) {
   SDL_FreeSurface(picture);
 }
 
-// The texels a drawing blends, kept and then blended one texel a pixel with the drawing's fade: the very
-// pixels the drawing makes, scaled, turned, in perspective, on sub-pixels, smoothed or not, opaque or
-// not, clipped or not, reaching past the target's left and top edges or not.
-TEST(SoftwareRaster, KeptTexelsBlendedLaterMakeTheDrawingsPixels) {
+// The texels a drawing blends, kept over its whole reach and then blended one texel a pixel with the
+// drawing's fade: the very pixels the drawing makes, scaled, turned, in perspective, on sub-pixels,
+// smoothed or not, opaque or not, clipped or not, reaching past the target's edges or not; and, moved
+// by whole pixels, the very pixels of the drawing moved so.
+TEST(SoftwareRaster, KeptTexelsBlendedLaterMakeTheDrawingsPixelsWhereverItSlidesByWholePixels) {
   SDL_Surface* picture = patternedPicture();
   std::mt19937 random(2714);
   std::uniform_real_distribution<double> unit(0, 1);
+  std::uniform_int_distribution<int> slide(-60, 60);
   for (int round = 0; round < 300; ++round) {
     const Rectangle src = randomPart(random, unit);
     const double angle = round % 3 == 0 ? 0 : unit(random) * 2 * std::numbers::pi, scale = 0.3 + unit(random) * 2.5;
@@ -574,21 +581,24 @@ TEST(SoftwareRaster, KeptTexelsBlendedLaterMakeTheDrawingsPixels) {
     }
     const int alpha = round % 4 == 0 ? 255 : 1 + int(unit(random) * 254);
     const bool smoothing = round % 2 == 0, opaque = round % 7 < 3, clipped = round % 4 == 1;
-    Surface drawn, blended;
-    prepare(drawn, blended, clipped);
-    raster::drawQuad(drawn.s, picture, src, q, alpha, smoothing, opaque);
-    // Kept over a part of the target round the drawing, as the renderer keeps them.
-    const int kx = std::max(0, int(std::floor(std::min({q[0].x, q[1].x, q[2].x, q[3].x}))) - 1);
-    const int ky = std::max(0, int(std::floor(std::min({q[0].y, q[1].y, q[2].y, q[3].y}))) - 1);
-    Surface kept(std::max(1, blended.s->w - kx), std::max(1, blended.s->h - ky));
+    // Kept over the drawing's whole reach, a pixel wider on every side, as the renderer keeps them.
+    const int kx = int(std::floor(std::min({q[0].x, q[1].x, q[2].x, q[3].x}))) - 1;
+    const int ky = int(std::floor(std::min({q[0].y, q[1].y, q[2].y, q[3].y}))) - 1;
+    const int kw = int(std::ceil(std::max({q[0].x, q[1].x, q[2].x, q[3].x}))) + 1 - kx;
+    const int kh = int(std::ceil(std::max({q[0].y, q[1].y, q[2].y, q[3].y}))) + 1 - ky;
+    Surface kept(kw, kh);
     SDL_FillRect(kept.s, nullptr, 0);
     raster::sampleQuad(kept.s, kx, ky, picture, src, q, smoothing, opaque);
-    const Point whole[4] = {{double(kx), double(ky)},
-                            {double(kx + kept.s->w), double(ky)},
-                            {double(kx + kept.s->w), double(ky + kept.s->h)},
-                            {double(kx), double(ky + kept.s->h)}};
-    raster::drawQuad(blended.s, kept.s, {0, 0, double(kept.s->w), double(kept.s->h)}, whole, alpha, false, false);
-    ASSERT_EQ(blended.pixels(), drawn.pixels()) << "round " << round;
+    const int dx = round % 3 == 0 ? 0 : slide(random), dy = round % 3 == 0 ? 0 : slide(random) / 2;
+    Point moved[4];
+    for (int i = 0; i < 4; ++i) moved[i] = {q[i].x + dx, q[i].y + dy};
+    Surface drawn, blended;
+    prepare(drawn, blended, clipped);
+    raster::drawQuad(drawn.s, picture, src, moved, alpha, smoothing, opaque);
+    const double left = kx + dx, top = ky + dy;
+    const Point whole[4] = {{left, top}, {left + kw, top}, {left + kw, top + kh}, {left, top + kh}};
+    raster::drawQuad(blended.s, kept.s, {0, 0, double(kw), double(kh)}, whole, alpha, false, false);
+    ASSERT_EQ(blended.pixels(), drawn.pixels()) << "round " << round << ", moved " << dx << ", " << dy;
   }
   SDL_FreeSurface(picture);
 }
