@@ -5,6 +5,7 @@
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyState.hpp"
 
 #include <any>
+#include <cmath>
 
 #include "fakes/platform/random/ScriptedRandom.hpp"
 #include "framework/language/LangParser.hpp"
@@ -246,6 +247,26 @@ TEST_F(LobbyTest, ArrowsPanZoneByZoneDroppingRequestsDuringASlideAndStoppingAtTh
   click(*arrows.left());
   run(500);
   EXPECT_EQ(world.currentZone(), 2);
+}
+
+// The world slides by whole screen pixels, in a scaled lobby too, so what slides with it is drawn from
+// what the renderer kept of it; it lands exactly on the zone's place.
+TEST_F(LobbyTest, TheWorldSlidesByWholeScreenPixelsAndLandsOnTheZone) {
+  auto l = lobby(userState(1000, 1), upTo(4));
+  l->setScale(0.77);
+  auto& world = l->world();
+  const double start = world.world()->x(), target = start - l->zones()[1]->width();
+  const double startOnScreen = world.world()->localToGlobal({0, 0}).x;
+  click(*world.panButtons().right());
+  int frames = 0;
+  for (; world.sliding() && frames < 100; ++frames) {
+    run(33);
+    if (!world.sliding()) break;
+    const double moved = world.world()->localToGlobal({0, 0}).x - startOnScreen;
+    EXPECT_NEAR(moved, std::round(moved), 1e-6) << "frame " << frames;
+  }
+  EXPECT_GT(frames, 10);
+  EXPECT_DOUBLE_EQ(world.world()->x(), target);
 }
 
 // Mended: on a 960 and a 1024 wide screen every zone lies wholly on screen and no stage under an arrow;

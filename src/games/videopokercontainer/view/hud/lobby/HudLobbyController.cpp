@@ -1,6 +1,7 @@
 #include "games/videopokercontainer/view/hud/lobby/HudLobbyController.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/config/ConfigData.hpp"
 
@@ -80,6 +81,7 @@ void HudLobbyController::onPan(int dx, int) {
   _sliding = true;
   _panButtons->setCurrentStep(entered);
   platform::tween::TweenOptions options;
+  options.onUpdate = [this, start = _world->x(), target] { slideByWholePixels(start, target); };
   options.onComplete = [this, left] {
     _sliding = false;
     if (_world->contains(left.get()) && left != _zones[_currentZone]) _world->removeChild(left.get());
@@ -88,6 +90,16 @@ void HudLobbyController::onPan(int dx, int) {
   };
   _tweener.to(_world, SLIDE_SECONDS, platform::tween::DisplayProps{.x = target}, options);
   _tweener.to(left, SLIDE_SECONDS, platform::tween::DisplayProps{.alpha = 0});
+}
+
+// The world steps by whole screen pixels until it lands on its target, so the pictures sliding with it
+// are drawn from what the renderer kept of them instead of being sampled anew on every frame.
+void HudLobbyController::slideByWholePixels(double start, double target) {
+  const double x = _world->x();
+  const auto* parent = _world->parent();
+  const double pixelsPerUnit = parent ? std::abs(parent->concatenatedTransform().m[0]) : 1;
+  if (x == target || !(pixelsPerUnit > 0)) return;
+  _world->setX(start + std::round((x - start) * pixelsPerUnit) / pixelsPerUnit);
 }
 
 }  // namespace games::videopokercontainer::view::hud::lobby

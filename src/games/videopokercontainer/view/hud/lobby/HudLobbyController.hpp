@@ -61,6 +61,7 @@ class HudLobbyController {
 
  private:
   void onPan(int dx, int dy);
+  void slideByWholePixels(double start, double target);
   double widthBefore(int n) const;
   /** Scales and places the zones inside their room. */
   void fitZones(const Room& room, const platform::display::Rectangle& visible);
