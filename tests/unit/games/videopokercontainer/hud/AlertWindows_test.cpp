@@ -292,6 +292,35 @@ TEST_F(AlertWindowsTest, TheAchievementCaptionFillsEachPlaceholderOnce) {
     EXPECT_EQ(HudMachineAlertAchievementsController::fillWithData(*c.stage, c.stars), c.caption) << c.caption;
 }
 
+// The shipped tables read as one sentence for every kind of challenge, with and without the unlock
+// offer: one colon (the type's own colon after the template's read "Next star: hands to win: 10"),
+// no doubled blank, every "¡" closed, and French's "!" after its narrow blank.
+TEST_F(AlertWindowsTest, TheAchievementCaptionReadsAsOneSentenceInEveryShippedLanguage) {
+  const char* prizes = R"(<reto><objetivo modificador="7">3</objetivo></reto>)";
+  const std::vector<StagePtr> stages{stageWith(1, 1, 1, kTargets, 101, 0), stageWith(2, 1, 1, kTargets, -1, 0),
+                                     stageWith(3, 1, 2, prizes, 103, 0), stageWith(4, 1, 3, kTargets, -1, 0)};
+  auto& strings = framework::language::LangParser::me();
+  for (const std::string language : {"en", "es", "pt", "fr", "de"}) {
+    std::ifstream in(std::filesystem::path(VP_SOURCE_DIR) / "assets/lang" / ("VIDEO_POKER_" + language + ".xml"));
+    const std::string table{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_TRUE(strings.readTable(table).ok()) << language;
+    for (const auto& stage : stages) {
+      const std::string caption = HudMachineAlertAchievementsController::fillWithData(*stage, 0);
+      const auto count = [&](std::string_view part) {
+        std::size_t n = 0;
+        for (auto at = caption.find(part); at != std::string::npos; at = caption.find(part, at + part.size())) ++n;
+        return n;
+      };
+      EXPECT_EQ(count(":"), 1u) << language << ": " << caption;
+      EXPECT_EQ(count("  "), 0u) << language << ": " << caption;
+      EXPECT_EQ(count("$"), 0u) << language << ": " << caption;
+      EXPECT_EQ(count("¡"), language == "es" ? 1u : 0u) << language << ": " << caption;
+      EXPECT_TRUE(caption.ends_with(language == "fr" ? "\u202F!" : "!")) << language << ": " << caption;
+      EXPECT_NE(caption.find(stage->getObjetivo(0).text().get()), std::string::npos) << caption;
+    }
+  }
+}
+
 TEST_F(AlertWindowsTest, TheAchievementsWindowShowsStarsAndTheUnlockBarOnlyBeforeTheFirstStar) {
   struct Case {
     int stars;
