@@ -37,6 +37,7 @@ class RankingButton : public machinetest::MachineViewTest {
 TEST_F(RankingButton, OnlyABetterPositionBursts) {
   auto button = make();
   drawnChildren = clip->numChildren();
+  EXPECT_EQ(button->myRank()->text(), "") << "no mark stands for a place not known yet";
   button->setValue(15);
   EXPECT_EQ(button->value(), 15);
   EXPECT_EQ(bursts(), 0) << "the first position never bursts";
