@@ -129,6 +129,7 @@ const platform::assets::ScreenRegistry& registeredScreens() {
       &games::videopokercontainer::view::shop::ShopController::PHONE_SCREEN,
       &games::videopokercontainer::view::shop::ShopControllerSmall::SCREEN,
       &games::videopokercontainer::view::shop::ShopItemRenderer::SCREEN,
+      &games::videopokercontainer::view::shop::ShopItemRenderer::PHONE_SCREEN,
       // The bonus slot and its reels' figures and strips.
       &games::videopokercontainer::bonus::slot::VideoPokerBonusSlotController::SCREEN,
       &games::videopokercontainer::bonus::slot::controller::VideoPokerBonusSlotRoll::IDLE_SCREENS[0],

@@ -167,7 +167,7 @@ bool paintContainer(Text& text, const fs::path& folder) {
          save(painter.loginPanel(), "login_panel.png") && save(painter.alertPanel(), "alert_panel.png") &&
          save(painter.alertIcon("info"), "icon_info.png") && save(painter.alertIcon("success"), "icon_success.png") &&
          save(painter.alertIcon("lock"), "icon_lock.png") && save(painter.shopPanel(600, 470), "shop_panel.png") &&
-         save(painter.shopPanel(740, 470), "shop_panel_phone.png") &&
+         save(painter.shopPanel(860, 470), "shop_panel_phone.png") &&
          save(painter.shopPanel(520, 380), "shop_panel_small.png") && paintCoinPiles(painter, save);
 }
 

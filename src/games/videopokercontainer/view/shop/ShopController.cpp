@@ -129,13 +129,16 @@ void ShopController::fillRenderers() {
   }
   const bool onPhone = phone();
   const auto& settings = videopoker::settings::VideoPokerSettings::me().shopSettings();
-  const double column = settings && settings->itemSize ? settings->itemSize->width : COLUMN_WIDTH;
+  const bool settingsColumns = settings && settings->itemSize;
+  const double column = settingsColumns ? settings->itemSize->width : COLUMN_WIDTH;
+  // The phone settings' columns are wider than a pack: their packs are drawn as wide as they are.
+  const char* packSymbol = settingsColumns ? ShopItemRenderer::PHONE_SYMBOL : ShopItemRenderer::SYMBOL;
   const Point first = _origin ? *_origin : onPhone ? kPhoneOrigin : kOrigin;
   Point at = first;
   for (int position = kMaxPosition; position >= 0; --position) {
     if (position >= static_cast<int>(_packs.size())) continue;
     output("pinto item en tienda");
-    auto clip = std::dynamic_pointer_cast<Sprite>(_library.create(ShopItemRenderer::SYMBOL));
+    auto clip = std::dynamic_pointer_cast<Sprite>(_library.create(packSymbol));
     auto renderer = std::make_unique<ShopItemRenderer>(clip, _packs[position], kMaxPosition - position,
                                                        [this](ShopItemRenderer& r) { onPackClicked(r); });
     clip->setPosition(at.x, at.y);

@@ -26,6 +26,9 @@ class ShopItemRenderer {
       {"coinsMC", platform::assets::ChildKind::Clip},
   };
   static constexpr platform::assets::ScreenSpec SCREEN{"ShopItemRenderer", SYMBOL, CHILDREN};
+  /** The phones' pack, as wide as the phone grid's columns, so that its two columns read as one window. */
+  static constexpr const char* PHONE_SYMBOL = "ShopItemRendererPhone";
+  static constexpr platform::assets::ScreenSpec PHONE_SCREEN{"ShopItemRenderer", PHONE_SYMBOL, CHILDREN};
   /** The colour of the sale's extra credits, drawn 2 points smaller than the quantity. */
   static constexpr const char* EXTRA_COLOUR = "#FDF018";
 

@@ -5,6 +5,7 @@
 #include "games/videopokercontainer/view/hud/topbar/TopBarController.hpp"
 
 #include "games/videopoker/model/serverdata/ShopData.hpp"
+#include "games/videopoker/settings/VideoPokerSettings.hpp"
 #include "games/videopokercontainer/view/shop/ShopController.hpp"
 #include "games/videopokercontainer/view/shop/ShopControllerSmall.hpp"
 #include "platform/assets/Child.hpp"
@@ -94,6 +95,40 @@ TEST_F(ShopTest, TheFirstSixPacksAreDrawnLastFirstWithTheirPricesSalesAndBestOff
       << "a best offer whatever its value";
   EXPECT_EQ(platform::assets::child<platform::display::MovieClip>(plain.clip(), "buyBtn")->currentFrame(), 1);
   EXPECT_EQ(games::videopokercontainer::view::shop::ShopItemRenderer::extraCredits(150, 15), "22.5");
+}
+
+// The phone settings' grid (the phones' and the iPad's) puts its columns 410 apart: its packs fill them,
+// so the two columns read as one window (they stood 160 apart), inside the panel and on a phone's screen.
+TEST_F(ShopTest, ThePhoneGridsTwoColumnsReadAsOneWindowOnTheScreen) {
+  auto& looks = games::videopoker::settings::VideoPokerSettings::me();
+  auto settings = std::make_shared<games::videopoker::settings::ShopSettings>();
+  settings->itemSize = platform::display::Rectangle{0, 0, 410, 160};
+  settings->itemsPosition = platform::display::Point{-370, 200};
+  settings->itemsPerRow = 2;
+  looks.setShopSettings(settings);
+  ASSERT_TRUE(ShopData::parse(catalogue(6)));
+  for (const char* platformName : {"android", "ipad"}) {
+    SCOPED_TRACE(platformName);
+    framework::config::ConfigData::me().setValue("platform", platformName);
+    auto b = bar();
+    auto shop = open(*b);
+    ASSERT_TRUE(shop);
+    ASSERT_EQ(shop->renderers().size(), 6u);
+    const auto panel = part<platform::display::DisplayObject>(*shop, "panel")->getBounds(stage.get());
+    for (std::size_t i = 0; i + 1 < 6; i += 2) {  // rows (6, 5), (4, 3), (2, 1)
+      const auto left = shop->renderers()[i]->clip()->getBounds(stage.get());
+      const auto right = shop->renderers()[i + 1]->clip()->getBounds(stage.get());
+      EXPECT_GE(right.x - left.right(), 0) << "row " << i / 2;
+      EXPECT_LE(right.x - left.right(), 30) << "row " << i / 2;
+      EXPECT_GE(left.x - panel.x, 10);
+      EXPECT_GE(panel.right() - right.right(), 10);
+    }
+    const auto window = shop->getBounds(stage.get());
+    EXPECT_GE(window.x, 0);
+    EXPECT_LE(window.right(), 960);
+    stage->removeChild(b.get());
+  }
+  looks.setShopSettings(nullptr);
 }
 
 TEST_F(ShopTest, OneClickIsOnePurchaseHoweverOftenTheShopOpenedAndTheHudWasBuilt) {
