@@ -33,7 +33,8 @@ Canvas BonusPainter::cabinet() {
   });
   c.strokeRoundedRect(4, 4, 952, 612, 26, 6, kGold);
   c.strokeRoundedRect(14, 14, 932, 592, 20, 2, kLightGold);
-  _text.drawCentred(c, "DejaVuSans-Bold", 30, "BONUS SLOT", kLightGold, 333, 38);
+  // Figures, not words: the title reads alike in every language.
+  _text.drawCentred(c, "DejaVuSans-Bold", 30, "★ 7 7 7 ★", kLightGold, 333, 38);
   // The reels' window holds the whole height of the reels' rows, still or turning (reel y -27 to 421
   // under the reel holder at y 104), so nothing of a reel shows on the cabinet around it.
   c.fillRoundedRect(34, 70, 598, 464, 14, Color::rgb(0x000000, 0.55f));
