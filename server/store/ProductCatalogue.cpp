@@ -173,6 +173,13 @@ std::string_view ProductCatalogue::storeOf(std::string_view platform) {
   return WEB;
 }
 
+std::string ProductCatalogue::priceLabel(int cents, std::string_view currency) {
+  const std::string text = priceText(cents);
+  if (currency == "USD") return "$" + text;
+  if (!currency.empty() && currency != "EUR") return text + " " + std::string(currency);
+  return text + " €";
+}
+
 std::string ProductCatalogue::priceText(int cents) {
   char text[32];
   std::snprintf(text, sizeof text, "%d.%02d", cents / 100, cents % 100);

@@ -71,6 +71,12 @@ class ProductCatalogue {
   static std::string_view storeOf(std::string_view platform);
   /** A price in cents as stores write it: "4.99". */
   static std::string priceText(int cents);
+  /**
+   * A price's label, written alike on every platform and in every language: euros (also an empty
+   * currency) as the number, a blank and "€" ("4.99 €", the form the iPad's store wrapper writes),
+   * dollars as "$4.99", any other currency as the number, a blank and its code.
+   */
+  static std::string priceLabel(int cents, std::string_view currency);
 
  private:
   std::vector<CatalogueItem> _items;

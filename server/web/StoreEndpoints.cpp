@@ -52,13 +52,6 @@ std::string titleOf(const store::CatalogueItem& item) {
   }
 }
 
-/** "4,99 €", as a European store shows its prices. */
-std::string localizedPrice(int cents) {
-  std::string text = store::ProductCatalogue::priceText(cents);
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text + " €";
-}
-
 std::vector<std::string> splitIds(const std::string& list) {
   std::vector<std::string> ids;
   std::stringstream in(list);
@@ -87,7 +80,8 @@ void WebHost::serveStores() {
                           {"description", titleOf(*item)},
                           {"price", store::ProductCatalogue::priceText(item->cents)},
                           {"currency", store::ProductCatalogue::CURRENCY},
-                          {"localizedPrice", localizedPrice(item->cents)}});
+                          {"localizedPrice",
+                           store::ProductCatalogue::priceLabel(item->cents, store::ProductCatalogue::CURRENCY)}});
     }
     answerJson(response, json{{"products", products}});
   });

@@ -7,20 +7,6 @@ namespace server::zone {
 using store::CatalogueItem;
 using store::ProductCatalogue;
 
-namespace {
-
-std::string priceTag(int cents, std::string_view currency) {
-  std::string text = ProductCatalogue::priceText(cents);
-  if (currency.empty() || currency == "EUR") {
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text + " €";
-  }
-  if (currency == "USD") return "$" + text;
-  return text + " " + std::string(currency);
-}
-
-}  // namespace
-
 bool ShopCatalogue::validCurrency(std::string_view code) {
   return code.empty() ||
          (code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
@@ -36,7 +22,7 @@ std::string ShopCatalogue::item(const CatalogueItem& item, std::string_view plat
   return "<item id=\"" + std::to_string(item.id) + "\" type=\"" + std::to_string(item.type) + "\" nameId=\"" +
          item.productIn(storeName) + "\"" + flags + "><quantity>" + std::to_string(item.quantity) +
          "</quantity><prize>" + ProductCatalogue::priceText(item.cents) + "</prize><prize_tag>" +
-         priceTag(item.cents, currency) + "</prize_tag><sale>" +
+         ProductCatalogue::priceLabel(item.cents, currency) + "</prize_tag><sale>" +
          (item.sale > 0 ? std::to_string(item.sale) : std::string()) + "</sale></item>";
 }
 

@@ -1,6 +1,5 @@
 #include "framework/payment/ProductStorePayment.hpp"
 
-#include <algorithm>
 #include <charconv>
 
 namespace framework::payment {
@@ -20,13 +19,6 @@ std::string currencySymbol(const std::string& priceLocale) {
   return {};
 }
 
-/** Whether the language of a locale ("es_ES@currency=EUR": "es") writes a decimal comma. */
-bool decimalComma(const std::string& priceLocale) {
-  const std::string language = priceLocale.substr(0, priceLocale.find_first_of("_@"));
-  return language == "es" || language == "pt" || language == "fr" || language == "de" || language == "it" ||
-         language == "nl";
-}
-
 }  // namespace
 
 std::string ProductStorePayment::priceText(double price) {
@@ -36,9 +28,7 @@ std::string ProductStorePayment::priceText(double price) {
 }
 
 std::string ProductStorePayment::priceLabel(double price, const std::string& priceLocale) {
-  std::string number = priceText(price);
-  if (decimalComma(priceLocale)) std::replace(number.begin(), number.end(), '.', ',');
-  return number + " " + currencySymbol(priceLocale);
+  return priceText(price) + " " + currencySymbol(priceLocale);
 }
 
 ProductStorePayment::ProductStorePayment(ProductStore& store, std::vector<std::string> products)

@@ -27,9 +27,9 @@ class ProductStorePayment final : public PaymentSignals {
   void restoreTransactions() { _store.restoreTransactions(); }
 
   /**
-   * The price label: the price, a blank and the symbol of the price locale's currency (none when unknown).
-   * The price is written as the locale's language writes numbers: "0,99 €" for "es_ES@currency=EUR", as the
-   * other stores label it, "0.99 €" for "en_US@currency=EUR".
+   * The price label: the price's text, a blank and the symbol of the price locale's currency (none when
+   * unknown): "0.99 €" for "es_ES@currency=EUR" as for "en_US@currency=EUR", as the other stores and the
+   * server's catalogue write it.
    */
   static std::string priceLabel(double price, const std::string& priceLocale);
   /** The price as the shortest decimal text that reads back as the same number ("0.99", "2"). */

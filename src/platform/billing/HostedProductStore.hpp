@@ -7,8 +7,9 @@ namespace platform::billing {
 
 /**
  * The iPad product-store stand-in over the store's server ("productstore"): prices as numbers with the
- * price locale of the European store the server stands in for, "es_ES@currency=<code>" (the other stores'
- * stand-ins label their prices as it does, "4,99 €"), receipts as the signed purchase (`SignedPurchase::receipt`).
+ * price locale of the European store the server stands in for, "es_ES@currency=<code>" (the wrapper writes
+ * "4.99 €" from it, as the other stores' stand-ins label their prices), receipts as the signed purchase
+ * (`SignedPurchase::receipt`).
  * Unfinished transactions come back as succeeded ones after the first product details of a run.
  */
 class HostedProductStore final : public ProductStore, private HostedTransactionStore {

@@ -43,7 +43,7 @@ struct StoreListing {
   std::string price;
   /** The ISO code of the price's currency ("EUR"). */
   std::string currency;
-  /** The price as the store shows it ("4,99 €"). */
+  /** The price as the store shows it ("4.99 €"). */
   std::string localizedPrice;
 };
 

@@ -88,7 +88,7 @@ TEST_F(StoreEndpointsTest, AStoreListsItsProductsAtTheCataloguePrices) {
   EXPECT_EQ(products[0]["productId"], "videopoker.chips2");
   EXPECT_EQ(products[0]["price"], "4.99");
   EXPECT_EQ(products[0]["currency"], "EUR");
-  EXPECT_EQ(products[0]["localizedPrice"], "4,99 €");
+  EXPECT_EQ(products[0]["localizedPrice"], "4.99 €");
   EXPECT_TRUE(getJson("/store/products?store=appstore&ids=nothing")["products"].empty());
 }
 

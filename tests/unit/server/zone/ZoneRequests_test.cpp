@@ -207,7 +207,7 @@ TEST_F(ZoneRequests, TheShopCatalogueIsPricedInTheCurrencyAsked) {
   EXPECT_EQ(byType[1], 6) << "credit packs";
   EXPECT_EQ(byType[2], 7) << "one unlock for every stage but the last";
   EXPECT_EQ(byType[3], 1) << "the daily offer";
-  EXPECT_STREQ(doc.select_node("//item[@id='1']/prize_tag").node().text().get(), "0,99 €");
+  EXPECT_STREQ(doc.select_node("//item[@id='1']/prize_tag").node().text().get(), "0.99 €");
   EXPECT_STREQ(doc.select_node("//item[@id='2']").node().attribute("nameId").value(), "videopoker.chips2");
   EXPECT_FALSE(doc.select_node("//item[@producturl]")) << "product addresses are the web's";
   ASSERT_TRUE(doc.load_string(textOf(ok("getInAppPurchasePacks", {"USD", "ios"}), "_shopPacks").c_str()));

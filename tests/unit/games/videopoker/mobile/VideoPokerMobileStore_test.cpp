@@ -396,17 +396,17 @@ TEST_F(MobileStoreTest, AReplacedEngineNoLongerBuys) {
   EXPECT_EQ(std::count(google.calls.begin(), google.calls.end(), "purchase coins.small"), 1) << "nothing selected";
 }
 
-// Mended: with the stand-in's US locale the iPad read "99.99 €" where the other stores read "99,99 €";
-// the number is now written as the locale's language writes it.
-TEST(ProductStorePriceTest, TheLabelIsThePriceInTheLocalesNumbersABlankAndTheCurrencySymbol) {
+// The price as its number's text whatever the locale's language, a blank and the symbol: every store and
+// the server's catalogue write "99.99 €" alike.
+TEST(ProductStorePriceTest, TheLabelIsThePriceNumberABlankAndTheCurrencySymbol) {
   using framework::payment::ProductStorePayment;
   struct Case {
     double price;
     const char* locale;
     const char* label;
   };
-  for (const Case& c : std::vector<Case>{{0.99, "es_ES@currency=EUR", "0,99 €"},
-                                         {99.99, "de_DE@currency=EUR", "99,99 €"},
+  for (const Case& c : std::vector<Case>{{0.99, "es_ES@currency=EUR", "0.99 €"},
+                                         {99.99, "de_DE@currency=EUR", "99.99 €"},
                                          {0.99, "en_US@currency=EUR", "0.99 €"},
                                          {4.99, "en_US@currency=USD", "4.99 $"},
                                          {1.5, "en_GB@currency=GBP", "1.5 £"},
