@@ -109,12 +109,17 @@ class MobileStore : public ::testing::TestWithParam<Road> {
     const auto& user = VideoPokerNorvelDataModel::me().userData();
     return user ? user->userState().fichas() : -1;
   }
-  /** Signs in and waits for the store engine's catalogue with the store's prices. */
+  /**
+   * Signs in and waits for the store engine's catalogue with the store's prices. The server's catalogue
+   * has prices of its own, so the store's products are waited for too: on Android they come with the
+   * inventory, which would otherwise list a purchase the test makes while it is on its way.
+   */
   void signInWithTheStore() {
     start();
     ASSERT_TRUE(pumpUntil([&] { return signedIn(); })) << context() << server->log();
     ASSERT_TRUE(pumpUntil([&] {
-      return shell->mobile()->store() && !ShopData::getItems().empty() &&
+      const auto* store = shell->mobile()->store();
+      return store && !store->storeProducts().empty() && !ShopData::getItems().empty() &&
              !ShopItem::from(ShopData::getItems()[0]).prize.empty();
     })) << context();
   }

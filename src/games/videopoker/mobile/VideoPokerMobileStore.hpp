@@ -74,6 +74,8 @@ class VideoPokerMobileStore {
   framework::payment::IQuentaPayment* wrapper() const { return _wrapper.get(); }
   /** Product ids of the owned purchases the Android inventory reported. */
   const std::vector<std::string>& pendingConsumables() const { return _pendingConsumables; }
+  /** The products with the store's prices, once the store has given them (on Android with its inventory). */
+  const std::vector<framework::payment::StoreProduct>& storeProducts() const { return _products; }
   /** Purchases handed to the server and not credited or refused yet, oldest first. */
   std::size_t awaitingCredit() const { return _awaitingCredit.size(); }
 
