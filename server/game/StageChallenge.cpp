@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/base/Text.hpp"
+
 namespace server::game {
 
 StageChallenge::StageChallenge(int tipoReto, std::string_view retoConfig) : _type(tipoReto) {
@@ -54,7 +56,12 @@ nlohmann::json StageChallenge::object(const accounts::UserStage& progress) const
 
 std::string StageChallenge::text(const accounts::UserStage& progress) const {
   const Figures f = figures(progress);
-  return "{\"estadoActualReto\":" + std::to_string(f.state) + ",\"retoActual\":" + std::to_string(f.star) + "}";
+  std::string text = "{\"estadoActualReto\":";
+  platform::base::appendNumber(text, f.state);
+  text += ",\"retoActual\":";
+  platform::base::appendNumber(text, f.star);
+  text += '}';
+  return text;
 }
 
 }  // namespace server::game

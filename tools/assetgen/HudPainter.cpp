@@ -49,8 +49,6 @@ Canvas HudPainter::lobbyBackground() {
         if (hash(int(wx), int(wy), b) > 0.55f) canvas.fillRect(wx, wy, 4, 6, Color::rgb(0xFFD27A, 0.8f));
   }
   for (int i = 0; i < 9; ++i) glow(canvas, 60 + i * 115.0f, 520, 90, Color::rgb(i % 2 ? 0xFF3CAC : 0x2BD2FF, 0.25f));
-  // No street markings: at 1024 x 768 the top-gainers strip covers that row, and what showed left of it
-  // read as a stray line.
   return canvas;
 }
 

@@ -515,10 +515,9 @@ bool RenderContext::drawKeptSamples(const BitmapData& image, const Rectangle& sr
 
 const raster::Runs* RenderContext::runsFor(const BitmapData& image, const Rectangle& src, const Point q[4],
                                            bool smoothing) {
-  const bool unturned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
   const bool scaled = q[1].x > q[0].x && q[1].x - q[0].x != src.width;
   SDL_Surface* pixels = image.surface();
-  if (!_keepPictures || smoothing || !image.transparent() || !unturned || !scaled || !pixels) return nullptr;
+  if (!_keepPictures || smoothing || !image.transparent() || !raster::unturned(q) || !scaled || !pixels) return nullptr;
   RenderContext& shelf = *_shelf;
   if (!shelf._runs) shelf._runs = std::make_unique<PictureRuns>();
   return shelf._runs->find(image.id(), image.version(), *pixels, shelf._frame);

@@ -17,6 +17,8 @@ namespace {
 /** One drawing may take this share of the budget; larger ones are drawn straight each time. */
 constexpr std::size_t kLargestDrawing = ResampledPictures::kBudgetPixels / 4;
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+/** How far from the target's origin a drawing's place may be for its texels to be kept. */
+constexpr double kFar = double(1 << 30);
 
 /** The doubles of a drawing, bit for bit: what decides its texels, -0 apart from 0 included. */
 template <typename F>
@@ -72,7 +74,9 @@ ResampledPictures::Kept ResampledPictures::find(const Drawing& drawing, const SD
     bottom = std::max(bottom, p.y);
   }
   const double width = std::ceil(right) - std::floor(left) + 2, height = std::ceil(bottom) - std::floor(top) + 2;
-  if (!(width > 0 && height > 0 && width * height <= double(kLargestDrawing))) {
+  // Corners placeOf leaves as they are, past a billion pixels, are beyond any target anyway.
+  const bool near = std::abs(left) < kFar && std::abs(top) < kFar;
+  if (!(near && width > 0 && height > 0 && width * height <= double(kLargestDrawing))) {
     entry.straight = true;
     return {};
   }

@@ -1185,9 +1185,12 @@ QuadPlace placeOf(const Point corners[4]) {
   return place;
 }
 
+bool unturned(const Point q[4]) {
+  return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
+}
+
 bool copiesStraight(const Rectangle& src, const Point q[4]) {
-  const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
-  return aligned && q[1].x - q[0].x == src.width && q[3].y - q[0].y == src.height && q[0].x == std::floor(q[0].x) &&
+  return unturned(q) && q[1].x - q[0].x == src.width && q[3].y - q[0].y == src.height && q[0].x == std::floor(q[0].x) &&
          q[0].y == std::floor(q[0].y) && src.x == std::floor(src.x) && src.y == std::floor(src.y);
 }
 

@@ -37,6 +37,8 @@ struct Runs {
 void drawQuad(SDL_Surface* target, const SDL_Surface* picture, const Rectangle& src, const Point corners[4], int alpha,
               bool smoothing, bool opaquePicture, const Runs* pictureRuns = nullptr);
 
+/** Whether the quad's sides run along the target's rows and columns (not turned, no perspective). */
+bool unturned(const Point corners[4]);
 /** Whether drawQuad draws part `src` over the quad as a straight copy, one texel a whole pixel. */
 bool copiesStraight(const Rectangle& src, const Point corners[4]);
 
